@@ -1,0 +1,196 @@
+#include "platform/db/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqliteTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return dir.filePath(name); }
+
+    db::Connection MakeDb()
+    {
+        db::Connection conn = db::Connection::Create(PathOf("t.mdb"));
+        conn.Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, V REAL, Flag INTEGER, D TEXT)");
+        return conn;
+    }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SqliteTest, OpenRefusesMissingFileAndCreatesNothing)
+{
+    const QString path = PathOf("none.mdb");
+    EXPECT_THROW(db::Connection::Open(path), db::Error);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(SqliteTest, OpenRefusesFilesThatAreNotSqliteAndLeavesThemUnchanged)
+{
+    const QByteArray cases[] = {
+        QByteArray(),                                             // empty: SQLite would adopt it
+        QByteArray("Standard Jet DB\0\0\0\0", 19) + QByteArray(2000, 'x'),
+        QByteArray("SQLite format 3\0", 16),                      // header cut short
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString path = PathOf("other.mdb");
+        WriteFile(path, bytes);
+        try {
+            db::Connection::Open(path);
+            ADD_FAILURE() << "opened a non-database of " << bytes.size() << " bytes";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.Text().contains("not an SQLite database")) << e.what();
+        }
+        EXPECT_EQ(ReadFile(path), bytes);
+    }
+}
+
+TEST_F(SqliteTest, CreateNeverOverwritesAnExistingFile)
+{
+    const QString path = PathOf("x.mdb");
+    WriteFile(path, "precious");
+    EXPECT_THROW(db::Connection::Create(path), db::Error);
+    EXPECT_EQ(ReadFile(path), QByteArray("precious"));
+}
+
+TEST_F(SqliteTest, CreatedFileIsRecognisedAndReopened)
+{
+    {
+        db::Connection conn = MakeDb();
+    }
+    EXPECT_TRUE(db::LooksLikeSqliteFile(PathOf("t.mdb")));
+    db::Connection conn = db::Connection::Open(PathOf("t.mdb"));
+    EXPECT_TRUE(conn.HasTable("t"));
+    EXPECT_TRUE(conn.HasColumn("T", "name"));
+    EXPECT_FALSE(conn.HasColumn("T", "Other"));
+    EXPECT_EQ(conn.Columns("T"), (QStringList{"SeqNo", "Name", "V", "Flag", "D"}));
+}
+
+TEST_F(SqliteTest, BoundValuesRoundTripWithNullsAndApostrophes)
+{
+    db::Connection conn = MakeDb();
+    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58));
+    conn.Prepare("INSERT INTO T VALUES (?, ?, ?, ?, ?)")
+        .Bind(1, 1).Bind(2, QString("O'Neil'; DROP TABLE T; --")).BindSingle(3, 12.3f).BindBool(4, true)
+        .BindDateTime(5, when).Run();
+    conn.Prepare("INSERT INTO T VALUES (?, ?, ?, ?, ?)")
+        .Bind(1, 2).BindNull(2).BindNull(3).BindBool(4, false).BindDateTime(5, QDateTime()).Run();
+
+    db::Statement q = conn.Prepare("SELECT Name, V, Flag, D FROM T WHERE Name = ?");
+    q.Bind(1, QString("o'neil'; drop table t; --"));  // NOCASE finds it
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnText(0), "O'Neil'; DROP TABLE T; --");
+    EXPECT_EQ(q.ColumnDouble(1), 12.3);
+    EXPECT_EQ(q.ColumnInt64(2), -1);
+    EXPECT_TRUE(q.ColumnBool(2));
+    EXPECT_EQ(q.ColumnText(3), "2024-02-29 23:59:58");
+    EXPECT_EQ(q.ColumnDateTime(3), when);
+    EXPECT_FALSE(q.Step());
+
+    db::Statement n = conn.Prepare("SELECT Name, V, Flag, D FROM T WHERE SeqNo = 2");
+    ASSERT_TRUE(n.Step());
+    EXPECT_TRUE(n.IsNull(0));
+    EXPECT_TRUE(n.IsNull(1));
+    EXPECT_FALSE(n.IsNull(2));
+    EXPECT_FALSE(n.ColumnBool(2));
+    EXPECT_TRUE(n.IsNull(3));
+    EXPECT_FALSE(n.ColumnDateTime(3).isValid());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(n.ColumnValue(0)));
+    EXPECT_EQ(n.ColumnIndex("flag"), 2);
+}
+
+TEST_F(SqliteTest, TextIsCutToTheColumnSize)
+{
+    db::Connection conn = MakeDb();
+    conn.Prepare("INSERT INTO T (SeqNo, Name) VALUES (1, ?)").BindText(1, "ABCDEFGHIJ", 5).Run();
+    db::Statement q = conn.Prepare("SELECT Name FROM T");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnText(0), "ABCDE");
+    EXPECT_EQ(db::CutText("abc", 0), "abc");
+    EXPECT_EQ(db::CutText(QString::fromUtf8("a\xF0\x9F\x98\x80"), 2), "a");  // no half surrogate pair
+}
+
+TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted)
+{
+    db::Connection conn = MakeDb();
+    {
+        db::Transaction tx(conn);
+        conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run();
+        EXPECT_TRUE(conn.InTransaction());
+    }
+    EXPECT_FALSE(conn.InTransaction());
+    {
+        db::Transaction tx(conn);
+        conn.Prepare("INSERT INTO T (SeqNo) VALUES (2)").Run();
+        tx.Commit();
+    }
+    try {
+        db::Transaction tx(conn);
+        conn.Prepare("INSERT INTO T (SeqNo) VALUES (3)").Run();
+        conn.Prepare("INSERT INTO T (SeqNo) VALUES (2)").Run();  // duplicate key: the whole log is lost
+        tx.Commit();
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Code(), 19);  // SQLITE_CONSTRAINT
+    }
+    db::Statement q = conn.Prepare("SELECT group_concat(SeqNo) FROM T");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnText(0), "2");
+}
+
+TEST_F(SqliteTest, ErrorsNameTheFileAndTheStatement)
+{
+    db::Connection conn = MakeDb();
+    try {
+        conn.Prepare("SELECT Missing FROM T");
+        ADD_FAILURE();
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.Text().contains("t.mdb")) << e.what();
+        EXPECT_TRUE(e.Text().contains("Missing")) << e.what();
+    }
+    EXPECT_THROW(conn.Prepare("SELECT 1; SELECT 2"), db::Error);
+    db::Statement q = conn.Prepare("SELECT SeqNo FROM T");
+    EXPECT_THROW(q.ColumnText(3), db::Error);
+    EXPECT_THROW(q.ColumnIndex("Nope"), db::Error);
+    EXPECT_THROW(conn.Prepare("SELECT :a").ParameterIndex(":b"), db::Error);
+}
+
+TEST_F(SqliteTest, SingleIsStoredAsItsShortestDecimal)
+{
+    EXPECT_EQ(db::SingleToStored(12.3f), 12.3);
+    EXPECT_EQ(db::SingleToStored(-101.0f), -101.0);
+    EXPECT_EQ(db::SingleToStored(0.1f), 0.1);
+}
+
+TEST_F(SqliteTest, ReadOnlyFileOpensReadOnlyAndRefusesWrites)
+{
+    {
+        db::Connection conn = MakeDb();
+    }
+    const QString path = PathOf("t.mdb");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (QFileInfo(path).isWritable())
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    db::Connection conn = db::Connection::Open(path);
+    EXPECT_TRUE(conn.IsReadOnly());
+    EXPECT_THROW(conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run(), db::Error);
+}
+
+}  // namespace
