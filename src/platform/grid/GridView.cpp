@@ -1,0 +1,172 @@
+#include "platform/grid/GridView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+namespace {
+
+// A line editor that passes every typed character through the model's KeyPressEdit hook.
+class HookedLineEdit : public QLineEdit {
+public:
+    HookedLineEdit(GridModel& model, int row, int col, QWidget* parent)
+        : QLineEdit(parent), model_(model), row_(row), col_(col)
+    {
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (model_.ChangeEdit)
+                model_.ChangeEdit(row_, col_, text);
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        const bool backspace = event->key() == Qt::Key_Backspace;
+        if (model_.KeyPressEdit && (backspace || (typed.size() == 1 && typed.at(0).isPrint()))) {
+            QChar key = backspace ? QChar(8) : typed.at(0);
+            if (!model_.KeyPressEdit(row_, col_, text(), key))
+                return;
+            if (!backspace && key != typed.at(0)) {
+                QKeyEvent changed(event->type(), event->key(), event->modifiers(), QString(key));
+                QLineEdit::keyPressEvent(&changed);
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    GridModel& model_;
+    int row_;
+    int col_;
+};
+
+class HookedDelegate : public QStyledItemDelegate {
+public:
+    HookedDelegate(GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (!model_.CanStartEdit(index.row(), index.column()))
+            return nullptr;
+        const QString list = model_.ComboList();
+        if (!list.isEmpty()) {
+            auto* combo = new QComboBox(parent);
+            combo->addItems(list.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+            return combo;
+        }
+        return new HookedLineEdit(model_, index.row(), index.column(), parent);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentText();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        model_.CommitEdit(index.row(), index.column(), text);
+    }
+
+private:
+    GridModel& model_;
+};
+
+}  // namespace
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new HookedDelegate(*model_, this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(model_, &GridModel::LayoutChanged, this, &GridView::ApplyLayout);
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::ApplyLayout);
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        // Merged runs depend on texts.
+        bool merging = false;
+        for (int r = 0; r < model_->Rows() && !merging; ++r)
+            merging = model_->MergeRow(r);
+        for (int c = 0; c < model_->Cols() && !merging; ++c)
+            merging = model_->MergeCol(c);
+        if (merging)
+            ApplyLayout();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit RowColChanged(current.row(), current.column()); });
+}
+
+int GridView::Row() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int GridView::Col() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void GridView::SetCurrentCell(int row, int col)
+{
+    setCurrentIndex(model_->index(row, col));
+}
+
+void GridView::ApplyLayout()
+{
+    const GridModel& m = *model_;
+    clearSpans();
+    for (int c = 0; c < m.Cols(); ++c) {
+        setColumnHidden(c, m.ColHidden(c));
+        const int twips = m.ColWidth(c);
+        if (twips >= 0)
+            setColumnWidth(c, twips / kTwipsPerPixel);
+    }
+    for (int r = 0; r < m.Rows(); ++r) {
+        setRowHidden(r, m.RowHidden(r));
+        const int twips = m.RowHeight(r);
+        if (twips >= 0)
+            setRowHeight(r, twips / kTwipsPerPixel);
+    }
+    for (int r = 0; r < m.Rows(); ++r) {
+        if (!m.MergeRow(r))
+            continue;
+        for (int c = 0; c < m.Cols();) {
+            const auto [first, count] = m.MergedColumnRun(r, c);
+            if (count > 1 && !m.TextMatrix(r, c).isEmpty())
+                setSpan(r, first, 1, count);
+            c = first + count;
+        }
+    }
+    for (int c = 0; c < m.Cols(); ++c) {
+        if (!m.MergeCol(c))
+            continue;
+        for (int r = 0; r < m.Rows();) {
+            const auto [first, count] = m.MergedRowRun(r, c);
+            if (count > 1 && !m.TextMatrix(r, c).isEmpty() && !m.MergeRow(r))
+                setSpan(first, c, count, 1);
+            r = first + count;
+        }
+    }
+}
+
+}  // namespace grid

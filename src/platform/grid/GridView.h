@@ -1,0 +1,36 @@
+// A QTableView that shows a GridModel the way the pages expect a grid control: fixed rows
+// and columns drawn as headings, column widths in twips, hidden rows and columns, merged
+// cells as spans, and in-place editing that goes through the model's edit hooks.
+#pragma once
+
+#include "platform/grid/GridModel.h"
+
+#include <QTableView>
+
+namespace grid {
+
+class GridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    GridModel& Model() { return *model_; }
+    const GridModel& Model() const { return *model_; }
+
+    // The current cell.
+    int Row() const;
+    int Col() const;
+    void SetCurrentCell(int row, int col);
+
+    // Re-applies widths, hidden rows/columns and merges from the model.
+    void ApplyLayout();
+
+signals:
+    void RowColChanged(int row, int col);
+
+private:
+    GridModel* model_;
+};
+
+}  // namespace grid

@@ -1,0 +1,162 @@
+#include "platform/ui/QtUi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+QtServices& QtInstance()
+{
+    static QtServices services;
+    return services;
+}
+
+Services* g_current = nullptr;
+
+QMessageBox::Icon ToQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// Selects the filterIndex-th filter of a converted filter text (1-based).
+QString NthFilter(const QString& qtFilter, int index)
+{
+    const QStringList parts = qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (index >= 1 && index <= parts.size())
+        return parts.at(index - 1);
+    return {};
+}
+
+}  // namespace
+
+Services& Current()
+{
+    return g_current ? *g_current : QtInstance();
+}
+
+Services* Install(Services* services)
+{
+    Services* previous = g_current;
+    g_current = services;
+    return previous;
+}
+
+QString QtFilterFromPairs(const QString& pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts.at(i).trimmed();
+        QString patterns = parts.at(i + 1).trimmed();
+        if (text.isEmpty() && patterns.isEmpty())
+            continue;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The text often already shows the pattern ("All files (*.*)"); Qt reads the
+        // pattern from the last brackets, so give it the real one there.
+        QString label = text;
+        const int bracket = label.lastIndexOf(QLatin1Char('('));
+        if (bracket > 0)
+            label = label.left(bracket).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(label, patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+Answer QtServices::MessageBox(QWidget* parent, const QString& text, const QString& title,
+                              Icon icon, Buttons buttons)
+{
+    QMessageBox box(ToQt(icon), title, text, ToQt(buttons), parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: break;
+    }
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+QString QtServices::OpenFileName(QWidget* parent, const FileRequest& request)
+{
+    const QString filter = QtFilterFromPairs(request.filter);
+    QString selected = NthFilter(filter, request.filterIndex);
+    QFileDialog::Options options;
+    const QString name =
+        QFileDialog::getOpenFileName(parent, request.title, request.fileName, filter, &selected, options);
+    if (!name.isEmpty() && request.mustExist && !QFileInfo::exists(name))
+        return {};
+    return name;
+}
+
+QString QtServices::SaveFileName(QWidget* parent, const FileRequest& request)
+{
+    const QString filter = QtFilterFromPairs(request.filter);
+    QString selected = NthFilter(filter, request.filterIndex);
+    QFileDialog::Options options;
+    if (!request.confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(parent, request.title, request.fileName, filter, &selected, options);
+}
+
+std::optional<QFont> QtServices::ChooseFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<QColor> QtServices::ChooseColor(QWidget* parent, const QColor& initial)
+{
+    const QColor color = QColorDialog::getColor(initial, parent);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+void QtServices::SetClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtServices::ClipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+void QtServices::SetClipboardImage(const QImage& image)
+{
+    QApplication::clipboard()->setImage(image);
+}
+
+void QtServices::Beep()
+{
+    QApplication::beep();
+}
+
+}  // namespace ui

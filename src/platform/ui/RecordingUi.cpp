@@ -1,0 +1,55 @@
+#include "platform/ui/RecordingUi.h"
+
+namespace ui {
+
+Answer RecordingUi::MessageBox(QWidget*, const QString& text, const QString& title, Icon icon,
+                               Buttons buttons)
+{
+    messages.append({text, title, icon, buttons});
+    if (!answers.empty()) {
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+}
+
+QString RecordingUi::OpenFileName(QWidget*, const FileRequest& request)
+{
+    openRequests.append(request);
+    if (fileNames.empty())
+        return {};
+    const QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+QString RecordingUi::SaveFileName(QWidget*, const FileRequest& request)
+{
+    saveRequests.append(request);
+    if (fileNames.empty())
+        return {};
+    const QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+std::optional<QFont> RecordingUi::ChooseFont(QWidget*, const QFont&)
+{
+    if (fonts.empty())
+        return std::nullopt;
+    const QFont font = fonts.front();
+    fonts.pop_front();
+    return font;
+}
+
+std::optional<QColor> RecordingUi::ChooseColor(QWidget*, const QColor&)
+{
+    if (colors.empty())
+        return std::nullopt;
+    const QColor color = colors.front();
+    colors.pop_front();
+    return color;
+}
+
+}  // namespace ui

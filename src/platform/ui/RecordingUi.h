@@ -1,0 +1,46 @@
+// Services for tests: every request is recorded, and answers come from queues that the test
+// fills beforehand (an empty queue gives the default: Ok/Yes, cancelled file dialogs,
+// no font or colour chosen).
+#pragma once
+
+#include "platform/ui/Ui.h"
+
+#include <QList>
+#include <deque>
+
+namespace ui {
+
+struct RecordedMessage {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+class RecordingUi : public Services {
+public:
+    std::deque<Answer> answers;
+    std::deque<QString> fileNames;
+    std::deque<QFont> fonts;
+    std::deque<QColor> colors;
+
+    QList<RecordedMessage> messages;
+    QList<FileRequest> openRequests;
+    QList<FileRequest> saveRequests;
+    int beeps = 0;
+    QString clipboardText;
+    QImage clipboardImage;
+
+    Answer MessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                      Buttons buttons) override;
+    QString OpenFileName(QWidget* parent, const FileRequest& request) override;
+    QString SaveFileName(QWidget* parent, const FileRequest& request) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    void SetClipboardText(const QString& text) override { clipboardText = text; }
+    QString ClipboardText() override { return clipboardText; }
+    void SetClipboardImage(const QImage& image) override { clipboardImage = image; }
+    void Beep() override { ++beeps; }
+};
+
+}  // namespace ui

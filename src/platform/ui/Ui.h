@@ -1,0 +1,68 @@
+// Message boxes, file, font and colour dialogs, the clipboard and the beep, behind one
+// interface. Windows call ui::Current(); tests install a RecordingUi (ui::ScopedUi) that
+// answers from a script and records what was asked, so no dialog ever blocks a test.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// One file dialog request. The filter is written as the original's "Text|*.ext|Text|*.ext|"
+// pairs; filterIndex counts from 1, as the Parts give it.
+struct FileRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString fileName;        // proposed name (may hold a folder)
+    bool mustExist = false;  // open: the file must exist
+    bool confirmOverwrite = true;  // save: ask before replacing a file
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+    virtual Answer MessageBox(QWidget* parent, const QString& text, const QString& title,
+                              Icon icon, Buttons buttons) = 0;
+    // An empty result means the user cancelled.
+    virtual QString OpenFileName(QWidget* parent, const FileRequest& request) = 0;
+    virtual QString SaveFileName(QWidget* parent, const FileRequest& request) = 0;
+    virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+    virtual void SetClipboardText(const QString& text) = 0;
+    virtual QString ClipboardText() = 0;
+    virtual void SetClipboardImage(const QImage& image) = 0;
+    virtual void Beep() = 0;
+};
+
+// The services in use: the Qt ones unless a test installed others.
+Services& Current();
+// Replaces the services in use; returns the previous ones (nullptr restores the Qt ones).
+Services* Install(Services* services);
+
+// Converts "Text|*.a;*.b|Text2|*.c|" into Qt's "Text (*.a *.b);;Text2 (*.c)".
+QString QtFilterFromPairs(const QString& pairs);
+
+// Installs services for the life of the object.
+class ScopedUi {
+public:
+    explicit ScopedUi(Services& services) : previous_(Install(&services)) {}
+    ~ScopedUi() { Install(previous_); }
+    ScopedUi(const ScopedUi&) = delete;
+    ScopedUi& operator=(const ScopedUi&) = delete;
+
+private:
+    Services* previous_;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#include "platform/ui/RecordingUi.h"
+#include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
+
+TEST(Ui, RecordingServicesReplaceTheRealOnesForTheirScope)
+{
+    ui::RecordingUi fake;
+    fake.answers.push_back(ui::Answer::No);
+    fake.fileNames.push_back("/tmp/x.csv");
+    {
+        ui::ScopedUi scope(fake);
+        EXPECT_EQ(ui::Current().MessageBox(nullptr, "End ?", "ZL-4", ui::Icon::Question, ui::Buttons::YesNo),
+                  ui::Answer::No);
+        EXPECT_EQ(ui::Current().MessageBox(nullptr, "again", "ZL-4", ui::Icon::Question, ui::Buttons::YesNo),
+                  ui::Answer::Yes);
+        ui::FileRequest request;
+        request.fileName = "Station.csv";
+        EXPECT_EQ(ui::Current().SaveFileName(nullptr, request), "/tmp/x.csv");
+        EXPECT_EQ(ui::Current().OpenFileName(nullptr, request), "") << "no name queued: cancelled";
+        ui::Current().SetClipboardText("a\tb");
+        ui::Current().Beep();
+    }
+    ASSERT_EQ(fake.messages.size(), 2);
+    EXPECT_EQ(fake.messages[0].text, "End ?");
+    EXPECT_EQ(fake.saveRequests.at(0).fileName, "Station.csv");
+    EXPECT_EQ(fake.clipboardText, "a\tb");
+    EXPECT_EQ(fake.beeps, 1);
+    EXPECT_NE(&ui::Current(), &fake);
+}
+
+TEST(Ui, FilterPairsBecomeQtFilters)
+{
+    EXPECT_EQ(ui::QtFilterFromPairs("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"),
+              "All files (*.*);;Comma separated (*.csv)");
+    EXPECT_EQ(ui::QtFilterFromPairs("Text|*.txt;*.log|"), "Text (*.txt *.log)");
+}
