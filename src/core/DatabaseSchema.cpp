@@ -1,0 +1,339 @@
+#include "core/DatabaseSchema.h"
+
+#include <stdexcept>
+
+namespace modMain {
+
+namespace {
+
+using T = ColumnType;
+
+class TableBuilder {
+public:
+    explicit TableBuilder(const QString& name) { table_.name = name; }
+
+    TableBuilder& Key(const QString& name, T type = T::Integer, int size = 0)
+    {
+        table_.columns.push_back({name, type, size, true, false, std::nullopt});
+        return *this;
+    }
+    TableBuilder& Col(const QString& name, T type, int size = 0)
+    {
+        table_.columns.push_back({name, type, size, false, false, std::nullopt});
+        return *this;
+    }
+    TableBuilder& Text(const QString& name, int size) { return Col(name, T::Varchar, size); }
+    // A column the upgrade adds to older databases, filled in existing rows when fill is given.
+    TableBuilder& Added(const QString& name, T type, int size, std::optional<QString> fill)
+    {
+        table_.columns.push_back({name, type, size, false, true, std::move(fill)});
+        return *this;
+    }
+    // A column of the creating statement that older databases lack: the upgrade adds and fills it.
+    TableBuilder& Upgraded(const QString& name, T type, int size, const QString& fill)
+    {
+        table_.columns.push_back({name, type, size, false, false, fill});
+        return *this;
+    }
+    TableDef Build() { return std::move(table_); }
+
+private:
+    TableDef table_;
+};
+
+QString Gas(int n, const char* suffix) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(suffix)); }
+
+// UserID, StationID, SerialNo: the instrument's identity columns.
+void Identity(TableBuilder& t)
+{
+    t.Text("UserID", 20).Text("StationID", 20).Text("SerialNo", 20);
+}
+
+// Name, full scale, resolution, decimals and unit of a gas, the head of several per-gas groups.
+void GasHead(TableBuilder& t, int n, bool enableBeforePoint)
+{
+    t.Text(Gas(n, "Name"), 20).Col(Gas(n, "Full"), T::Float).Col(Gas(n, "Desit"), T::Float);
+    if (enableBeforePoint)
+        t.Col(Gas(n, "Enable"), T::YesNo);
+    t.Col(Gas(n, "Point"), T::Integer).Text(Gas(n, "Unit"), 5);
+}
+
+TableDef LogHead()
+{
+    TableBuilder t("Log_head");
+    t.Key("SeqNo").Text("Names", 40);
+    Identity(t);
+    t.Col("RomNum", T::Integer).Col("Types", T::Integer).Col("LogNo", T::Integer).Col("Dcount", T::Integer)
+        .Text("FolderID", 10).Col("Dates", T::Date).Col("Last", T::Date).Col("Interval", T::Integer)
+        .Col("Sampling", T::Integer).Col("LunchBreak", T::Integer);
+    for (const char* name : {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi", "AH1"})
+        t.Col(name, T::Integer);
+    for (int n = 1; n <= 6; ++n) {
+        GasHead(t, n, true);
+        t.Col(Gas(n, "Avr"), T::Float).Col(Gas(n, "Max"), T::Float).Col(Gas(n, "Min"), T::Float)
+            .Col(Gas(n, "Warning"), T::Float).Col(Gas(n, "Alarm"), T::Float).Col(Gas(n, "TWA"), T::Float)
+            .Col(Gas(n, "STEL"), T::Float).Col(Gas(n, "MaxDate"), T::Date).Col(Gas(n, "MinDate"), T::Date)
+            .Col(Gas(n, "Ratio"), T::Float).Col(Gas(n, "Full_l"), T::Float).Col(Gas(n, "Desit_l"), T::Float)
+            .Col(Gas(n, "Point_l"), T::Integer).Text(Gas(n, "Unit_l"), 5).Col(Gas(n, "Change"), T::Float)
+            .Col(Gas(n, "Factor"), T::Float).Upgraded(Gas(n, "LoFlag"), T::Integer, 0, "0")
+            .Col(Gas(n, "Third"), T::Float);
+    }
+    t.Text("Model", 20);
+    for (int n = 1; n <= 6; ++n)
+        t.Added(Gas(n, "UpperLimit"), T::Float, 0, std::nullopt);
+    return t.Build();
+}
+
+TableDef IntervalData()
+{
+    TableBuilder t("Interval_Data");
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("Datetimes", T::Date).Col("EvtTime", T::Date);
+    for (int n = 1; n <= 6; ++n)
+        t.Col(Gas(n, "Value"), T::Float).Col(Gas(n, "cnt"), T::Integer);
+    return t.Build();
+}
+
+TableDef IntervalEvent()
+{
+    TableBuilder t("Interval_Event");
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("Datetimes", T::Date).Col("BaseDate", T::Date);
+    for (int n = 1; n <= 6; ++n)
+        t.Col(Gas(n, "Event"), T::Integer);
+    t.Text("CommonData", 20);
+    return t.Build();
+}
+
+TableDef AlarmData()
+{
+    TableBuilder t("Alarm_Data");
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("Datetimes", T::Date);
+    for (int n = 1; n <= 6; ++n)
+        t.Col(Gas(n, "Value"), T::Float);
+    return t.Build();
+}
+
+void SnapShotGases(TableBuilder& t)
+{
+    for (int n = 1; n <= 6; ++n) {
+        GasHead(t, n, false);
+        t.Col(Gas(n, "Enable"), T::YesNo).Col(Gas(n, "val"), T::Float).Col(Gas(n, "sts"), T::Integer);
+    }
+}
+
+TableDef SnapShot()
+{
+    TableBuilder t("SnapShot");
+    t.Key("SeqNo").Col("RelNo", T::Integer);
+    Identity(t);
+    t.Col("WriteDates", T::Date).Col("Dates", T::Date);
+    SnapShotGases(t);
+    return t.Build();
+}
+
+TableDef Leak()
+{
+    TableBuilder t("Leak");
+    t.Key("SeqNo").Col("RelNo", T::Integer);
+    Identity(t);
+    t.Text("FolderID", 10).Text("Mode", 5).Col("WriteDates", T::Date).Col("Dates", T::Date);
+    SnapShotGases(t);
+    return t.Build();
+}
+
+// Bump (with the judgement column) and cHistory (without it).
+TableDef History(const QString& name, bool withJudge)
+{
+    TableBuilder t(name);
+    t.Key("SeqNo").Col("RelNo", T::Integer);
+    Identity(t);
+    t.Col("WriteDates", T::Date).Col("Dates", T::Date).Col("LunchBreak", T::Integer).Text("QDKSerialNo", 20);
+    for (int n = 1; n <= 6; ++n) {
+        GasHead(t, n, false);
+        t.Col(Gas(n, "Ratio"), T::Float).Col(Gas(n, "Enable"), T::YesNo).Col(Gas(n, "Before"), T::Float)
+            .Col(Gas(n, "After"), T::Float);
+        if (withJudge)
+            t.Col(Gas(n, "Judge"), T::Integer);
+        t.Col(Gas(n, "LoFlag"), T::Integer).Col(Gas(n, "Full_l"), T::Float).Col(Gas(n, "Desit_l"), T::Float)
+            .Col(Gas(n, "Point_l"), T::Integer).Text(Gas(n, "Unit_l"), 5).Col(Gas(n, "Change"), T::Float)
+            .Col(Gas(n, "Factor"), T::Float);
+    }
+    return t.Build();
+}
+
+TableDef LatestHist()
+{
+    TableBuilder t("cLatestHist");
+    t.Key("SeqNo");
+    Identity(t);
+    t.Col("WriteDates", T::Date).Col("CalLimit", T::Integer).Text("QDKSerialNo", 20);
+    for (int n = 1; n <= 6; ++n) {
+        GasHead(t, n, false);
+        t.Col(Gas(n, "Ratio"), T::Float).Col(Gas(n, "Enable"), T::YesNo).Col(Gas(n, "AutoCal"), T::Float)
+            .Col(Gas(n, "CalDate"), T::Date).Col(Gas(n, "Before"), T::Float).Col(Gas(n, "After"), T::Float)
+            .Text(Gas(n, "BeforeUnit"), 5).Text(Gas(n, "AfterUnit"), 5);
+        if (n >= 5) {
+            t.Upgraded(Gas(n, "AutoCalisLo"), T::YesNo, 0, "0").Upgraded(Gas(n, "BeforeLoFlag"), T::YesNo, 0, "0")
+                .Upgraded(Gas(n, "AfterLoFlag"), T::YesNo, 0, "0").Upgraded(Gas(n, "Point_l"), T::Integer, 0, "0")
+                .Upgraded(Gas(n, "Unit_l"), T::Varchar, 5, "");
+        }
+    }
+    return t.Build();
+}
+
+TableDef LatestBumpHist()
+{
+    TableBuilder t("cLatestBumpHist");
+    t.Key("SeqNo");
+    Identity(t);
+    t.Col("WriteDates", T::Date).Col("BumpLimit", T::Integer).Text("QDKSerialNo", 20);
+    for (int n = 1; n <= 6; ++n) {
+        GasHead(t, n, false);
+        t.Col(Gas(n, "Ratio"), T::Float).Col(Gas(n, "Enable"), T::YesNo).Col(Gas(n, "Concentration"), T::Float)
+            .Col(Gas(n, "BumpDate"), T::Date).Col(Gas(n, "Result"), T::Float).Text(Gas(n, "BeforeUnit"), 5)
+            .Text(Gas(n, "AfterUnit"), 5);
+        if (n >= 5) {
+            t.Upgraded(Gas(n, "ConcentrationLoFlag"), T::YesNo, 0, "0")
+                .Upgraded(Gas(n, "ResultLoFlag"), T::YesNo, 0, "0")
+                .Upgraded(Gas(n, "Point_l"), T::Integer, 0, "0").Upgraded(Gas(n, "Unit_l"), T::Varchar, 5, "");
+        }
+    }
+    return t.Build();
+}
+
+TableDef GasEvent(const QString& name)
+{
+    TableBuilder t(name);
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("GasNo", T::Integer).Text("GasName", 20)
+        .Col("Alarm_Type", T::Integer).Col("Dates", T::Date);
+    return t.Build();
+}
+
+TableDef PowerEvent()
+{
+    TableBuilder t("Power_Event");
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("LogCnt", T::Long).Col("Dates", T::Date).Col("Power_Type", T::YesNo);
+    return t.Build();
+}
+
+TableDef SettingEvent()
+{
+    TableBuilder t("Setting_Event");
+    t.Key("SeqNo").Col("RelNo", T::Integer).Col("ChangeDate", T::Date).Text("Pno", 5).Col("Dates", T::Date)
+        .Col("SettingData", T::Memo);
+    return t.Build();
+}
+
+TableDef Certificate()
+{
+    TableBuilder t("T_CERTIFICATE");
+    t.Key("C_NUMBER").Text("CERTIFICATE", 50).Col("SeqNo", T::Integer).Col("RelNo", T::Integer);
+    for (const char* name : {"LABO_NAME", "LABO_ADDRESS", "STANDARD", "TRACEABILITY", "ENVIRONMENTAL", "OBSERVATIONS"})
+        t.Col(name, T::Memo);
+    t.Text("EXECUTOR", 40);
+    return t.Build();
+}
+
+TableDef RightUse()
+{
+    TableBuilder t("M_RIGHTUSE");
+    t.Key("OBJECT", T::Varchar, 50).Text("ADMIN", 12);
+    return t.Build();
+}
+
+std::vector<TableDef> BuildTables()
+{
+    return {LogHead(),       IntervalData(),   IntervalEvent(),          AlarmData(),         SnapShot(),
+            Leak(),          History("Bump", true), History("cHistory", false), LatestHist(), LatestBumpHist(),
+            GasEvent("Alarm_Event"), GasEvent("Trouble_Event"), PowerEvent(), SettingEvent(), Certificate(),
+            RightUse()};
+}
+
+QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+}  // namespace
+
+const std::vector<TableDef>& DatabaseTables()
+{
+    static const std::vector<TableDef> tables = BuildTables();
+    return tables;
+}
+
+const TableDef* FindTable(const QString& table)
+{
+    for (const TableDef& t : DatabaseTables()) {
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+const ColumnDef* FindColumn(const QString& table, const QString& column)
+{
+    const TableDef* t = FindTable(table);
+    if (!t)
+        return nullptr;
+    for (const ColumnDef& c : t->columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+int ColumnSize(const QString& table, const QString& column)
+{
+    const ColumnDef* c = FindColumn(table, column);
+    return c && c->type == ColumnType::Varchar ? c->size : 0;
+}
+
+QString SqlTypeOf(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Long:
+    case ColumnType::YesNo:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Float:
+        return QStringLiteral("REAL");
+    case ColumnType::Date:
+        return QStringLiteral("TEXT");
+    case ColumnType::Varchar:
+    case ColumnType::Memo:
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString CreateTableSql(const TableDef& table, bool withUpgradeColumns)
+{
+    QStringList defs;
+    for (const ColumnDef& c : table.columns) {
+        if (c.addedByUpgrade && !withUpgradeColumns)
+            continue;
+        QString def = Quoted(c.name) + QLatin1Char(' ') + SqlTypeOf(c.type);
+        if (c.primaryKey)
+            def += QStringLiteral(" PRIMARY KEY");
+        defs << def;
+    }
+    return QStringLiteral("CREATE TABLE ") + Quoted(table.name) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+QString InsertSql(const QString& table, const QStringList& columns)
+{
+    const TableDef* t = FindTable(table);
+    if (!t)
+        throw std::invalid_argument(("no table " + table).toStdString());
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : columns) {
+        const ColumnDef* c = FindColumn(table, column);
+        if (!c)
+            throw std::invalid_argument(("no column " + column + " in " + table).toStdString());
+        names << Quoted(c->name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + Quoted(t->name) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+}  // namespace modMain

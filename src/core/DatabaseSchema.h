@@ -1,0 +1,52 @@
+#pragma once
+// The tables of ZL4.mdb as data: the creator, the upgrade and every writer read them from here,
+// so a column's type and size are written down once.
+//
+// A writer cuts a text to its column's size with ColumnSize():
+//     stmt.BindText(3, userId, modMain::ColumnSize("Log_head", "UserID"));
+// or builds its INSERT with modMain::InsertSql and binds the values in the same order.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace modMain {
+
+// The type words of the tables. Stored as: Integer/Long/YesNo INTEGER (YesNo -1 true, 0 false),
+// Float REAL, Date TEXT 'YYYY-MM-DD HH:MM:SS', Varchar/Memo TEXT COLLATE NOCASE.
+enum class ColumnType { Integer, Long, Float, YesNo, Date, Varchar, Memo };
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int size = 0;                 // characters for Varchar; 0 otherwise
+    bool primaryKey = false;
+    bool addedByUpgrade = false;  // not in the creating statement; the opening adds it
+    // The value the opening writes into existing rows when it has to add the column
+    // (none: the added column stays Null there).
+    std::optional<QString> upgradeFill;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+};
+
+// The sixteen tables in the order they are created, every column in order.
+const std::vector<TableDef>& DatabaseTables();
+// The table by name (without regard to case); nullptr when there is none.
+const TableDef* FindTable(const QString& table);
+// The column by name (without regard to case); nullptr when there is none.
+const ColumnDef* FindColumn(const QString& table, const QString& column);
+// Size in characters of a text column; 0 (no limit) for memo, other types and unknown names.
+int ColumnSize(const QString& table, const QString& column);
+
+// "TEXT COLLATE NOCASE", "INTEGER", "REAL" or "TEXT" (dates).
+QString SqlTypeOf(ColumnType type);
+// The CREATE TABLE statement of a table (columns added by the upgrade left out unless asked).
+QString CreateTableSql(const TableDef& table, bool withUpgradeColumns = false);
+// "INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...)" for the given columns, checked against the
+// schema (throws std::invalid_argument for a column the table does not have).
+QString InsertSql(const QString& table, const QStringList& columns);
+
+}  // namespace modMain

@@ -1,0 +1,124 @@
+#include "core/OleDate.h"
+
+#include <cmath>
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kSecondsPerDay = 86400;
+
+}  // namespace
+
+qint64 OleDateToSeconds(OleDate value)
+{
+    // Before the epoch the whole days are negative while the time fraction still counts forward
+    // (-1.25 is 1899-12-29 06:00), so the two parts are taken apart.
+    const double days = std::trunc(value);
+    const double fraction = std::fabs(value - days);
+    qint64 secondsOfDay = std::llround(fraction * kSecondsPerDay);
+    qint64 whole = static_cast<qint64>(days);
+    if (secondsOfDay >= kSecondsPerDay) {  // rounding reached the next midnight
+        secondsOfDay -= kSecondsPerDay;
+        whole += value < 0 ? -1 : 1;
+    }
+    return whole * kSecondsPerDay + secondsOfDay;
+}
+
+OleDate OleDateFromSeconds(qint64 seconds)
+{
+    qint64 days = seconds / kSecondsPerDay;
+    qint64 rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    const double fraction = static_cast<double>(rest) / kSecondsPerDay;
+    return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
+}
+
+OleDate OleDateFromParts(int year, int month, int day, int hour, int minute, int second)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return kNoDate;
+    const qint64 seconds = kEpoch.daysTo(date) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+    return OleDateFromSeconds(seconds);
+}
+
+OleDate OleDateFromQDateTime(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return kNoDate;
+    const QDateTime local = dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    qint64 seconds = kEpoch.daysTo(date) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000;
+    if (time.msec() >= 500)
+        ++seconds;
+    return OleDateFromSeconds(seconds);
+}
+
+QDateTime OleDateToQDateTime(OleDate value)
+{
+    if (value == kNoDate || !std::isfinite(value) || std::fabs(value) > 3.0e6)
+        return {};
+    const qint64 seconds = OleDateToSeconds(value);
+    qint64 days = seconds / kSecondsPerDay;
+    qint64 rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000)));
+}
+
+QString OleDateToDbText(OleDate value)
+{
+    const QDateTime dt = OleDateToQDateTime(value);
+    if (!dt.isValid())
+        return {};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(d.year(), 4, 10, QChar('0'))
+        .arg(d.month(), 2, 10, QChar('0'))
+        .arg(d.day(), 2, 10, QChar('0'))
+        .arg(t.hour(), 2, 10, QChar('0'))
+        .arg(t.minute(), 2, 10, QChar('0'))
+        .arg(t.second(), 2, 10, QChar('0'));
+}
+
+OleDate OleDateFromDbText(const QString& text)
+{
+    const QString s = text.trimmed();
+    // YYYY-MM-DD, optionally followed by ' ' or 'T' and HH:MM[:SS]
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return kNoDate;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int year = s.mid(0, 4).toInt(&ok1);
+    const int month = s.mid(5, 2).toInt(&ok2);
+    const int day = s.mid(8, 2).toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3)
+        return kNoDate;
+    int hour = 0, minute = 0, second = 0;
+    if (s.size() > 10) {
+        if (s[10] != ' ' && s[10] != 'T')
+            return kNoDate;
+        const QStringList parts = s.mid(11).split(':');
+        if (parts.size() < 2 || parts.size() > 3)
+            return kNoDate;
+        bool okH = false, okM = false, okS = true;
+        hour = parts[0].toInt(&okH);
+        minute = parts[1].toInt(&okM);
+        if (parts.size() == 3)
+            second = parts[2].toInt(&okS);
+        if (!okH || !okM || !okS)
+            return kNoDate;
+    }
+    return OleDateFromParts(year, month, day, hour, minute, second);
+}
+
+OleDate OleNow()
+{
+    return OleDateFromQDateTime(QDateTime::currentDateTime());
+}

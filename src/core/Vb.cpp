@@ -1,0 +1,373 @@
+#include "core/Vb.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace vb {
+
+namespace {
+
+// A decimal number as digits with the decimal point after `point` of them
+// (point may be negative or beyond the digits).
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // no leading zeros except for zero itself ("0")
+    int point = 1;
+};
+
+// `significant` significant digits of value, rounded by the C library (to nearest).
+Decimal ToDecimal(double value, int significant)
+{
+    Decimal d;
+    if (value == 0 || !std::isfinite(value)) {
+        d.digits = "0";
+        d.point = 1;
+        return d;
+    }
+    d.negative = value < 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             significant - 1);
+    std::string s(buf, res.ptr);
+    const auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    const int exponent = std::stoi(s.substr(e + 1));
+    for (char c : mantissa)
+        if (c != '.')
+            d.digits += c;
+    d.point = exponent + 1;
+    return d;
+}
+
+Decimal SingleDecimal(float value) { return ToDecimal(static_cast<double>(value), 7); }
+Decimal DoubleDecimal(double value) { return ToDecimal(value, 15); }
+
+// Rounds to `decimals` places, halves away from zero on the decimal digits as written.
+void RoundDecimal(Decimal& d, int decimals)
+{
+    const int keep = d.point + decimals;
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits = "0";
+        d.point = 1;
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') {
+            d.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    if (d.digits.empty()) {
+        d.digits = "0";
+        d.point = 1;
+    }
+}
+
+char DigitAt(const Decimal& d, int position)  // position 0 = first digit of the integer part (point-relative)
+{
+    if (position < 0 || position >= static_cast<int>(d.digits.size()))
+        return '0';
+    return d.digits[position];
+}
+
+QString IntegerPart(const Decimal& d)
+{
+    std::string s;
+    for (int i = 0; i < d.point; ++i)
+        s += DigitAt(d, i);
+    const auto first = s.find_first_not_of('0');
+    return first == std::string::npos ? QString() : QString::fromStdString(s.substr(first));
+}
+
+QString FractionDigits(const Decimal& d, int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += DigitAt(d, d.point + i);
+    return QString::fromStdString(s);
+}
+
+QString FormatDecimal(Decimal d, const QString& pattern, const QString& separator, const QString& group)
+{
+    const qsizetype dot = pattern.indexOf('.');
+    const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int minInt = static_cast<int>(intPattern.count('0'));
+    const bool grouping = intPattern.contains(',');
+    const int minDec = static_cast<int>(fracPattern.count('0'));
+    const int maxDec = minDec + static_cast<int>(fracPattern.count('#'));
+
+    RoundDecimal(d, maxDec);
+    QString integer = IntegerPart(d);
+    while (integer.size() < minInt)
+        integer.prepend('0');
+    if (grouping) {
+        for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
+            integer.insert(i, group);
+    }
+    QString fraction = FractionDigits(d, maxDec);
+    while (fraction.size() > minDec && fraction.endsWith('0'))
+        fraction.chop(1);
+
+    const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    QString out;
+    if (d.negative && !zero)
+        out += '-';
+    out += integer;
+    if (!fraction.isEmpty())
+        out += separator + fraction;
+    return out;
+}
+
+QString GeneralForm(const Decimal& in, int significant, const QString& separator)
+{
+    Decimal d = in;
+    // drop trailing zeros
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits == "0")
+        return QStringLiteral("0");
+    const int exponent = d.point - 1;
+    QString out = d.negative ? QStringLiteral("-") : QString();
+    if (exponent >= significant || exponent < -4) {
+        out += QChar(d.digits[0]);
+        if (d.digits.size() > 1)
+            out += separator + QString::fromStdString(d.digits.substr(1));
+        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QChar('0'));
+        return out;
+    }
+    QString integer = IntegerPart(d);
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+    out += integer;
+    const int fracCount = static_cast<int>(d.digits.size()) - d.point;
+    if (fracCount > 0)
+        out += separator + FractionDigits(d, fracCount);
+    return out;
+}
+
+int64_t FoldHex(uint64_t raw, int digitCount)
+{
+    // Up to four digits the value is a 16-bit one, up to eight a 32-bit one.
+    if (digitCount <= 4)
+        return static_cast<int16_t>(static_cast<uint16_t>(raw));
+    return static_cast<int32_t>(static_cast<uint32_t>(raw));
+}
+
+}  // namespace
+
+QLocale UserLocale() { return QLocale(); }
+
+QString DecimalSeparator() { return UserLocale().decimalPoint(); }
+
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
+}
+
+int16_t CInt(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw std::overflow_error("value outside the 16-bit range");
+    return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw std::overflow_error("value outside the 32-bit range");
+    return static_cast<int32_t>(r);
+}
+
+bool ParseHex(const QString& text, int64_t& value)
+{
+    const QString s = text.trimmed();
+    if (s.size() < 3 || s[0] != '&')
+        return false;
+    const QChar kind = s[1].toUpper();
+    int base = 0;
+    if (kind == 'H')
+        base = 16;
+    else if (kind == 'O')
+        base = 8;
+    else
+        return false;
+    const QString digits = s.mid(2);
+    if (digits.isEmpty() || digits.size() > (base == 16 ? 8 : 11))
+        return false;
+    bool ok = false;
+    const uint64_t raw = digits.toULongLong(&ok, base);
+    if (!ok || raw > 0xFFFFFFFFull)
+        return false;
+    const int hexDigits = base == 16 ? static_cast<int>(digits.size()) : (raw <= 0xFFFF ? 4 : 8);
+    value = FoldHex(raw, hexDigits);
+    return true;
+}
+
+QString Hex(int64_t value)
+{
+    const uint64_t raw = value < 0 ? static_cast<uint64_t>(value) & (value >= -32768 ? 0xFFFFu : 0xFFFFFFFFu)
+                                   : static_cast<uint64_t>(value);
+    return QString::number(raw, 16).toUpper();
+}
+
+namespace {
+
+// Checks the decimal form and returns it with "." as separator (empty when not a number).
+QString NormaliseDecimal(const QString& text)
+{
+    const QString s = text.trimmed();
+    const QString sep = DecimalSeparator();
+    QString out;
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        out += s[i++];
+    int digits = 0;
+    bool seenSeparator = false;
+    while (i < s.size()) {
+        if (s[i].isDigit() && s[i].unicode() < 128) {
+            out += s[i++];
+            ++digits;
+        } else if (!seenSeparator && s.mid(i, sep.size()) == sep) {
+            out += '.';
+            i += sep.size();
+            seenSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return {};
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        out += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            out += s[i++];
+        int expDigits = 0;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            out += s[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return {};
+    }
+    if (i != s.size())
+        return {};
+    return out;
+}
+
+}  // namespace
+
+bool IsNumeric(const QString& text)
+{
+    int64_t hex = 0;
+    if (ParseHex(text, hex))
+        return true;
+    return !NormaliseDecimal(text).isEmpty();
+}
+
+double CDbl(const QString& text)
+{
+    int64_t hex = 0;
+    if (ParseHex(text, hex))
+        return static_cast<double>(hex);
+    const QString normal = NormaliseDecimal(text);
+    if (normal.isEmpty())
+        throw std::invalid_argument("not a number: " + text.toStdString());
+    const std::string s = normal.toStdString();
+    double value = 0;
+    const char* first = s.data();
+    if (*first == '+')
+        ++first;
+    const auto res = std::from_chars(first, s.data() + s.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is an error.
+        const bool tiny = s.find("e-") != std::string::npos;
+        if (tiny)
+            return 0.0;
+        throw std::overflow_error("number beyond the double range: " + s);
+    }
+    if (res.ec != std::errc())
+        throw std::invalid_argument("not a number: " + s);
+    return value;
+}
+
+float CSng(const QString& text)
+{
+    const double d = CDbl(text);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw std::overflow_error("number beyond the single range");
+    return static_cast<float>(d);
+}
+
+QString Format(double value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return CStr(value);
+    return FormatDecimal(DoubleDecimal(value), pattern, DecimalSeparator(), UserLocale().groupSeparator());
+}
+
+QString FormatSingle(float value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return CStr(value);
+    return FormatDecimal(SingleDecimal(value), pattern, DecimalSeparator(), UserLocale().groupSeparator());
+}
+
+QString FormatInvariant(double value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return CStrInvariant(value);
+    return FormatDecimal(DoubleDecimal(value), pattern, QStringLiteral("."), QStringLiteral(","));
+}
+
+QString FormatSingleInvariant(float value, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return CStrInvariant(value);
+    return FormatDecimal(SingleDecimal(value), pattern, QStringLiteral("."), QStringLiteral(","));
+}
+
+QString CStr(float value) { return GeneralForm(SingleDecimal(value), 7, DecimalSeparator()); }
+QString CStr(double value) { return GeneralForm(DoubleDecimal(value), 15, DecimalSeparator()); }
+QString CStrInvariant(float value) { return GeneralForm(SingleDecimal(value), 7, QStringLiteral(".")); }
+QString CStrInvariant(double value) { return GeneralForm(DoubleDecimal(value), 15, QStringLiteral(".")); }
+
+QString VariantText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return CStr(value.toDouble());
+    case QMetaType::Float:
+        return CStr(value.toFloat());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return UserLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::QDate:
+        return UserLocale().toString(value.toDate(), QLocale::ShortFormat);
+    default:
+        return value.toString();
+    }
+}
+
+}  // namespace vb

@@ -1,0 +1,169 @@
+#include "core/modMain.h"
+
+#include "core/Vb.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextStream>
+
+// Resources of a static library must be registered explicitly; this runs outside any namespace
+// as Q_INIT_RESOURCE requires.
+static void InitCoreResources()
+{
+    Q_INIT_RESOURCE(core_strings);
+}
+
+namespace modMain {
+
+namespace {
+
+const QString kModelWord = QStringLiteral("ZL-4");
+
+QMutex g_mutex;
+QString g_modelName = kModelWord;
+QString g_languageOverride;
+
+using Table = QHash<int, QString>;
+
+// Each line of a table file is the number, a TAB and the text (taken as it stands, blanks
+// included). Lines that are empty or start with "#" are skipped.
+Table ReadTable(const QString& path)
+{
+    Table table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    const QString all = QString::fromUtf8(file.readAll());
+    const QStringList lines = all.split('\n');
+    for (QString line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        if (tab <= 0)
+            continue;
+        bool ok = false;
+        const int number = line.left(tab).toInt(&ok);
+        if (ok)
+            table.insert(number, line.mid(tab + 1));
+    }
+    return table;
+}
+
+const Table& TableFor(const QString& language)
+{
+    static const Table english = [] {
+        InitCoreResources();
+        return ReadTable(QStringLiteral(":/core/strings_en.txt"));
+    }();
+    static const Table japanese = [] {
+        InitCoreResources();
+        return ReadTable(QStringLiteral(":/core/strings_ja.txt"));
+    }();
+    return language == QLatin1String("JP") ? japanese : english;
+}
+
+QString Build(int number, const QString& modelName, const QVariantList& args)
+{
+    const Table& table = TableFor(MessageLanguage());
+    const auto it = table.constFind(number);
+    if (it == table.constEnd())
+        throw MissingText(number);
+    const QString& stored = it.value();
+
+    // One pass over the stored text: an argument is inserted as it stands, so a "~" that it
+    // brings in is never expanded. A "~" at the very end yields nothing.
+    QString out;
+    out.reserve(stored.size() + 32);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        if (c != '~') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= stored.size())
+            break;
+        const QChar code = stored[++i];
+        if (code == 'c' || code == 'C') {
+            out += QStringLiteral("\r\n");
+        } else if (code == 't' || code == 'T') {
+            out += '\t';
+        } else if (code >= '1' && code <= '9') {
+            const int n = code.digitValue();
+            if (n <= args.size())
+                out += vb::VariantText(args[n - 1]);
+        }
+        // "~0" and "~" before any other character vanish.
+    }
+    if (modelName != kModelWord)
+        out.replace(kModelWord, modelName);
+    return out;
+}
+
+}  // namespace
+
+MissingText::MissingText(int number)
+    : std::runtime_error("the string table holds no text " + std::to_string(number)), m_number(number)
+{
+}
+
+QString LoadMessage(int number, const QVariantList& args)
+{
+    return Build(number, ReportedModelName(), args);
+}
+
+QString LoadMessageOrEmpty(int number, const QVariantList& args)
+{
+    try {
+        return LoadMessage(number, args);
+    } catch (const MissingText&) {
+        return {};
+    }
+}
+
+QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args)
+{
+    return Build(number, modelName, args);
+}
+
+void SetReportedModelName(const QString& modelName)
+{
+    QMutexLocker lock(&g_mutex);
+    g_modelName = modelName;
+}
+
+QString ReportedModelName()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_modelName;
+}
+
+QString MessageLanguage()
+{
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_languageOverride.isEmpty())
+            return g_languageOverride;
+    }
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (!languages.isEmpty() && languages.first().startsWith(QLatin1String("ja"), Qt::CaseInsensitive))
+        return QStringLiteral("JP");
+    return QStringLiteral("EN");
+}
+
+void SetMessageLanguageOverride(const QString& language)
+{
+    QMutexLocker lock(&g_mutex);
+    g_languageOverride = language.toUpper();
+}
+
+bool HasMessage(int number)
+{
+    return TableFor(MessageLanguage()).contains(number);
+}
+
+}  // namespace modMain

@@ -1,0 +1,47 @@
+#pragma once
+// The core module: every user-visible text comes from the string table through LoadMessage.
+// Other headers of the core reopen the namespace for their own helpers.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+#include <stdexcept>
+
+namespace modMain {
+
+// A text number that the string table in use does not hold.
+class MissingText : public std::runtime_error {
+public:
+    explicit MissingText(int number);
+    int Number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+// Text `number` of the table in use with its sequences replaced ("~1".."~9" the arguments, "~c" a
+// line break CR LF, "~t" a tab, "~" before anything else nothing) and the model word "ZL-4"
+// replaced by ReportedModelName(). Throws MissingText when the table lacks the number.
+QString LoadMessage(int number, const QVariantList& args = {});
+// The same, but the empty text instead of the error (for callers that go on regardless).
+QString LoadMessageOrEmpty(int number, const QVariantList& args = {});
+// The same as LoadMessage with the caller's model name for the model word.
+QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args = {});
+
+// The model name the connected instrument reported; "ZL-4" until one has answered.
+// The link sets it; every LoadMessage call reads it anew.
+void SetReportedModelName(const QString& modelName);
+QString ReportedModelName();
+
+// The string table's language version: "EN" or "JP".
+// Chosen by the user-interface language unless a test pinned it.
+QString MessageLanguage();
+// Pins the language version ("EN" or "JP"); an empty text returns to the automatic choice.
+void SetMessageLanguageOverride(const QString& language);
+// Whether the table in use holds the number.
+bool HasMessage(int number);
+
+// The class of the last text that modGasCommon::StatusText produced.
+inline int16_t LastTextKind = 0;
+
+}  // namespace modMain

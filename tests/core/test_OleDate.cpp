@@ -1,0 +1,57 @@
+#include "core/OleDate.h"
+
+#include "QtPrinters.h"
+#include <gtest/gtest.h>
+
+TEST(OleDate, PartsAndDbTextRoundTrip)
+{
+    struct Case {
+        int y, mo, d, h, mi, s;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1899, 12, 30, 0, 0, 0, 0.0, "1899-12-30 00:00:00"},
+        {1900, 1, 1, 0, 0, 0, 2.0, "1900-01-01 00:00:00"},
+        {1899, 12, 29, 6, 0, 0, -1.25, "1899-12-29 06:00:00"},
+        {2024, 2, 29, 23, 59, 59, 45351.0 + 86399.0 / 86400.0, "2024-02-29 23:59:59"},
+    };
+    for (const Case& c : cases) {
+        const OleDate v = OleDateFromParts(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        EXPECT_NEAR(v, c.value, 1e-9) << c.text;
+        EXPECT_EQ(OleDateToDbText(v), c.text);
+        EXPECT_EQ(OleDateToSeconds(OleDateFromDbText(c.text)), OleDateToSeconds(v)) << c.text;
+    }
+}
+
+TEST(OleDate, InvalidInputGivesNoDate)
+{
+    EXPECT_EQ(OleDateFromParts(2023, 2, 29), kNoDate);
+    EXPECT_EQ(OleDateFromParts(2023, 13, 1), kNoDate);
+    EXPECT_EQ(OleDateFromParts(2023, 1, 1, 24, 0, 0), kNoDate);
+    EXPECT_EQ(OleDateFromDbText("garbage"), kNoDate);
+    EXPECT_EQ(OleDateFromDbText("2023-02-30 00:00:00"), kNoDate);
+    EXPECT_EQ(OleDateFromDbText(""), kNoDate);
+    EXPECT_EQ(OleDateToDbText(kNoDate), "");
+    EXPECT_FALSE(OleDateToQDateTime(kNoDate).isValid());
+    EXPECT_EQ(OleDateFromQDateTime(QDateTime()), kNoDate);
+}
+
+TEST(OleDate, SecondsSurviveFloatingPointAndQDateTime)
+{
+    // Every second of a day must come back as itself (no 23:59:59.999 drifting to the wrong second).
+    for (int s = 0; s < 86400; s += 7) {
+        const OleDate v = OleDateFromParts(2020, 6, 15, s / 3600, s / 60 % 60, s % 60);
+        const QDateTime dt = OleDateToQDateTime(v);
+        EXPECT_EQ(dt.time().msecsSinceStartOfDay(), s * 1000);
+        EXPECT_EQ(OleDateFromQDateTime(dt), v);
+    }
+    EXPECT_EQ(OleDateFromDbText("2020-06-15T12:30"), OleDateFromParts(2020, 6, 15, 12, 30, 0));
+}
+
+TEST(OleDate, NowIsToTheSecond)
+{
+    const OleDate now = OleNow();
+    EXPECT_GT(now, 40000.0);
+    EXPECT_EQ(OleDateFromSeconds(OleDateToSeconds(now)), now);
+}
