@@ -1,0 +1,413 @@
+#include "mainwindow/shell/Layout.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace layout {
+
+int RoundTwips(double value)
+{
+    // The default rounding mode rounds halves to the even neighbour.
+    return static_cast<int>(std::nearbyint(value));
+}
+
+WindowSize EnforceMinimum(WindowSize size)
+{
+    if (size.Width < kMinWindowWidth)
+        size.Width = kMinWindowWidth;
+    if (size.Height < kMinWindowHeight)
+        size.Height = kMinWindowHeight;
+    return size;
+}
+
+WindowSize FirstRunSize(float screenWidth, float screenHeight)
+{
+    const float w = 0.8F * screenWidth;
+    const float h = 0.6F * screenHeight;
+    return {w > 11640.0F ? w : 11640.0F, h > 8250.0F ? h : 8250.0F};
+}
+
+Frame FrameLayout(float scaleWidth, float scaleHeight)
+{
+    Frame f;
+    const float c = scaleWidth * 0.12F;
+    f.MenuColumn = c;
+    f.Page = {0, 120, scaleWidth - c - 240, scaleHeight - 180};
+    f.Buttons[0] = {scaleWidth - c - 120, 180, c, (scaleHeight - 840) / kPageButtonCount};
+    for (int k = 1; k < kPageButtonCount; ++k) {
+        const Box& prev = f.Buttons[k - 1];
+        f.Buttons[k] = {f.Buttons[0].Left, prev.Top + prev.Height + 120, f.Buttons[0].Width,
+                        f.Buttons[0].Height};
+    }
+    return f;
+}
+
+int FirstVisiblePage(const std::array<bool, kPageCount>& visible)
+{
+    for (int i = 0; i < kPageCount; ++i)
+        if (visible[i])
+            return i;
+    return -1;
+}
+
+int PageOfButton(int button)
+{
+    switch (button) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 5;
+    case 6: return 6;
+    default: return -1;
+    }
+}
+
+DownloadLayout LayoutDownload(const DownloadInput& in)
+{
+    DownloadLayout d;
+    const float PW = in.PW;
+    const float PH = in.PH;
+    d.fraDown0 = {120, 240, PW * 0.6F, in.StatusBoxHeight};
+    const float lampLeft[4] = {120, d.fraDown0.Width / 4, d.fraDown0.Width / 2, d.fraDown0.Width * 3 / 4};
+    for (int i = 0; i < 4; ++i) {
+        d.shpStatus[i] = {lampLeft[i], 240, in.LampWidth, in.LampWidth};
+        d.lblStatus[i] = {lampLeft[i] + in.LampWidth + 60, 240, 0, 0};
+    }
+    d.lblTitle0 = {120, d.fraDown0.Top + d.fraDown0.Height + 60, 0, in.TitleHeight};
+    d.rtbLog = {120, d.lblTitle0.Top + in.TitleHeight + 120, PW * 0.6F, PH * 0.55F};
+    d.fraDown3 = {120, d.rtbLog.Bottom() + 120, PW * 0.6F, PH - d.rtbLog.Top - d.rtbLog.Height - 240};
+    d.fraDown1 = {d.rtbLog.Left + d.rtbLog.Width + 60, 240, PW - d.rtbLog.Width - 240, in.AutoBoxHeight};
+    d.chkAutoLoad0 = {120, 240, d.fraDown1.Width - 240, d.fraDown1.Height / 5};
+    d.chkAutoLoad1 = {120, d.chkAutoLoad0.Top + d.chkAutoLoad0.Height + 60, d.fraDown1.Width - 240,
+                      d.fraDown1.Height / 5};
+    d.fraDown2 = {d.rtbLog.Left + d.rtbLog.Width + 60, d.fraDown1.Top + d.fraDown1.Height,
+                  PW - d.rtbLog.Width - 240, PH - d.fraDown1.Top - d.fraDown1.Height - 120};
+    d.cmdDown[0] = {120, 240, d.fraDown2.Width - 240, (d.fraDown2.Height - 900) / 9};
+    for (int k = 1; k < 5; ++k)
+        d.cmdDown[k] = {120, d.cmdDown[k - 1].Top + d.cmdDown[k - 1].Height + 120, d.cmdDown[0].Width,
+                        d.cmdDown[0].Height};
+    d.fraDown3Ceneter = {d.fraDown3.Width / 2 - in.CenterWidth / 2,
+                         d.fraDown3.Height / 2 - in.CenterHeight / 2 - 240, in.CenterWidth, in.CenterHeight};
+    d.cmdInportDat = {120, d.cmdDown[4].Top + 2 * (d.cmdDown[4].Height + 120), d.cmdDown[0].Width,
+                      d.cmdDown[0].Height};
+    return d;
+}
+
+InstrumentsLayout LayoutInstruments(const InstrumentsInput& in)
+{
+    InstrumentsLayout r;
+    const float PW = in.PW;
+    const float PH = in.PH;
+    r.fraInst = {120, 240, PW * 0.25F, PH * 0.55F};
+    r.fraInstCeneter = {r.fraInst.Width / 2 - in.CenterWidth / 2, r.fraInst.Height / 2 - in.CenterHeight / 2,
+                        in.CenterWidth, in.CenterHeight};
+    r.vfgInst = {r.fraInst.Left + r.fraInst.Width + 120, 360, PW - r.fraInst.Left - r.fraInst.Width - 240,
+                 r.fraInst.Height / 2 - 120};
+    r.vfgBump = {r.vfgInst.Left, 360 + r.vfgInst.Height + 120, r.vfgInst.Width, r.fraInst.Height / 2 - 120};
+    if (in.Language == QLatin1String("EN") || in.Language == QLatin1String("JP")) {
+        std::vector<float> inst;
+        std::vector<float> bump;
+        if (in.InstCols == 5) {
+            inst = {0.19F, 0.25F, 0.12F, 0.12F};
+            bump = {0.19F, 0.25F, 0.12F};
+        } else if (in.InstCols == 6) {
+            inst = {0.19F, 0.25F, 0.12F, 0.12F, 0.12F};
+            bump = {0.19F, 0.25F, 0.18F, 0.18F};
+        }
+        for (size_t c = 0; c < inst.size(); ++c)
+            r.InstWidths.emplace_back(int(c), RoundTwips(r.vfgInst.Width * inst[c]));
+        for (size_t c = 0; c < bump.size(); ++c)
+            r.BumpWidths.emplace_back(int(c), RoundTwips(r.vfgBump.Width * bump[c]));
+    }
+    r.vfgInstSensor = {120, r.fraInst.Top + r.fraInst.Height + 120, PW - 240,
+                       PH - r.fraInst.Top - r.fraInst.Height - 360};
+    const float w = r.vfgInstSensor.Width;
+    const int n = in.SensorCols;
+    if (n >= 1) {
+        r.SensorWidths.emplace_back(0, RoundTwips(w * 0.25F));
+        for (int i = 1; i < n; ++i)
+            r.SensorWidths.emplace_back(i, RoundTwips(w * 0.75F / float(n - 1)));
+        r.SensorWidths.emplace_back(n - 1, 100);
+    }
+    return r;
+}
+
+DataLayout LayoutData(const DataInput& in)
+{
+    DataLayout r;
+    const float PW = in.PW;
+    const float PH = in.PH;
+    r.tvwLog = {120, 240, PW * 0.35F, PH * 0.75F};
+    r.fraLog = {120, r.tvwLog.Top + r.tvwLog.Height, r.tvwLog.Width, PH - r.tvwLog.Top - r.tvwLog.Height - 120};
+    r.fraLogCenter = {r.fraLog.Width / 2 - in.CenterWidth / 2, r.fraLog.Height / 2 - in.CenterHeight / 2,
+                      in.CenterWidth, in.CenterHeight};
+    r.lvwLog = {r.tvwLog.Left + r.tvwLog.Width + 120, 240, PW - r.tvwLog.Left - r.tvwLog.Width - 240, PH * 0.42F};
+    r.vfgLog = {r.tvwLog.Left + r.tvwLog.Width + 120, r.lvwLog.Top + r.lvwLog.Height + 120, r.lvwLog.Width,
+                PH * 0.42F};
+    r.cmdDetail = {r.tvwLog.Left + r.tvwLog.Width + 180 + r.vfgLog.Width * 0.48F / 2,
+                   r.vfgLog.Top + r.vfgLog.Height + 240, r.vfgLog.Width * 0.48F,
+                   PH - r.vfgLog.Top - r.vfgLog.Height - 480};
+    r.chkRawData = {r.cmdDetail.Left + r.cmdDetail.Width + 100, r.cmdDetail.Top, 1215, 465};
+
+    int n = 0;
+    for (bool hidden : in.LogColHidden)
+        n += hidden ? 0 : 1;
+    float first = 0;
+    float rest = 0;
+    int restCount = 0;
+    switch (n) {
+    case 2: first = 0.3F; rest = 0.7F; restCount = 1; break;
+    case 3: first = 0.3F; rest = 0.7F / 2; restCount = 2; break;
+    case 4: first = 0.3F; rest = 0.7F / 3; restCount = 3; break;
+    case 5:
+        if (in.Language == QLatin1String("EN")) {
+            first = 0.25F; rest = 0.7F / 4;
+        } else {
+            first = 0.2F; rest = 0.8F / 4;
+        }
+        restCount = 4;
+        break;
+    case 6:
+    case 7: first = 0.2F; rest = 0.8F / 4; restCount = 5; break;
+    default: break;
+    }
+    if (restCount > 0) {
+        const float w = r.vfgLog.Width;
+        r.LogWidths.emplace_back(0, RoundTwips(w * first));
+        for (int c = 1; c <= restCount; ++c)
+            r.LogWidths.emplace_back(c, RoundTwips(w * rest));
+    }
+    return r;
+}
+
+namespace {
+
+// Factor table of the row grid by column count; 0 leaves a column as it is.
+std::vector<double> BrowseFactors(int k, bool col2Hidden)
+{
+    switch (k) {
+    case 2: return {0.29};
+    case 3: return {0.29, 0.71 / 2};
+    case 4: return {0.07, 0.21, 0.71 / 2, 0.71 / 2};
+    case 5: return col2Hidden ? std::vector<double>{0.07, 0.19, 0.73 / 3, 0.73 / 2}
+                              : std::vector<double>{0.07, 0.19, 0.73 / 3, 0.73 / 3};
+    case 6: return {0.07, 0.19, 0.74 / 3, 0.74 / 3, 0.74 / 3};
+    case 7: return {0.07, 0.22, 0.14, 0.14, 0.14, 0.14};
+    case 8: return {0.05, 0.16, 0.16, 0.63 / 2, 0.63 / 2, 0.74 / 6, 0.74 / 6, 0.74 / 6};
+    case 9: return {0.05, 0.16, 0.10, 0.69 / 2, 0.69 / 2, 0.12, 0.12, 0.12};
+    case 10: return {0.05, 0.16, 0.16, 0.63 / 2, 0.63 / 2, 0.47 / 4, 0.47 / 4, 0.47 / 4, 0.47 / 4};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+DataViewLayout LayoutDataView(const DataViewInput& in)
+{
+    DataViewLayout r;
+    const float W = in.W;
+    const float H = in.H;
+
+    // 1. visibility by mode
+    r.BrowseVisible = in.Table;
+    r.GraphVisible = in.Graph;
+    r.IrVisible = in.IrVisible;
+    if (in.Graph) {
+        const QString tag = in.IrTag.toUpper();
+        if (tag == QLatin1String("TRUE"))
+            r.IrVisible = true;
+        else if (tag == QLatin1String("FALSE"))
+            r.IrVisible = false;
+    } else {
+        r.IrVisible = false;
+    }
+    int n = 0;
+    for (int i = 0; i < 8; ++i) {
+        r.BoxVisible[i] = in.Graph && in.BrowseBoxVisible[i];
+        n += r.BoxVisible[i] ? 1 : 0;
+    }
+    if (n == 0)
+        n = 1;
+    r.ZoomVisible = in.Graph;
+    r.EventVisible = in.Table;
+
+    // 2. top row
+    r.optBrowse0 = {120, 240, in.OptWidth0, in.OptHeight};
+    r.optBrowse1 = {r.optBrowse0.Right() + 120, 240, in.OptWidth1, in.OptHeight};
+    r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.BoxHeight};
+    r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
+
+    // 3. grids and graph
+    const float T = r.optBrowse0.Bottom() + 120;
+    r.vlnGraph = {0, 0, 0, in.GraphHeight};
+    if (in.SummaryVisible) {
+        const float f = (in.Table || in.Graph) ? 0.3F : 0.8F;
+        r.vfgSummary = {120, T, W - 240, H * f};
+        r.SummaryMoved = true;
+        r.vfgBrowse = {120, r.vfgSummary.Bottom() + 120, W - 240, H - r.vfgSummary.Top - r.vfgSummary.Height - 240};
+        if (r.GraphVisible) {
+            r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.vfgSummary.Top - r.vfgSummary.Height - 1200};
+            r.GraphMoved = true;
+        }
+    } else {
+        r.vfgBrowse = {120, T, W - 240, H - r.optBrowse0.Top - r.optBrowse0.Height - 240};
+        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.optBrowse0.Top - r.optBrowse0.Height - 1200};
+        r.GraphMoved = true;
+    }
+
+    // 4. series row. The width is held as a 16-bit number in the original; here it is
+    // clamped to that range so that a very wide window cannot wrap it round.
+    const float S = W / float(n);
+    const int w = std::clamp(RoundTwips(S), -32768, 32767);
+    const float seriesTop = r.vlnGraph.Bottom() + 120;
+    for (int i = 0; i < 6; ++i)
+        r.chkBrowse[i] = {float(i + 1) * S, seriesTop, float(w), in.BoxHeight};
+
+    // 5. second row
+    const float R = r.chkBrowse[0].Bottom();
+    r.lblTitle1 = {120, R, in.ZoomLabelWidth, 0};
+    r.cmbBrowse = {r.lblTitle1.Right() + 240, R, in.ComboWidth, 0};
+    r.fraIr = {W / 7 * 5, r.cmbBrowse.Top, in.IrWidth, 0};
+    r.chkBrowse[6] = {W / 7 * 3, R, 0, in.BoxHeight};
+    r.chkBrowse[7] = {W / 7 * 4, R, 0, in.BoxHeight};
+
+    // 6. command buttons, right to left
+    const float bw = 0.12F * r.vfgBrowse.Width;
+    r.cmdBrowse[4] = {r.vfgBrowse.Right() - bw, 240, bw, r.chkEvent.Height};
+    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, r.cmdBrowse[4].Width,
+                      r.cmdBrowse[4].Height};
+    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, r.cmdBrowse[3].Width, r.cmdBrowse[3].Height};
+    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, r.cmdBrowse[2].Width, r.cmdBrowse[2].Height};
+
+    // 7. row grid columns
+    std::vector<int> browse = in.BrowseColWidths;
+    browse.resize(std::max<size_t>(browse.size(), 2), 0);
+    const std::vector<double> factors = BrowseFactors(in.BrowseCols, in.BrowseCol2Hidden);
+    const double G = r.vfgBrowse.Width;
+    for (size_t c = 0; c < factors.size(); ++c) {
+        const int width = RoundTwips(G * factors[c]);
+        r.BrowseWidths.emplace_back(int(c), width);
+        if (c < browse.size())
+            browse[c] = width;
+    }
+
+    // 8. summary columns
+    if (in.SummaryVisible && in.SummaryCols >= 1) {
+        const int col0 = browse[0] + browse[1];
+        r.SummaryWidths.emplace_back(0, col0);
+        int m = 0;
+        for (int c = 1; c < in.SummaryCols; ++c) {
+            const bool hidden = c < int(in.SummaryColHidden.size()) && in.SummaryColHidden[c];
+            m += hidden ? 0 : 1;
+        }
+        if (m == 0)
+            m = 1;
+        const double V = r.vfgSummary.Width;
+        for (int c = 1; c <= in.SummaryCols - 2; ++c)
+            r.SummaryWidths.emplace_back(c, RoundTwips((V - col0 - 0.01 * V) / m));
+    }
+    return r;
+}
+
+namespace {
+
+void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols)
+{
+    b.Options[0] = {60, 240, PW / 4, optHeight};
+    b.Options[1] = {b.Options[0].Right() + 120, 240, PW / 4, optHeight};
+    b.Options[2] = {b.Options[1].Right() + 120, 240, PW / 4, optHeight};
+    b.Grid = {60, b.Options[0].Top + b.Options[0].Height + 60, PW - 120,
+              b.Frame.Height - b.Options[0].Top - b.Options[0].Height - 120};
+    const float W = b.Grid.Width;
+    if (cols >= 1) {
+        b.Widths.emplace_back(0, RoundTwips(W * 0.06F));
+        for (int i = 1; i <= cols - 2; ++i)
+            b.Widths.emplace_back(i, RoundTwips(W * 0.94F / float(cols - 1)));
+    }
+    b.Print = {b.Grid.Left + b.Grid.Width - b.Grid.Width * 0.142F, 240, b.Grid.Width * 0.142F, optHeight};
+}
+
+}  // namespace
+
+HistoryLayout LayoutHistory(const HistoryInput& in)
+{
+    HistoryLayout r;
+    if (!in.NoBumpHistory) {
+        r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH / 2};
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols);
+        r.Bump.Frame = {in.PL, in.PT + r.Cal.Frame.Height, in.PW, in.PH / 2};
+        HistoryBoxRule(r.Bump, in.PW, in.OptHeight, in.BumpCols);
+        r.BumpVisible = true;
+    } else {
+        r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH - 120};
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols);
+        r.BumpVisible = false;
+    }
+    return r;
+}
+
+SetLayout LayoutSet(const SetInput& in)
+{
+    SetLayout r;
+    const float W = in.W;
+    const float H = in.H;
+    r.fraOption0 = {120, 240, 0.3F * W, 0.7F * H};
+    r.fraOptionCenter0 = {r.fraOption0.Width / 2 - in.Center0Width / 2, r.fraOption0.Height / 2 - in.Center0Height / 2,
+                          in.Center0Width, in.Center0Height};
+    if (in.StatusState) {
+        r.fraOption1 = {r.fraOption0.Right() + 120, 240, W - r.fraOption0.Left - r.fraOption0.Width - 360,
+                        r.fraOption0.Height - in.OptionButtonHeight - 120};
+        const float B = r.fraOption1.Bottom() + 120;
+        const float b = r.fraOption1.Width / 4.2F;
+        r.cmdOption[0] = {r.fraOption1.Left, B, b, in.OptionButtonHeight};
+        for (int k = 1; k < 4; ++k)
+            r.cmdOption[k] = {r.cmdOption[k - 1].Right() + 120, B, b, in.OptionButtonHeight};
+        r.fraOptionCenter1 = {r.fraOption1.Width / 2 - in.Center1Width / 2,
+                              r.fraOption1.Height / 2 - in.Center1Height / 2, in.Center1Width, in.Center1Height};
+    } else {
+        r.fraOption2 = {r.fraOption0.Right() + 120, 240, W - r.fraOption0.Left - r.fraOption0.Width - 360,
+                        r.fraOption0.Height};
+        r.vfgCal = {120, 240, r.fraOption2.Width - 240, 0.7F * r.fraOption2.Height};
+        const float B = r.vfgCal.Bottom() + 120;
+        const float h = r.fraOption2.Height - r.vfgCal.Top - r.vfgCal.Height - 240;
+        const float b = 0.31F * r.vfgCal.Width;
+        const float V = r.vfgCal.Width;
+        r.cmdCal[0] = {120, B, b, h};
+        r.cmdCal[1] = {V - 0.666F * V, B, b, h};
+        r.cmdCal[2] = {V - 0.333F * V - 120, B, b, h};
+    }
+    {
+        const float G = in.StatusState ? in.CurrentCalWidth : r.vfgCal.Width;
+        r.CalWidths = {{0, RoundTwips(0.3F * G)}, {1, RoundTwips(0.1F * G)}, {2, RoundTwips(0.3F * G)}};
+    }
+    r.vfgOption = {120, r.fraOption0.Bottom() + 120, W - 240, H - r.fraOption0.Top - r.fraOption0.Height - 360};
+    const float G = r.vfgOption.Width;
+    const int K = in.OptionCols;
+    float first = 0;
+    float rest = 0;
+    if (in.Language == QLatin1String("EN")) {
+        first = 0.15F;
+        rest = 0.85F;
+    } else if (in.Language == QLatin1String("JP")) {
+        first = 0.13F;
+        rest = 0.87F;
+    }
+    if (first > 0 && K >= 1) {
+        r.OptionWidths.emplace_back(0, RoundTwips(first * G));
+        for (int c = 1; c <= K - 1; ++c)
+            r.OptionWidths.emplace_back(c, RoundTwips(rest * G / float(K - 1)));
+        r.OptionWidths.emplace_back(K - 1, 100);
+    }
+    return r;
+}
+
+TimeLayout LayoutTime(const Box& page, float comboWidth, float comboHeight)
+{
+    TimeLayout r;
+    r.cmbSerial = {page.Left + 120, 360, comboWidth, comboHeight};
+    r.vfgTimeSummary = {page.Left + 120, 1200, page.Width - 240, page.Height - 1200 - 120};
+    return r;
+}
+
+}  // namespace layout

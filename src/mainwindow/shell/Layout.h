@@ -1,0 +1,191 @@
+// The main window's layout arithmetic, in twips and single precision, as pure functions:
+// the window frame and page buttons, and the control layout of each page. The widgets only
+// apply what these return, so every position can be checked without a window.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace layout {
+
+constexpr float kTwipsPerPixel = 15.0F;
+constexpr float kMinWindowWidth = 11640.0F;
+constexpr float kMinWindowHeight = 9840.0F;
+constexpr int kPageCount = 7;
+constexpr int kPageButtonCount = 7;
+
+struct Box {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    float Right() const { return Left + Width; }
+    float Bottom() const { return Top + Height; }
+};
+
+// Column widths as (column, twips) in the order they are set; a later entry overrides.
+using ColumnWidths = std::vector<std::pair<int, int>>;
+
+// Whole twips, halves to the even neighbour.
+int RoundTwips(double value);
+
+// ---- window frame and page buttons --------------------------------------------------
+struct WindowSize {
+    float Width;
+    float Height;
+};
+// The window size after the minimum is enforced.
+WindowSize EnforceMinimum(WindowSize size);
+
+struct Frame {
+    float MenuColumn = 0;                  // C
+    Box Page;                              // the rectangle of every page frame
+    std::array<Box, kPageButtonCount> Buttons;
+};
+Frame FrameLayout(float scaleWidth, float scaleHeight);
+
+// Index of the first visible page, or -1.
+int FirstVisiblePage(const std::array<bool, kPageCount>& visible);
+
+// Which page a page button opens (-1: none, e.g. Exit).
+int PageOfButton(int button);
+
+// ---- Download page ------------------------------------------------------------------
+struct DownloadInput {
+    float PW, PH;
+    float StatusBoxHeight = 612;      // fraDown(0)
+    float LampWidth = 200;            // shpStatus
+    float TitleHeight = 204;          // lblTitle(0), sized to its text
+    float AutoBoxHeight = 1095;       // fraDown(1)
+    float CenterWidth = 5055, CenterHeight = 975;  // fraDown3Ceneter
+};
+struct DownloadLayout {
+    Box fraDown0;
+    std::array<Box, 4> shpStatus;  // Left/Top only meaningful; sizes kept
+    std::array<Box, 4> lblStatus;  // Left/Top
+    Box lblTitle0;                 // Left/Top
+    Box rtbLog, fraDown3, fraDown1;
+    Box chkAutoLoad0, chkAutoLoad1;
+    Box fraDown2;
+    std::array<Box, 5> cmdDown;
+    Box fraDown3Ceneter;  // Left/Top
+    Box cmdInportDat;
+};
+DownloadLayout LayoutDownload(const DownloadInput& in);
+
+// ---- Instruments page ---------------------------------------------------------------
+struct InstrumentsInput {
+    float PW, PH;
+    QString Language;  // text 101
+    int InstCols = 6;
+    int SensorCols = 6;
+    float CenterWidth = 2415, CenterHeight = 3015;  // fraInstCeneter
+};
+struct InstrumentsLayout {
+    Box fraInst, fraInstCeneter, vfgInst, vfgBump, vfgInstSensor;
+    ColumnWidths InstWidths, BumpWidths, SensorWidths;
+};
+InstrumentsLayout LayoutInstruments(const InstrumentsInput& in);
+
+// ---- Data page ----------------------------------------------------------------------
+struct DataInput {
+    float PW, PH;
+    QString Language;
+    std::vector<bool> LogColHidden;  // one per column of vfgLog
+    float CenterWidth = 2655, CenterHeight = 975;  // fraLogCenter
+};
+struct DataLayout {
+    Box tvwLog, fraLog, fraLogCenter, lvwLog, vfgLog, cmdDetail, chkRawData;
+    ColumnWidths LogWidths;
+};
+DataLayout LayoutData(const DataInput& in);
+
+// ---- Data View page -----------------------------------------------------------------
+struct DataViewInput {
+    float W, H;
+    bool Table = false;  // optBrowse(0)
+    bool Graph = false;  // optBrowse(1)
+    bool SummaryVisible = false;
+    std::array<bool, 8> BrowseBoxVisible{};  // chkBrowse(0..7) as Part of the view left them
+    QString IrTag;
+    bool IrVisible = false;
+    int BrowseCols = 0;
+    bool BrowseCol2Hidden = false;
+    std::vector<int> BrowseColWidths;  // current widths of vfgBrowse (for the summary)
+    int SummaryCols = 0;
+    std::vector<bool> SummaryColHidden;
+    // design sizes of controls the step moves without resizing
+    float OptWidth0 = 855, OptWidth1 = 855, OptHeight = 252;
+    float EventWidth = 1215, OutlineWidth = 1455, BoxHeight = 252;
+    float ZoomLabelWidth = 444, ComboWidth = 1452, IrWidth = 2775;
+    float GraphHeight = 3735;  // current graph height (kept when the graph is not moved)
+};
+struct DataViewLayout {
+    bool BrowseVisible = false, GraphVisible = false, IrVisible = false;
+    bool ZoomVisible = false, EventVisible = false;
+    std::array<bool, 8> BoxVisible{};
+    Box optBrowse0, optBrowse1, chkEvent, chkOutline;
+    Box vfgSummary, vfgBrowse, vlnGraph;
+    bool SummaryMoved = false, GraphMoved = false;
+    std::array<Box, 8> chkBrowse;  // 0..5 Left/Top/Width; 6, 7 Left/Top
+    Box lblTitle1, cmbBrowse, fraIr;
+    std::array<Box, 5> cmdBrowse;  // index 1 not placed
+    ColumnWidths BrowseWidths, SummaryWidths;
+};
+DataViewLayout LayoutDataView(const DataViewInput& in);
+
+// ---- Calibration History page -------------------------------------------------------
+struct HistoryInput {
+    float PL = 0, PT = 120, PW, PH;
+    bool NoBumpHistory = false;
+    int HistoryCols = 8;
+    int BumpCols = 8;
+    float OptHeight = 252;
+};
+struct HistoryBox {
+    Box Frame;
+    std::array<Box, 3> Options;
+    Box Grid, Print;
+    ColumnWidths Widths;
+};
+struct HistoryLayout {
+    HistoryBox Cal, Bump;
+    bool BumpVisible = true;
+};
+HistoryLayout LayoutHistory(const HistoryInput& in);
+
+// ---- Set page -----------------------------------------------------------------------
+struct SetInput {
+    float W, H;
+    bool StatusState = true;  // fraOption(1) visible
+    QString Language;
+    int OptionCols = 7;
+    float Center0Width = 2055, Center0Height = 3135;
+    float Center1Width = 5895, Center1Height = 4980;
+    float OptionButtonHeight = 372;
+    float CurrentCalWidth = 3012;  // vfgCal's width from its last placement
+};
+struct SetLayout {
+    Box fraOption0, fraOptionCenter0;
+    Box fraOption1, fraOptionCenter1;
+    std::array<Box, 4> cmdOption;
+    Box fraOption2, vfgCal;
+    std::array<Box, 3> cmdCal;
+    Box vfgOption;
+    ColumnWidths OptionWidths, CalWidths;
+};
+SetLayout LayoutSet(const SetInput& in);
+
+// ---- Time page ----------------------------------------------------------------------
+struct TimeLayout {
+    Box cmbSerial, vfgTimeSummary;
+};
+TimeLayout LayoutTime(const Box& page, float comboWidth = 3135, float comboHeight = 315);
+
+// ---- first-run window size ----------------------------------------------------------
+// The window size on the first run (run counter 1) for a screen of the given size.
+WindowSize FirstRunSize(float screenWidth, float screenHeight);
+
+}  // namespace layout

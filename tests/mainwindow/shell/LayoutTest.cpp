@@ -1,0 +1,337 @@
+#include "mainwindow/shell/Layout.h"
+
+#include <gtest/gtest.h>
+
+using namespace layout;
+
+namespace {
+
+void ExpectBox(const Box& b, float l, float t, float w, float h, const char* what)
+{
+    EXPECT_NEAR(b.Left, l, 0.05) << what;
+    EXPECT_NEAR(b.Top, t, 0.05) << what;
+    EXPECT_NEAR(b.Width, w, 0.05) << what;
+    EXPECT_NEAR(b.Height, h, 0.05) << what;
+}
+
+int WidthOf(const ColumnWidths& widths, int col)
+{
+    int result = -1;
+    for (const auto& [c, w] : widths)
+        if (c == col)
+            result = w;
+    return result;
+}
+
+}  // namespace
+
+TEST(FrameLayout, MinimumSizeIsEnforcedOnlyBelowIt)
+{
+    struct Case { float w, h, ew, eh; } cases[] = {
+        {11639, 9840, 11640, 9840}, {11640, 9839, 11640, 9840}, {11640, 9840, 11640, 9840},
+        {20000, 15000, 20000, 15000}, {100, 100, 11640, 9840}};
+    for (const Case& c : cases) {
+        const WindowSize s = EnforceMinimum({c.w, c.h});
+        EXPECT_EQ(s.Width, c.ew);
+        EXPECT_EQ(s.Height, c.eh);
+    }
+}
+
+TEST(FrameLayout, PagesAndButtonColumn)
+{
+    const Frame f = FrameLayout(11640, 9840);
+    const float C = 11640 * 0.12F;
+    ExpectBox(f.Page, 0, 120, 11640 - C - 240, 9840 - 180, "page");
+    ExpectBox(f.Buttons[0], 11640 - C - 120, 180, C, (9840 - 840) / 7.0F, "button 0");
+    // The seventh button's bottom edge lies 60 twips below the client area.
+    EXPECT_NEAR(f.Buttons[6].Bottom(), 9840 + 60, 0.05);
+    EXPECT_NEAR(f.Buttons[3].Top, f.Buttons[2].Bottom() + 120, 0.01);
+    EXPECT_EQ(PageOfButton(3), 4);
+    EXPECT_EQ(PageOfButton(4), 5);
+    EXPECT_EQ(PageOfButton(5), -1);
+    EXPECT_EQ(PageOfButton(7), -1);
+    EXPECT_EQ(FirstVisiblePage({false, false, true, true, false, false, false}), 2);
+    EXPECT_EQ(FirstVisiblePage({}), -1);
+}
+
+TEST(FrameLayout, EverySizeIsPositiveAtTheMinimumWindow)
+{
+    const Frame f = FrameLayout(kMinWindowWidth, kMinWindowHeight);
+    const float PW = f.Page.Width;
+    const float PH = f.Page.Height;
+    const DownloadLayout d = LayoutDownload({PW, PH});
+    EXPECT_GT(d.cmdDown[0].Height, 0);
+    EXPECT_GT(d.fraDown3.Height, 0);
+    const SetLayout s = LayoutSet({PW, PH, true, "EN"});
+    EXPECT_GT(s.vfgOption.Height, 0);
+    const DataLayout dl = LayoutData({PW, PH, "EN", {}});
+    EXPECT_GT(dl.cmdDetail.Height, 0);
+}
+
+TEST(FirstRunSize, ScreenFractionsWithFloors)
+{
+    const WindowSize big = FirstRunSize(24000, 18000);
+    EXPECT_FLOAT_EQ(big.Width, 19200);
+    EXPECT_FLOAT_EQ(big.Height, 10800);
+    const WindowSize small = FirstRunSize(12000, 9000);
+    EXPECT_FLOAT_EQ(small.Width, 11640);
+    EXPECT_FLOAT_EQ(small.Height, 8250);
+}
+
+TEST(DownloadLayout, WorkedExample)
+{
+    const DownloadLayout d = LayoutDownload({9600, 7800});
+    EXPECT_FLOAT_EQ(d.fraDown0.Width, 5760);
+    const float lamps[] = {120, 1440, 2880, 4320};
+    const float labels[] = {380, 1700, 3140, 4580};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(d.shpStatus[i].Left, lamps[i]);
+        EXPECT_FLOAT_EQ(d.lblStatus[i].Left, labels[i]);
+    }
+    EXPECT_FLOAT_EQ(d.rtbLog.Width, 5760);
+    EXPECT_FLOAT_EQ(d.rtbLog.Height, 4290);
+    EXPECT_FLOAT_EQ(d.fraDown1.Left, 5940);
+    EXPECT_FLOAT_EQ(d.fraDown1.Width, 3600);
+    EXPECT_FLOAT_EQ(d.fraDown2.Top, 1335);
+    EXPECT_FLOAT_EQ(d.fraDown2.Height, 6345);
+    EXPECT_FLOAT_EQ(d.cmdDown[0].Width, 3360);
+    EXPECT_FLOAT_EQ(d.cmdDown[0].Height, 605);
+    EXPECT_FLOAT_EQ(d.cmdDown[1].Top, 965);
+    EXPECT_FLOAT_EQ(d.cmdInportDat.Top, 4590);
+    EXPECT_FLOAT_EQ(d.chkAutoLoad0.Height, 219);
+    EXPECT_FLOAT_EQ(d.chkAutoLoad1.Height, 219);
+}
+
+TEST(InstrumentsLayout, GridColumnWidthsByLanguageAndCount)
+{
+    // vfgInst 4000 wide: PW chosen so that PW - 0.25 PW - 360 = 4000.
+    InstrumentsInput in{5813.3333F, 6000, "EN", 5, 6};
+    InstrumentsLayout r = LayoutInstruments(in);
+    ASSERT_NEAR(r.vfgInst.Width, 4000, 0.01);
+    EXPECT_EQ(r.InstWidths, (ColumnWidths{{0, 760}, {1, 1000}, {2, 480}, {3, 480}}));
+    EXPECT_EQ(r.BumpWidths.size(), 3u);
+
+    in.InstCols = 7;
+    r = LayoutInstruments(in);
+    EXPECT_TRUE(r.InstWidths.empty());
+    EXPECT_TRUE(r.BumpWidths.empty());
+
+    in.InstCols = 6;
+    in.Language = "FR";
+    r = LayoutInstruments(in);
+    EXPECT_TRUE(r.InstWidths.empty());
+    EXPECT_FALSE(r.SensorWidths.empty());
+
+    in.Language = "JP";
+    r = LayoutInstruments(in);
+    EXPECT_EQ(r.InstWidths.size(), 5u);
+    EXPECT_EQ(r.BumpWidths.size(), 4u);
+}
+
+TEST(InstrumentsLayout, AlarmPointGridLastColumnIs100)
+{
+    // vfgInstSensor is PW - 240 wide.
+    InstrumentsInput in{7140, 6000, "EN", 6, 6};
+    InstrumentsLayout r = LayoutInstruments(in);
+    const int six[] = {1725, 1035, 1035, 1035, 1035, 100};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(WidthOf(r.SensorWidths, c), six[c]) << c;
+    in.SensorCols = 4;
+    r = LayoutInstruments(in);
+    const int four[] = {1725, 1725, 1725, 100};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(WidthOf(r.SensorWidths, c), four[c]) << c;
+    in.SensorCols = 1;
+    r = LayoutInstruments(in);
+    EXPECT_EQ(WidthOf(r.SensorWidths, 0), 100);
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    EXPECT_EQ(RoundTwips(1234.5), 1234);
+    EXPECT_EQ(RoundTwips(1235.5), 1236);
+    EXPECT_EQ(RoundTwips(568.8), 569);
+}
+
+TEST(DataLayout, WorkedExampleAndColumnSets)
+{
+    DataLayout r = LayoutData({9600, 7800, "EN", {false, false, false}});
+    ExpectBox(r.tvwLog, 120, 240, 3360, 5850, "tree");
+    EXPECT_FLOAT_EQ(r.fraLog.Top, 6090);
+    EXPECT_FLOAT_EQ(r.fraLog.Height, 1590);
+    ExpectBox(r.lvwLog, 3600, 240, 5880, 3276, "list");
+    ExpectBox(r.vfgLog, 3600, 3636, 5880, 3276, "grid");
+    ExpectBox(r.cmdDetail, 5071.2F, 7152, 2822.4F, 408, "view data");
+
+    struct Case { std::vector<bool> hidden; QString lang; std::vector<int> widths; } cases[] = {
+        {{false, false, false}, "EN", {1500, 1750, 1750}},
+        {{false, false, false, false, false}, "EN", {1250, 875, 875, 875, 875}},
+        {{false, false, false, false, false}, "JP", {1000, 1000, 1000, 1000, 1000}},
+        {{false, true, false, false}, "EN", {1500, 1750, 1750}},
+        {std::vector<bool>(8, false), "EN", {}},
+        {{false}, "EN", {}},
+    };
+    // vfgLog 5000 wide: PW - 0.35 PW - 360 = 5000.
+    const float PW = 5360 / 0.65F;
+    for (const Case& c : cases) {
+        r = LayoutData({PW, 7800, c.lang, c.hidden});
+        ASSERT_NEAR(r.vfgLog.Width, 5000, 0.01);
+        ASSERT_EQ(r.LogWidths.size(), c.widths.size());
+        for (size_t i = 0; i < c.widths.size(); ++i)
+            EXPECT_EQ(r.LogWidths[i], std::make_pair(int(i), c.widths[i]));
+    }
+}
+
+TEST(DataViewLayout, TableModeWorkedExample)
+{
+    DataViewInput in{9000, 7000};
+    in.Table = true;
+    in.BrowseCols = 4;
+    DataViewLayout r = LayoutDataView(in);
+    ExpectBox(r.vfgBrowse, 120, 612, 8760, 6268, "rows");
+    EXPECT_NEAR(r.cmdBrowse[4].Left, 7828.8, 0.05);
+    EXPECT_NEAR(r.cmdBrowse[4].Width, 1051.2, 0.05);
+    EXPECT_NEAR(r.cmdBrowse[3].Left, 6537.6, 0.05);
+    EXPECT_NEAR(r.cmdBrowse[2].Left, 5486.4, 0.05);
+    EXPECT_NEAR(r.cmdBrowse[0].Left, 4435.2, 0.05);
+    EXPECT_EQ(r.BrowseWidths, (ColumnWidths{{0, 613}, {1, 1840}, {2, 3110}, {3, 3110}}));
+    EXPECT_TRUE(r.BrowseVisible);
+    EXPECT_FALSE(r.GraphVisible);
+    EXPECT_FALSE(r.IrVisible);
+    EXPECT_FALSE(r.ZoomVisible);
+    EXPECT_TRUE(r.EventVisible);
+    // n = 1 in table mode: the hidden series boxes are W wide and start at W.
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Left, 9000);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Width, 9000);
+
+    in.SummaryVisible = true;
+    r = LayoutDataView(in);
+    ExpectBox(r.vfgSummary, 120, 612, 8760, 2100, "summary");
+    ExpectBox(r.vfgBrowse, 120, 2832, 8760, 4048, "rows under summary");
+}
+
+TEST(DataViewLayout, GraphModeWorkedExample)
+{
+    DataViewInput in{9000, 7000};
+    in.Graph = true;
+    in.BrowseBoxVisible = {true, true, true, false, false, false, true, true};
+    in.IrTag = "tRuE";
+    DataViewLayout r = LayoutDataView(in);
+    EXPECT_FLOAT_EQ(r.vlnGraph.Height, 5308);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Left, 1800);
+    EXPECT_FLOAT_EQ(r.chkBrowse[1].Left, 3600);
+    EXPECT_FLOAT_EQ(r.chkBrowse[2].Left, 5400);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Width, 1800);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Top, 6040);
+    EXPECT_NEAR(r.chkBrowse[6].Left, 3857.1, 0.05);
+    EXPECT_NEAR(r.chkBrowse[7].Left, 5142.9, 0.05);
+    EXPECT_NEAR(r.fraIr.Left, 6428.6, 0.05);
+    EXPECT_TRUE(r.IrVisible);
+    EXPECT_FALSE(r.EventVisible);
+
+    in.IrTag = "";
+    in.IrVisible = false;
+    EXPECT_FALSE(LayoutDataView(in).IrVisible) << "an empty tag leaves the visibility alone";
+    in.IrVisible = true;
+    EXPECT_TRUE(LayoutDataView(in).IrVisible);
+
+    in.BrowseBoxVisible = {false, false, false, false, false, false, true, true};
+    r = LayoutDataView(in);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Left, 4500);
+    EXPECT_FLOAT_EQ(r.chkBrowse[0].Width, 4500);
+}
+
+TEST(DataViewLayout, NeitherModeAndSummaryColumns)
+{
+    DataViewInput in{9000, 7000};
+    in.SummaryVisible = true;
+    in.BrowseCols = 5;
+    in.BrowseCol2Hidden = true;
+    in.SummaryCols = 4;
+    in.SummaryColHidden = {false, true, true, true};
+    DataViewLayout r = LayoutDataView(in);
+    EXPECT_FLOAT_EQ(r.vfgSummary.Height, 5600);
+    EXPECT_FALSE(r.BrowseVisible);
+    EXPECT_FALSE(r.GraphVisible);
+    EXPECT_EQ(r.BrowseWidths.size(), 4u);
+    EXPECT_EQ(r.BrowseWidths[3].second, RoundTwips(8760 * (0.73 / 2)));
+    const int col0 = r.BrowseWidths[0].second + r.BrowseWidths[1].second;
+    EXPECT_EQ(WidthOf(r.SummaryWidths, 0), col0);
+    // m = 1 when every column but 0 is hidden; the last column keeps its width.
+    EXPECT_EQ(WidthOf(r.SummaryWidths, 1), RoundTwips(8760 - col0 - 87.6));
+    EXPECT_EQ(WidthOf(r.SummaryWidths, 3), -1);
+}
+
+TEST(HistoryLayout, WorkedExampleBothBoxes)
+{
+    HistoryLayout r = LayoutHistory({0, 120, 9600, 7800, false, 8, 8});
+    ExpectBox(r.Cal.Frame, 0, 120, 9600, 3900, "cal box");
+    EXPECT_FLOAT_EQ(r.Cal.Options[0].Left, 60);
+    EXPECT_FLOAT_EQ(r.Cal.Options[1].Left, 2580);
+    EXPECT_FLOAT_EQ(r.Cal.Options[2].Left, 5100);
+    EXPECT_FLOAT_EQ(r.Cal.Options[2].Width, 2400);
+    ExpectBox(r.Cal.Grid, 60, 552, 9480, 3288, "cal grid");
+    ExpectBox(r.Cal.Print, 8193.84F, 240, 1346.16F, 252, "print");
+    ExpectBox(r.Bump.Frame, 0, 4020, 9600, 3900, "bump box");
+    EXPECT_TRUE(r.BumpVisible);
+    EXPECT_EQ(WidthOf(r.Cal.Widths, 0), 569);
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(WidthOf(r.Cal.Widths, c), 1273);
+    EXPECT_EQ(WidthOf(r.Cal.Widths, 7), -1);
+
+    r = LayoutHistory({0, 120, 9600, 7800, true, 2, 1});
+    EXPECT_FLOAT_EQ(r.Cal.Frame.Height, 7680);
+    EXPECT_FLOAT_EQ(r.Cal.Grid.Height, 7068);
+    EXPECT_FALSE(r.BumpVisible);
+    EXPECT_EQ(r.Cal.Widths.size(), 1u);
+}
+
+TEST(SetLayout, WorkedExampleStatusState)
+{
+    SetLayout r = LayoutSet({9000, 7000, true, "EN", 7});
+    ExpectBox(r.fraOption0, 120, 240, 2700, 4900, "font box");
+    ExpectBox(r.fraOption1, 2940, 240, 5820, 4408, "status box");
+    const float lefts[] = {2940, 4445.7F, 5951.4F, 7457.1F};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(r.cmdOption[k].Left, lefts[k], 0.05) << k;
+        EXPECT_NEAR(r.cmdOption[k].Width, 1385.7, 0.05);
+        EXPECT_FLOAT_EQ(r.cmdOption[k].Top, 4768);
+    }
+    ExpectBox(r.vfgOption, 120, 5260, 8760, 1500, "settings grid");
+    const int G = 8760;
+    EXPECT_EQ(WidthOf(r.OptionWidths, 0), RoundTwips(0.15F * G));
+    EXPECT_EQ(WidthOf(r.OptionWidths, 3), RoundTwips(0.85F * G / 6));
+    EXPECT_EQ(WidthOf(r.OptionWidths, 6), 100);
+    EXPECT_EQ(WidthOf(r.CalWidths, 0), RoundTwips(0.3 * 3012));
+}
+
+TEST(SetLayout, WorkedExampleCalibrationStateAndLanguages)
+{
+    SetLayout r = LayoutSet({9000, 7000, false, "JP", 7});
+    ExpectBox(r.fraOption2, 2940, 240, 5820, 4900, "calibration box");
+    ExpectBox(r.vfgCal, 120, 240, 5580, 3430, "calibration grid");
+    EXPECT_NEAR(r.cmdCal[0].Left, 120, 0.05);
+    EXPECT_NEAR(r.cmdCal[1].Left, 1863.7, 0.05);
+    EXPECT_NEAR(r.cmdCal[2].Left, 3601.9, 0.05);
+    EXPECT_NEAR(r.cmdCal[0].Width, 1729.8, 0.05);
+    EXPECT_FLOAT_EQ(r.cmdCal[0].Top, 3790);
+    EXPECT_FLOAT_EQ(r.cmdCal[0].Height, 990);
+    EXPECT_EQ(WidthOf(r.OptionWidths, 0), RoundTwips(0.13F * 8760));
+    EXPECT_EQ(WidthOf(r.CalWidths, 1), 558);
+
+    r = LayoutSet({9000, 7000, true, "XX", 7});
+    EXPECT_TRUE(r.OptionWidths.empty());
+    EXPECT_EQ(r.CalWidths.size(), 3u);
+    r = LayoutSet({9000, 7000, true, "EN", 1});
+    EXPECT_EQ(r.OptionWidths, (ColumnWidths{{0, RoundTwips(0.15F * 8760)}, {0, 100}}));
+    r = LayoutSet({9000, 7000, true, "EN", 2});
+    EXPECT_EQ(WidthOf(r.OptionWidths, 1), 100);
+}
+
+TEST(TimeLayout, GridFillsThePage)
+{
+    const TimeLayout r = LayoutTime({0, 120, 9600, 7800});
+    ExpectBox(r.vfgTimeSummary, 120, 1200, 9360, 6480, "timeline");
+    EXPECT_FLOAT_EQ(r.cmbSerial.Left, 120);
+    EXPECT_FLOAT_EQ(r.cmbSerial.Top, 360);
+}
