@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTextStream>
+#include <algorithm>
 
 // Resources of a static library must be registered explicitly; this runs outside any namespace
 // as Q_INIT_RESOURCE requires.
@@ -164,6 +164,22 @@ void SetMessageLanguageOverride(const QString& language)
 bool HasMessage(int number)
 {
     return TableFor(MessageLanguage()).contains(number);
+}
+
+QString StoredMessage(int number, const QString& language)
+{
+    const Table& table = TableFor(language.toUpper());
+    const auto it = table.constFind(number);
+    if (it == table.constEnd())
+        throw MissingText(number);
+    return it.value();
+}
+
+QList<int> MessageNumbers(const QString& language)
+{
+    QList<int> numbers = TableFor(language.toUpper()).keys();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 }  // namespace modMain

@@ -40,6 +40,10 @@ QString MessageLanguage();
 void SetMessageLanguageOverride(const QString& language);
 // Whether the table in use holds the number.
 bool HasMessage(int number);
+// The stored text of one language version ("EN" or "JP") before any replacement; throws MissingText.
+QString StoredMessage(int number, const QString& language);
+// The numbers one language version holds, in ascending order.
+QList<int> MessageNumbers(const QString& language);
 
 // The class of the last text that modGasCommon::StatusText produced.
 inline int16_t LastTextKind = 0;

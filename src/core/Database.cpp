@@ -1,0 +1,241 @@
+#include "core/Database.h"
+
+#include "core/DatabaseLock.h"
+#include "core/DatabaseQuery.h"
+#include "core/DatabaseSchema.h"
+#include "core/modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace modMain {
+
+namespace {
+
+bool g_available = false;
+DatabaseLock g_lock;
+
+// The folder and the name with one separator between them (none added when the folder ends in one).
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder + name;
+    return folder + QDir::separator() + name;
+}
+
+bool EnsureFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    return !info.exists() && QDir().mkdir(folder);
+}
+
+QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+void BindFill(db::Statement& stmt, const ColumnDef& column, const QString& fill)
+{
+    if (column.type == ColumnType::Varchar || column.type == ColumnType::Memo || column.type == ColumnType::Date)
+        stmt.Bind(1, fill);
+    else
+        stmt.Bind(1, static_cast<int64_t>(fill.toLongLong()));
+}
+
+void UpgradeTable(db::Connection& conn, const TableDef& table)
+{
+    if (!conn.HasTable(table.name)) {
+        db::Transaction tx(conn);
+        conn.Execute(CreateTableSql(table, true));
+        tx.Commit();
+        return;
+    }
+    const QStringList existing = conn.Columns(table.name);
+    std::vector<const ColumnDef*> missing;
+    for (const ColumnDef& column : table.columns) {
+        if (!existing.contains(column.name, Qt::CaseInsensitive))
+            missing.push_back(&column);
+    }
+    if (missing.empty())
+        return;
+    db::Transaction tx(conn);
+    for (const ColumnDef* column : missing) {
+        conn.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(Quoted(table.name), Quoted(column->name), SqlTypeOf(column->type)));
+    }
+    for (const ColumnDef* column : missing) {
+        if (!column->upgradeFill)
+            continue;
+        db::Statement fill =
+            conn.Prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(Quoted(table.name), Quoted(column->name)));
+        BindFill(fill, *column, *column->upgradeFill);
+        fill.Run();
+    }
+    tx.Commit();
+}
+
+QString HeldByOtherMessage(const QString& computer, const QString& user)
+{
+    try {
+        return LoadMessage(300, {computer, user});
+    } catch (const MissingText&) {
+        return QStringLiteral("A data base is being used for %1 on %2.").arg(user, computer);
+    }
+}
+
+}  // namespace
+
+QString CreateDatabaseFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return {};
+    bool created = false;
+    try {
+        db::Connection conn = db::Connection::Create(path);
+        created = true;
+        db::Transaction tx(conn);
+        for (const TableDef& table : DatabaseTables())
+            conn.Execute(CreateTableSql(table));
+        tx.Commit();
+        return {};
+    } catch (const db::Error& e) {
+        // Half a database would pass for a whole one at the next start: leave no file.
+        if (created)
+            QFile::remove(path);
+        return e.Text();
+    }
+}
+
+QStringList UpgradeDatabase(db::Connection& conn)
+{
+    QStringList problems;
+    for (const TableDef& table : DatabaseTables()) {
+        try {
+            UpgradeTable(conn, table);
+        } catch (const db::Error& e) {
+            problems << e.Text();
+        }
+    }
+    return problems;
+}
+
+QString ReadOrCreateDatabaseGuid(db::Connection& conn, QString* error)
+{
+    try {
+        db::Statement read = conn.Prepare(QStringLiteral("SELECT OBJECT FROM M_RIGHTUSE WHERE ADMIN = ?"));
+        read.Bind(1, QStringLiteral("CERTIFICATE"));
+        if (read.Step() && !read.ColumnText(0).isEmpty())
+            return read.ColumnText(0);
+        const QString guid = NewGuidText();
+        if (guid.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("No identity could be made for the database %1.").arg(conn.Path());
+            return {};
+        }
+        db::Transaction tx(conn);
+        conn.Prepare(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"))
+            .Bind(1, guid)
+            .Bind(2, QStringLiteral("CERTIFICATE"))
+            .Run();
+        // A counter left from an earlier identity keeps its value: certificate numbers never repeat.
+        conn.Prepare(QStringLiteral("INSERT OR IGNORE INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"))
+            .Bind(1, QStringLiteral("CERTIFICATE_COUNT"))
+            .Bind(2, QStringLiteral("0"))
+            .Run();
+        tx.Commit();
+        return guid;
+    } catch (const db::Error& e) {
+        if (error)
+            *error = QStringLiteral("The identity of the database cannot be read or stored; certificates cannot be "
+                                    "numbered until it can: %1")
+                         .arg(e.Text());
+        return {};
+    }
+}
+
+DatabaseOpening OpenDatabaseAndLock(const QString& dataLocation)
+{
+    CloseDatabase();
+    DatabaseOpening result;
+
+    QString base = CmdLineDataPath.isEmpty() ? dataLocation : CmdLineDataPath;
+    if (base.isEmpty())
+        base = QDir::currentPath();
+    if (!EnsureFolder(base)) {
+        result.problems << QStringLiteral("The database folder %1 cannot be created. No logs can be stored in this run.")
+                               .arg(QDir::toNativeSeparators(base));
+        return result;
+    }
+    const QString dataFolder = JoinPath(base, QStringLiteral("Data"));
+    if (!EnsureFolder(dataFolder)) {
+        result.problems << QStringLiteral("The folder %1 cannot be created. No logs can be stored in this run.")
+                               .arg(QDir::toNativeSeparators(dataFolder));
+        return result;
+    }
+    DataFolder = dataFolder;
+    const QString path = JoinPath(base, QStringLiteral("ZL4.mdb"));
+
+    // The lock comes before any change to the database, so two copies never create or upgrade it
+    // at the same time.
+    switch (g_lock.Acquire(DatabaseLock::LockPathFor(path), DatabaseLock::ComputerName(), DatabaseLock::UserName())) {
+    case DatabaseLock::Result::Held:
+        break;
+    case DatabaseLock::Result::HeldByOther:
+        result.outcome = DatabaseOpening::Outcome::HeldByOther;
+        result.message = HeldByOtherMessage(g_lock.HolderComputer(), g_lock.HolderUser());
+        return result;
+    case DatabaseLock::Result::Failed:
+        result.problems << g_lock.ErrorText() +
+                               QStringLiteral(" The database is not used in this run, so that no second copy of the "
+                                              "program can write it at the same time.");
+        return result;
+    }
+    DatabasePath = path;
+
+    if (!QFileInfo::exists(path)) {
+        const QString error = CreateDatabaseFile(path);
+        if (!error.isEmpty())
+            result.problems << error;
+    }
+    try {
+        db::Connection conn = db::Connection::Open(path);
+        result.problems << UpgradeDatabase(conn);
+        QString guidError;
+        DatabaseGuid = ReadOrCreateDatabaseGuid(conn, &guidError);
+        if (!guidError.isEmpty())
+            result.problems << guidError;
+        if (conn.IsReadOnly())
+            result.problems << QStringLiteral("The database %1 can only be read; downloaded logs cannot be stored.")
+                                   .arg(QDir::toNativeSeparators(path));
+    } catch (const db::Error& e) {
+        result.problems << e.Text();
+        return result;
+    }
+    g_available = true;
+    result.outcome = DatabaseOpening::Outcome::Opened;
+    return result;
+}
+
+bool DatabaseAvailable() { return g_available; }
+
+db::Connection OpenDatabase()
+{
+    if (!g_available) {
+        throw db::Error(QStringLiteral("No database is open: the database folder, its lock file or ZL4.mdb could not "
+                                       "be prepared at start-up."));
+    }
+    return db::Connection::Open(DatabasePath);
+}
+
+void CloseDatabase()
+{
+    g_available = false;
+    g_lock.Release();
+    DataFolder.clear();
+    DatabasePath.clear();
+    DatabaseGuid.clear();
+}
+
+QString LockFilePath() { return g_lock.IsHeld() ? g_lock.Path() : QString(); }
+
+}  // namespace modMain

@@ -1,0 +1,160 @@
+#include "core/DatabaseLock.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace modMain {
+
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr qint64 kMaxHolderBytes = 4096;
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+flock WholeFileLock(short type)
+{
+    flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_pid = 0;  // must be 0 for open-file-description locks
+    return fl;
+}
+
+bool SameFile(int fd, const QByteArray& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::stat(path.constData(), &named) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+DatabaseLock::~DatabaseLock() { Release(); }
+
+QString DatabaseLock::LockPathFor(const QString& databasePath)
+{
+    return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
+}
+
+QString DatabaseLock::ComputerName() { return QSysInfo::machineHostName(); }
+
+QString DatabaseLock::UserName() { return qEnvironmentVariable("USER"); }
+
+void DatabaseLock::ReadHolder(int fd)
+{
+    QByteArray bytes(kMaxHolderBytes, '\0');
+    const ssize_t n = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+    bytes.resize(n > 0 ? n : 0);
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    holderComputer_ = lines.value(0);
+    holderUser_ = lines.value(1);
+}
+
+DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& computer, const QString& user)
+{
+    Release();
+    holderComputer_.clear();
+    holderUser_.clear();
+    errorText_.clear();
+    const QByteArray file = QFile::encodeName(path);
+
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            const int err = errno;
+            // Cannot write here. Someone may still hold the file (a folder shared read-only with
+            // us): tell that apart from a plain failure.
+            const int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (readFd >= 0) {
+                flock probe = WholeFileLock(F_WRLCK);
+                const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+                if (held)
+                    ReadHolder(readFd);
+                ::close(readFd);
+                if (held)
+                    return Result::HeldByOther;
+            }
+            errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, ErrnoText(err));
+            return Result::Failed;
+        }
+
+        flock lock = WholeFileLock(F_WRLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const int err = errno;
+            if (err == EAGAIN || err == EACCES) {
+                ReadHolder(fd);
+                ::close(fd);
+                return Result::HeldByOther;
+            }
+            ::close(fd);
+            errorText_ = QStringLiteral("The lock file %1 cannot be locked (%2).").arg(path, ErrnoText(err));
+            return Result::Failed;
+        }
+
+        // The holder we waited for may have deleted the file between our open and our lock:
+        // then we locked a file that no longer has this name. Start again on the new one.
+        if (!SameFile(fd, file)) {
+            ::close(fd);
+            continue;
+        }
+
+        const QByteArray names = (computer + QStringLiteral("\r\n") + user + QStringLiteral("\r\n")).toUtf8();
+        if (!WriteAll(fd, names)) {
+            const int err = errno;
+            ::unlink(file.constData());
+            ::close(fd);
+            errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, ErrnoText(err));
+            return Result::Failed;
+        }
+        fd_ = fd;
+        path_ = path;
+        return Result::Held;
+    }
+    errorText_ = QStringLiteral("The lock file %1 kept changing while it was being locked.").arg(path);
+    return Result::Failed;
+}
+
+void DatabaseLock::Release()
+{
+    if (fd_ < 0)
+        return;
+    const QByteArray file = QFile::encodeName(path_);
+    if (SameFile(fd_, file))
+        ::unlink(file.constData());
+    ::close(fd_);  // ends the lock
+    fd_ = -1;
+    path_.clear();
+}
+
+}  // namespace modMain

@@ -1,0 +1,544 @@
+#include "core/Database.h"
+#include "core/DatabaseLock.h"
+#include "core/DatabaseQuery.h"
+#include "core/DatabaseSchema.h"
+#include "core/modMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// When this test binary is started with ZL4_LOCK_CHILD=<path>, it is a second copy of the
+// program: it tries the lock, prints "<result>|<computer>|<user>", holds a taken lock until its
+// standard input ends, and exits before any test runs.
+const bool kIsLockChild = [] {
+    const QByteArray path = qgetenv("ZL4_LOCK_CHILD");
+    if (path.isEmpty())
+        return false;
+    modMain::DatabaseLock lock;
+    const auto result = lock.Acquire(QString::fromLocal8Bit(path), "child-host", "child-user");
+    std::printf("%d|%s|%s\n", static_cast<int>(result), lock.HolderComputer().toUtf8().constData(),
+                lock.HolderUser().toUtf8().constData());
+    std::fflush(stdout);
+    if (result == modMain::DatabaseLock::Result::Held) {
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        lock.Release();
+    }
+    _exit(0);
+}();
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class LockChild {
+public:
+    explicit LockChild(const QString& lockPath)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZL4_LOCK_CHILD", lockPath);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {});
+        process.waitForStarted(10000);
+        process.waitForReadyRead(10000);
+        line = QString::fromUtf8(process.readLine()).trimmed();
+    }
+    ~LockChild()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+        process.waitForFinished(1000);
+    }
+    void Finish()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(10000);
+    }
+    void Crash()
+    {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+    QProcess process;
+    QString line;
+};
+
+QString ResultLine(modMain::DatabaseLock::Result result, const QString& computer, const QString& user)
+{
+    return QStringLiteral("%1|%2|%3").arg(static_cast<int>(result)).arg(computer, user);
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::CloseDatabase();
+        modMain::CmdLineDataPath.clear();
+        modMain::SetMessageLanguageOverride("EN");
+    }
+    void TearDown() override
+    {
+        modMain::CloseDatabase();
+        modMain::SetMessageLanguageOverride({});
+    }
+
+    QString Base() const { return dir.path(); }
+    QString DbPath() const { return dir.filePath("ZL4.mdb"); }
+
+    static QString Scalar(db::Connection& conn, const QString& sql)
+    {
+        db::Statement q = conn.Prepare(sql);
+        return q.Step() ? (q.IsNull(0) ? QStringLiteral("<null>") : q.ColumnText(0)) : QStringLiteral("<none>");
+    }
+
+    QTemporaryDir dir;
+};
+
+// ---------------------------------------------------------------- schema
+
+TEST_F(DatabaseTest, CreatedSchemaHasEveryTableAndColumnInOrder)
+{
+    ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    db::Connection conn = db::Connection::Open(DbPath());
+
+    const struct {
+        const char* table;
+        int created;
+    } expected[] = {
+        {"Log_head", 167},      {"Interval_Data", 16}, {"Interval_Event", 11}, {"Alarm_Data", 9},
+        {"SnapShot", 55},       {"Leak", 57},          {"Bump", 111},          {"cHistory", 105},
+        {"cLatestHist", 95},    {"cLatestBumpHist", 87}, {"Alarm_Event", 6},   {"Trouble_Event", 6},
+        {"Power_Event", 5},     {"Setting_Event", 6},  {"T_CERTIFICATE", 11},  {"M_RIGHTUSE", 2},
+    };
+    ASSERT_EQ(modMain::DatabaseTables().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const modMain::TableDef& def = modMain::DatabaseTables()[i];
+        EXPECT_EQ(def.name, expected[i].table);
+        const QStringList columns = conn.Columns(def.name);
+        EXPECT_EQ(columns.size(), expected[i].created) << expected[i].table;
+        // Names and declared types exactly as the schema table gives them.
+        db::Statement info = conn.Prepare("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid");
+        info.Bind(1, def.name);
+        for (const modMain::ColumnDef& c : def.columns) {
+            if (c.addedByUpgrade)
+                continue;
+            ASSERT_TRUE(info.Step()) << def.name.toStdString() << " ends before " << c.name.toStdString();
+            EXPECT_EQ(info.ColumnText(0), c.name);
+            EXPECT_EQ(info.ColumnText(1), modMain::SqlTypeOf(c.type).section(' ', 0, 0)) << c.name.toStdString();
+            EXPECT_EQ(info.ColumnInt64(2) != 0, c.primaryKey) << c.name.toStdString();
+        }
+    }
+
+    // The stored statements carry the collations (text compared without case).
+    for (const modMain::TableDef& def : modMain::DatabaseTables()) {
+        db::Statement sql = conn.Prepare("SELECT sql FROM sqlite_master WHERE name = ?");
+        sql.Bind(1, def.name);
+        ASSERT_TRUE(sql.Step());
+        EXPECT_EQ(sql.ColumnText(0), modMain::CreateTableSql(def)) << def.name.toStdString();
+    }
+    EXPECT_TRUE(modMain::CreateTableSql(modMain::DatabaseTables()[0]).contains("\"Names\" TEXT COLLATE NOCASE, "));
+
+    // Spot checks against the column lists: positions, types and sizes.
+    const QStringList head = conn.Columns("Log_head");
+    EXPECT_EQ(head.mid(0, 12), (QStringList{"SeqNo", "Names", "UserID", "StationID", "SerialNo", "RomNum", "Types",
+                                            "LogNo", "Dcount", "FolderID", "Dates", "Last"}));
+    EXPECT_EQ(head.at(22), "Gas1Name");
+    EXPECT_EQ(head.at(44), "Gas1LoFlag");
+    EXPECT_EQ(head.at(45), "Gas1Third");
+    EXPECT_EQ(head.at(46), "Gas2Name");
+    EXPECT_EQ(head.at(165), "Gas6Third");
+    EXPECT_EQ(head.at(166), "Model");
+    EXPECT_EQ(conn.Columns("Bump").mid(9, 17).join(","),
+              "Gas1Name,Gas1Full,Gas1Desit,Gas1Point,Gas1Unit,Gas1Ratio,Gas1Enable,Gas1Before,Gas1After,Gas1Judge,"
+              "Gas1LoFlag,Gas1Full_l,Gas1Desit_l,Gas1Point_l,Gas1Unit_l,Gas1Change,Gas1Factor");
+    EXPECT_EQ(conn.Columns("cLatestHist").mid(72, 5).join(","),
+              "Gas5AutoCalisLo,Gas5BeforeLoFlag,Gas5AfterLoFlag,Gas5Point_l,Gas5Unit_l");
+    EXPECT_EQ(conn.Columns("Power_Event"), (QStringList{"SeqNo", "RelNo", "LogCnt", "Dates", "Power_Type"}));
+    EXPECT_EQ(conn.Columns("M_RIGHTUSE"), (QStringList{"OBJECT", "ADMIN"}));
+
+    EXPECT_EQ(modMain::ColumnSize("log_head", "names"), 40);
+    EXPECT_EQ(modMain::ColumnSize("Log_head", "FolderID"), 10);
+    EXPECT_EQ(modMain::ColumnSize("Log_head", "Gas3Unit_l"), 5);
+    EXPECT_EQ(modMain::ColumnSize("T_CERTIFICATE", "EXECUTOR"), 40);
+    EXPECT_EQ(modMain::ColumnSize("M_RIGHTUSE", "ADMIN"), 12);
+    EXPECT_EQ(modMain::ColumnSize("Setting_Event", "SettingData"), 0);  // memo: no limit
+    EXPECT_EQ(modMain::FindColumn("Power_Event", "Power_Type")->type, modMain::ColumnType::YesNo);
+    EXPECT_EQ(modMain::FindColumn("Log_head", "Gas1MaxDate")->type, modMain::ColumnType::Date);
+}
+
+TEST_F(DatabaseTest, CreateLeavesAnExistingFileAndFailsCleanlyInAFolderThatCannotBeWritten)
+{
+    WriteFile(DbPath(), "not touched");
+    EXPECT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    EXPECT_EQ(ReadFile(DbPath()), QByteArray("not touched"));
+
+    WriteFile(dir.filePath("plainfile"), "x");
+    const QString impossible = dir.filePath("plainfile/ZL4.mdb");
+    EXPECT_NE(modMain::CreateDatabaseFile(impossible), "");
+    EXPECT_FALSE(QFileInfo::exists(impossible));
+}
+
+TEST_F(DatabaseTest, TextQueriesIgnoreCaseAndInsertSqlIsCheckedAgainstTheSchema)
+{
+    ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    db::Connection conn = db::Connection::Open(DbPath());
+    conn.Prepare(modMain::InsertSql("Log_head", {"SeqNo", "SerialNo", "Model"})).Bind(1, 1).Bind(2, "AbC123").Bind(3, "ZL-4").Run();
+    db::Statement q = conn.Prepare("SELECT SeqNo FROM Log_Head WHERE SerialNo = ? AND Model = ?");
+    q.Bind(1, "abc123").Bind(2, "zl-4");
+    EXPECT_TRUE(q.Step());
+    EXPECT_THROW(modMain::InsertSql("Log_head", {"NoSuchColumn"}), std::invalid_argument);
+}
+
+// ---------------------------------------------------------------- opening and upgrade
+
+TEST_F(DatabaseTest, FirstStartCreatesFoldersDatabaseIdentityAndLockFile)
+{
+    const QString base = dir.filePath("base");
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base + "/");
+    ASSERT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened) << opening.problems.join("\n").toStdString();
+    EXPECT_TRUE(opening.problems.isEmpty()) << opening.problems.join("\n").toStdString();
+    EXPECT_EQ(modMain::DataFolder, base + "/Data");  // a single separator after a trailing one
+    EXPECT_EQ(modMain::DatabasePath, base + "/ZL4.mdb");
+    EXPECT_TRUE(QFileInfo(modMain::DataFolder).isDir());
+    EXPECT_TRUE(modMain::DatabaseAvailable());
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                    .match(modMain::DatabaseGuid).hasMatch());
+
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(conn.Columns("Log_head").size(), 173);
+    EXPECT_EQ(conn.Columns("Log_head").last(), "Gas6UpperLimit");
+    EXPECT_EQ(Scalar(conn, "SELECT OBJECT FROM M_RIGHTUSE WHERE ADMIN = 'CERTIFICATE'"), modMain::DatabaseGuid);
+    EXPECT_EQ(Scalar(conn, "SELECT ADMIN FROM M_RIGHTUSE WHERE OBJECT = 'CERTIFICATE_COUNT'"), "0");
+
+    const QString lockPath = base + "/ZL4.LCK";
+    EXPECT_EQ(modMain::LockFilePath(), lockPath);
+    EXPECT_EQ(ReadFile(lockPath), (modMain::DatabaseLock::ComputerName() + "\r\n" + modMain::DatabaseLock::UserName() +
+                                   "\r\n").toUtf8());
+
+    // The second start reads the same identity and changes nothing.
+    const QString guid = modMain::DatabaseGuid;
+    const QByteArray before = ReadFile(base + "/ZL4.mdb");
+    modMain::CloseDatabase();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_THROW(modMain::OpenDatabase(), db::Error);
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(base).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    EXPECT_EQ(modMain::DatabaseGuid, guid);
+    EXPECT_EQ(ReadFile(base + "/ZL4.mdb"), before);
+}
+
+TEST_F(DatabaseTest, CommandLineFolderTakesPrecedence)
+{
+    modMain::CmdLineDataPath = dir.filePath("cmd");
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(dir.filePath("setting")).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    EXPECT_EQ(modMain::DatabasePath, dir.filePath("cmd/ZL4.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("setting")));
+}
+
+TEST_F(DatabaseTest, UpgradeAddsMissingTablesAndColumnsWithTheirFills)
+{
+    {
+        // An older database: Log_head without the low-range flags and upper limits, cLatestHist and
+        // cLatestBumpHist without the low-range columns of gases 5 and 6, no certificate tables.
+        db::Connection conn = db::Connection::Create(DbPath());
+        for (const modMain::TableDef& t : modMain::DatabaseTables()) {
+            if (t.name == "T_CERTIFICATE" || t.name == "M_RIGHTUSE")
+                continue;
+            modMain::TableDef old = t;
+            std::erase_if(old.columns, [](const modMain::ColumnDef& c) { return c.upgradeFill || c.addedByUpgrade; });
+            conn.Execute(modMain::CreateTableSql(old));
+        }
+        conn.Execute("INSERT INTO Log_head (SeqNo, Names) VALUES (1, 'old'), (2, 'older')");
+        conn.Execute("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'S1')");
+        conn.Execute("INSERT INTO cLatestBumpHist (SeqNo, SerialNo) VALUES (1, 'S1')");
+        EXPECT_EQ(conn.Columns("Log_head").size(), 161);
+    }
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+    ASSERT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened);
+    EXPECT_TRUE(opening.problems.isEmpty()) << opening.problems.join("\n").toStdString();
+
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(conn.Columns("Log_head").size(), 173);
+    EXPECT_EQ(conn.Columns("cLatestHist").size(), 95);
+    EXPECT_EQ(conn.Columns("cLatestBumpHist").size(), 87);
+    EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM Log_head WHERE Gas1LoFlag = 0 AND Gas6LoFlag = 0"), "2");
+    EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM Log_head WHERE Gas1UpperLimit IS NULL"), "2");
+    EXPECT_EQ(Scalar(conn, "SELECT Gas5AutoCalisLo || ',' || Gas6AfterLoFlag || ',' || Gas5Point_l || ',[' || "
+                           "Gas6Unit_l || ']' FROM cLatestHist"),
+              "0,0,0,[]");
+    EXPECT_EQ(Scalar(conn, "SELECT Gas5ConcentrationLoFlag || ',' || Gas6ResultLoFlag || ',' || Gas6Point_l || ',[' || "
+                           "Gas5Unit_l || ']' FROM cLatestBumpHist"),
+              "0,0,0,[]");
+    EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM M_RIGHTUSE"), "2");
+    EXPECT_FALSE(modMain::DatabaseGuid.isEmpty());
+    // Rows written afterwards leave unlisted columns Null, as before the upgrade.
+    conn.Execute("INSERT INTO Log_head (SeqNo) VALUES (3)");
+    EXPECT_EQ(Scalar(conn, "SELECT Gas1LoFlag FROM Log_head WHERE SeqNo = 3"), "<null>");
+}
+
+TEST_F(DatabaseTest, UpgradeKeepsStoredFlags)
+{
+    ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    {
+        db::Connection conn = db::Connection::Open(DbPath());
+        conn.Execute("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (1, 1, -1)");
+    }
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(Scalar(conn, "SELECT Gas1LoFlag || ',' || Gas6LoFlag FROM Log_head"), "1,-1");
+}
+
+TEST_F(DatabaseTest, IdentityThatCannotBeStoredIsLeftEmptyAndReported)
+{
+    ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    {
+        db::Connection conn = db::Connection::Open(DbPath());
+        conn.Execute("CREATE TRIGGER refuse BEFORE INSERT ON M_RIGHTUSE BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+    EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened);
+    EXPECT_EQ(modMain::DatabaseGuid, "");
+    ASSERT_EQ(opening.problems.size(), 1);
+    EXPECT_TRUE(opening.problems.first().contains("identity"));
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM M_RIGHTUSE"), "0");
+}
+
+TEST_F(DatabaseTest, NonSqliteDatabaseIsRefusedAndLeftUntouched)
+{
+    const QByteArray jet = QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4000, '\x5a');
+    WriteFile(DbPath(), jet);
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+    EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+    ASSERT_FALSE(opening.problems.isEmpty());
+    EXPECT_TRUE(opening.problems.join(" ").contains("not an SQLite database"));
+    EXPECT_EQ(ReadFile(DbPath()), jet);
+    EXPECT_FALSE(modMain::DatabaseAvailable());
+    EXPECT_THROW(modMain::OpenDatabase(), db::Error);
+}
+
+TEST_F(DatabaseTest, FolderThatCannotBeCreatedLeavesNoDatabaseAndSaysSo)
+{
+    WriteFile(dir.filePath("file"), "x");
+    for (const QString& base : {dir.filePath("file"), dir.filePath("file/sub")}) {
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
+        EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+        EXPECT_EQ(opening.problems.size(), 1);
+        EXPECT_TRUE(modMain::DataFolder.isEmpty());
+        EXPECT_TRUE(modMain::DatabasePath.isEmpty());
+        EXPECT_FALSE(modMain::DatabaseAvailable());
+        try {
+            modMain::OpenDatabase();
+            ADD_FAILURE();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.Text().contains("No database is open"));
+        }
+    }
+}
+
+TEST_F(DatabaseTest, ReadOnlyFolderWithoutLockFileGivesNoDatabase)
+{
+    const QString base = dir.filePath("ro");
+    ASSERT_TRUE(QDir().mkpath(base + "/Data"));
+    ASSERT_EQ(modMain::CreateDatabaseFile(base + "/ZL4.mdb"), "");
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(base).isWritable() || ::access(QFile::encodeName(base).constData(), W_OK) == 0) {
+        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "running with rights that ignore folder permissions (the folder-under-a-file case covers "
+                        "the failure path)";
+    }
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+    EXPECT_TRUE(opening.problems.join(" ").contains("ZL4.LCK"));
+    EXPECT_FALSE(modMain::DatabaseAvailable());
+}
+
+// ---------------------------------------------------------------- lock between real processes
+
+TEST_F(DatabaseTest, SecondProcessIsRefusedWhileTheFirstHoldsTheLock)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    modMain::DatabaseLock lock;
+    ASSERT_EQ(lock.Acquire(lockPath, "host-a", "user-a"), modMain::DatabaseLock::Result::Held);
+    {
+        LockChild child(lockPath);
+        EXPECT_EQ(child.line, ResultLine(modMain::DatabaseLock::Result::HeldByOther, "host-a", "user-a"));
+    }
+    EXPECT_EQ(ReadFile(lockPath), QByteArray("host-a\r\nuser-a\r\n"));  // the refused copy changed nothing
+    lock.Release();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+}
+
+TEST_F(DatabaseTest, OpeningIsRefusedWithText300WhileAnotherProcessHoldsTheDatabase)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Data")));
+    LockChild child(dir.filePath("ZL4.LCK"));
+    ASSERT_EQ(child.line, ResultLine(modMain::DatabaseLock::Result::Held, "", ""));
+
+    const modMain::DatabaseOpening refused = modMain::OpenDatabaseAndLock(Base());
+    EXPECT_EQ(refused.outcome, modMain::DatabaseOpening::Outcome::HeldByOther);
+    EXPECT_EQ(refused.message, "A data base is being used for child-user on child-host.");
+    EXPECT_FALSE(modMain::DatabaseAvailable());
+    EXPECT_FALSE(QFileInfo::exists(DbPath()));  // nothing created under another copy's lock
+    modMain::CloseDatabase();                    // must not delete the holder's file
+    EXPECT_EQ(ReadFile(dir.filePath("ZL4.LCK")), QByteArray("child-host\r\nchild-user\r\n"));
+
+    child.Finish();  // the holder ends normally and deletes its file
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("ZL4.LCK")));
+    EXPECT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+}
+
+TEST_F(DatabaseTest, LockFileLeftByACrashedRunHoldsNothing)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    {
+        LockChild child(lockPath);
+        ASSERT_EQ(child.line, ResultLine(modMain::DatabaseLock::Result::Held, "", ""));
+        child.Crash();
+    }
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    modMain::DatabaseLock lock;
+    EXPECT_EQ(lock.Acquire(lockPath, "host-b", "user-b"), modMain::DatabaseLock::Result::Held);
+    EXPECT_EQ(ReadFile(lockPath), QByteArray("host-b\r\nuser-b\r\n"));
+}
+
+TEST_F(DatabaseTest, ReleaseDeletesOnlyTheFileThisProcessLocked)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    modMain::DatabaseLock lock;
+    ASSERT_EQ(lock.Acquire(lockPath, "h", "u"), modMain::DatabaseLock::Result::Held);
+    QFile::remove(lockPath);
+    WriteFile(lockPath, "someone else\r\n");
+    lock.Release();
+    EXPECT_EQ(ReadFile(lockPath), QByteArray("someone else\r\n"));
+    EXPECT_EQ(modMain::DatabaseLock::LockPathFor("/a/b/ZL4.mdb"), "/a/b/ZL4.LCK");
+}
+
+// ---------------------------------------------------------------- query helpers
+
+TEST(DatabaseQueryTest, SqlQuoteAndIdForStorage)
+{
+    const struct {
+        const char* text;
+        int16_t blanks;
+        const char* quoted;
+        const char* stored;
+    } cases[] = {
+        {"O'Neil", 0, "O''Neil", "O'Neil"},
+        {"''", 0, "''''", "''"},
+        {"  plain  ", 0, "  plain  ", "  plain  "},
+        {"   ", 1, " ", " "},
+        {"   ", 0, "", ""},
+        {"", 1, " ", " "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(modMain::SqlQuote(c.text, c.blanks), c.quoted) << c.text;
+        EXPECT_EQ(modMain::IdForStorage(c.text, c.blanks), c.stored) << c.text;
+    }
+}
+
+TEST(DatabaseQueryTest, EmptyIdPlaceholderByKind)
+{
+    for (int kind = 0; kind <= 4; ++kind)
+        EXPECT_EQ(modMain::EmptyIdPlaceholder("  AB12 ", kind), "AB12");
+    EXPECT_EQ(modMain::EmptyIdPlaceholder("", 0), QString(16, '-'));
+    EXPECT_EQ(modMain::EmptyIdPlaceholder(" ", 1), QString(16, '-'));
+    EXPECT_EQ(modMain::EmptyIdPlaceholder("", 2), QString(20, '-'));
+    EXPECT_EQ(modMain::EmptyIdPlaceholder("", 3), QString(20, '-'));
+    EXPECT_EQ(modMain::EmptyIdPlaceholder("", 4), "*");
+}
+
+TEST(DatabaseQueryTest, NewGuidTextForm)
+{
+    const QString a = modMain::NewGuidText();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, modMain::NewGuidText());
+}
+
+class PowerEventTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+        db::Connection conn = modMain::OpenDatabase();
+        db::Transaction tx(conn);
+        conn.Prepare(modMain::InsertSql("Log_head", {"SeqNo", "UserID", "StationID", "SerialNo", "Types", "Model"}))
+            .Bind(1, 1).Bind(2, modMain::IdForStorage("O'Neil", 0)).Bind(3, modMain::IdForStorage("  ", 1))
+            .Bind(4, modMain::EmptyIdPlaceholder(" SN'01 ", 2)).Bind(5, 7).Bind(6, "ZL'4").Run();
+        db::Statement ev = conn.Prepare(modMain::InsertSql("Power_Event", {"SeqNo", "RelNo", "Dates", "Power_Type"}));
+        const struct { int h; bool on; } events[] = {{8, true}, {12, false}, {13, true}, {17, false}};
+        int seq = 0;
+        for (const auto& e : events) {
+            ev.Reset();
+            ev.Bind(1, ++seq).Bind(2, 1).Bind(3, OleDateToDbText(At(e.h))).BindBool(4, e.on).Run();
+        }
+        tx.Commit();
+    }
+    static OleDate At(int hour, int minute = 0) { return OleDateFromParts(2024, 5, 6, hour, minute); }
+};
+
+TEST_F(PowerEventTest, ValuesWithApostrophesAreStoredAndFoundIntact)
+{
+    db::Connection conn = modMain::OpenDatabase();
+    db::Statement q = conn.Prepare("SELECT UserID, StationID, SerialNo, Model FROM Log_Head WHERE UserID = ? AND SerialNo = ?");
+    q.Bind(1, "o'neil").Bind(2, "SN'01");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnText(0), "O'Neil");
+    EXPECT_EQ(q.ColumnText(1), " ");
+    EXPECT_EQ(q.ColumnText(2), "SN'01");
+    EXPECT_EQ(q.ColumnText(3), "ZL'4");
+}
+
+TEST_F(PowerEventTest, FindPowerEventDatesFindsThePeriodAroundAMoment)
+{
+    const struct {
+        OleDate moment;
+        OleDate before;
+        OleDate after;
+    } cases[] = {
+        {At(10), At(8), At(12)},     // inside the first period
+        {At(13), At(8), At(17)},     // exactly at a power-on: strict comparison takes the earlier one
+        {At(12, 30), At(8), At(17)},   // between periods: the off at 12 lies before the moment
+        {At(18), At(13), At(18)},    // no power-off afterwards
+        {At(7), At(7), At(7)},       // no power-on before
+    };
+    for (const auto& c : cases) {
+        OleDate before = 0;
+        OleDate after = 0;
+        modMain::FindPowerEventDates("zl'4", " SN'01", c.moment, before, after);
+        EXPECT_EQ(before, c.before) << OleDateToDbText(c.moment).toStdString();
+        EXPECT_EQ(after, c.after) << OleDateToDbText(c.moment).toStdString();
+    }
+    OleDate before = 0;
+    OleDate after = 0;
+    modMain::FindPowerEventDates("other", "SN'01", At(10), before, after);
+    EXPECT_EQ(before, At(10));
+    EXPECT_EQ(after, At(10));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Checks the two language versions of the string table against each other and against the
+// numbers the program uses.
+#include "core/modMain.h"
+
+#include "QtPrinters.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QSet<int> NumbersInUse()
+{
+    const int ranges[][2] = {
+        {99, 99},     {101, 102},   {300, 301},   {1000, 1000}, {2000, 2001}, {3000, 3001}, {4000, 4001},
+        {5000, 5009}, {5012, 5012}, {5020, 5048}, {5050, 5063}, {5100, 5108}, {5150, 5164}, {5200, 5204},
+        {5208, 5224}, {5226, 5228}, {5234, 5234}, {5250, 5258}, {5300, 5373}, {5380, 5383}, {5400, 5445},
+        {5447, 5471}, {5475, 5480}, {5487, 5491}, {5500, 5591}, {5593, 5598}, {5600, 5658}, {5661, 5692},
+        {5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}, {6000, 6020}, {6024, 6024}, {6028, 6028},
+        {6032, 6032}, {6036, 6037}, {6050, 6058}, {7000, 7011}, {7100, 7105}, {8000, 8041}, {8045, 8045},
+        {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}, {9001, 9003}, {9101, 9101}, {20000, 20012},
+        {20014, 20016}};
+    QSet<int> out;
+    for (const auto& r : ranges)
+        for (int n = r[0]; n <= r[1]; ++n)
+            out.insert(n);
+    return out;
+}
+
+QSet<int> ToSet(const QList<int>& l) { return QSet<int>(l.begin(), l.end()); }
+
+QSet<QString> Arguments(const QString& text)
+{
+    QSet<QString> out;
+    static const QRegularExpression re(QStringLiteral("~[1-9]"));
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured());
+    return out;
+}
+
+}  // namespace
+
+TEST(StringTable, BothVersionsHoldTheNumbersInUse)
+{
+    const QSet<int> inUse = NumbersInUse();
+    EXPECT_EQ(inUse.size(), 610);
+    EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
+    QSet<int> japanese = inUse;
+    japanese.insert(9100);
+    EXPECT_EQ(ToSet(modMain::MessageNumbers("JP")), japanese);
+}
+
+TEST(StringTable, QuotedEnglishTexts)
+{
+    const struct {
+        int number;
+        const char* text;
+    } cases[] = {
+        {99, "It has already started."},
+        {101, "EN"},
+        {102, "ZL-4"},
+        {300, "A data base is being used for ~2 on ~1."},
+        {5062, "Terminate after download.~cReady?"},
+        {5432, "ZL-4 ...Connection Successful."},
+        {5676, " to "},
+        {5712, "Bitmap bmp (*.bmp)|*.bmp| "},
+        {6020, "~1~t~2~t~t ... FAIL."},
+        {9101, "Return"},
+        {20016, "--- Disconnected  ~1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::StoredMessage(c.number, "EN"), QString::fromUtf8(c.text)) << c.number;
+    EXPECT_EQ(modMain::StoredMessage(101, "JP"), "JP");
+    EXPECT_EQ(modMain::StoredMessage(102, "JP"), "ZL-4");
+}
+
+TEST(StringTable, SequencesAreWellFormed)
+{
+    static const QRegularExpression bad(QStringLiteral("~(?![1-4ct])"));
+    for (const QString lang : {"EN", "JP"}) {
+        for (int n : modMain::MessageNumbers(lang)) {
+            const QString t = modMain::StoredMessage(n, lang);
+            EXPECT_FALSE(bad.match(t).hasMatch()) << lang.toStdString() << " " << n;
+            EXPECT_FALSE(t.isEmpty()) << lang.toStdString() << " " << n;
+        }
+    }
+}
+
+TEST(StringTable, VersionsDifferOnlyWhereIntended)
+{
+    const QSet<int> breakOnlyJapanese{5309, 5371, 5428, 5430};
+    const QSet<int> breakOnlyEnglish{5356, 5466, 8001};
+    const QSet<int> modelOnlyJapanese{5303, 8001};
+    const QSet<int> modelOnlyEnglish{3001, 5341, 5347, 5363};
+    for (int n : modMain::MessageNumbers("EN")) {
+        const QString en = modMain::StoredMessage(n, "EN");
+        const QString jp = modMain::StoredMessage(n, "JP");
+        const bool breakEn = en.contains("~c"), breakJp = jp.contains("~c");
+        const bool modelEn = en.contains("ZL-4"), modelJp = jp.contains("ZL-4");
+        EXPECT_EQ(breakEn, breakOnlyEnglish.contains(n) || (breakJp && !breakOnlyJapanese.contains(n))) << n;
+        EXPECT_EQ(breakJp, breakOnlyJapanese.contains(n) || (breakEn && !breakOnlyEnglish.contains(n))) << n;
+        EXPECT_EQ(modelEn, modelOnlyEnglish.contains(n) || (modelJp && !modelOnlyJapanese.contains(n))) << n;
+        EXPECT_EQ(modelJp, modelOnlyJapanese.contains(n) || (modelEn && !modelOnlyEnglish.contains(n))) << n;
+        EXPECT_EQ(Arguments(en), Arguments(jp)) << n;
+        EXPECT_EQ(en.count('|'), jp.count('|')) << n;  // grid headings and file filters split on it
+    }
+    const QString jp300 = modMain::StoredMessage(300, "JP");
+    EXPECT_LT(jp300.indexOf("~1"), jp300.indexOf("~2"));
+}
