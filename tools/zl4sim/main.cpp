@@ -1,7 +1,65 @@
-#include <cstdio>
+// zl4sim: a simulated instrument on a pseudo-terminal.
+// Prints the device path as its first line, then reads control commands on stdin, one per
+// line ("checksum 1", "drop 1", "delay 500", "silence on", "garble 1", "pull", "quit", ...),
+// answering each with one line starting "ok" or "error".
+#include "SimEngine.h"
+#include "SimPty.h"
 
-int main()
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
 {
-    std::puts("zl4sim: not built yet");
-    return 1;
+    QCoreApplication app(argc, argv);
+    zl4sim::SimPty pty;
+    QString error;
+    if (!pty.open(&error)) {
+        std::fprintf(stderr, "zl4sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    zl4sim::SimEngine engine;
+    engine.setSink([&pty](const QByteArray& bytes) { pty.write(bytes); });
+    QObject::connect(&pty, &zl4sim::SimPty::received, &engine, &zl4sim::SimEngine::receive);
+
+    const QStringList args = app.arguments().mid(1);
+    for (const QString& arg : args) // "--model=ZL-4 X" style switches mirror the commands
+        if (arg.startsWith(QLatin1String("--")))
+            engine.control(arg.mid(2).replace(QLatin1Char('='), QLatin1Char(' ')));
+
+    std::printf("%s\n", qPrintable(pty.devicePath()));
+    std::fflush(stdout);
+
+    QByteArray pendingInput;
+    QSocketNotifier stdinNotifier(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&stdinNotifier, &QSocketNotifier::activated, [&] {
+        char buf[1024];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) { // the controlling side went away
+            app.quit();
+            return;
+        }
+        pendingInput.append(buf, n);
+        for (qsizetype nl = pendingInput.indexOf('\n'); nl >= 0; nl = pendingInput.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pendingInput.left(nl)).trimmed();
+            pendingInput.remove(0, nl + 1);
+            QString reply;
+            if (line == QLatin1String("quit")) {
+                app.quit();
+                reply = QStringLiteral("ok");
+            } else if (line == QLatin1String("pull")) {
+                pty.close();
+                reply = QStringLiteral("ok");
+            } else if (!line.isEmpty()) {
+                reply = engine.control(line);
+            }
+            if (!reply.isEmpty()) {
+                std::printf("%s\n", qPrintable(reply));
+                std::fflush(stdout);
+            }
+        }
+    });
+    return app.exec();
 }

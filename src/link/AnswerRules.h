@@ -1,0 +1,92 @@
+#pragma once
+// The answer parser's dispatch: one rule per code key ("RC,R"), each a small function over an
+// AnswerContext that offers the tokens, the conversions the rules share and the parts of the
+// link they may change. A conversion that fails throws AnswerFailure; the parser then returns
+// the result as the rule left it (values stored before stay stored).
+#include "core/clsToken.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+
+class clsInstrument;
+class uclZmif;
+
+// Ends a rule at a failed conversion or a missing instrument.
+struct AnswerFailure {};
+
+class AnswerContext {
+public:
+    AnswerContext(uclZmif& link, QString& frame) : m_link(link), m_frame(frame) {}
+
+    // The frame as the parser left it (every CR replaced by ","; control characters kept).
+    const QString& Frame() const { return m_frame; }
+    QChar FirstDataChar() const { return m_firstDataChar; }
+    bool FirstIsAck() const;
+    const QString& Payload() const { return m_payload; }
+    int TokenCount() const { return m_tokens.TokenCount(); }
+    // Token i, the empty text beyond the last one.
+    QString Token(int i) const;
+
+    // The result so far; a rule that stores several values marks the answer accepted before
+    // a later conversion may fail.
+    bool result = false;
+
+    // --- conversions (throw AnswerFailure) ---
+    bool IsNumeric(int i) const;
+    // Decimal integer: rounded half to even, -32768..32767.
+    int16_t Decimal(int i) const;
+    // "&H" + token, up to four hex digits, 8000..FFFF giving -32768..-1.
+    int16_t Hexadecimal(int i) const;
+    // Eight hex digits as the bytes of an IEEE-754 single, most significant first.
+    float HexSingle(int i) const;
+    // A number with "." under any locale.
+    float LocaleSingle(int i) const;
+    // The token without leading and trailing blanks.
+    QString Trimmed(int i) const;
+    // "********" or a number.
+    bool IsStarsOrNumber(int i) const;
+
+    // --- what the rules store into ---
+    clsInstrument& Instrument() const; // throws AnswerFailure when none is set
+    uclZmif& Link() const { return m_link; }
+    void Log(const QString& text) const;
+    // ACK answer: True when FirstDataChar is ACK, else logs "<<< Response error >>>".
+    bool AckAnswer() const;
+    // Link members the parser owns.
+    void SetModelName(const QString& name) const;
+    int32_t LinkState() const;
+    void SetConnected() const;
+    void RaiseOnConnect() const;
+
+private:
+    friend class uclZmif;
+    uclZmif& m_link;
+    QString& m_frame;
+    QChar m_firstDataChar;
+    QString m_payload;
+    clsToken m_tokens;
+};
+
+using AnswerRule = bool (*)(AnswerContext&);
+
+class AnswerRuleTable {
+public:
+    void Add(const QString& key, AnswerRule rule) { m_rules.insert(key, rule); }
+    // Exact, case-sensitive; nullptr for an unknown key.
+    AnswerRule Find(const QString& key) const { return m_rules.value(key, nullptr); }
+    int Count() const { return int(m_rules.size()); }
+
+    // The parser's table, built once from every group of rules.
+    static const AnswerRuleTable& Instance();
+
+private:
+    QHash<QString, AnswerRule> m_rules;
+};
+
+// Groups of rules, one per family of answers; each adds its rows to the table.
+void AddConnectAnswers(AnswerRuleTable& table);
+
+// Blanks (only) removed at both ends, as the instrument's texts are trimmed.
+QString TrimBlanks(const QString& text);

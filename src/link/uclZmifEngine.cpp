@@ -1,0 +1,330 @@
+// The receive engine of uclZmif: cutting answers out of received characters, acknowledging
+// multi-block answers, retries and time-outs, connect polling and the live-reading poll.
+#include "link/uclZmif.h"
+
+#include "core/modMain.h"
+#include "platform/serial/InfraredControl.h"
+#include "platform/serial/SerialControl.h"
+
+#include <QFile>
+
+using ZmFrame::ACK;
+using ZmFrame::CR;
+using ZmFrame::EOT;
+using ZmFrame::ETB;
+using ZmFrame::NAK;
+using ZmFrame::STX;
+
+namespace {
+// Texts of the communication log and the events.
+constexpr int kTextNoResponse = 5405;
+constexpr int kTextConnectStarted = 5512;
+constexpr int kTextDisconnected = 20016;
+constexpr int kTextReadingTimeout = 5560;
+constexpr int kTextIrLinkUp = 5550;
+} // namespace
+
+bool uclZmif::NeverResent(const QString& frame)
+{
+    // Commands that must not run twice on the instrument.
+    for (const char* code : {"UX,W", "XC,W", "SZ,W", "S1,W"})
+        if (frame.contains(QLatin1String(code)))
+            return true;
+    return false;
+}
+
+bool uclZmif::ExchangeWaiting() const
+{
+    return m_status == StBlockRead || m_status == StReading || m_status == StWriting;
+}
+
+void uclZmif::OnSerialEvent(int code)
+{
+    if (!m_serial->isOpen())
+        return;
+    switch (code) {
+    case serial::EvReceive: {
+        emit StsTransmit();
+        m_bytesReceived = true;
+        m_receiveBytes = m_serial->input();
+        if (m_status != StRawBlock)
+            m_receiveBuffer.append(ZmFrame::FromBytes(m_receiveBytes));
+        if (m_cancel) {
+            SetStatus(StCancelled);
+            m_receiveBuffer.clear();
+            return;
+        }
+        if (m_status == StRawBlock)
+            TakeRawBytes(m_receiveBytes);
+        m_receiveBytes.clear();
+        RunAnswerLoop();
+        return;
+    }
+    case serial::EvCtsChange:
+    case serial::EvDsrChange:
+        OnModemChange();
+        return;
+    default:
+        OnLineEvent(code);
+    }
+}
+
+void uclZmif::TakeRawBytes(const QByteArray& bytes)
+{
+    // Bytes beyond the block would land in the next block's place: keep only what the block
+    // still lacks.
+    const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
+    const QByteArray part = bytes.left(room);
+    QFile file(m_binDumpPath);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition)
+        || file.write(part) != part.size()) {
+        WriteSerialLog(QStringLiteral("= image file error = ") + file.errorString());
+        SetStatus(StFailed);
+        return;
+    }
+    file.close();
+    m_writePosition += part.size();
+    m_blockBytesReceived += part.size();
+    if (m_blockBytesReceived >= m_blockSize)
+        SetStatus(StDone);
+}
+
+void uclZmif::RunAnswerLoop()
+{
+    const bool infrared = InfraredActive();
+    for (int p = ZmFrame::NearestTerminator(m_receiveBuffer); p > 0;
+         p = ZmFrame::NearestTerminator(m_receiveBuffer)) {
+        const QString answer = m_receiveBuffer.left(p);
+        m_receiveBuffer.remove(0, p);
+        HandleAnswer(answer, infrared);
+    }
+    // A CR with no frame in progress: the instrument answered without a terminator. It counts
+    // only while an exchange waits; a stray CR after the answer was taken is dropped.
+    const int cr = m_receiveBuffer.indexOf(QChar(CR));
+    if (cr < 0 || m_receiveBuffer.left(cr).contains(QChar(STX)))
+        return;
+    if (ExchangeWaiting())
+        HandleUnterminated();
+    else
+        m_receiveBuffer.remove(0, cr + 1);
+}
+
+void uclZmif::HandleAnswer(QString answer, bool infrared)
+{
+    WriteSerialLog(QStringLiteral(" < ") + ShowControlChars(ZmFrame::MaskSecrets(answer)));
+    const QChar terminator = answer.back();
+    bool accepted;
+    if (infrared) {
+        m_lastIrAnswer = answer;
+        accepted = ParseResponse(m_lastIrAnswer);
+    } else {
+        accepted = ParseResponse(answer);
+    }
+    if (accepted) {
+        if (terminator == QChar(ETB))
+            DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(ACK)), true);
+        else
+            SetStatus(StDone);
+        return;
+    }
+    if (m_retryCounter >= m_retry) {
+        SetStatus(StFailed);
+        return;
+    }
+    ++m_retryCounter;
+    if (m_status == StReading || m_status == StWriting) {
+        if (!NeverResent(m_lastFrame))
+            DataSend(m_lastFrame, false);
+    } else {
+        DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(NAK)), false);
+    }
+}
+
+void uclZmif::HandleUnterminated()
+{
+    if (m_retryCounter >= m_retry) {
+        SetStatus(StFailed);
+        return;
+    }
+    ++m_retryCounter;
+    if (m_retryCounter > 1)
+        emit ConnectRetry(m_retryCounter);
+    if (NeverResent(m_lastFrame)) {
+        m_receiveBuffer.clear();
+        return;
+    }
+    DataSend(m_lastFrame, false);
+}
+
+void uclZmif::EndOnLostLink()
+{
+    // An operation cut off by the lost line has failed; raw receive ends with it.
+    if (ExchangeWaiting() || m_status == StRawBlock)
+        SetStatus(StFailed);
+    else
+        SetStatus(StDone);
+}
+
+void uclZmif::OnModemChange()
+{
+    const int bits = m_serial->modemStatus();
+    if (!(bits & (serial::ModemCts | serial::ModemDsr))) {
+        SetLinkState(LinkNone);
+        EndOnLostLink();
+        m_retryCounter = 0;
+        emit LinkLost();
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDisconnected, {NowText()}));
+        return;
+    }
+    SetLinkState(LinkConnecting);
+    m_retryCounter = 0;
+}
+
+void uclZmif::OnLineEvent(int code)
+{
+    struct LineEvent {
+        int code;
+        int text;
+        bool fails; // the event ends a waiting exchange as failed
+    };
+    static constexpr LineEvent kEvents[] = {
+        {serial::EvBreak, 5542, false},      {serial::EvFraming, 5543, true},
+        {serial::EvOverrun, 5544, true},     {serial::EvRxOverflow, 5545, true},
+        {serial::EvParity, 5546, true},      {serial::EvTxFull, 5547, false},
+        {serial::EvDeviceControl, 5548, false},
+    };
+    for (const LineEvent& e : kEvents) {
+        if (e.code != code)
+            continue;
+        if (code == serial::EvTxFull && m_linkState == LinkConnecting)
+            return;
+        WriteSerialLog(modMain::LoadMessageOrEmpty(e.text, {NowText()}));
+        if (e.fails)
+            SetStatus(StFailed);
+        else if (code != serial::EvBreak)
+            // Send-buffer and device errors end the exchange; one that got no answer failed.
+            SetStatus(ExchangeWaiting() || m_status == StRawBlock ? StFailed : StDone);
+        return;
+    }
+}
+
+void uclZmif::OnIrDAEvent(int code)
+{
+    if (code == serial::IrEvReceive) {
+        emit StsTransmit();
+        m_bytesReceived = true;
+        if (m_status == StRawBlock) {
+            const int count = m_infrared->receivedCount();
+            qint64 position = m_writePosition;
+            m_infrared->storeReceived(position);
+            m_blockBytesReceived += count;
+            m_writePosition += count;
+            if (m_infrared->binaryBlockLength() == m_blockBytesReceived)
+                SetStatus(StDone);
+        } else {
+            m_receiveBuffer.append(ZmFrame::FromBytes(m_infrared->input()));
+        }
+        if (m_cancel) {
+            SetStatus(StCancelled);
+            m_receiveBuffer.clear();
+        } else {
+            RunAnswerLoop();
+        }
+        emit StsIdle();
+        return;
+    }
+    if (code == serial::IrEvLinkUp) {
+        if (m_linkState != LinkNone)
+            return;
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextIrLinkUp, {NowText()}));
+        m_retryCounter = 0;
+        m_receiveBuffer.clear();
+        m_tickCounter = 0;
+        SetLinkState(LinkConnecting);
+        return;
+    }
+    SetStatus(StFailed);
+    const int error = m_infrared->errorNumber();
+    if (code == serial::IrEvSocketError) {
+        WriteSerialLog(QStringLiteral("Soket Error[%1](%2)").arg(NowText()).arg(error));
+        emit IrDAError(error);
+    } else {
+        WriteSerialLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(NowText()).arg(code).arg(error));
+    }
+}
+
+void uclZmif::EngineTick()
+{
+    if (!InfraredActive())
+        m_serial->pollModemLines();
+    ++m_tickCounter;
+    if (m_linkState == LinkConnecting) {
+        if (m_status != StReading) {
+            WriteSerialLog(modMain::LoadMessageOrEmpty(kTextConnectStarted));
+            if (m_retryCounter < m_retry) {
+                ++m_retryCounter;
+                if (m_retryCounter % 5 == 0)
+                    emit ConnectRetry(m_retryCounter / 5);
+                SetStatus(StReading);
+                DataSend(BuildFrame(QStringLiteral("RC,R,"), QChar(EOT)), false);
+            } else {
+                SetStatus(StIdle);
+                SetLinkState(LinkNone);
+                emit AlarmMessage(modMain::LoadMessageOrEmpty(kTextNoResponse));
+            }
+            m_tickCounter = 0;
+        } else if (m_tickCounter > 10) {
+            SetStatus(StIdle);
+            m_tickCounter = 0;
+        }
+    } else if (m_linkState == LinkConnected) {
+        if (m_timeoutCountdown > 0) {
+            --m_timeoutCountdown;
+        } else if (m_retryCounter < m_retry) {
+            ++m_retryCounter;
+            switch (m_status) {
+            case StBlockRead:
+                if (m_lastFrame.endsWith(QChar(EOT)))
+                    DataSend(m_lastFrame, false);
+                else
+                    DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(NAK), false), false);
+                break;
+            case StReading:
+            case StWriting:
+                if (!NeverResent(m_lastFrame))
+                    DataSend(m_lastFrame, false);
+                break;
+            case StRawBlock:
+                WriteSerialLog(QStringLiteral("= timeout ="));
+                SetBinaryRetry(true);
+                SetCancel(true);
+                break;
+            default:
+                break;
+            }
+        } else if (m_status == StCancelled) {
+            SetStatus(StConnectedIdle);
+        } else if (m_status != StConnectedIdle && m_status != StDone) {
+            SetStatus(StFailed);
+            m_bytesReceived = false;
+        }
+    }
+    if (m_irdaPollCountdown > 0) {
+        --m_irdaPollCountdown;
+    } else {
+        m_infrared->poll();
+        m_irdaPollCountdown = 5;
+    }
+}
+
+void uclZmif::DensityTick()
+{
+    if (m_status == StConnectedIdle || m_status == StDone) {
+        SetStatus(StReading);
+        m_retryCounter = 0;
+        DataSend(BuildFrame(QStringLiteral("DN,R,"), QChar(EOT)), true);
+    } else if (m_status == StReading) {
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextReadingTimeout, {NowText()}));
+        SetStatus(StConnectedIdle);
+    }
+}
