@@ -426,6 +426,16 @@ TEST_F(DatabaseTest, LockFileLeftByACrashedRunHoldsNothing)
     EXPECT_EQ(ReadFile(lockPath), QByteArray("host-b\r\nuser-b\r\n"));
 }
 
+TEST_F(DatabaseTest, LockFileThatCannotBeWrittenIsAFailureNotAnotherHolder)
+{
+    WriteFile(dir.filePath("file"), "x");
+    modMain::DatabaseLock lock;
+    EXPECT_EQ(lock.Acquire(dir.filePath("file/ZL4.LCK"), "h", "u"), modMain::DatabaseLock::Result::Failed);
+    EXPECT_TRUE(lock.ErrorText().contains("cannot be written")) << lock.ErrorText().toStdString();
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ(lock.HolderComputer(), "");
+}
+
 TEST_F(DatabaseTest, ReleaseDeletesOnlyTheFileThisProcessLocked)
 {
     const QString lockPath = dir.filePath("ZL4.LCK");
