@@ -1,5 +1,6 @@
 #include "instrument/clsInstrument.h"
 
+#include "core/DatabaseQuery.h"
 #include "instrument/modGasCommonInstrument.h"
 
 #include <string>
@@ -14,29 +15,9 @@ namespace {
 
 using Inst = clsInstrument;
 
-const QString kDashes16(Inst::kIdLength, QLatin1Char('-'));
-const QString kDashes20(Inst::kSerialLength, QLatin1Char('-'));
-const QString kEmptyGasInfo(33, QLatin1Char('*'));
-
-// Leading and trailing blanks removed; a run of dashes when nothing is left.
-QString NormaliseId(const QString& text, int dashes)
-{
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    if (begin == end)
-        return QString(dashes, QLatin1Char('-'));
-    return text.mid(begin, end - begin);
-}
-
-template <Inst::MemberKind K>
-int IdLength()
-{
-    return K == Inst::MemberKind::IdSerial ? Inst::kSerialLength : Inst::kIdLength;
-}
+// Built on first use: a clsInstrument may be constructed during static initialisation.
+QString Dashes(int count) { return QString(count, QLatin1Char('-')); }
+QString EmptyGasInfo() { return QString(33, QLatin1Char('*')); }
 
 template <Inst::MemberKind K>
 constexpr bool IsIdKind()
@@ -45,11 +26,18 @@ constexpr bool IsIdKind()
            K == Inst::MemberKind::IdSerial;
 }
 
+// The kinds of modMain::EmptyIdPlaceholder: 0 user ID, 1 station ID, 2 serial number.
+template <Inst::MemberKind K>
+constexpr int32_t PlaceholderKind()
+{
+    return K == Inst::MemberKind::IdUser ? 0 : K == Inst::MemberKind::IdStation ? 1 : 2;
+}
+
 template <Inst::MemberKind K, typename T>
 T ReadWide(const T& stored)
 {
     if constexpr (IsIdKind<K>())
-        return NormaliseId(stored, IdLength<K>());
+        return modMain::EmptyIdPlaceholder(stored, PlaceholderKind<K>());
     else
         return stored;
 }
@@ -414,8 +402,8 @@ void clsInstrument::ClearDatas()
     for (int i = 0; i < kCalGroups; ++i)
         calGroup_[static_cast<size_t>(i)] = 0;
     for (int i = 0; i < kListEntries; ++i) {
-        stationList_[static_cast<size_t>(i)] = kDashes16;
-        userList_[static_cast<size_t>(i)] = kDashes16;
+        stationList_[static_cast<size_t>(i)] = Dashes(kIdLength);
+        userList_[static_cast<size_t>(i)] = Dashes(kIdLength);
     }
     w_.StationID = stationList_[0];
     w_.UserID = userList_[0];
@@ -425,7 +413,7 @@ void clsInstrument::ClearDatas()
     for (int g = 0; g < kGasChannels; ++g)
         ResetGasRecord(gas_[static_cast<size_t>(g)]);
     for (int g = 0; g < kGasChannels; ++g)
-        modGasCommon::ParseGasInfo(kEmptyGasInfo, *this, static_cast<int16_t>(g));
+        modGasCommon::ParseGasInfo(EmptyGasInfo(), *this, static_cast<int16_t>(g));
 
     ClearChangeFlags();
 }

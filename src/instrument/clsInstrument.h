@@ -245,7 +245,6 @@ private:
     void RaiseFlag(Flag f);
     void ResetGasRecord(GasRecord& record);
 
-    friend class clsInstrumentStorage;  // HistoryUpdate/LoadDatabase write records directly
 
     WideValues w_;
     std::array<bool, kFlagCount> wideFlags_{};

@@ -18,11 +18,11 @@
 // X(Name, Type, Flag, Reset, Default, Kind)
 #define ZL4_INSTRUMENT_WIDE_MEMBERS(X)                                                   \
     /* identity, program numbers, checksums */                                           \
-    X(SerialNo, Text, SerialNo, Reset, kDashes20, IdSerial)                              \
-    X(StationID, Text, StationID, Reset, kDashes16, IdStation)                           \
-    X(UserID, Text, UserID, Reset, kDashes16, IdUser)                                    \
-    X(DummySerial, Text, DummySerial, Reset, kDashes20, Plain)                           \
-    X(IRDummySerial, Text, IRDummySerial, Reset, kDashes20, Plain)                       \
+    X(SerialNo, Text, SerialNo, Reset, Dashes(kSerialLength), IdSerial)                              \
+    X(StationID, Text, StationID, Reset, Dashes(kIdLength), IdStation)                           \
+    X(UserID, Text, UserID, Reset, Dashes(kIdLength), IdUser)                                    \
+    X(DummySerial, Text, DummySerial, Reset, Dashes(kSerialLength), Plain)                           \
+    X(IRDummySerial, Text, IRDummySerial, Reset, Dashes(kSerialLength), Plain)                       \
     X(SpecType, Text, SpecType, Reset, QStringLiteral("0"), Plain)                       \
     X(SpecNo, Text, SpecNo, Keep, QString(), Plain)                                      \
     X(HcTableNo, Int, HcTableNo, Keep, 0, Plain)                                         \

@@ -6,7 +6,10 @@
 
 namespace {
 
-const QString kEmptyGasInfo(33, QLatin1Char('*'));
+bool IsEmptyGasInfo(const QString& gasInfo)
+{
+    return gasInfo.size() == 33 && gasInfo.count(QLatin1Char('*')) == 33;
+}
 
 // A number field of the record. The instrument writes "." as its decimal point; a "," is read
 // the same way so that a field written in a decimal-comma locale reads alike.
@@ -35,7 +38,7 @@ namespace modGasCommon {
 bool ParseGasInfo(const QString& gasInfo, clsInstrument& instrument, int16_t gas)
 {
     instrument.SetTableNo(gas, 0);
-    if (gasInfo == kEmptyGasInfo) {
+    if (IsEmptyGasInfo(gasInfo)) {
         instrument.SetgasName(gas, QString());
         instrument.SetGasEnabled(gas, false);
         instrument.SetGasFullScale(gas, -101.0f);
