@@ -58,10 +58,10 @@ OleDate OleDateFromQDateTime(const QDateTime& dateTime)
     return OleDateFromSeconds(seconds);
 }
 
-QDateTime OleDateToQDateTime(OleDate value)
+bool OleDateToParts(OleDate value, QDate& date, QTime& time)
 {
     if (value == kNoDate || !std::isfinite(value) || std::fabs(value) > 3.0e6)
-        return {};
+        return false;
     const qint64 seconds = OleDateToSeconds(value);
     qint64 days = seconds / kSecondsPerDay;
     qint64 rest = seconds % kSecondsPerDay;
@@ -69,16 +69,26 @@ QDateTime OleDateToQDateTime(OleDate value)
         rest += kSecondsPerDay;
         --days;
     }
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000)));
+    date = kEpoch.addDays(days);
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000));
+    return date.isValid();
+}
+
+QDateTime OleDateToQDateTime(OleDate value)
+{
+    QDate date;
+    QTime time;
+    if (!OleDateToParts(value, date, time))
+        return {};
+    return QDateTime(date, time);
 }
 
 QString OleDateToDbText(OleDate value)
 {
-    const QDateTime dt = OleDateToQDateTime(value);
-    if (!dt.isValid())
+    QDate d;
+    QTime t;
+    if (!OleDateToParts(value, d, t))
         return {};
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
         .arg(d.year(), 4, 10, QChar('0'))
         .arg(d.month(), 2, 10, QChar('0'))

@@ -15,6 +15,10 @@ OleDate OleDateFromParts(int year, int month, int day, int hour = 0, int minute 
 OleDate OleDateFromQDateTime(const QDateTime& dateTime);
 // Local wall time without zone conversion; an invalid QDateTime for kNoDate or a value out of range.
 QDateTime OleDateToQDateTime(OleDate value);
+// The calendar date and the time of day (to the second) of a value, with no time zone involved, so a
+// wall time that the local zone skips (a daylight-saving gap) is kept as it stands. False for kNoDate
+// or a value out of range.
+bool OleDateToParts(OleDate value, QDate& date, QTime& time);
 // 'YYYY-MM-DD HH:MM:SS', exact to the second; an empty text for a value that is not a date.
 QString OleDateToDbText(OleDate value);
 // The inverse of OleDateToDbText; also accepts a 'T' between date and time and a date alone.

@@ -238,14 +238,15 @@ QString FormatEventTime(float value, OleDate date)
         return QStringLiteral("-----");
     if (date == kNullEventDate || date == kNoDate)
         return QStringLiteral("*****");
-    const QDateTime dt = OleDateToQDateTime(date);
-    if (!dt.isValid())
+    QDate day;
+    QTime time;
+    if (!OleDateToParts(date, day, time))
         return QStringLiteral("*****");
     const QString ds = DateSeparator();
     const QString ts = TimeSeparator();
     const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar('0')); };
-    return two(dt.date().month()) + ds + two(dt.date().day()) + ' ' + two(dt.time().hour()) + ts +
-           two(dt.time().minute()) + ts + two(dt.time().second());
+    return two(day.month()) + ds + two(day.day()) + ' ' + two(time.hour()) + ts + two(time.minute()) + ts +
+           two(time.second());
 }
 
 QString FormatEventTime2(float value, OleDate date)

@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include <gtest/gtest.h>
+#include <ctime>
 
 TEST(OleDate, PartsAndDbTextRoundTrip)
 {
@@ -54,4 +55,24 @@ TEST(OleDate, NowIsToTheSecond)
     const OleDate now = OleNow();
     EXPECT_GT(now, 40000.0);
     EXPECT_EQ(OleDateFromSeconds(OleDateToSeconds(now)), now);
+}
+
+TEST(OleDate, WallTimeInADaylightSavingGapIsKept)
+{
+    // 02:30 does not exist in New York on 2021-03-14; a logged time must still be stored as read.
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const OleDate v = OleDateFromParts(2021, 3, 14, 2, 30, 0);
+    EXPECT_EQ(OleDateToDbText(v), "2021-03-14 02:30:00");
+    EXPECT_EQ(OleDateFromDbText("2021-03-14 02:30:00"), v);
+    QDate d;
+    QTime t;
+    ASSERT_TRUE(OleDateToParts(v, d, t));
+    EXPECT_EQ(t, QTime(2, 30));
+    if (previous.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    tzset();
 }
