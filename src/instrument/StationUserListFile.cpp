@@ -1,6 +1,7 @@
 #include "instrument/StationUserListFile.h"
 
 #include "core/clsToken.h"
+#include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 
 #include <QFile>
@@ -12,13 +13,6 @@
 namespace StationUserListFile {
 
 namespace {
-
-bool IsEntryChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'-' || u == u'_' || u == u'/' || u == u'>' || u == u'<' ||
-           (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z');
-}
 
 // Lines ending in CR LF, LF or a lone CR; a terminator after the last line adds no empty line.
 QStringList SplitLines(const QString& text)
@@ -45,12 +39,7 @@ QStringList SplitLines(const QString& text)
 
 bool IsValidListEntry(const QString& entry)
 {
-    if (entry.size() > kMaxEntryLength)
-        return false;
-    for (QChar c : entry)
-        if (!IsEntryChar(c))
-            return false;
-    return true;
+    return entry.size() <= kMaxEntryLength && modMain::IsNameText(entry, false, false);
 }
 
 std::array<bool, kEntries> JudgeEntries(const QStringList& entries)

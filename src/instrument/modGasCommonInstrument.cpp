@@ -2,7 +2,9 @@
 
 #include "instrument/clsInstrument.h"
 
-#include <QLocale>
+#include "core/modMainText.h"
+
+#include <exception>
 
 namespace {
 
@@ -11,24 +13,15 @@ bool IsEmptyGasInfo(const QString& gasInfo)
     return gasInfo.size() == 33 && gasInfo.count(QLatin1Char('*')) == 33;
 }
 
-// A number field of the record. The instrument writes "." as its decimal point; a "," is read
-// the same way so that a field written in a decimal-comma locale reads alike.
+// A number field of the record; false when it is not a number.
 bool ReadNumberField(const QString& field, float& value)
 {
-    QString text = field.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const float v = QLocale::c().toFloat(text, &ok);
-    if (ok)
-        value = v;
-    return ok;
-}
-
-// Characters after the first "." up to the end of the text, blanks included.
-int16_t DecimalsOfField(const QString& text)
-{
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return dot < 0 ? int16_t(0) : static_cast<int16_t>(text.size() - dot - 1);
+    try {
+        value = modMain::TextToSingle(field);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -63,9 +56,21 @@ bool ParseGasInfo(const QString& gasInfo, clsInstrument& instrument, int16_t gas
     if (!ReadNumberField(stepText, step))
         return false;
     instrument.SetGasDesit(gas, step);
-    instrument.SetGasPoint(gas, DecimalsOfField(stepText));
+    instrument.SetGasPoint(gas, DecimalsOfText(stepText));
     instrument.SetGasUnit(gas, gasInfo.mid(29, 4).trimmed());
     return true;
+}
+
+GasColumnInfo InstrumentGasColumns::GasColumn(int16_t gas) const
+{
+    return {instrument_.gasName(gas), instrument_.GasFullScale(gas), instrument_.GasPoint(gas),
+            instrument_.GasUnit(gas)};
+}
+
+QString GasColumnTitle(const clsInstrument& instrument, int16_t gas)
+{
+    const InstrumentGasColumns source(instrument);
+    return GasColumnTitle(&source, gas);
 }
 
 }  // namespace modGasCommon

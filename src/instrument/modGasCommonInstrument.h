@@ -2,6 +2,8 @@
 // the title of an instrument's gas column.
 #pragma once
 
+#include "core/modGasCommon.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,8 +18,17 @@ namespace modGasCommon {
 // stored before that point (table number, name, enabled mark) keep their new values.
 bool ParseGasInfo(const QString& gasInfo, clsInstrument& instrument, int16_t gas);
 
-// "H2S(30.0ppm)": name, full scale with the channel's decimals, unit; "----(---)" when the
-// name is empty or blank.
+// An instrument seen as a source of gas column titles (name, full scale, decimals, unit).
+class InstrumentGasColumns : public GasColumnSource {
+public:
+    explicit InstrumentGasColumns(const clsInstrument& instrument) : instrument_(instrument) {}
+    GasColumnInfo GasColumn(int16_t gas) const override;
+
+private:
+    const clsInstrument& instrument_;
+};
+
+// "H2S(30.0ppm)" for the instrument's channel; "----(---)" when its name is blank.
 QString GasColumnTitle(const clsInstrument& instrument, int16_t gas);
 
 }  // namespace modGasCommon

@@ -75,3 +75,14 @@ TEST(ParseGasInfo, NumberFieldThatIsNoNumberStopsAfterTheName)
     EXPECT_FALSE(modGasCommon::ParseGasInfo(QStringLiteral("001O2"), inst, 1));
     EXPECT_EQ(inst.gasName(1), QStringLiteral("O2"));
 }
+
+TEST(GasColumnTitle, InstrumentChannelTitle)
+{
+    clsInstrument inst;
+    EXPECT_EQ(modGasCommon::GasColumnTitle(inst, 0), QStringLiteral("----(---)"));
+    inst.SetgasName(0, QStringLiteral("H2S"));
+    inst.SetGasFullScale(0, 30.0f);
+    inst.SetGasPoint(0, 1);
+    inst.SetGasUnit(0, QStringLiteral("ppm"));
+    EXPECT_EQ(modGasCommon::GasColumnTitle(inst, 0), QStringLiteral("H2S(30.0ppm)"));
+}
