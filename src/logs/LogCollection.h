@@ -1,0 +1,107 @@
+#pragma once
+// A keyed collection of log records in the order they were added (the record classes'
+// collections: clsIntervals, clsAlarms, ...). Records are shared, so a record a caller still
+// holds stays usable after Remove or Clear.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class clsInstrument;
+
+template <typename Record>
+class LogCollection {
+public:
+    using Ptr = std::shared_ptr<Record>;
+
+    QString ModelName() const { return modelName_; }
+    void SetModelName(const QString& name) { modelName_ = name; }
+    clsInstrument* Instruments() const { return instrument_; }
+    void SetInstruments(clsInstrument* instrument) { instrument_ = instrument; }
+    // What a reader could not read or had to leave out, one line per problem.
+    QString FailLine() const { return failLine_; }
+    void SetFailLine(const QString& text) { failLine_ = text; }
+    QString MessageString() const { return messageString_; }
+    void SetMessageString(const QString& text) { messageString_ = text; }
+
+    // A new record under key (which must not be present yet: std::invalid_argument).
+    Ptr Add(const QString& key, int64_t seqNo = 0)
+    {
+        if (Item(key))
+            throw std::invalid_argument("a record with this key is already in the collection");
+        auto record = std::make_shared<Record>();
+        record->SetKey(key);
+        record->SetSeqNo(seqNo);
+        record->SetModelName(modelName_);
+        if (instrument_)
+            record->SetInstrument(instrument_);
+        items_.push_back(record);
+        return record;
+    }
+    // 1-based index; nullptr outside 1..Count.
+    Ptr Item(int index) const
+    {
+        return index >= 1 && index <= Count() ? items_[static_cast<size_t>(index - 1)] : nullptr;
+    }
+    Ptr Item(const QString& key) const
+    {
+        for (const Ptr& r : items_) {
+            if (r->Key() == key)
+                return r;
+        }
+        return nullptr;
+    }
+    int Count() const { return static_cast<int>(items_.size()); }
+    void Remove(int index)
+    {
+        if (index < 1 || index > Count())
+            throw std::out_of_range("no record at this index");
+        items_.erase(items_.begin() + (index - 1));
+    }
+    void Remove(const QString& key)
+    {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i]->Key() == key) {
+                items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+        throw std::out_of_range("no record under this key");
+    }
+    void Clear() { items_.clear(); }
+    void SetSelectedItem(const Ptr& record) { selectedKey_ = record ? record->Key() : QString(); }
+    Ptr SelectedItem() const { return selectedKey_.isEmpty() ? nullptr : Item(selectedKey_); }
+
+    typename std::vector<Ptr>::const_iterator begin() const { return items_.begin(); }
+    typename std::vector<Ptr>::const_iterator end() const { return items_.end(); }
+
+protected:
+    // The record under key, added when missing, cleared for a new parse; the key stays its key.
+    Ptr TakeForParse(const QString& key)
+    {
+        Ptr record = Item(key);
+        if (!record)
+            record = Add(key, 0);
+        record->ClearDatas();
+        record->SetKey(key);
+        record->SetModelName(modelName_);
+        if (instrument_)
+            record->SetInstrument(instrument_);
+        return record;
+    }
+    void AddFailLine(const QString& line)
+    {
+        if (!failLine_.isEmpty())
+            failLine_ += QLatin1Char('\n');
+        failLine_ += line;
+    }
+
+    std::vector<Ptr> items_;
+    QString modelName_;
+    clsInstrument* instrument_ = nullptr;
+    QString failLine_;
+    QString messageString_;
+    QString selectedKey_;
+};

@@ -1,0 +1,140 @@
+#include "logs/modTrendFile.h"
+
+#include <QDir>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace modTrendFile {
+
+namespace {
+
+qint64 RecordOffset(qint64 n) { return (n - 1) * kRecordSize; }
+qint64 ChannelOffset(qint64 n, int channel) { return RecordOffset(n) + 8 + (channel - 1) * 4; }
+
+template <typename T>
+bool WriteLe(QFile& file, qint64 at, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    return file.seek(at) && file.write(bytes, sizeof(T)) == static_cast<qint64>(sizeof(T));
+}
+
+}  // namespace
+
+float StoredToValue(float stored)
+{
+    if (stored == 0.0f)
+        return -101.0f;
+    if (stored == kStoredZero)
+        return 0.0f;
+    return stored;
+}
+
+bool PutTrendPoint(qint64 n, QFile& file, int channel, float value, OleDate time)
+{
+    if (n < 1 || channel < 1 || channel > kChannels)
+        return false;
+    if (value == 0.0f)
+        value = kStoredZero;
+    return WriteLe<double>(file, RecordOffset(n), time) && WriteLe<float>(file, ChannelOffset(n, channel), value);
+}
+
+bool GetTrendPoint(qint64 n, QFile& file, int channel, float& value)
+{
+    value = -101.0f;
+    if (n < 1 || channel < 1 || channel > kChannels)
+        return false;
+    char bytes[4];
+    if (!file.seek(ChannelOffset(n, channel)) || file.read(bytes, 4) != 4)
+        return false;
+    value = StoredToValue(qFromLittleEndian<float>(bytes));
+    return true;
+}
+
+bool SampleBuffer::Put(qint64 n, int channel, float value, OleDate time)
+{
+    if (n < 1 || n > kMaxRecords || channel < 1 || channel > kChannels)
+        return false;
+    if (value == 0.0f)
+        value = kStoredZero;
+    const qint64 need = n * kRecordSize;
+    if (data_.size() < need)
+        data_.append(QByteArray(need - data_.size(), '\0'));
+    char* r = data_.data() + RecordOffset(n);
+    qToLittleEndian<double>(time, r);
+    qToLittleEndian<float>(value, r + 8 + (channel - 1) * 4);
+    return true;
+}
+
+bool SampleBuffer::WriteTo(const QString& path, QString* error) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(data_) != data_.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write the sample file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString SafeFileName(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        if (u < 20 || u == '*' || u == '<' || u == '>' || u == ':' || u == '\\' || u == '/' || u == '?' || u == '|'
+            || u == '"')
+            c = QLatin1Char('_');
+    }
+    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
+    return safe;
+}
+
+namespace {
+
+QString YearPart(const QString& folderId) { return SafeFileName(folderId.right(2)); }
+QString MonthPart(const QString& folderId) { return SafeFileName(folderId.left(2)); }
+
+}  // namespace
+
+QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names)
+{
+    return QDir(dataFolder).filePath(YearPart(folderId) + QLatin1Char('/') + MonthPart(folderId) + QLatin1Char('/')
+                                     + SafeFileName(names) + QStringLiteral(".Dat"));
+}
+
+bool MakeSampleFolder(const QString& dataFolder, const QString& folderId)
+{
+    return QDir(dataFolder).mkpath(YearPart(folderId) + QLatin1Char('/') + MonthPart(folderId));
+}
+
+void DeleteFolder(const QString& path)
+{
+    if (!path.isEmpty())
+        QDir(path).removeRecursively();
+}
+
+bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error)
+{
+    records.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the sample file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    const qsizetype count = data.size() / kRecordSize;
+    records.resize(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const char* r = data.constData() + i * kRecordSize;
+        SampleRecord& rec = records[static_cast<size_t>(i)];
+        rec.time = qFromLittleEndian<double>(r);
+        for (int c = 0; c < kChannels; ++c)
+            rec.values[static_cast<size_t>(c)] = StoredToValue(qFromLittleEndian<float>(r + 8 + 4 * c));
+    }
+    return true;
+}
+
+}  // namespace modTrendFile

@@ -1,0 +1,64 @@
+#pragma once
+// Sample files: the samples of a trend log, one file per log under Data/<yy>/<mm>/<name>.Dat.
+// Records of 20 bytes, little-endian: the time (double, days since 1899-12-30) and the values
+// of channels 1..3 (float each). A value 0.0 is written as -100.0, so that a stored 0 means
+// "never written" and reads back as -101.
+#include "core/OleDate.h"
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace modTrendFile {
+
+inline constexpr int kRecordSize = 20;
+inline constexpr int kChannels = 3;
+inline constexpr float kStoredZero = -100.0f;
+
+// Writes the time into record n (from 1) and the value into channel 1..3. False when the file
+// cannot be written or the arguments are out of range.
+bool PutTrendPoint(qint64 n, QFile& file, int channel, float value, OleDate time);
+// Reads channel 1..3 of record n with the read rule (0 -> -101, -100.0 -> 0).
+bool GetTrendPoint(qint64 n, QFile& file, int channel, float& value);
+
+// The name with every "*", "<", ">", ":", "\", "/", "?", "|", double quote and character
+// below code 20 replaced by "_", and ".." by "__", so that it names one file in one folder.
+QString SafeFileName(const QString& text);
+// dataFolder/<yy>/<mm>/<SafeFileName(names)>.Dat, with yy and mm from the folder ID "mm/yy".
+QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names);
+// Creates dataFolder/<yy>/<mm> when missing.
+bool MakeSampleFolder(const QString& dataFolder, const QString& folderId);
+// Deletes the folder and everything in it; errors are ignored.
+void DeleteFolder(const QString& path);
+
+// The records of one log built in memory while its blocks are parsed, then written in one go
+// (a sample costs no file seek). Same layout and value rule as PutTrendPoint.
+class SampleBuffer {
+public:
+    // The largest record number accepted (20 MB of samples); beyond it Put refuses.
+    static constexpr qint64 kMaxRecords = 1000000;
+    bool Put(qint64 n, int channel, float value, OleDate time);
+    qint64 RecordCount() const { return data_.size() / kRecordSize; }
+    const QByteArray& Bytes() const { return data_; }
+    void Clear() { data_.clear(); }
+    // Writes the records over the start of the file (created when missing); a longer file
+    // keeps its tail, as writing record by record would.
+    bool WriteTo(const QString& path, QString* error) const;
+
+private:
+    QByteArray data_;
+};
+
+struct SampleRecord {
+    OleDate time = 0;
+    std::array<float, kChannels> values{-101.0f, -101.0f, -101.0f};
+};
+// Reads every whole record of a sample file with the read rule. False (and *error) when the
+// file cannot be read; a partial last record is left out.
+bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error);
+// The read rule for one stored value.
+float StoredToValue(float stored);
+
+}  // namespace modTrendFile

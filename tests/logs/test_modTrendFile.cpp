@@ -1,0 +1,67 @@
+#include "logs/modTrendFile.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace modTrendFile;
+
+TEST(TrendFile, ZeroIsStoredApartFromNeverWritten)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.Dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const OleDate t = OleDateFromParts(2019, 5, 31, 8, 0, 0);
+    ASSERT_TRUE(PutTrendPoint(3, file, 2, 0.0f, t));
+    file.flush();
+    file.seek(52);
+    EXPECT_EQ(qFromLittleEndian<float>(file.read(4).constData()), -100.0f);
+    float v = 1;
+    ASSERT_TRUE(GetTrendPoint(3, file, 2, v));
+    EXPECT_EQ(v, 0.0f);
+    ASSERT_TRUE(GetTrendPoint(3, file, 1, v));
+    EXPECT_EQ(v, -101.0f);
+    EXPECT_FALSE(PutTrendPoint(1, file, 4, 1.0f, t));
+}
+
+TEST(TrendFile, BufferWritesTheSameBytesAsPointWrites)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.Dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    SampleBuffer buffer;
+    const OleDate t = OleDateFromParts(2020, 1, 1, 0, 0, 0);
+    ASSERT_TRUE(PutTrendPoint(5, file, 3, 21.5f, t));
+    ASSERT_TRUE(buffer.Put(5, 3, 21.5f, t));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray direct = file.readAll();
+    EXPECT_EQ(direct.size(), 100);
+    EXPECT_EQ(direct, buffer.Bytes());
+
+    ASSERT_TRUE(buffer.WriteTo(dir.filePath("b.Dat"), nullptr));
+    std::vector<SampleRecord> records;
+    ASSERT_TRUE(ReadSampleFile(dir.filePath("b.Dat"), records, nullptr));
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].time, 0.0);
+    EXPECT_EQ(records[0].values[0], -101.0f);
+    EXPECT_EQ(records[4].time, t);
+    EXPECT_EQ(records[4].values[2], 21.5f);
+    EXPECT_EQ(records[4].values[1], -101.0f);
+    EXPECT_FALSE(buffer.Put(SampleBuffer::kMaxRecords + 1, 1, 1.0f, t));
+}
+
+TEST(TrendFile, NamesAndPaths)
+{
+    EXPECT_EQ(SafeFileName("a<b>c|d?e"), "a_b_c_d_e");
+    EXPECT_EQ(SafeFileName("iv05140309_AB123"), "iv05140309_AB123");
+    EXPECT_EQ(SafeFileName("../x/y"), "___x_y");
+    EXPECT_EQ(SafeFileName(QString("a") + QChar(19) + QChar(20)), QString("a_") + QChar(20));
+    EXPECT_EQ(SampleFilePath("/data", "05/19", "iv1_A/B"), "/data/19/05/iv1_A_B.Dat");
+    EXPECT_EQ(SampleFilePath("/data", "05.19", "x"), "/data/19/05/x.Dat");
+
+    std::vector<SampleRecord> records;
+    QString error;
+    EXPECT_FALSE(ReadSampleFile("/nonexistent/x.Dat", records, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
