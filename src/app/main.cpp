@@ -1,10 +1,73 @@
+// zl4: the main window is the program. ZL4_LANGUAGE ("EN" or "JP") pins the language of the
+// texts; SIGTERM, SIGINT and SIGHUP close the window cleanly without the closing question
+// (settings written, database lock released).
+#include "app/TestReport.h"
+#include "core/modMain.h"
+#include "mainwindow/shell/frmMain.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QSocketNotifier>
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("ZL-4"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("zl4"));
+
+    const QString language = qEnvironmentVariable("ZL4_LANGUAGE").toUpper();
+    if (language == QLatin1String("EN") || language == QLatin1String("JP"))
+        modMain::SetMessageLanguageOverride(language);
+
+    std::unique_ptr<TestReportUi> report;
+    if (qEnvironmentVariableIsSet("ZL4_TEST_REPORT")) {
+        report = std::make_unique<TestReportUi>(qEnvironmentVariable("ZL4_TEST_REPORT"));
+        ui::Install(report.get());
+    }
+
+    frmMain window;
+    if (report) {
+        QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
+            report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));
+            report->Line(QStringLiteral("caption\t%1").arg(window.windowTitle()));
+        });
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+            char c = 0;
+            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+            window.CloseWithoutQuestion();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(sig, &action, nullptr);
+    }
+
+    if (!window.Form_Load())
+        return 1;
+    window.show();
+    const int rc = QApplication::exec();
+    window.Form_Unload();
+    if (report)
+        report->Line(QStringLiteral("exit\t%1").arg(rc));
+    return rc;
 }

@@ -78,7 +78,7 @@ DownloadLayout LayoutDownload(const DownloadInput& in);
 // ---- Instruments page ---------------------------------------------------------------
 struct InstrumentsInput {
     float PW, PH;
-    QString Language;  // text 101
+    QString Language{};  // text 101
     int InstCols = 6;
     int SensorCols = 6;
     float CenterWidth = 2415, CenterHeight = 3015;  // fraInstCeneter
@@ -93,7 +93,7 @@ InstrumentsLayout LayoutInstruments(const InstrumentsInput& in);
 struct DataInput {
     float PW, PH;
     QString Language;
-    std::vector<bool> LogColHidden;  // one per column of vfgLog
+    std::vector<bool> LogColHidden{};  // one per column of vfgLog
     float CenterWidth = 2655, CenterHeight = 975;  // fraLogCenter
 };
 struct DataLayout {
@@ -109,13 +109,13 @@ struct DataViewInput {
     bool Graph = false;  // optBrowse(1)
     bool SummaryVisible = false;
     std::array<bool, 8> BrowseBoxVisible{};  // chkBrowse(0..7) as Part of the view left them
-    QString IrTag;
+    QString IrTag{};
     bool IrVisible = false;
     int BrowseCols = 0;
     bool BrowseCol2Hidden = false;
-    std::vector<int> BrowseColWidths;  // current widths of vfgBrowse (for the summary)
+    std::vector<int> BrowseColWidths{};  // current widths of vfgBrowse (for the summary)
     int SummaryCols = 0;
-    std::vector<bool> SummaryColHidden;
+    std::vector<bool> SummaryColHidden{};
     // design sizes of controls the step moves without resizing
     float OptWidth0 = 855, OptWidth1 = 855, OptHeight = 252;
     float EventWidth = 1215, OutlineWidth = 1455, BoxHeight = 252;

@@ -1,0 +1,17 @@
+#include "app/TestReport.h"
+
+#include <QFile>
+
+ui::Answer TestReportUi::MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
+                                    ui::Buttons buttons)
+{
+    Line(QStringLiteral("message\t%1\t%2").arg(title, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    return RecordingUi::MessageBox(parent, text, title, icon, buttons);
+}
+
+void TestReportUi::Line(const QString& line)
+{
+    QFile file(path_);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write((line + QLatin1Char('\n')).toUtf8());
+}

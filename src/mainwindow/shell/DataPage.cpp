@@ -1,0 +1,58 @@
+#include "mainwindow/shell/DataPage.h"
+
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+
+using modMain::LoadMessage;
+using twips::Design;
+
+DataPage::DataPage(QWidget* parent) : Page(parent)
+{
+    tvwLog = new QTreeWidget(this);
+    tvwLog->setHeaderHidden(true);
+    fraLog = new QGroupBox(this);
+    fraLogCenter = new QWidget(fraLog);
+    Design(fraLogCenter, 0, 0, 2655, 975);
+    for (int i = 0; i < 3; ++i) {
+        chkLog[i] = new QCheckBox(fraLogCenter);
+        Design(chkLog[i], 0, 300 * i, 2655, 255);
+    }
+    lvwLog = new QTreeWidget(this);
+    lvwLog->setRootIsDecorated(false);
+    lvwLog->setHeaderHidden(true);
+    vfgLog = new grid::GridView(this);
+    cmdDetail = new QPushButton(this);
+    cmdDetail->setEnabled(false);
+    chkRawData = new QCheckBox(QStringLiteral("Export Raw Data"), this);
+    Design(chkRawData, 0, 0, 1215, 465);
+    cmdLogInst = new QPushButton(this);
+    Design(cmdLogInst, 5160, 4800, 1932, 372);
+    cmdLogInst->hide();
+}
+
+void DataPage::LoadCaptions()
+{
+    setTitle(LoadMessage(5101));
+    chkLog[0]->setText(LoadMessage(5102));
+    chkLog[1]->setText(LoadMessage(5104));
+    chkLog[2]->setText(LoadMessage(5103));
+    cmdDetail->setText(LoadMessage(5005));
+    cmdLogInst->setText(LoadMessage(5025));
+}
+
+void DataPage::LayoutPage()
+{
+    const grid::GridModel& m = vfgLog->Model();
+    std::vector<bool> hidden;
+    for (int c = 0; c < m.Cols(); ++c)
+        hidden.push_back(m.ColHidden(c));
+    const layout::DataLayout r = layout::LayoutData({PW(), PH(), modMain::LoadMessageOrEmpty(101), hidden});
+    twips::Place(tvwLog, r.tvwLog);
+    twips::Place(fraLog, r.fraLog);
+    twips::Move(fraLogCenter, r.fraLogCenter.Left, r.fraLogCenter.Top);
+    twips::Place(lvwLog, r.lvwLog);
+    twips::Place(vfgLog, r.vfgLog);
+    twips::Place(cmdDetail, r.cmdDetail);
+    twips::Move(chkRawData, r.chkRawData.Left, r.chkRawData.Top);
+    ApplyWidths(vfgLog, r.LogWidths);
+}

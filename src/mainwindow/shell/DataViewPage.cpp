@@ -1,0 +1,166 @@
+#include "mainwindow/shell/DataViewPage.h"
+
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+
+#include <QFrame>
+
+using modMain::LoadMessage;
+using twips::Design;
+
+DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
+{
+    optBrowse[0] = new QRadioButton(this);
+    Design(optBrowse[0], 120, 240, 855, 252);
+    optBrowse[1] = new QRadioButton(this);
+    Design(optBrowse[1], 1080, 240, 855, 252);
+    chkEvent = new QCheckBox(this);
+    Design(chkEvent, 2040, 240, 1215, 252);
+    chkOutline = new QCheckBox(this);
+    Design(chkOutline, 3360, 240, 1455, 252);
+    vfgSummary = new grid::GridView(this);
+    Design(vfgSummary, 120, 600, 3372, 1692);
+    vfgSummary->hide();
+    vfgBrowse = new grid::GridView(this);
+    Design(vfgBrowse, 120, 2400, 3372, 2052);
+    auto* standIn = new QFrame(this);
+    standIn->setFrameShape(QFrame::StyledPanel);
+    vlnGraph = standIn;
+    Design(vlnGraph, 3720, 660, 2775, 3735);
+    const float boxLefts[6] = {225, 1200, 2280, 3255, 4140, 5160};
+    const float boxWidths[6] = {2000, 2000, 2000, 2415, 2415, 1515};
+    for (int i = 0; i < 6; ++i) {
+        chkBrowse[i] = new QCheckBox(this);
+        Design(chkBrowse[i], boxLefts[i], 4545, boxWidths[i], 252);
+        chkBrowse[i]->hide();
+    }
+    chkBrowse[6] = new QCheckBox(this);
+    Design(chkBrowse[6], 6060, 4500, 1092, 252);
+    chkBrowse[7] = new QCheckBox(this);
+    Design(chkBrowse[7], 5880, 4800, 1092, 252);
+    lblTitle1 = new QLabel(this);
+    Design(lblTitle1, 120, 4920, 444, 204);
+    cmbBrowse = new QComboBox(this);
+    Design(cmbBrowse, 1080, 4920, 1452, 345);
+    fraIr = new QGroupBox(this);
+    Design(fraIr, 4320, 5040, 2775, 585);
+    optIr[0] = new QRadioButton(QStringLiteral("LEL"), fraIr);
+    Design(optIr[0], 120, 240, 855, 255);
+    optIr[0]->setChecked(true);
+    optIr[1] = new QRadioButton(QStringLiteral("Vol"), fraIr);
+    Design(optIr[1], 1080, 240, 735, 225);
+    for (int i = 0; i < 6; ++i) {
+        lblIrCh[i] = new QLabel(fraIr);
+        lblIrCh[i]->setFrameShape(QFrame::Box);
+        QFont f = lblIrCh[i]->font();
+        f.setBold(true);
+        f.setPointSizeF(11.25);
+        lblIrCh[i]->setFont(f);
+        lblIrCh[i]->setProperty("fixedFont", true);
+        Design(lblIrCh[i], 1920 + 120 * i, 240, 135, 255);
+    }
+    const float buttonLefts[5] = {2640, 3720, 4440, 5280, 6540};
+    const float buttonWidths[5] = {735, 675, 735, 975, 495};
+    for (int i = 0; i < 5; ++i) {
+        cmdBrowse[i] = new QPushButton(this);
+        Design(cmdBrowse[i], buttonLefts[i], 4920, buttonWidths[i], 252);
+    }
+    cmdBrowse[1]->hide();
+}
+
+void DataViewPage::SetGraph(QWidget* graph)
+{
+    const QRect place = vlnGraph->geometry();
+    const bool visible = vlnGraph->isVisibleTo(this);
+    delete vlnGraph;
+    vlnGraph = graph;
+    graph->setParent(this);
+    graph->setGeometry(place);
+    graph->setVisible(visible);
+}
+
+void DataViewPage::LoadCaptions()
+{
+    setTitle(LoadMessage(5151));
+    optBrowse[0]->setText(LoadMessage(5152));
+    optBrowse[1]->setText(LoadMessage(5153));
+    for (int i = 0; i < 3; ++i)
+        chkBrowse[i]->setText(gasNames.value(i));
+    chkBrowse[6]->setText(LoadMessage(5154));
+    chkBrowse[7]->setText(LoadMessage(5155));
+    lblTitle1->setText(LoadMessage(5156));
+    lblTitle1->adjustSize();
+    cmdBrowse[0]->setText(LoadMessage(5161));
+    cmdBrowse[1]->setText(LoadMessage(5157));
+    cmdBrowse[2]->setText(LoadMessage(5158));
+    cmdBrowse[3]->setText(LoadMessage(5159));
+    cmdBrowse[4]->setText(LoadMessage(9101));
+    chkEvent->setText(LoadMessage(5160));
+    chkOutline->setText(LoadMessage(5164));
+}
+
+void DataViewPage::LayoutPage()
+{
+    layout::DataViewInput in{PW(), PH()};
+    in.Table = optBrowse[0]->isChecked();
+    in.Graph = optBrowse[1]->isChecked();
+    in.SummaryVisible = vfgSummary->isVisibleTo(this);
+    for (int i = 0; i < 8; ++i)
+        in.BrowseBoxVisible[i] = chkBrowse[i]->isVisibleTo(this);
+    in.IrTag = fraIrTag;
+    in.IrVisible = fraIr->isVisibleTo(this);
+    const grid::GridModel& rows = vfgBrowse->Model();
+    in.BrowseCols = rows.Cols();
+    in.BrowseCol2Hidden = rows.ColHidden(2);
+    for (int c = 0; c < rows.Cols(); ++c)
+        in.BrowseColWidths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c)
+                                                            : int(twips::FromPixels(vfgBrowse->columnWidth(c))));
+    const grid::GridModel& summary = vfgSummary->Model();
+    in.SummaryCols = summary.Cols();
+    for (int c = 0; c < summary.Cols(); ++c)
+        in.SummaryColHidden.push_back(summary.ColHidden(c));
+    in.OptWidth0 = twips::Width(optBrowse[0]);
+    in.OptWidth1 = twips::Width(optBrowse[1]);
+    in.OptHeight = twips::Height(optBrowse[0]);
+    in.EventWidth = twips::Width(chkEvent);
+    in.OutlineWidth = twips::Width(chkOutline);
+    in.BoxHeight = twips::Height(chkEvent);
+    in.ZoomLabelWidth = twips::Width(lblTitle1);
+    in.ComboWidth = twips::Width(cmbBrowse);
+    in.IrWidth = twips::Width(fraIr);
+    in.GraphHeight = twips::Height(vlnGraph);
+
+    const layout::DataViewLayout r = layout::LayoutDataView(in);
+    vfgBrowse->setVisible(r.BrowseVisible);
+    vlnGraph->setVisible(r.GraphVisible);
+    fraIr->setVisible(r.IrVisible);
+    for (int i = 0; i < 8; ++i)
+        if (!in.Graph)
+            chkBrowse[i]->setVisible(false);
+    lblTitle1->setVisible(r.ZoomVisible);
+    cmbBrowse->setVisible(r.ZoomVisible);
+    chkEvent->setVisible(r.EventVisible);
+    chkOutline->setVisible(r.EventVisible);
+
+    twips::Move(optBrowse[0], r.optBrowse0.Left, r.optBrowse0.Top);
+    twips::Move(optBrowse[1], r.optBrowse1.Left, r.optBrowse1.Top);
+    twips::Move(chkEvent, r.chkEvent.Left, r.chkEvent.Top);
+    twips::Move(chkOutline, r.chkOutline.Left, r.chkOutline.Top);
+    if (r.SummaryMoved)
+        twips::Place(vfgSummary, r.vfgSummary);
+    twips::Place(vfgBrowse, r.vfgBrowse);
+    if (r.GraphMoved)
+        twips::Place(vlnGraph, r.vlnGraph);
+    for (int i = 0; i < 6; ++i)
+        twips::MoveWidth(chkBrowse[i], r.chkBrowse[i].Left, r.chkBrowse[i].Top, r.chkBrowse[i].Width);
+    twips::Move(lblTitle1, r.lblTitle1.Left, r.lblTitle1.Top);
+    twips::Move(cmbBrowse, r.cmbBrowse.Left, r.cmbBrowse.Top);
+    twips::Move(fraIr, r.fraIr.Left, r.fraIr.Top);
+    twips::Move(chkBrowse[6], r.chkBrowse[6].Left, r.chkBrowse[6].Top);
+    twips::Move(chkBrowse[7], r.chkBrowse[7].Left, r.chkBrowse[7].Top);
+    for (int i : {4, 3, 2, 0})
+        twips::Place(cmdBrowse[i], r.cmdBrowse[i]);
+    ApplyWidths(vfgBrowse, r.BrowseWidths);
+    if (in.SummaryVisible)
+        ApplyWidths(vfgSummary, r.SummaryWidths);
+}

@@ -1,0 +1,39 @@
+// The Data View page: one stored log as a table with summary, or as a graph.
+#pragma once
+
+#include "mainwindow/shell/Page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+class DataViewPage : public Page {
+    Q_OBJECT
+
+public:
+    explicit DataViewPage(QWidget* parent = nullptr);
+    void LayoutPage() override;
+    void LoadCaptions() override;
+    // Puts the graph control in place of the stand-in (the page owns it from then on).
+    void SetGraph(QWidget* graph);
+
+    std::array<QRadioButton*, 2> optBrowse{};
+    QCheckBox* chkEvent = nullptr;
+    QCheckBox* chkOutline = nullptr;
+    grid::GridView* vfgSummary = nullptr;
+    grid::GridView* vfgBrowse = nullptr;
+    QWidget* vlnGraph = nullptr;
+    std::array<QCheckBox*, 8> chkBrowse{};
+    QLabel* lblTitle1 = nullptr;
+    QComboBox* cmbBrowse = nullptr;
+    QGroupBox* fraIr = nullptr;
+    QString fraIrTag;  // the IR frame's Tag: "", "True" or "False"
+    std::array<QRadioButton*, 2> optIr{};
+    std::array<QLabel*, 6> lblIrCh{};
+    std::array<QPushButton*, 5> cmdBrowse{};
+    // The default instrument's gas names (channels 0 to 5), for the captions that show them.
+    QStringList gasNames;
+};

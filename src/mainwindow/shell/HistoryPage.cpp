@@ -1,0 +1,72 @@
+#include "mainwindow/shell/HistoryPage.h"
+
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+
+using modMain::LoadMessage;
+
+HistoryPage::HistoryPage(QWidget* parent) : Page(parent)
+{
+    // This page frame has no border, so its title is not drawn.
+    setFlat(true);
+    setStyleSheet(QStringLiteral("HistoryPage { border: none; }"));
+    fraMenu41 = new QGroupBox(this);
+    fraMenu42 = new QGroupBox(this);
+    for (int i = 0; i < 3; ++i) {
+        optHistory[i] = new QRadioButton(fraMenu41);
+        optBumpHistory[i] = new QRadioButton(fraMenu42);
+        twips::Design(optHistory[i], 60, 240, 2400, 252);
+        twips::Design(optBumpHistory[i], 60, 240, 2400, 252);
+    }
+    cmdLastCal = new QPushButton(fraMenu41);
+    cmdLastBump = new QPushButton(fraMenu42);
+    vfgHistory = new grid::GridView(fraMenu41);
+    vfgBumpHistory = new grid::GridView(fraMenu42);
+    vfgHistory->Model().SetCols(8);
+    vfgBumpHistory->Model().SetCols(8);
+}
+
+void HistoryPage::LoadCaptions()
+{
+    // The title is kept for the frame although it is not drawn.
+    const QString title = LoadMessage(5254);
+    setTitle(QString());
+    setAccessibleName(title);
+    optHistory[0]->setText(LoadMessage(5251));
+    optHistory[1]->setText(LoadMessage(5252));
+    optHistory[2]->setText(LoadMessage(5253));
+    cmdLastCal->setText(LoadMessage(5161));
+    fraMenu41->setTitle(LoadMessage(5254));
+    fraMenu42->setTitle(LoadMessage(5258));
+    optBumpHistory[0]->setText(LoadMessage(5255));
+    optBumpHistory[1]->setText(LoadMessage(5256));
+    optBumpHistory[2]->setText(LoadMessage(5257));
+    cmdLastBump->setText(LoadMessage(5161));
+}
+
+void HistoryPage::LayoutPage()
+{
+    const QRect g = geometry();
+    layout::HistoryInput in{twips::FromPixels(g.left()), twips::FromPixels(g.top()), PW(), PH()};
+    in.NoBumpHistory = NoBumpHistory;
+    in.HistoryCols = vfgHistory->Model().Cols();
+    in.BumpCols = vfgBumpHistory->Model().Cols();
+    in.OptHeight = twips::Height(optHistory[0]);
+    const layout::HistoryLayout r = layout::LayoutHistory(in);
+    auto apply = [](const layout::HistoryBox& b, QGroupBox* frame, std::array<QRadioButton*, 3>& options,
+                    QPushButton* print, grid::GridView* view) {
+        twips::Place(frame, b.Frame);
+        for (int i = 0; i < 3; ++i)
+            twips::Place(options[i], b.Options[i]);
+        twips::Place(view, b.Grid);
+        ApplyWidths(view, b.Widths);
+        twips::Place(print, b.Print);
+    };
+    apply(r.Cal, fraMenu41, optHistory, cmdLastCal, vfgHistory);
+    if (r.BumpVisible) {
+        apply(r.Bump, fraMenu42, optBumpHistory, cmdLastBump, vfgBumpHistory);
+        fraMenu42->setVisible(true);
+    } else {
+        fraMenu42->setVisible(false);
+    }
+}

@@ -1,0 +1,63 @@
+#include "mainwindow/shell/InstrumentsPage.h"
+
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+
+using modMain::LoadMessage;
+using twips::Design;
+
+InstrumentsPage::InstrumentsPage(QWidget* parent) : Page(parent)
+{
+    fraInst = new QGroupBox(this);
+    fraInstCeneter = new QWidget(fraInst);
+    Design(fraInstCeneter, 0, 0, 2415, 3015);
+    const float captionTops[5] = {60, 660, 1260, 1860, 2460};
+    const int captions[5] = {0, 1, 2, 6, 8};
+    const int values[5] = {3, 4, 5, 7, 9};
+    for (int k = 0; k < 5; ++k) {
+        auto* caption = new QLabel(fraInstCeneter);
+        caption->setWordWrap(true);
+        Design(caption, 0, captionTops[k], 2415, 225);
+        lblInst[captions[k]] = caption;
+        auto* value = new QLabel(fraInstCeneter);
+        value->setFrameShape(QFrame::Box);
+        value->setAutoFillBackground(true);
+        value->setBackgroundRole(QPalette::Base);
+        Design(value, 0, captionTops[k] + 240, 2415, 255);
+        lblInst[values[k]] = value;
+    }
+    vfgInst = new grid::GridView(this);
+    vfgBump = new grid::GridView(this);
+    vfgInstSensor = new grid::GridView(this);
+    // Column counts until the page is filled: a connected instrument's.
+    vfgInst->Model().SetCols(6);
+    vfgBump->Model().SetCols(5);
+    vfgInstSensor->Model().SetCols(6);
+}
+
+void InstrumentsPage::LoadCaptions()
+{
+    setTitle(LoadMessage(5051));
+    fraInst->setTitle(LoadMessage(5052));
+    lblInst[0]->setText(LoadMessage(5053));
+    lblInst[1]->setText(LoadMessage(5054));
+    lblInst[2]->setText(LoadMessage(5055));
+    lblInst[6]->setText(LoadMessage(5056));
+    lblInst[8]->setText(LoadMessage(5060));
+}
+
+void InstrumentsPage::LayoutPage()
+{
+    layout::InstrumentsInput in{PW(), PH(), modMain::LoadMessageOrEmpty(101), vfgInst->Model().Cols(),
+                                vfgInstSensor->Model().Cols()};
+    const layout::InstrumentsLayout r = layout::LayoutInstruments(in);
+    twips::Place(fraInst, r.fraInst);
+    twips::Move(fraInstCeneter, r.fraInstCeneter.Left, r.fraInstCeneter.Top);
+    twips::Place(vfgInst, r.vfgInst);
+    twips::Place(vfgBump, r.vfgBump);
+    vfgBump->setVisible(true);
+    ApplyWidths(vfgInst, r.InstWidths);
+    ApplyWidths(vfgBump, r.BumpWidths);
+    twips::Place(vfgInstSensor, r.vfgInstSensor);
+    ApplyWidths(vfgInstSensor, r.SensorWidths);
+}

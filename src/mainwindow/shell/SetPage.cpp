@@ -1,0 +1,197 @@
+#include "mainwindow/shell/SetPage.h"
+
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+
+using modMain::LoadMessage;
+using twips::Design;
+
+namespace {
+
+QLabel* NewLabel(QWidget* parent, float l, float t, float w, float h, bool visible = true)
+{
+    auto* label = new QLabel(parent);
+    Design(label, l, t, w, h);
+    label->setVisible(visible);
+    return label;
+}
+
+QLabel* NewValueBox(QWidget* parent, float l, float t, float w, float h, bool visible = true)
+{
+    QLabel* label = NewLabel(parent, l, t, w, h, visible);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    return label;
+}
+
+QComboBox* NewList(QWidget* parent, float l, float t, float w, float h, bool visible = true)
+{
+    auto* combo = new QComboBox(parent);
+    Design(combo, l, t, w, h);
+    combo->setVisible(visible);
+    return combo;
+}
+
+}  // namespace
+
+SetPage::SetPage(QWidget* parent) : Page(parent)
+{
+    for (int i = 0; i < 3; ++i)
+        fraOption[i] = new QGroupBox(this);
+    Design(fraOption[0], 75, 210, 2775, 3735);
+    Design(fraOption[1], 2505, 345, 6735, 5505);
+    Design(fraOption[2], 3360, 3720, 3732, 2052);
+
+    fraOptionCenter0 = new QWidget(fraOption[0]);
+    Design(fraOptionCenter0, 480, 360, 2055, 3135);
+    const float dispTops[9] = {0, 360, 720, 1080, 1425, 1800, 2160, 2520, 2880};
+    for (int i = 0; i < 9; ++i) {
+        cmdOptionDisp[i] = new QPushButton(fraOptionCenter0);
+        Design(cmdOptionDisp[i], 0, dispTops[i], 2052, 252);
+    }
+    for (int i : {4, 5, 6, 8})
+        cmdOptionDisp[i]->hide();
+
+    QWidget* c1 = fraOptionCenter1 = new QWidget(fraOption[1]);
+    Design(c1, 540, 330, 5895, 4980);
+    lblOption[0] = NewLabel(c1, 0, 0, 2655, 255);
+    txtOption[0] = new QLineEdit(c1);
+    Design(txtOption[0], 2280, 0, 3495, 330);
+    lblOption[1] = NewLabel(c1, 0, 390, 2655, 255);
+    txtOption[1] = new QLineEdit(c1);
+    Design(txtOption[1], 2280, 360, 3495, 330);
+    cmbStation = NewList(c1, 2280, 360, 3495, 345);
+    lblOption[2] = NewLabel(c1, 0, 780, 2655, 255);
+    txtOption[2] = new QLineEdit(c1);
+    Design(txtOption[2], 2280, 720, 3495, 330);
+    cmbUser = NewList(c1, 2280, 720, 3495, 345);
+    lblOption[7] = NewLabel(c1, 0, 1170, 2670, 225);
+    cmbInterval = NewList(c1, 2280, 1080, 855, 345);
+    lblOption[8] = NewLabel(c1, 3360, 1200, 1635, 255, false);
+    cmbIntermittence = NewList(c1, 5040, 1080, 735, 345, false);
+    lblOption[9] = NewLabel(c1, 0, 1560, 2175, 225, false);
+    chkOverWrite = new QCheckBox(c1);
+    Design(chkOverWrite, 2280, 1560, 495, 255);
+    chkOverWrite->hide();
+    lblOption[3] = NewLabel(c1, 0, 1920, 1695, 255);
+    lblOption[5] = NewValueBox(c1, 2280, 1920, 2535, 255);
+    lblOption[4] = NewLabel(c1, 0, 2280, 2175, 255);
+    lblOption[6] = NewValueBox(c1, 2280, 2280, 2535, 255);
+    lblOption[10] = NewLabel(c1, 0, 2640, 2175, 225, false);
+    cmbDateFormat = NewList(c1, 2280, 2640, 2535, 345, false);
+    lblO4 = NewLabel(c1, 0, 3135, 2190, 225, false);
+    chkO4 = new QCheckBox(c1);
+    Design(chkO4, 2280, 3090, 585, 285);
+    chkO4->hide();
+    lblOption[12] = NewLabel(c1, 0, 3525, 1695, 255, false);
+    lblOption[11] = NewValueBox(c1, 2280, 3525, 2415, 255, false);
+    lblOption[13] = NewLabel(c1, 0, 3960, 2160, 420);
+    lblOption[13]->setWordWrap(true);
+    Check1[0] = new QCheckBox(c1);
+    Design(Check1[0], 2280, 3975, 480, 285);
+    lblOption[14] = NewLabel(c1, 0, 4530, 2160, 420);
+    lblOption[14]->setWordWrap(true);
+    Check1[1] = new QCheckBox(c1);
+    Design(Check1[1], 2280, 4530, 585, 285);
+
+    for (int k = 0; k < 4; ++k) {
+        cmdOption[k] = new QPushButton(this);
+        Design(cmdOption[k], 2760 + 1080 * k, 2640, 1092, 372);
+    }
+    cmdOption[3]->hide();
+
+    vfgCal = new grid::GridView(fraOption[2]);
+    Design(vfgCal, 120, 240, 3012, 1332);
+    for (int k = 0; k < 3; ++k) {
+        cmdCal[k] = new QPushButton(fraOption[2]);
+        Design(cmdCal[k], 120 + 1200 * k, 1560, 1092, 372);
+    }
+    vfgOption = new grid::GridView(this);
+    Design(vfgOption, 120, 3720, 3135, 1395);
+    vfgOption->Model().SetCols(7);
+    fraOption[2]->hide();
+}
+
+void SetPage::SetStatusState(bool status)
+{
+    fraOption[1]->setVisible(status);
+    for (int k = 0; k < 3; ++k)
+        cmdOption[k]->setVisible(status);
+    fraOption[2]->setVisible(!status);
+}
+
+void SetPage::SetButtonColor(QPushButton* button, const QColor& color)
+{
+    button->setProperty("backColor", color);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                              .arg(color.name(), color.lightness() < 110 ? QStringLiteral("white")
+                                                                         : QStringLiteral("black")));
+}
+
+QColor SetPage::ButtonColor(const QPushButton* button)
+{
+    return button->property("backColor").value<QColor>();
+}
+
+void SetPage::LoadCaptions()
+{
+    setTitle(LoadMessage(5201));
+    fraOption[0]->setTitle(LoadMessage(5202));
+    for (int i = 1; i <= 6; ++i)
+        cmdOptionDisp[i]->setText(LoadMessage(5204, {gasNames.value(i - 1)}));
+    cmdOptionDisp[7]->setText(LoadMessage(5226));
+    fraOption[1]->setTitle(LoadMessage(5208));
+    lblOption[0]->setText(LoadMessage(5209));
+    lblOption[1]->setText(LoadMessage(5210));
+    lblOption[2]->setText(LoadMessage(5211));
+    lblOption[3]->setText(LoadMessage(5212));
+    lblOption[4]->setText(LoadMessage(5213));
+    lblOption[7]->setText(LoadMessage(5223));
+    lblOption[8]->setText(LoadMessage(5224));
+    lblOption[9]->setText(LoadMessage(8009));
+    lblOption[10]->setText(LoadMessage(8071));
+    lblOption[12]->setText(LoadMessage(5234));
+    lblOption[13]->setText(LoadMessage(8139));
+    lblOption[14]->setText(LoadMessage(8140));
+    cmdOption[0]->setText(LoadMessage(5214));
+    cmdOption[1]->setText(LoadMessage(5215));
+    cmdOption[2]->setText(LoadMessage(5216));
+    cmdOption[3]->setText(LoadMessage(5221));
+    fraOption[2]->setTitle(LoadMessage(5216));
+    vfgCal->Model().SetFormatString(LoadMessage(5217));
+    cmdCal[0]->setText(LoadMessage(5218));
+    cmdCal[1]->setText(LoadMessage(5219));
+    cmdCal[2]->setText(LoadMessage(5220));
+}
+
+void SetPage::LayoutPage()
+{
+    layout::SetInput in{PW(), PH(), StatusState(), modMain::LoadMessageOrEmpty(101),
+                        vfgOption->Model().Cols()};
+    in.Center0Width = twips::Width(fraOptionCenter0);
+    in.Center0Height = twips::Height(fraOptionCenter0);
+    in.Center1Width = twips::Width(fraOptionCenter1);
+    in.Center1Height = twips::Height(fraOptionCenter1);
+    in.OptionButtonHeight = twips::Height(cmdOption[0]);
+    in.CurrentCalWidth = twips::Width(vfgCal);
+    const layout::SetLayout r = layout::LayoutSet(in);
+    twips::Place(fraOption[0], r.fraOption0);
+    twips::Move(fraOptionCenter0, r.fraOptionCenter0.Left, r.fraOptionCenter0.Top);
+    if (in.StatusState) {
+        twips::Place(fraOption[1], r.fraOption1);
+        for (int k = 0; k < 4; ++k)
+            twips::MoveWidth(cmdOption[k], r.cmdOption[k].Left, r.cmdOption[k].Top, r.cmdOption[k].Width);
+        twips::Move(fraOptionCenter1, r.fraOptionCenter1.Left, r.fraOptionCenter1.Top);
+    } else {
+        twips::Place(fraOption[2], r.fraOption2);
+        twips::Place(vfgCal, r.vfgCal);
+        for (int k = 0; k < 3; ++k)
+            twips::Place(cmdCal[k], r.cmdCal[k]);
+    }
+    twips::Place(vfgOption, r.vfgOption);
+    ApplyWidths(vfgOption, r.OptionWidths);
+    ApplyWidths(vfgCal, r.CalWidths);
+    vfgOption->viewport()->update();
+}

@@ -1,0 +1,17 @@
+// The Download page's status box: a read-only text box that receives coloured lines.
+#pragma once
+
+#include <QColor>
+#include <QTextEdit>
+
+class StatusBox : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit StatusBox(QWidget* parent = nullptr);
+    // Appends the text as a new line in the colour; the box shows its end.
+    void AddLine(const QString& text, const QColor& color);
+    void Empty();
+    // The lines as plain text (each line ends with a line break).
+    QString Lines() const { return toPlainText(); }
+};

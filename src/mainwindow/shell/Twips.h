@@ -1,0 +1,49 @@
+// Placing widgets by twips (15 twips per pixel at 96 dpi), the unit of every layout here.
+#pragma once
+
+#include "mainwindow/shell/Layout.h"
+
+#include <QWidget>
+#include <cmath>
+
+namespace twips {
+
+inline int ToPixels(float twips)
+{
+    return static_cast<int>(std::lround(twips / layout::kTwipsPerPixel));
+}
+
+inline float FromPixels(int pixels)
+{
+    return static_cast<float>(pixels) * layout::kTwipsPerPixel;
+}
+
+// Moves and sizes a widget. Negative sizes (a window smaller than a design) become 0.
+inline void Place(QWidget* w, const layout::Box& b)
+{
+    w->setGeometry(ToPixels(b.Left), ToPixels(b.Top), std::max(0, ToPixels(b.Width)),
+                   std::max(0, ToPixels(b.Height)));
+}
+
+// Moves a widget, keeping its size.
+inline void Move(QWidget* w, float left, float top)
+{
+    w->move(ToPixels(left), ToPixels(top));
+}
+
+// Moves a widget and sets its width, keeping its height.
+inline void MoveWidth(QWidget* w, float left, float top, float width)
+{
+    w->setGeometry(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), w->height());
+}
+
+// A widget's design place, used when it is created.
+inline void Design(QWidget* w, float left, float top, float width, float height)
+{
+    Place(w, {left, top, width, height});
+}
+
+inline float Width(const QWidget* w) { return FromPixels(w->width()); }
+inline float Height(const QWidget* w) { return FromPixels(w->height()); }
+
+}  // namespace twips

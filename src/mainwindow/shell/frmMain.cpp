@@ -1,0 +1,214 @@
+#include "mainwindow/shell/frmMain.h"
+
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclZmif.h"
+#include "mainwindow/shell/SerialLogFiles.h"
+#include "mainwindow/shell/Twips.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QStyle>
+
+frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setMinimumSize(twips::ToPixels(layout::kMinWindowWidth), twips::ToPixels(layout::kMinWindowHeight));
+    // The defined size of the window, 11910 x 9570 twips; the first layout raises the height.
+    resize(twips::ToPixels(11910), twips::ToPixels(9570));
+
+    download_ = new DownloadPage(this);
+    instruments_ = new InstrumentsPage(this);
+    data_ = new DataPage(this);
+    dataView_ = new DataViewPage(this);
+    history_ = new HistoryPage(this);
+    set_ = new SetPage(this);
+    time_ = new TimePage(this);
+    fraMenu = {download_, instruments_, data_, dataView_, history_, set_, time_};
+    for (Page* page : fraMenu) {
+        page->hide();
+        QFont bold = page->font();
+        bold.setBold(true);
+        page->setFont(bold);
+    }
+
+    const QStyle::StandardPixmap icons[layout::kPageButtonCount] = {
+        QStyle::SP_ArrowDown,          QStyle::SP_MessageBoxInformation, QStyle::SP_DirOpenIcon,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView, QStyle::SP_DialogCloseButton,
+        QStyle::SP_BrowserReload};
+    for (int i = 0; i < layout::kPageButtonCount; ++i) {
+        auto* button = new QToolButton(this);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIcon(style()->standardIcon(icons[i]));
+        button->setIconSize(QSize(32, 32));
+        button->setAutoRaise(false);
+        connect(button, &QToolButton::clicked, this, [this, i] { cmdInst_Click(i); });
+        cmdInst[i] = button;
+    }
+    cmdInst[6]->setText(QStringLiteral("Time"));
+    cmdInst[6]->hide();
+
+    uclZM43 = link ? link : new uclZmif(this);
+    uclZM43->setParent(this);
+    uclZM43->hide();
+
+    tmrInter.setInterval(100);
+    connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+}
+
+frmMain::~frmMain() = default;
+
+clsInstrument& frmMain::EnsureInstrument()
+{
+    if (!currentInstrument_)
+        currentInstrument_ = std::make_unique<clsInstrument>();
+    return *currentInstrument_;
+}
+
+void frmMain::tmrInter_Timer()
+{
+    ++TickCount;
+}
+
+int frmMain::VisiblePage() const
+{
+    std::array<bool, layout::kPageCount> visible{};
+    for (int i = 0; i < layout::kPageCount; ++i)
+        visible[i] = fraMenu[i]->isVisibleTo(this);
+    return layout::FirstVisiblePage(visible);
+}
+
+void frmMain::ShowPage(int page)
+{
+    if (page < 0 || page >= layout::kPageCount)
+        return;
+    for (Page* p : fraMenu)
+        p->setVisible(false);
+    fraMenu[page]->setVisible(true);
+    fraMenu[page]->repaint();
+    if (page == 2)
+        data_->lvwLog->setFocus();
+    Form_Resize();
+    emit PageShown(page);
+}
+
+void frmMain::cmdInst_Click(int index)
+{
+    auto run = [](const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    };
+    switch (index) {
+    case 0:
+        run(hooks.ShowDownloadStatus);
+        uclZM43->setEnabled(true);
+        break;
+    case 1:
+        if (hooks.ShowInstrumentInfo)
+            hooks.ShowInstrumentInfo(EnsureInstrument());
+        else
+            EnsureInstrument();
+        break;
+    case 2:
+        cmdInst[2]->setEnabled(false);
+        run(hooks.BuildLogTree);
+        run(hooks.RefreshDataPage);
+        cmdInst[2]->setEnabled(true);
+        break;
+    case 3:
+        run(hooks.ShowCalHistory);
+        run(hooks.ShowBumpHistory);
+        break;
+    case 4:
+        run(hooks.ShowOptionPage);
+        uclZM43->setEnabled(true);
+        break;
+    case 5:
+        close();
+        return;
+    case 6:
+        run(hooks.FillSerialList);
+        break;
+    default:
+        return;
+    }
+    ShowPage(layout::PageOfButton(index));
+}
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    // Raising the size raises a resize event that runs this again; each pass sets absolute
+    // places from the current size, so the nested pass and this one agree.
+    const layout::WindowSize size =
+        layout::EnforceMinimum({twips::FromPixels(width()), twips::FromPixels(height())});
+    if (twips::ToPixels(size.Width) > width() || twips::ToPixels(size.Height) > height())
+        resize(std::max(width(), twips::ToPixels(size.Width)), std::max(height(), twips::ToPixels(size.Height)));
+
+    const layout::Frame f = layout::FrameLayout(twips::FromPixels(width()), twips::FromPixels(height()));
+    for (Page* page : fraMenu)
+        twips::Place(page, f.Page);
+    const int visible = VisiblePage();
+    if (visible >= 0)
+        fraMenu[visible]->LayoutPage();
+    for (int k = 0; k < layout::kPageButtonCount; ++k)
+        twips::Place(cmdInst[k], f.Buttons[k]);
+}
+
+void frmMain::Form_Activate()
+{
+    if (FirstActivation) {
+        for (Page* page : fraMenu) {
+            page->move(0, page->y());
+            page->setVisible(false);
+        }
+        download_->setVisible(true);
+        uclZM43->AddLog(modMain::LoadMessageOrEmpty(
+            5541, {GeneralDateText(QDateTime::currentDateTime())}));
+        FirstActivation = false;
+        Form_Resize();
+        emit PageShown(0);
+        return;
+    }
+    Form_Resize();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Not every platform activates a window that is shown (the offscreen one does not), so
+    // the first showing counts as the first activation.
+    if (FirstActivation)
+        Form_Activate();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::AddStatusLine(const QString& text, const QColor& color)
+{
+    download_->rtbLog->AddLine(text, color);
+}
+
+void frmMain::RotateSerialLogs()
+{
+    const QString error = seriallog::RotateSerialLogs(appFolder_);
+    if (!error.isEmpty())
+        AddStatusLine(error, QColor(255, 0, 0));
+}
+
+void frmMain::ArchiveSerialLog()
+{
+    seriallog::ArchiveSerialLog(appFolder_);
+}

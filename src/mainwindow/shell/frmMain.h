@@ -1,0 +1,150 @@
+// The main window: seven pages on one rectangle at the left, a column of page buttons at the
+// right, the link control uclZM43, and the start-up and shutdown of the program.
+//
+// Page contents plug in through frmMain::Hooks: each page switch first runs the page's fill
+// hook (empty by default), then shows the page and lays it out. A page's controls are public
+// members of its class (download(), instruments(), data(), dataView(), history(), set(),
+// time()); Form_Resize() lays out the first visible page again after a fill changed it.
+#pragma once
+
+#include "mainwindow/shell/DataPage.h"
+#include "mainwindow/shell/DataViewPage.h"
+#include "mainwindow/shell/DownloadPage.h"
+#include "mainwindow/shell/HistoryPage.h"
+#include "mainwindow/shell/InstrumentsPage.h"
+#include "mainwindow/shell/Lamp.h"
+#include "mainwindow/shell/SetPage.h"
+#include "mainwindow/shell/TimePage.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class clsInstrument;
+class uclZmif;
+
+// A date and time in the user's short date form with the time to the second.
+QString GeneralDateText(const QDateTime& when);
+
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the pages' own code does when a page is opened. Each runs before the page is shown.
+    struct Hooks {
+        std::function<void()> ShowDownloadStatus;
+        std::function<void(clsInstrument&)> ShowInstrumentInfo;
+        std::function<void()> BuildLogTree;
+        std::function<void()> RefreshDataPage;
+        std::function<void()> ShowCalHistory;
+        std::function<void()> ShowBumpHistory;
+        std::function<void()> ShowOptionPage;
+        std::function<void()> FillSerialList;
+    };
+
+    // The link control is created here unless one is given (tests pass one on a fake port).
+    explicit frmMain(QWidget* parent = nullptr, uclZmif* link = nullptr);
+    ~frmMain() override;
+
+    Hooks hooks;
+
+    DownloadPage* download() const { return download_; }
+    InstrumentsPage* instruments() const { return instruments_; }
+    DataPage* data() const { return data_; }
+    DataViewPage* dataView() const { return dataView_; }
+    HistoryPage* history() const { return history_; }
+    SetPage* set() const { return set_; }
+    TimePage* time() const { return time_; }
+
+    std::array<Page*, layout::kPageCount> fraMenu{};
+    std::array<QToolButton*, layout::kPageButtonCount> cmdInst{};
+    uclZmif* uclZM43 = nullptr;
+    QTimer tmrInter;
+
+    // Form state shared by the pages' code.
+    bool FirstActivation = true;
+    bool DataChanged = true;
+    bool AutoLoadClicksEnabled = false;
+    bool FillingOptionGrid = false;
+    bool HistoryGridBusy = false;
+    bool ShowingStoredInstrument = false;
+    bool CalibrationFrameOpen = false;
+    qint64 TickCount = 0;
+    QString MemoryImagePath;
+    QString LastExportFileName;
+    LampColors LampGreen{QColor(0, 255, 0), QColor(0, 192, 0)};
+    LampColors LampGrey{QColor(160, 160, 160), QColor(128, 128, 128)};
+    LampColors LampYellow{QColor(255, 255, 0), QColor(192, 192, 0)};
+    LampColors LampRed{QColor(254, 0, 0), QColor(192, 0, 0)};
+
+    // The window's own instrument, created on first use.
+    clsInstrument& EnsureInstrument();
+    clsInstrument* CurrentInstrument() const { return currentInstrument_.get(); }
+
+    // Page buttons: fill, switch, lay out (index 5 closes the window).
+    void cmdInst_Click(int index);
+    // Hides every page and shows one, then lays it out (pages opened without a button).
+    void ShowPage(int page);
+    // Index of the first visible page, or -1.
+    int VisiblePage() const;
+
+    // The layout routine: minimum size, page frames, the first visible page, page buttons.
+    void Form_Resize();
+    // The first activation shows the Download page and writes the standby line.
+    void Form_Activate();
+
+    // Start-up and shutdown (frmMainStartup.cpp).
+    // Runs the start-up sequence; false when the program must end (another copy holds the
+    // database). The message has been shown then.
+    bool Form_Load();
+    void InitMainDefaults();
+    void LoadMainCaptions();
+    bool OpenCommPort();
+    void SaveDisplaySettings();
+    // Closing: asks "End ?" unless closing without question was requested (a clean stop by
+    // signal); Form_Unload runs once when the window closes.
+    void CloseWithoutQuestion();
+    void Form_Unload();
+
+    // Status box and communication-log files.
+    void AddStatusLine(const QString& text, const QColor& color);
+    void RotateSerialLogs();
+    void ArchiveSerialLog();
+
+    // The display font on every control (page titles stay bold).
+    void ApplyDisplayFont(const QFont& font);
+
+    // The application folder: the current folder at start-up.
+    QString AppFolder() const { return appFolder_; }
+
+    // Whether the window has been unloaded (settings written, lock released).
+    bool Unloaded() const { return unloaded_; }
+
+signals:
+    void PageShown(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void tmrInter_Timer();
+
+    DownloadPage* download_;
+    InstrumentsPage* instruments_;
+    DataPage* data_;
+    DataViewPage* dataView_;
+    HistoryPage* history_;
+    SetPage* set_;
+    TimePage* time_;
+    std::unique_ptr<clsInstrument> currentInstrument_;
+    bool inResize_ = false;
+    bool closeWithoutQuestion_ = false;
+    bool unloaded_ = false;
+    QString appFolder_;
+};

@@ -1,0 +1,262 @@
+// Start-up and shutdown of the main window.
+#include "mainwindow/shell/frmMain.h"
+
+#include "core/Database.h"
+#include "core/modMain.h"
+#include "link/uclZmif.h"
+#include "mainwindow/shell/SerialLogFiles.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/Twips.h"
+#include "platform/serial/PortNames.h"
+#include "platform/serial/UsbConverterFinder.h"
+#include "platform/ui/Ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QScreen>
+
+QString GeneralDateText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), time.trimmed());
+}
+
+void frmMain::InitMainDefaults()
+{
+    ShellSettings& s = shellsettings::Current();
+    s.DataLocation = appFolder_;
+    s.GraphColors = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 128, 0)};
+    s.DisplayFont.setPointSize(9);
+    SetPage* p = set_;
+    p->cmdOptionDisp[0]->setText(shellsettings::FontCaption(s.DisplayFont));
+    p->cmdOptionDisp[0]->setFont(s.DisplayFont);
+    for (int i = 0; i < 3; ++i)
+        SetPage::SetButtonColor(p->cmdOptionDisp[i + 1], s.GraphColors[i]);
+    tmrInter.setInterval(100);
+    tmrInter.start();
+    download_->shpStatus[0]->SetColors(LampGreen);
+    for (int i = 1; i < 4; ++i)
+        download_->shpStatus[i]->SetColors(LampGrey);
+    download_->rtbLog->Empty();
+    p->cmdOption[0]->setEnabled(false);
+    download_->shpStatus[2]->hide();
+    download_->shpStatus[3]->hide();
+    download_->lblStatus[8]->hide();
+    download_->lblStatus[9]->hide();
+    DataChanged = true;
+    LastExportFileName.clear();
+    history_->optHistory[0]->setChecked(true);
+    history_->optBumpHistory[0]->setChecked(true);
+    ShowingStoredInstrument = false;
+    CalibrationFrameOpen = false;
+    download_->cmdInportDat->setVisible(s.DebugControls);
+    data_->chkRawData->setVisible(s.DebugControls);
+    cmdInst[6]->setVisible(s.DebugControls);
+    download_->chkAutoLoad[2]->setVisible(s.ServiceMode);
+}
+
+void frmMain::ApplyDisplayFont(const QFont& font)
+{
+    // Every control gets the display font explicitly, so a page frame's bold title does not
+    // pass its weight on. Controls designed bold keep their weight; a control marked
+    // "fixedFont" keeps its own font.
+    setFont(font);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property("fixedFont").toBool())
+            continue;
+        QFont f = font;
+        f.setBold(font.bold() || w->property("designBold").toBool());
+        w->setFont(f);
+    }
+    for (Page* page : fraMenu) {
+        QFont bold = font;
+        bold.setBold(true);
+        page->setFont(bold);
+    }
+}
+
+void frmMain::LoadMainCaptions()
+{
+    const QString part = modMain::LoadMessageOrEmpty(101) == QLatin1String("JP") ? QStringLiteral("07114")
+                                                                                  : QStringLiteral("07115");
+    try {
+        setWindowTitle(modMain::LoadMessage(5001) + QStringLiteral(" [P.No.") + part + QStringLiteral("]"));
+        const int buttons[6] = {5002, 5003, 5004, 5009, 5006, 5007};
+        for (int i = 0; i < 6; ++i)
+            cmdInst[i]->setText(modMain::LoadMessage(buttons[i]));
+        set_->gasNames = shellsettings::Current().GasNames;
+        dataView_->gasNames = shellsettings::Current().GasNames;
+        for (Page* page : {static_cast<Page*>(download_), static_cast<Page*>(instruments_),
+                           static_cast<Page*>(data_), static_cast<Page*>(dataView_), static_cast<Page*>(history_),
+                           static_cast<Page*>(set_)})
+            page->LoadCaptions();
+    } catch (const modMain::MissingText&) {
+        // The captions after the missing text keep their design texts; start-up goes on.
+    }
+}
+
+bool frmMain::OpenCommPort()
+{
+    ShellSettings& s = shellsettings::Current();
+    const QStringList ports = serial::FindUsbConverterPorts(QStringLiteral("VID_10C4&PID_EA60"));
+    s.IrCommNum = 0;
+    if (ports.size() == 1) {
+        s.IrCommNum = ports.first().mid(3).toInt();
+    } else if (ports.size() > 1) {
+        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(20014), modMain::LoadMessageOrEmpty(20015),
+                                 ui::Icon::Critical, ui::Buttons::Ok);
+    }
+    if (s.IrCommNum != 0) {
+        uclZM43->SetSerialComm(true);
+        uclZM43->SetCommPort(s.IrCommNum);
+        uclZM43->SetRTSEnable(true);
+        uclZM43->SetDTREnable(true);
+        uclZM43->SetHandshaking(2);
+        uclZM43->SetSettings(s.CommSettings);
+        uclZM43->SetPortOpen(true);
+        if (!uclZM43->PortOpen())
+            AddStatusLine(modMain::LoadMessageOrEmpty(5371), QColor(255, 0, 0));
+        return true;
+    }
+    uclZM43->SetSerialComm(false);
+    uclZM43->SetPortOpen(true);
+    return false;
+}
+
+bool frmMain::Form_Load()
+{
+    ShellSettings& s = shellsettings::Current();
+    // 1, 2
+    appFolder_ = QDir::currentPath();
+    FirstActivation = true;
+    uclZM43->SetLogFolder(appFolder_);
+    // 3: load-time values
+    shellsettings::FillLoadTimeValues(s);
+    // 4, 5
+    InitMainDefaults();
+    s.TrendSearchBefore = -30;
+    s.TrendSearchAfter = 45;
+    s.Retry = 3;
+    s.Timeout = 3;
+    // 6: the settings file (it may set the window size and state)
+    shellsettings::LoadSettingsFile(s, appFolder_, this);
+    // 7: database and lock
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(s.DataLocation);
+    if (opening.outcome == modMain::DatabaseOpening::Outcome::HeldByOther) {
+        ui::Current().MessageBox(this, opening.message, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
+        unloaded_ = true;  // nothing of this run may be written back
+        return false;
+    }
+    for (const QString& problem : opening.problems)
+        AddStatusLine(problem, QColor(255, 0, 0));
+    // 8: automatic-mode boxes
+    AutoLoadClicksEnabled = false;
+    download_->chkAutoLoad[0]->setChecked(s.AutoLoad);
+    download_->chkAutoLoad[1]->setChecked(s.AutoRemoveData);
+    download_->chkAutoLoad[2]->setChecked(s.AutoTerminate);
+    if (!s.AutoLoad) {
+        download_->chkAutoLoad[1]->setEnabled(false);
+        download_->chkAutoLoad[2]->setEnabled(false);
+    }
+    AutoLoadClicksEnabled = true;
+    // 9, 10: font and colour buttons
+    set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(s.DisplayFont));
+    for (int i = 0; i < 3; ++i)
+        SetPage::SetButtonColor(set_->cmdOptionDisp[i + 1], s.GraphColors[i]);
+    // 11, 12: display font, bold page titles
+    ApplyDisplayFont(s.DisplayFont);
+    set_->cmdOptionDisp[0]->setFont(s.DisplayFont);
+    // 13
+    LoadMainCaptions();
+    // 14, 15: the port
+    uclZM43->hide();
+    uclZM43->SetSerialComm(false);
+    OpenCommPort();
+    uclZM43->SetRetry(int16_t(s.Retry));
+    uclZM43->SetTimeout(int16_t(s.Timeout));
+    // 16, 17: first-run size, centring
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (s.ExecuteCount == 1) {
+            const layout::WindowSize size =
+                layout::FirstRunSize(twips::FromPixels(area.width()), twips::FromPixels(area.height()));
+            resize(twips::ToPixels(size.Width), twips::ToPixels(size.Height));
+        }
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    // 18 - 20
+    set_->lblOption[5]->setProperty("Tag", QDateTime::currentDateTime());
+    set_->SetStatusState(true);
+    FillingOptionGrid = false;
+    HistoryGridBusy = false;
+    // 21, 22: the communication logs; this run's log starts empty
+    if (s.SerialLogFile)
+        RotateSerialLogs();
+    const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
+    if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
+        AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
+    // 23, 24
+    download_->txtSuffix->setText(s.FactoryRecordSuffix);
+    MemoryImagePath = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
+    return true;
+}
+
+void frmMain::SaveDisplaySettings()
+{
+    ShellSettings& s = shellsettings::Current();
+    const QFont f = set_->cmdOptionDisp[0]->font();
+    s.DisplayFont.setFamily(f.family());
+    s.DisplayFont.setPointSizeF(f.pointSizeF());
+    s.DisplayFont.setBold(f.bold());
+    s.DisplayFont.setItalic(f.italic());
+    s.DisplayFont.setUnderline(f.underline());
+    for (int i = 0; i < 3; ++i)
+        s.GraphColors[i] = SetPage::ButtonColor(set_->cmdOptionDisp[i + 1]);
+    shellsettings::SaveSettingsFile(s, appFolder_, this);
+}
+
+void frmMain::CloseWithoutQuestion()
+{
+    closeWithoutQuestion_ = true;
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (!closeWithoutQuestion_) {
+        if (!cmdInst[5]->isEnabled()) {
+            event->ignore();
+            return;
+        }
+        const ui::Answer answer = ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(5373),
+                                                           QStringLiteral("ZL-4"), ui::Icon::Question,
+                                                           ui::Buttons::YesNo);
+        if (answer != ui::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    tmrInter.stop();
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    uclZM43->SetTimerEnabled(false);
+    SaveDisplaySettings();
+    modMain::CloseDatabase();
+}
