@@ -1,0 +1,524 @@
+#include "core/SettingsFile.h"
+
+#include "core/AppPassword.h"
+#include "core/Vb.h"
+#include "core/clsToken.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+namespace modMain {
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+// ---------------------------------------------------------------- reading values
+
+// The values of one line: value 1 is the field after the key. A position past the last field
+// reads as the empty text.
+class LineValues {
+public:
+    LineValues(const clsToken& token, const QString& rawValue) : token_(token), rawValue_(rawValue) {}
+
+    QString Text(int k) const { return k < token_.TokenCount() ? token_.Tokens(k) : QString(); }
+
+    // A text value that the writer put between apostrophes because it holds a TAB, ";" or "'":
+    // the line's whole value between its first and last apostrophe. Otherwise value 1.
+    QString WholeText() const
+    {
+        const QString trimmed = TrimEnd(rawValue_);
+        if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('\'')) && trimmed.endsWith(QLatin1Char('\'')))
+            return trimmed.mid(1, trimmed.size() - 2);
+        return Text(1);
+    }
+
+    bool Truth(int k) const { return Text(k).toUpper() == QStringLiteral("TRUE"); }
+
+    bool Number(int k, double& value) const { return ParseNumber(Text(k), value); }
+
+    int16_t Int16(int k, int16_t fallback) const { return Whole<int16_t>(k, fallback); }
+    int32_t Int32(int k, int32_t fallback) const { return Whole<int32_t>(k, fallback); }
+
+    float Single(int k, float fallback) const
+    {
+        double value = 0;
+        if (!Number(k, value) || std::fabs(value) > std::numeric_limits<float>::max())
+            return fallback;
+        return static_cast<float>(value);
+    }
+
+    // A decimal that stands for "none" when the file gives -1.
+    float Level(int k) const
+    {
+        const float value = Single(k, 0);
+        return value == -1.0f ? -101.0f : value;
+    }
+
+    static bool ParseNumber(QString text, double& value)
+    {
+        // Decimals written with "." read correctly under a decimal-comma locale too.
+        if (vb::DecimalSeparator() == QStringLiteral(","))
+            text.replace(QLatin1Char('.'), QLatin1Char(','));
+        if (!vb::IsNumeric(text))
+            return false;
+        try {
+            value = vb::CDbl(text);
+            return std::isfinite(value);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+private:
+    // Rounded half to even; a value that is not a number or does not fit takes the fallback.
+    template <typename Int>
+    Int Whole(int k, Int fallback) const
+    {
+        double value = 0;
+        if (!Number(k, value))
+            return fallback;
+        const double rounded = vb::RoundHalfEven(value);
+        if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
+            return fallback;
+        return static_cast<Int>(rounded);
+    }
+
+    static QString TrimEnd(const QString& text)
+    {
+        qsizetype end = text.size();
+        while (end > 0 && (text.at(end - 1) == QLatin1Char(' ') || text.at(end - 1) == QLatin1Char('\t')))
+            --end;
+        return text.left(end);
+    }
+
+    const clsToken& token_;
+    QString rawValue_;
+};
+
+using Apply = std::function<void(const LineValues&, Settings&)>;
+
+void ApplyGasInst(const LineValues& v, Settings& s)
+{
+    double channel = 0;
+    if (!v.Number(1, channel))
+        return;
+    const double index = vb::RoundHalfEven(channel) - 1;
+    if (index < 0 || index >= kGasChannels)
+        return;  // a channel the tables do not have: the line is skipped
+    const int i = static_cast<int>(index);
+    GasInstValues g;
+    g.gasName = v.Text(2);
+    g.GasEnabled = v.Truth(3);
+    s.GasLocked[i] = v.Truth(4);
+    g.GasPoint = v.Int16(5, 0);
+    g.GasUnit = v.Text(6);
+    g.Warning = v.Single(7, 0);
+    g.Alarm = v.Single(8, 0);
+    g.Stel = v.Level(9);
+    g.Twa = v.Level(10);
+    g.GasDesit = v.Single(11, 0);
+    g.GasFullScale = v.Single(12, 0);
+    g.AutoCalib = v.Single(13, 0);
+    s.GasInst[i] = g;
+    s.FactAutoCal[i] = v.Single(14, 0);
+    s.GraphColors[i] = v.Int32(15, 0);
+}
+
+void ApplyChgGas(const LineValues& v, Settings& s)
+{
+    double channel = 0;
+    double choice = 0;
+    if (!v.Number(1, channel) || !v.Number(2, choice))
+        return;
+    const double g = vb::RoundHalfEven(channel) - 1;
+    const double c = vb::RoundHalfEven(choice) - 1;
+    if (g < 0 || g >= kGasChannels || c < 0 || c >= kGasChoices)
+        return;  // outside the table: the line is skipped
+    GasChoice& entry = s.GasTable[static_cast<int>(g)][static_cast<int>(c)];
+    entry.Name = v.Text(3);
+    entry.Enabled = v.Truth(4);
+    entry.Locked = v.Truth(5);
+    entry.Points = v.Int16(6, 0);
+    entry.Unit = v.Text(7);
+    entry.Warning = v.Single(8, 0);
+    entry.Alarm = v.Single(9, 0);
+    entry.STEL = v.Level(10);
+    entry.TWA = v.Level(11);
+    entry.Digit = v.Single(12, 0);
+    entry.FullScale = v.Single(13, 0);
+    entry.AutoCal = v.Single(14, 0);
+}
+
+void ApplyDefaultValue1(const LineValues& v, Settings& s)
+{
+    DefaultValue1Values d;
+    d.CalLimit = v.Int16(1, 90);
+    d.LcdBackLight = v.Int16(2, 30);
+    d.AlarmMode = v.Int16(3, 1);
+    d.Intervals = v.Int16(4, 5);
+    // Written as a whole number; "TRUE" is still read as -1 for files that hold a truth value.
+    d.DispCalLimit = v.Text(5).toUpper() == QStringLiteral("TRUE") ? int16_t(-1) : v.Int16(5, 0);
+    d.CalCheck = v.Int16(6, 0);
+    s.DefaultValue1 = d;
+}
+
+void ApplyDefaultValue2(const LineValues& v, Settings& s)
+{
+    DefaultValue2Values d;
+    d.LogOverWrite = v.Int16(1, 1);
+    d.FlowValue = v.Int16(2, 128);
+    d.AlarmO2 = v.Int16(3, 1);
+    d.AutoZero = v.Int16(4, 0);
+    d.DemandZero = v.Int16(5, 1);
+    s.DefaultValue2 = d;
+}
+
+void ApplyPassword(const LineValues& v, Settings& s)
+{
+    // Only a hash is accepted; anything else (the old scrambled form) leaves the built-in password,
+    // whose hash the next write stores.
+    if (IsAppPasswordHash(v.Text(1)))
+        s.AppPasswordHash = v.Text(1);
+}
+
+const QHash<QString, Apply>& KeyTable()
+{
+    static const QHash<QString, Apply> table = {
+        {"EXECUTE COUNT", [](const LineValues& v, Settings& s) { s.ExecuteCount = v.Int32(1, 0); }},
+        {"SERIAL LOG FILE", [](const LineValues& v, Settings& s) { s.SerialLogFile = v.Text(1).toUpper() == "ON"; }},
+        {"FACTORY RECORD SUFFIX", [](const LineValues& v, Settings& s) { s.FactoryRecordSuffix = v.WholeText(); }},
+        {"IRCOMM NUM", [](const LineValues& v, Settings& s) { s.IrCommNum = v.Int16(1, 4); }},
+        {"COMM SETTINGS", [](const LineValues& v, Settings& s) { s.CommSettings = v.WholeText(); }},
+        {"TIMEOUT", [](const LineValues& v, Settings& s) { s.Timeout = v.Int16(1, 3); }},
+        {"DELAY", [](const LineValues& v, Settings& s) { s.Delay = v.Int16(1, 100); }},
+        {"RETRY", [](const LineValues& v, Settings& s) { s.Retry = v.Int16(1, 3); }},
+        {"AUTO LOAD MODE",
+         [](const LineValues& v, Settings& s) {
+             s.AutoLoad = v.Truth(1);
+             s.AutoRemoveData = v.Truth(2);
+             s.AutoTerminate = v.Truth(3);
+         }},
+        {"FONT",
+         [](const LineValues& v, Settings& s) {
+             s.DisplayFont.Name = v.Text(1);
+             s.DisplayFont.Size = v.Single(2, 9);
+             s.DisplayFont.Bold = v.Truth(3);
+             s.DisplayFont.Italic = v.Truth(4);
+             s.DisplayFont.Underline = v.Truth(5);
+         }},
+        {"GRAPH COLOR",
+         [](const LineValues& v, Settings& s) {
+             s.ScaleColor = v.Int32(1, 1);
+             s.BackColor = v.Int32(2, 15790320);
+             s.CursorColor = v.Int32(3, 16728128);
+             for (int i = 0; i < 3; ++i)
+                 s.GraphColors[i] = v.Int32(4 + i, 0);
+         }},
+        {"LIMITDAYS", [](const LineValues& v, Settings& s) { s.LimitDays = v.Int16(1, 0); }},
+        {"CALIB. RANGE",
+         [](const LineValues& v, Settings& s) {
+             for (int i = 0; i < 3; ++i)
+                 s.CalibRange[i] = static_cast<float>(v.Int32(1 + i, 0));
+         }},
+        {"DEFAULTVALUE1", ApplyDefaultValue1},
+        {"DEFAULTVALUE2", ApplyDefaultValue2},
+        {"GAS INST", ApplyGasInst},
+        {"CHGGAS", ApplyChgGas},
+        {"DATA SELECT",
+         [](const LineValues& v, Settings& s) { s.DataSelect = std::array<bool, 3>{v.Truth(1), v.Truth(2), v.Truth(3)}; }},
+        {"SIZE VALUES",
+         [](const LineValues& v, Settings& s) {
+             WindowSize w;
+             const float state = v.Single(1, 1);
+             const double rounded = vb::RoundHalfEven(state);
+             w.State = std::fabs(rounded) <= 32767 ? static_cast<int16_t>(rounded) : int16_t(1);
+             w.Width = v.Single(2, 7680);
+             w.Height = v.Single(3, 5760);
+             s.SizeValues = w;
+         }},
+        {"PRT WIDTH",
+         [](const LineValues& v, Settings& s) {
+             s.PrtWidth[0] = v.Single(1, 1);
+             s.PrtWidth[1] = v.Single(2, 1);
+         }},
+        {"ZL-4", ApplyPassword},
+        {"DATALOCATION", [](const LineValues& v, Settings& s) { s.DataLocation = v.WholeText(); }},
+        {"CALUNITONWAIT", [](const LineValues& v, Settings& s) { s.CalUnitOnWait = v.Int16(1, 120); }},
+        {"CALSPANONWAIT", [](const LineValues& v, Settings& s) { s.CalSpanOnWait = v.Int16(1, 120); }},
+        {"CALSPANOFFWAIT", [](const LineValues& v, Settings& s) { s.CalSpanOffWait = v.Int16(1, 30); }},
+        {"COMPLETELY VIEW", [](const LineValues& v, Settings& s) { s.CompletelyView = v.Truth(1); }},
+        {"COMPLETELY READ", [](const LineValues& v, Settings& s) { s.CompletelyRead = v.Truth(1); }},
+        {"TREND SEARCH",
+         [](const LineValues& v, Settings& s) {
+             s.TrendSearchBefore = v.Int16(1, 0);
+             s.TrendSearchAfter = v.Int16(2, 0);
+         }},
+    };
+    return table;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = normal.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// ---------------------------------------------------------------- writing values
+
+QString Truth(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString Upper(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+QString Dec(float value) { return vb::CStr(value); }
+QString Whole(int64_t value) { return QString::number(value); }
+QString Quoted(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+
+// A text written as it stands unless the file syntax would take it apart.
+QString FreeText(const QString& text)
+{
+    if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('\'')))
+        return Quoted(text);
+    return text;
+}
+
+// At most four decimals, in the general form otherwise.
+// The user's general date form: short date and long time (without a time zone).
+QString GeneralDate(const QDateTime& when)
+{
+    const QLocale locale = vb::UserLocale();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), timeFormat.trimmed());
+}
+
+QString FontSize(float size) { return vb::CStr(static_cast<float>(std::round(static_cast<double>(size) * 1e4) / 1e4)); }
+
+class Writer {
+public:
+    void Line(const QString& text = {}) { out_ += text + QStringLiteral("\r\n"); }
+    void Setting(const QString& key, const QStringList& values) { Line(key + kTab + values.join(kTab)); }
+    void Section(const QString& comment)
+    {
+        Line();
+        Line(QStringLiteral(";"));
+        Line(comment);
+        Line(QStringLiteral(";"));
+    }
+    QString Text() const { return out_; }
+
+private:
+    QString out_;
+};
+
+QStringList GasInstFields(int channel, const Settings& s)
+{
+    const int i = channel - 1;
+    const GasInstValues g = s.GasInst[i].value_or(GasInstValues{});
+    return {Whole(channel),   Quoted(g.gasName),  Upper(g.GasEnabled), Truth(s.GasLocked[i]), Whole(g.GasPoint),
+            Quoted(g.GasUnit), Dec(g.Warning),    Dec(g.Alarm),        Dec(g.Stel),           Dec(g.Twa),
+            Dec(g.GasDesit),  Dec(g.GasFullScale), Dec(g.AutoCalib),   Dec(s.FactAutoCal[i]), Whole(s.GraphColors[i])};
+}
+
+QStringList ChgGasFields(int channel, int choice, const GasChoice& c)
+{
+    return {Whole(channel),  Whole(choice),  Quoted(c.Name), Upper(c.Enabled), Truth(c.Locked),
+            Whole(c.Points), Quoted(c.Unit), Dec(c.Warning), Dec(c.Alarm),     Dec(c.STEL),
+            Dec(c.TWA),      Dec(c.Digit),   Dec(c.FullScale), Dec(c.AutoCal)};
+}
+
+}  // namespace
+
+QString SettingsFilePath(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder + QStringLiteral("ZL4.ini");
+    return folder + QDir::separator() + QStringLiteral("ZL4.ini");
+}
+
+void ReadSettingsText(const QString& text, Settings& settings)
+{
+    clsToken token;
+    token.ClearDelimiters();
+    token.ClearStrings();
+    token.ClearComments();
+    token.AddComments(QStringLiteral(";"));
+    token.AddDelimiters(kTab);
+    token.AddStrings(QStringLiteral("'"));
+
+    const QHash<QString, Apply>& keys = KeyTable();
+    for (const QString& line : SplitLines(text)) {
+        try {
+            token.SetSource(line);
+        } catch (const std::exception&) {
+            continue;  // a line the tokenizer cannot take (too long, too many fields) carries no setting
+        }
+        if (token.TokenCount() < 2)
+            continue;
+        const auto apply = keys.constFind(token.Tokens(0).toUpper());
+        if (apply == keys.constEnd())
+            continue;
+        QString rawValue = line.mid(line.indexOf(kTab) + 1);
+        while (rawValue.startsWith(kTab))
+            rawValue.remove(0, 1);
+        (*apply)(LineValues(token, rawValue), settings);
+    }
+}
+
+void ReadSettingsFile(const QString& path, Settings& settings)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
+    // rather than losing its non-ASCII characters.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    ReadSettingsText(text, settings);
+}
+
+QString SettingsFileText(const Settings& s, const QDateTime& now)
+{
+    Writer w;
+    w.Line(QStringLiteral(";"));
+    w.Line(QStringLiteral(";            ZL-4 Data logger program"));
+    w.Line(QStringLiteral(";      Last update = ") + GeneralDate(now));
+    w.Line(QStringLiteral(";         Delimiter is tab,comma(,) character"));
+    w.Line(QStringLiteral(";           This file is changed set menu"));
+    w.Line(QStringLiteral(";"));
+    w.Line(QStringLiteral("; Written anew by the program at every exit; changes made while it runs are lost."));
+    w.Line(QStringLiteral(";"));
+    w.Line();
+
+    w.Setting(QStringLiteral("Execute Count"), {Whole(int64_t(s.ExecuteCount) + 1)});
+    w.Setting(QStringLiteral("Serial Log File"), {s.SerialLogFile ? QStringLiteral("ON") : QStringLiteral("OFF")});
+    w.Setting(QStringLiteral("Factory Record Suffix"), {FreeText(s.FactoryRecordSuffix)});
+    w.Setting(QStringLiteral("IrCOMM Num"), {Whole(s.IrCommNum)});
+    w.Setting(QStringLiteral("COMM Settings"), {FreeText(s.CommSettings)});
+    w.Setting(QStringLiteral("Timeout"), {Whole(s.Timeout == 0 ? 3 : s.Timeout)});
+    w.Setting(QStringLiteral("Delay"), {Whole(s.Delay == 0 ? 100 : s.Delay)});
+    w.Setting(QStringLiteral("Retry"), {Whole(s.Retry == 0 ? 3 : s.Retry)});
+
+    w.Section(QStringLiteral("; Formats = Autoload enable, Auto remove data enable"));
+    w.Setting(QStringLiteral("Auto Load Mode"), {Truth(s.AutoLoad), Truth(s.AutoRemoveData), Truth(s.AutoTerminate)});
+
+    w.Section(QStringLiteral("; Formats = Name , Size , Bold , Italic , Underline (Font setting)"));
+    w.Setting(QStringLiteral("Font"), {Quoted(s.DisplayFont.Name), FontSize(s.DisplayFont.Size), Truth(s.DisplayFont.Bold),
+                                       Truth(s.DisplayFont.Italic), Truth(s.DisplayFont.Underline)});
+
+    w.Section(QStringLiteral("; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4, Gas5, Gas6"));
+    w.Setting(QStringLiteral("Graph Color"), {Whole(s.ScaleColor), Whole(s.BackColor), Whole(s.CursorColor),
+                                              Whole(s.GraphColors[0]), Whole(s.GraphColors[1]), Whole(s.GraphColors[2])});
+
+    w.Section(QStringLiteral("; Formats = Gas1...Gas6 (Calibration Range ... Serial Value Format)"));
+    w.Setting(QStringLiteral("Calib. Range"), {Dec(s.CalibRange[0]), Dec(s.CalibRange[1]), Dec(s.CalibRange[2])});
+
+    w.Section(QStringLiteral("; Gas Instrument Information."));
+    w.Line(QStringLiteral("; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc"));
+    const DefaultValue1Values d1 = s.DefaultValue1.value_or(DefaultValue1Values{});
+    w.Setting(QStringLiteral("DefaultValue1"), {Whole(d1.CalLimit), Whole(d1.LcdBackLight), Whole(d1.AlarmMode),
+                                                Whole(d1.Intervals), Whole(d1.DispCalLimit), Whole(d1.CalCheck)});
+    w.Line(QStringLiteral("; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"));
+    const DefaultValue2Values d2 = s.DefaultValue2.value_or(DefaultValue2Values{});
+    w.Setting(QStringLiteral("DefaultValue2"), {Whole(d2.LogOverWrite), Whole(d2.FlowValue), Whole(d2.AlarmO2),
+                                                Whole(d2.AutoZero), Whole(d2.DemandZero)});
+
+    w.Line(QStringLiteral(";"));
+    w.Line(QStringLiteral("; Gas Instrument Information."));
+    w.Line(QStringLiteral("; Format = No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , "
+                          "Digit , FullSacle , AutoCal ,  Fact AutoCal. , GraphColor"));
+    w.Line(QStringLiteral(";"));
+    for (int channel = 1; channel <= 2; ++channel)
+        w.Setting(QStringLiteral("Gas Inst"), GasInstFields(channel, s));
+
+    w.Line();
+    w.Line(QStringLiteral(";"));
+    w.Line(QStringLiteral(";Changed Gas Lists"));
+    w.Line(QStringLiteral("; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , "
+                          "TWA , Digit , FullSacle , AutoCal"));
+    w.Line(QStringLiteral(";"));
+    for (int channel = 1; channel <= 2; ++channel) {
+        w.Line(QStringLiteral("; GasNo ") + Whole(channel));
+        for (int choice = 1; choice <= 8; ++choice)
+            w.Setting(QStringLiteral("ChgGas"), ChgGasFields(channel, choice, s.GasTable[channel - 1][choice - 1]));
+    }
+
+    w.Line(QStringLiteral(";"));
+    w.Line(QStringLiteral("; Calibration Timer 1 : Cal.Unit On After Zero Calib, Bitween wait time."));
+    w.Setting(QStringLiteral("CalUnitOnWait"), {Whole(s.CalUnitOnWait)});
+    w.Line(QStringLiteral("; Calibration Timer 2 : Span Gas valve On To Span Calib, Bitween wait time."));
+    w.Setting(QStringLiteral("CalSpanOnWait"), {Whole(s.CalSpanOnWait)});
+    w.Line(QStringLiteral("; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween wait time."));
+    w.Setting(QStringLiteral("CalSpanOffWait"), {Whole(s.CalSpanOffWait)});
+
+    w.Line();
+    w.Line(QStringLiteral("; "));
+    w.Line(QStringLiteral("; Format = SerialNo,StationID,UserID"));
+    const std::array<bool, 3> select = s.DataSelect.value_or(std::array<bool, 3>{false, false, false});
+    w.Setting(QStringLiteral("Data Select"), {Truth(select[0]), Truth(select[1]), Truth(select[2])});
+
+    w.Section(QStringLiteral("; Formats = Form status , Form width , Form height (Twips value)"));
+    const WindowSize size = s.SizeValues.value_or(WindowSize{});
+    w.Setting(QStringLiteral("Size Values"), {Whole(size.State), Dec(size.Width), Dec(size.Height)});
+
+    w.Section(QStringLiteral("; Formats = Printing Data Line Width, Printing Scale Line Width"));
+    w.Setting(QStringLiteral("Prt Width"), {Dec(s.PrtWidth[0]), Dec(s.PrtWidth[1])});
+
+    w.Section(QStringLiteral("; Format = True or False"));
+    w.Setting(QStringLiteral("Completely View"), {Truth(s.CompletelyView)});
+
+    w.Section(QStringLiteral("; ; Format = Before Event , After Event"));
+    w.Setting(QStringLiteral("Trend Search"), {Whole(s.TrendSearchBefore), Whole(s.TrendSearchAfter)});
+
+    w.Line();
+    w.Line(QStringLiteral(";"));
+    w.Setting(QStringLiteral("Completely Read"), {Truth(s.CompletelyRead)});
+
+    w.Line(QStringLiteral(";"));
+    const QString hash = s.AppPasswordHash.isEmpty() ? HashAppPassword(DefaultAppPassword()) : s.AppPasswordHash;
+    w.Setting(QStringLiteral("ZL-4"), {hash});
+    w.Line(QStringLiteral(";"));
+    w.Setting(QStringLiteral("DataLocation"), {FreeText(s.DataLocation)});
+    return w.Text();
+}
+
+QString WriteSettingsFile(const QString& path, const Settings& settings, const QDateTime& now)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("The settings file %1 cannot be written: %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    file.write(SettingsFileText(settings, now).toUtf8());
+    if (!file.commit()) {
+        return QStringLiteral("The settings file %1 cannot be written: %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return {};
+}
+
+void LoadSettingsFile(const QString& appFolder) { ReadSettingsFile(SettingsFilePath(appFolder), CurrentSettings); }
+
+QString SaveSettingsFile(const QString& appFolder)
+{
+    return WriteSettingsFile(SettingsFilePath(appFolder), CurrentSettings);
+}
+
+}  // namespace modMain

@@ -1,0 +1,370 @@
+#include "core/AppPassword.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "core/modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kWritten(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+QString GoldenPath() { return QStringLiteral(ZL4_SOURCE_DIR "/tests/core/data/ZL4.ini.golden"); }
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every line of a written text with the password hash replaced by a marker (its salt is random).
+QStringList WrittenLines(const QString& text, QString* hash = nullptr)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& line : lines) {
+        if (line.startsWith(QStringLiteral("ZL-4\t"))) {
+            if (hash)
+                *hash = line.mid(5);
+            line = QStringLiteral("ZL-4\t<hash>");
+        }
+    }
+    return lines;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetPasswordHashCost(modMain::PasswordHashCost::Minimum);
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        modMain::SetMessageLanguageOverride({});
+        modMain::SetPasswordHashCost(modMain::PasswordHashCost::Interactive);
+    }
+
+    static modMain::Settings Read(const QString& text, modMain::Settings start = {})
+    {
+        modMain::ReadSettingsText(text, start);
+        return start;
+    }
+
+    // A record in which every setting differs from its built-in value.
+    static modMain::Settings EverythingChanged()
+    {
+        modMain::Settings s;
+        s.ExecuteCount = 41;
+        s.SerialLogFile = true;
+        s.FactoryRecordSuffix = "-FR";
+        s.IrCommNum = 7;
+        s.CommSettings = "115200,n,8,1";
+        s.Timeout = 5;
+        s.Delay = 250;
+        s.Retry = 6;
+        s.AutoLoad = true;
+        s.AutoRemoveData = true;
+        s.AutoTerminate = true;
+        s.DisplayFont = {"DejaVu Sans", 10.5f, true, true, true};
+        s.ScaleColor = 255;
+        s.BackColor = 0;
+        s.CursorColor = 65535;
+        s.GraphColors = {1, 2, 3};
+        s.CalibRange = {40, 13, 30};
+        s.DefaultValue1 = modMain::DefaultValue1Values{80, 20, 2, 10, 1, 1};
+        s.DefaultValue2 = modMain::DefaultValue2Values{0, 100, 2, 1, 0};
+        s.GasInst[0] = modMain::GasInstValues{"CH4", true, 0, "%LEL", 10, 50, -101, -101, 1, 100, 50};
+        s.GasInst[1] = modMain::GasInstValues{"O2", false, 1, "%", 19.5f, 23.5f, 0.25f, 12.5f, 0.1f, 40, 12};
+        s.GasLocked = {true, false, false};
+        s.FactAutoCal = {50, 12, -101};
+        // The built-in table's -1 for "no STEL/TWA" reads back as -101: start from the read form.
+        for (auto& channel : s.GasTable) {
+            for (auto& choice : channel) {
+                if (choice.STEL == -1)
+                    choice.STEL = -101;
+                if (choice.TWA == -1)
+                    choice.TWA = -101;
+            }
+        }
+        s.GasTable[0][2] = {true, "iC4H10", true, "%LEL", 100, 1, 0, 10, 50, -101, -101, 50};
+        s.GasTable[1][7] = {true, "CO", false, "ppm", 500, 1, 0, 25, 50, 200, 25, 50};
+        s.DataSelect = std::array<bool, 3>{true, false, true};
+        s.SizeValues = modMain::WindowSize{2, 9000.5f, 7000};
+        s.PrtWidth = {2.5f, 3};
+        s.AppPasswordHash = modMain::HashAppPassword("Secret");
+        s.DataLocation = "/srv/zl4 data";
+        s.CalUnitOnWait = 60;
+        s.CalSpanOnWait = 70;
+        s.CalSpanOffWait = 80;
+        s.CompletelyView = false;
+        s.CompletelyRead = true;
+        s.TrendSearchBefore = -10;
+        s.TrendSearchAfter = 20;
+        return s;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsTest, WrittenLayoutMatchesTheGoldenFileLineByLine)
+{
+    modMain::Settings s;
+    s.DataLocation = "/home/op/zl4";
+    const QString text = modMain::SettingsFileText(s, kWritten);
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    QString hash;
+    const QStringList lines = WrittenLines(text, &hash);
+    const QStringList golden = QString::fromUtf8(ReadFile(GoldenPath())).split(QStringLiteral("\r\n"));
+    ASSERT_GT(golden.size(), 100) << "golden file missing: " << GoldenPath().toStdString();
+    for (int i = 0; i < std::max(lines.size(), golden.size()); ++i)
+        EXPECT_EQ(lines.value(i).toStdString(), golden.value(i).toStdString()) << "line " << i + 1;
+    // Without a stored hash the built-in password is written as a hash, never as text.
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    s.AppPasswordHash = hash;
+    EXPECT_TRUE(modMain::VerifyAppPassword(s, "QZT"));
+    EXPECT_FALSE(text.contains("qzt", Qt::CaseInsensitive));
+}
+
+TEST_F(SettingsTest, EveryKeyRoundTrips)
+{
+    const modMain::Settings written = EverythingChanged();
+    const modMain::Settings read = Read(modMain::SettingsFileText(written, kWritten));
+    modMain::Settings expected = written;
+    expected.ExecuteCount = written.ExecuteCount + 1;
+    EXPECT_TRUE(read == expected);
+    // Field by field, so that a failure names the setting.
+    EXPECT_EQ(read.ExecuteCount, 42);
+    EXPECT_TRUE(read.DisplayFont == written.DisplayFont);
+    EXPECT_TRUE(read.GasInst == written.GasInst);
+    EXPECT_TRUE(read.GasTable == written.GasTable);
+    EXPECT_TRUE(read.DefaultValue1 == written.DefaultValue1);  // DispCalLimit 1 stays 1
+    EXPECT_TRUE(read.DefaultValue2 == written.DefaultValue2);
+    EXPECT_TRUE(read.SizeValues == written.SizeValues);
+    EXPECT_EQ(read.AppPasswordHash, written.AppPasswordHash);
+    EXPECT_TRUE(modMain::VerifyAppPassword(read, "sEcReT"));
+    EXPECT_FALSE(modMain::VerifyAppPassword(read, "qzt"));
+}
+
+TEST_F(SettingsTest, TextsThatTheSyntaxWouldCutAreQuotedAndReadWhole)
+{
+    for (const QString& text : {QString("/data/o'neil/zl4"), QString("a;b"), QString("tab\there"), QString("'lead"),
+                                QString(" blanks "), QString("plain")}) {
+        modMain::Settings s;
+        s.DataLocation = text;
+        s.CommSettings = text;
+        s.FactoryRecordSuffix = text;
+        const modMain::Settings read = Read(modMain::SettingsFileText(s, kWritten));
+        EXPECT_EQ(read.DataLocation, text);
+        EXPECT_EQ(read.CommSettings, text);
+        EXPECT_EQ(read.FactoryRecordSuffix, text);
+    }
+    EXPECT_EQ(Read("DataLocation\t'C:\\ZL4'\t; old form\r\n").DataLocation, "C:\\ZL4");
+}
+
+TEST_F(SettingsTest, BadValueInTheMiddleTakesItsDefaultAndReadingGoesOn)
+{
+    const QString hash = modMain::HashAppPassword("Later");
+    const modMain::Settings read = Read(
+        "Delay\t250\r\n"
+        "Timeout\t99999\r\n"                  // too large for its setting
+        "Retry\tabc\r\n"                      // not a number
+        "Gas Inst\t4\t'X'\tTRUE\tTRUE\r\n"    // no such channel: skipped
+        "Gas Inst\t0\t'X'\tTRUE\tTRUE\r\n"
+        "Gas Inst\tx\t'X'\tTRUE\tTRUE\r\n"
+        "ChgGas\t4\t1\t'X'\tTRUE\r\n"
+        "ChgGas\t1\t10\t'X'\tTRUE\r\n"
+        "ChgGas\t1\t0\t'X'\tTRUE\r\n"
+        "IrCOMM Num\t5\r\n"
+        "DefaultValue1\t70000\t20\r\n"
+        "ZL-4\t" + hash + "\r\n"
+        "DataLocation\t/far/away\r\n");
+    EXPECT_EQ(read.Delay, 250);
+    EXPECT_EQ(read.Timeout, 3);
+    EXPECT_EQ(read.Retry, 3);
+    EXPECT_FALSE(read.GasLocked[0] || read.GasLocked[1] || read.GasLocked[2]);
+    EXPECT_FALSE(read.GasInst[0] || read.GasInst[1] || read.GasInst[2]);
+    EXPECT_TRUE(read.GasTable == modMain::BuiltInGasTable());
+    EXPECT_EQ(read.IrCommNum, 5);
+    ASSERT_TRUE(read.DefaultValue1);
+    EXPECT_EQ(read.DefaultValue1->CalLimit, 90);
+    EXPECT_EQ(read.DefaultValue1->LcdBackLight, 20);
+    EXPECT_EQ(read.DefaultValue1->AlarmMode, 1);  // missing: its default
+    EXPECT_EQ(read.AppPasswordHash, hash);
+    EXPECT_EQ(read.DataLocation, "/far/away");
+}
+
+TEST_F(SettingsTest, ReadingRulesOfTheFileSyntax)
+{
+    modMain::Settings built;
+    built.IrCommNum = 9;  // every case is followed by this line
+    struct Case {
+        const char* line;
+        std::function<bool(const modMain::Settings&)> check;
+    } cases[] = {
+        {"timeout\t5", [](auto& s) { return s.Timeout == 5; }},
+        {"Timeout \t5", [&](auto& s) { return s.Timeout == built.Timeout; }},  // a blank makes another key
+        {"Delay\t\t7", [](auto& s) { return s.Delay == 7; }},                  // empty field vanishes
+        {"Auto Load Mode\t''\tTRUE\ttrue", [](auto& s) { return !s.AutoLoad && s.AutoRemoveData && s.AutoTerminate; }},
+        {"Retry\t4\t; four tries", [](auto& s) { return s.Retry == 4; }},
+        {"; Retry\t4", [&](auto& s) { return s == built; }},
+        {"Retry", [&](auto& s) { return s == built; }},
+        {"Serial Log File\ton", [](auto& s) { return s.SerialLogFile; }},
+        {"Serial Log File\tTRUE", [](auto& s) { return !s.SerialLogFile; }},
+        {"Calib. Range\t12.5\t13.5\tx", [](auto& s) { return s.CalibRange == std::array<float, 3>{12, 14, 0}; }},
+        {"ChgGas\t1\t3\t'NH3'\tTRUE\tFalse\t1\t'ppm'\t25\t50\t-1\t-1\t1\t100\t50",
+         [](auto& s) {
+             const auto& c = s.GasTable[0][2];
+             return c.Name == "NH3" && c.Enabled && c.STEL == -101 && c.TWA == -101 && c.FullScale == 100;
+         }},
+        {"Gas Inst\t3\t'H2S'\tTRUE\tTRUE\t1\t'ppm'\t10\t30\t-1\t10\t0.5\t100\t25\t25\t255",
+         [](auto& s) {
+             return s.GasInst[2] && s.GasInst[2]->Stel == -101 && s.GasInst[2]->Twa == 10 && s.GasLocked[2] &&
+                    s.FactAutoCal[2] == 25 && s.GraphColors[2] == 255;
+         }},
+        {"Gas Inst\t1\t'CH4'", [](auto& s) { return s.GasInst[0]->GasFullScale == 0 && s.GraphColors[0] == 0; }},
+        {"DefaultValue1\t90\t30\t1\t5\tTRUE\t0", [](auto& s) { return s.DefaultValue1->DispCalLimit == -1; }},
+        {"LIMITDAYS\t14", [](auto& s) { return s.LimitDays == 14; }},
+        {"ZL-4\t", [&](auto& s) { return s == built; }},
+        {"DataLocation\t", [&](auto& s) { return s.DataLocation == built.DataLocation; }},
+        {"Size Values\t2.5\t100\tx", [](auto& s) { return s.SizeValues->State == 2 && s.SizeValues->Width == 100 &&
+                                                          s.SizeValues->Height == 5760; }},
+        {"Font\t'Serif'\t\t'True'", [](auto& s) { return s.DisplayFont.Name == "Serif" && s.DisplayFont.Size == 9 &&
+                                                         !s.DisplayFont.Bold; }},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            const modMain::Settings read = Read(QString::fromUtf8(c.line) + end + "IrCOMM Num\t9" + end);
+            EXPECT_TRUE(c.check(read)) << c.line;
+            EXPECT_EQ(read.IrCommNum, 9) << c.line;  // the next line is still read
+        }
+    }
+}
+
+TEST_F(SettingsTest, WrittenFormsOfSpecialValues)
+{
+    modMain::Settings s;
+    s.Timeout = 0;
+    s.Delay = 0;
+    s.Retry = 0;
+    s.LimitDays = 30;
+    s.GasTable[0][0].STEL = -101;
+    const QStringList lines = WrittenLines(modMain::SettingsFileText(s, kWritten));
+    EXPECT_TRUE(lines.contains("Timeout\t3"));
+    EXPECT_TRUE(lines.contains("Delay\t100"));
+    EXPECT_TRUE(lines.contains("Retry\t3"));
+    EXPECT_TRUE(lines.contains("ChgGas\t1\t1\t'CH4'\tTRUE\tFalse\t0\t'%LEL'\t10\t50\t-101\t-1\t1\t100\t50"));
+    EXPECT_TRUE(lines.filter("LIMITDAYS", Qt::CaseInsensitive).isEmpty());
+    EXPECT_TRUE(lines.filter("ChgGas\t3").isEmpty());
+    EXPECT_TRUE(lines.filter("ChgGas\t1\t9").isEmpty());
+    EXPECT_TRUE(lines.contains("DataLocation\t"));
+}
+
+TEST_F(SettingsTest, DecimalCommaLocaleWritesAndReadsCommasAndStillReadsPoints)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const modMain::Settings written = EverythingChanged();
+    const QString text = modMain::SettingsFileText(written, kWritten);
+    EXPECT_TRUE(text.contains("Prt Width\t2,5\t3\r\n"));
+    EXPECT_TRUE(text.contains("Font\t'DejaVu Sans'\t10,5\t"));
+    modMain::Settings expected = written;
+    expected.ExecuteCount += 1;
+    EXPECT_TRUE(Read(text) == expected);
+
+    const modMain::Settings points = Read("Prt Width\t2.5\t0.75\r\nSize Values\t1\t7680.5\t5760\r\n");
+    EXPECT_EQ(points.PrtWidth, (std::array<float, 2>{2.5f, 0.75f}));
+    EXPECT_EQ(points.SizeValues->Width, 7680.5f);
+}
+
+TEST_F(SettingsTest, OldScrambledPasswordIsReplacedByAHashOfTheBuiltInPassword)
+{
+    const QString path = dir.filePath("ZL4.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(";\r\nExecute Count\t3\r\nZL-4\tBJBJCJBJBJAJCJAJBJDJCJAJ\r\n;\r\nDataLocation\t/d\r\n");
+    }
+    modMain::Settings s;
+    modMain::ReadSettingsFile(path, s);
+    EXPECT_EQ(s.ExecuteCount, 3);
+    EXPECT_EQ(s.DataLocation, "/d");
+    EXPECT_TRUE(s.AppPasswordHash.isEmpty());
+    EXPECT_TRUE(modMain::VerifyAppPassword(s, "qzt"));
+    EXPECT_TRUE(modMain::VerifyAppPassword(s, "QzT"));
+    EXPECT_FALSE(modMain::VerifyAppPassword(s, "Mofas"));
+
+    ASSERT_EQ(modMain::WriteSettingsFile(path, s, kWritten), "");
+    const QString text = QString::fromUtf8(ReadFile(path));
+    EXPECT_FALSE(text.contains("BJBJCJ"));
+    modMain::Settings again;
+    modMain::ReadSettingsFile(path, again);
+    EXPECT_EQ(again.ExecuteCount, 4);
+    EXPECT_TRUE(modMain::IsAppPasswordHash(again.AppPasswordHash));
+    EXPECT_TRUE(modMain::VerifyAppPassword(again, "QZT"));
+    EXPECT_FALSE(modMain::VerifyAppPassword(again, "qz"));
+}
+
+TEST_F(SettingsTest, BuiltInPasswordFollowsTheLanguageOfTheTexts)
+{
+    EXPECT_EQ(modMain::DefaultAppPassword(), "qzt");
+    modMain::SetMessageLanguageOverride("JP");
+    EXPECT_EQ(modMain::DefaultAppPassword(), "Mofas");
+    const modMain::Settings s;
+    EXPECT_TRUE(modMain::VerifyAppPassword(s, "MOFAS"));
+}
+
+TEST_F(SettingsTest, FilesOnDisk)
+{
+    // No file: nothing changes. The first write creates it with Execute Count 1.
+    modMain::Settings s;
+    modMain::ReadSettingsFile(dir.filePath("ZL4.ini"), s);
+    EXPECT_TRUE(s == modMain::Settings{});
+    EXPECT_EQ(modMain::SettingsFilePath(dir.path() + "/"), dir.path() + "/ZL4.ini");
+    EXPECT_EQ(modMain::SettingsFilePath(dir.path()), dir.path() + "/ZL4.ini");
+    ASSERT_EQ(modMain::WriteSettingsFile(modMain::SettingsFilePath(dir.path()), s, kWritten), "");
+    modMain::ReadSettingsFile(dir.filePath("ZL4.ini"), s);
+    EXPECT_EQ(s.ExecuteCount, 1);
+
+    // A failed write reports and leaves the good file in place.
+    const QByteArray before = ReadFile(dir.filePath("ZL4.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ZL4.ini.d"));
+    EXPECT_NE(modMain::WriteSettingsFile(dir.filePath("missing/ZL4.ini"), s, kWritten), "");
+    EXPECT_NE(modMain::WriteSettingsFile(dir.filePath("ZL4.ini.d"), s, kWritten), "");
+    EXPECT_EQ(ReadFile(dir.filePath("ZL4.ini")), before);
+
+    // A file from an older program in a Windows code page keeps its characters.
+    {
+        QFile f(dir.filePath("old.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Factory Record Suffix\t\xB5g\r\n");
+    }
+    modMain::ReadSettingsFile(dir.filePath("old.ini"), s);
+    EXPECT_EQ(s.FactoryRecordSuffix, QString::fromUtf8("\xC2\xB5g"));
+}
+
+TEST_F(SettingsTest, BuiltInDefaultsKeepWhatTheFileGaveWhereTheyApplyOnlyWhileUnset)
+{
+    modMain::Settings s;
+    s.CalibRange = {0, 20, 0};
+    s.PrtWidth = {0, 150};
+    s.CalUnitOnWait = 0;
+    s.CalSpanOnWait = 10;
+    s.GraphColors = {1, 2, 3};
+    s.CompletelyView = false;
+    modMain::ApplyBuiltInDefaults(s, "/app");
+    EXPECT_EQ(s.DataLocation, "/app");
+    EXPECT_EQ(s.CalibRange, (std::array<float, 3>{50, 20, 25}));
+    EXPECT_EQ(s.PrtWidth, (std::array<float, 2>{1, 1}));
+    EXPECT_EQ(s.CalUnitOnWait, 45);
+    EXPECT_EQ(s.CalSpanOnWait, 10);
+    EXPECT_EQ(s.GraphColors, (std::array<int32_t, 3>{65280, 16711680, 33023}));
+    EXPECT_TRUE(s.CompletelyView);
+}
+
+}  // namespace
