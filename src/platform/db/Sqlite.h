@@ -137,6 +137,8 @@ public:
     Statement& Bind(int index, int64_t value);
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
     Statement& Bind(int index, double value);
+    // A Yes/No value must be stored as -1/0: use BindBool (a bool would otherwise bind as 1).
+    Statement& Bind(int index, bool value) = delete;
     Statement& Bind(int index, const QString& text);
     Statement& Bind(int index, const char* text) { return Bind(index, QString::fromUtf8(text)); }
     Statement& Bind(int index, const Value& value);

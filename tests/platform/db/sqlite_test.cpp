@@ -73,6 +73,11 @@ TEST_F(SqliteTest, CreateNeverOverwritesAnExistingFile)
 TEST_F(SqliteTest, CreatedFileIsRecognisedAndReopened)
 {
     {
+        db::Connection empty = db::Connection::Create(PathOf("empty.mdb"));
+    }
+    EXPECT_NO_THROW(db::Connection::Open(PathOf("empty.mdb")));  // a new file is a database at once
+
+    {
         db::Connection conn = MakeDb();
     }
     EXPECT_TRUE(db::LooksLikeSqliteFile(PathOf("t.mdb")));
