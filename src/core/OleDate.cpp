@@ -4,7 +4,8 @@
 
 namespace {
 
-const QDate kEpoch(1899, 12, 30);
+// 1899-12-30 as a constant, so that values built during static initialisation elsewhere are right.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr qint64 kSecondsPerDay = 86400;
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Date texts as the stored logs, grids and reports show them: date patterns ("yyyy/mm/dd hh:nn:ss"),
+// the named "General Date" and the reading of a date text in the user's locale.
+#include "core/OleDate.h"
+
+#include <QString>
+
+namespace vb {
+
+// A date pattern: "yyyy" and "yy" the year, "mm"/"m" the month (the minutes right after an hour
+// token or right before a seconds token), "dd"/"d" the day, "hh"/"h" the hour 0-23, "nn"/"n" the
+// minutes, "ss"/"s" the seconds; "/" and ":" the user's date and time separators; anything else as
+// it stands. kNoDate gives the empty text.
+QString FormatDate(OleDate value, const QString& pattern);
+// The same with "/" and ":" written as they stand (texts for files and the instrument).
+QString FormatDateInvariant(OleDate value, const QString& pattern);
+
+// Named formats of the user's locale. The short date always shows four year digits.
+QString ShortDateText(OleDate value);
+QString LongDateText(OleDate value);
+QString LongTimeText(OleDate value);
+// The short date and the long time; the date alone at midnight, the time alone on day 0.
+QString GeneralDateText(OleDate value);
+
+// A date text read in the user's locale (the general, short and long forms above, with or without
+// the time) or in the forms "yyyy/mm/dd hh:nn:ss" and "yyyy-mm-dd hh:nn:ss"; kNoDate when it is
+// not a date.
+OleDate CDate(const QString& text);
+
+}  // namespace vb

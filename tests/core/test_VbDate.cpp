@@ -1,0 +1,64 @@
+#include "core/VbDate.h"
+
+#include "LocaleGuard.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const OleDate kMoment = OleDateFromParts(2024, 3, 7, 14, 5, 9);
+}
+
+TEST(VbDate, Patterns)
+{
+    LocaleGuard point(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"yyyy/mm/dd hh:nn:ss", "2024/03/07 14:05:09"},
+        {"mm/dd hh:nn:ss", "03/07 14:05:09"},
+        {"hh:mm:ss", "14:05:09"},  // "mm" after an hour means minutes
+        {"mm/yy", "03/24"},
+        {"ddhhnnss", "07140509"},
+        {"yyyymmdd_hhnnss", "20240307_140509"},
+        {"d.m.yyyy", "7.3.2024"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::FormatDate(kMoment, c.pattern), c.text) << c.pattern;
+    EXPECT_EQ(vb::FormatDate(kNoDate, "yyyy"), "");
+}
+
+TEST(VbDate, SeparatorsFollowTheLocaleUnlessInvariant)
+{
+    LocaleGuard comma(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(vb::FormatDate(kMoment, "yyyy/mm/dd hh:nn:ss"), "2024.03.07 14:05:09");
+    EXPECT_EQ(vb::FormatDateInvariant(kMoment, "yyyy/mm/dd hh:nn:ss"), "2024/03/07 14:05:09");
+}
+
+TEST(VbDate, GeneralDate)
+{
+    LocaleGuard point(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(vb::GeneralDateText(kMoment), "3/7/2024 2:05:09 PM");
+    EXPECT_EQ(vb::GeneralDateText(OleDateFromParts(2024, 3, 7)), "3/7/2024");
+    EXPECT_EQ(vb::GeneralDateText(OleDateFromParts(1899, 12, 30, 6, 0, 0)), "6:00:00 AM");
+    EXPECT_EQ(vb::GeneralDateText(kNoDate), "");
+    LocaleGuard comma(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(vb::GeneralDateText(kMoment), "07.03.2024 14:05:09");
+}
+
+TEST(VbDate, CDateReadsWhatWeWrite)
+{
+    for (auto language : {QLocale::English, QLocale::German, QLocale::Japanese}) {
+        const QLocale::Territory territory = language == QLocale::German ? QLocale::Germany
+                                             : language == QLocale::Japanese ? QLocale::Japan
+                                                                              : QLocale::UnitedStates;
+        LocaleGuard guard(language, territory);
+        EXPECT_EQ(vb::CDate(vb::GeneralDateText(kMoment)), kMoment) << vb::GeneralDateText(kMoment).toStdString();
+        EXPECT_EQ(vb::CDate(vb::ShortDateText(kMoment)), OleDateFromParts(2024, 3, 7));
+        EXPECT_EQ(vb::CDate("2024/03/07 14:05:09"), kMoment);
+        EXPECT_EQ(vb::CDate("2024-03-07 14:05:09"), kMoment);
+        EXPECT_EQ(vb::CDate("not a date"), kNoDate);
+        EXPECT_EQ(vb::CDate(""), kNoDate);
+    }
+}
