@@ -149,8 +149,12 @@ QString MessageLanguage()
         if (!g_languageOverride.isEmpty())
             return g_languageOverride;
     }
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (!languages.isEmpty() && languages.first().startsWith(QLatin1String("ja"), Qt::CaseInsensitive))
+    return MessageLanguageFor(QLocale::system().uiLanguages());
+}
+
+QString MessageLanguageFor(const QStringList& uiLanguages)
+{
+    if (!uiLanguages.isEmpty() && uiLanguages.first().startsWith(QLatin1String("ja"), Qt::CaseInsensitive))
         return QStringLiteral("JP");
     return QStringLiteral("EN");
 }

@@ -2,6 +2,7 @@
 // The core module: every user-visible text comes from the string table through LoadMessage.
 // Other headers of the core reopen the namespace for their own helpers.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
@@ -36,6 +37,9 @@ QString ReportedModelName();
 // The string table's language version: "EN" or "JP".
 // Chosen by the user-interface language unless a test pinned it.
 QString MessageLanguage();
+// The language version for a list of user-interface languages, most preferred first
+// ("ja-JP" first gives "JP"; anything else "EN").
+QString MessageLanguageFor(const QStringList& uiLanguages);
 // Pins the language version ("EN" or "JP"); an empty text returns to the automatic choice.
 void SetMessageLanguageOverride(const QString& language);
 // Whether the table in use holds the number.

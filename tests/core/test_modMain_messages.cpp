@@ -90,3 +90,14 @@ TEST_F(Messages, LanguageVersion)
     const bool japanese = QLocale::system().uiLanguages().value(0).startsWith("ja");
     EXPECT_EQ(modMain::LoadMessage(101), japanese ? "JP" : "EN");
 }
+
+TEST(MessageLanguage, ChosenByTheFirstUserInterfaceLanguage)
+{
+    const struct {
+        QStringList languages;
+        const char* version;
+    } cases[] = {{{"ja-JP"}, "JP"}, {{"ja"}, "JP"},          {{"ja-JP", "en-US"}, "JP"},
+                 {{"en-US", "ja-JP"}, "EN"}, {{"de-DE"}, "EN"}, {{}, "EN"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::MessageLanguageFor(c.languages), c.version) << c.languages.join(',').toStdString();
+}
