@@ -1,0 +1,120 @@
+#pragma once
+// What an interval-trend and an alarm-trend record share: identity, the log header fields, the
+// gas table, the bags GasBaseInfo/GasListInfo with their index numbers, and the samples that
+// the parser builds for the log's sample file.
+#include "core/OleDate.h"
+#include "logs/LogHeader.h"
+#include "logs/modTrendFile.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <cstdint>
+
+class clsInstrument;
+
+struct TrendGas {
+    QString Name;
+    float Full = -101, Desit = -101;
+    int16_t Point = -101;
+    QString Unit;
+    float Max = -101, Min = -101, Avr = -101;
+    OleDate MaxDate = 2.0, MinDate = 2.0;
+    bool Enable = false;
+    float Warning = -101, Alarm = -101, Stel = -101, Twa = -101, Ratio = -101, Third = -101;
+    int16_t LoFlag = 0;
+    float Change = -101, Factor = -101, Full_l = -101, Desit_l = -101;
+    int16_t Point_l = -101;
+    QString Unit_l = QStringLiteral("-101");
+    float UpperLimit = -101;
+};
+
+// The header fields, named as the Log_Head columns.
+struct TrendHead {
+    QString Names;
+    int32_t LogNo = 0;
+    OleDate Dates = 2.0;
+    OleDate Last = 2.0;
+    QString UserID, StationID, SerialNo;
+    QString FolderID;
+    int32_t Interval = 0;
+    int16_t Sampling = 0;
+    bool TrailerValues = false;  // a sampling-mode trailer held a value that is no marker
+    int32_t Dcount = 0;
+    int16_t LunchBreak = 0;
+    int16_t AH1 = 0;
+    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
+    std::array<TrendGas, 4> Gas;
+};
+
+class clsTrendRecord {
+public:
+    virtual ~clsTrendRecord() = default;
+
+    // Identity and storage links.
+    QString Key() const { return key_; }
+    void SetKey(const QString& key) { key_ = key; }
+    int64_t SeqNo() const { return seqNo_; }
+    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
+    void SetModelName(const QString& name) { modelName_ = name; }
+    QString ModelName() const { return modelName_; }
+    clsInstrument* Instrument() const { return instrument_; }
+    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
+    bool Duplicate() const { return duplicate_; }
+    void SetDuplicate(bool value) { duplicate_ = value; }
+    bool Error() const { return error_; }
+    void SetError(bool value) { error_ = value; }
+    // Why the last Update or ReLoad failed (empty when it did not).
+    QString FailLine() const { return failLine_; }
+    // The database this record stores into and reloads from (modMain::DatabasePath when cleared).
+    QString DatabasePath() const { return databasePath_; }
+    void SetDatabasePath(const QString& path) { databasePath_ = path; }
+    // The sample-file tree (modMain::DataFolder when cleared).
+    QString DataFolder() const { return dataFolder_; }
+    void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // Bags, with the index numbers every viewer uses.
+    QVariant GasBaseInfo(int index) const;
+    void SetGasBaseInfo(int index, const QVariant& value);
+    QVariant GasListInfo(int gas, int index) const;
+    void SetGasListInfo(int gas, int index, const QVariant& value);
+
+    const TrendHead& Head() const { return head_; }
+    TrendHead& Head() { return head_; }
+    // True after SetHeader accepted a header; a record without one is never stored.
+    bool HeaderValid() const { return headerValid_; }
+    // The path of the log's sample file.
+    QString SampleFilePath() const;
+    // Samples the parser wrote for this log (per channel 0..3).
+    int64_t SamplesWritten(int channel) const;
+    // The samples built by the parser, written to the sample file by the collection.
+    const modTrendFile::SampleBuffer& Samples() const { return samples_; }
+    // Writes the parsed samples to the sample file (an empty file for a log of 0 samples).
+    // On failure the record remembers it: Update then stores nothing and reports the failure.
+    bool WriteSampleFile(QString* error);
+    bool SampleFileFailed() const { return sampleFileFailed_; }
+
+protected:
+    // Resets what both record kinds reset; keepGasExtras keeps Third and LoFlag (alarm trend).
+    void ClearCommon(bool keepGasExtras);
+    // Takes the common header into the record and makes the name, folder and temperature channel.
+    void ApplyHeader(const logs::LogHeader& header, const QString& prefix);
+    bool HasLastField() const { return hasLast_; }
+
+    TrendHead head_;
+    QString key_;
+    int64_t seqNo_ = 0;
+    QString modelName_;
+    clsInstrument* instrument_ = nullptr;
+    QString databasePath_;
+    QString dataFolder_;
+    bool duplicate_ = false;
+    bool error_ = false;
+    QString failLine_;
+    bool headerValid_ = false;
+    bool hasLast_ = true;
+    bool sampleFileFailed_ = false;
+    std::array<int64_t, 4> sampleCounter_{0, 0, 0, 0};
+    modTrendFile::SampleBuffer samples_;
+};

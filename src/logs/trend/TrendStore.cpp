@@ -1,0 +1,324 @@
+#include "logs/trend/TrendStore.h"
+
+#include "core/DatabaseQuery.h"
+#include "core/DatabaseSchema.h"
+#include "core/modMainText.h"
+#include "logs/trend/clsInterval.h"
+
+#include <cmath>
+#include <utility>
+
+namespace TrendStore {
+
+namespace {
+
+const QString kHead = QStringLiteral("Log_head");
+
+QString GasColumn(int n, const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); }
+
+db::Value Text(const QString& table, const QString& column, const QString& text)
+{
+    return db::CutText(text, modMain::ColumnSize(table, column));
+}
+db::Value BlankIfEmpty(const QString& column, const QString& text)
+{
+    return Text(kHead, column, text.isEmpty() ? QStringLiteral(" ") : text);
+}
+db::Value Single(float v) { return db::SingleToStored(v); }
+db::Value Whole(int64_t v) { return v; }
+db::Value Date(OleDate d)
+{
+    const QString text = OleDateToDbText(d);
+    return text.isEmpty() ? db::Value{} : db::Value{text};
+}
+
+// The key columns of a stored log, in the form they are stored.
+QString StoredUser(const TrendHead& h) { return modMain::IdForStorage(h.UserID, 0); }
+QString StoredStation(const TrendHead& h) { return modMain::IdForStorage(h.StationID, 1); }
+QString StoredSerial(const TrendHead& h) { return modMain::EmptyIdPlaceholder(h.SerialNo, 2); }
+
+int64_t NextSeqNo(db::Connection& conn, const QString& table)
+{
+    db::Statement q = conn.Prepare(QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
+    return q.Step() && !q.IsNull(0) ? q.ColumnInt64(0) + 1 : 1;
+}
+
+void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
+{
+    QStringList columns;
+    for (const auto& v : values)
+        columns << v.first;
+    db::Statement s = conn.Prepare(modMain::InsertSql(table, columns));
+    for (size_t i = 0; i < values.size(); ++i)
+        s.Bind(static_cast<int>(i + 1), values[i].second);
+    s.Run();
+}
+
+std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const LogRows& rows, int64_t seqNo)
+{
+    std::vector<std::pair<QString, db::Value>> v{
+        {"SeqNo", Whole(seqNo)},
+        {"Names", BlankIfEmpty("Names", h.Names)},
+        {"Dates", Date(h.Dates)},
+    };
+    if (rows.withLast)
+        v.push_back({"Last", Date(h.Last)});
+    v.insert(v.end(), {
+        {"LogNo", Whole(h.LogNo)},
+        {"UserID", Text(kHead, "UserID", StoredUser(h))},
+        {"StationID", Text(kHead, "StationID", StoredStation(h))},
+        {"SerialNo", Text(kHead, "SerialNo", StoredSerial(h))},
+        {"Types", Whole(rows.types)},
+        {"RomNum", rows.romNum ? Whole(*rows.romNum) : db::Value{}},
+        {"Interval", Whole(h.Interval)},
+        {"Sampling", Whole(h.Sampling)},
+        {"FolderID", BlankIfEmpty("FolderID", h.FolderID)},
+        {"Dcount", Whole(rows.dcount)},
+        {"LunchBreak", Whole(h.LunchBreak)},
+    });
+    static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+    for (size_t i = 0; i < 6; ++i)
+        v.push_back({kRanges[i], Whole(h.Range[i])});
+    v.push_back({"AH1", Whole(h.AH1)});
+    for (int n = 1; n <= 3; ++n) {
+        const TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];
+        v.insert(v.end(), {
+            {GasColumn(n, "Name"), BlankIfEmpty(GasColumn(n, "Name"), g.Name)},
+            {GasColumn(n, "Full"), Single(g.Full)},
+            {GasColumn(n, "Desit"), Single(g.Desit)},
+            {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
+            {GasColumn(n, "Point"), Whole(g.Point)},
+            {GasColumn(n, "Unit"), BlankIfEmpty(GasColumn(n, "Unit"), g.Unit)},
+            {GasColumn(n, "Max"), Single(g.Max)},
+            {GasColumn(n, "Avr"), Single(g.Avr)},
+            {GasColumn(n, "Min"), Single(g.Min)},
+            {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
+            {GasColumn(n, "MinDate"), Date(g.MinDate)},
+            {GasColumn(n, "Warning"), Single(g.Warning)},
+            {GasColumn(n, "Alarm"), Single(g.Alarm)},
+            {GasColumn(n, "Stel"), Single(g.Stel)},
+            {GasColumn(n, "Twa"), Single(g.Twa)},
+            {GasColumn(n, "Ratio"), Single(g.Ratio)},
+            {GasColumn(n, "Full_l"), Single(g.Full_l)},
+            {GasColumn(n, "Desit_l"), Single(g.Desit_l)},
+            {GasColumn(n, "Point_l"), Whole(g.Point_l)},
+            {GasColumn(n, "Unit_l"), BlankIfEmpty(GasColumn(n, "Unit_l"), g.Unit_l)},
+            {GasColumn(n, "Change"), Single(g.Change)},
+            {GasColumn(n, "Factor"), Single(g.Factor)},
+            {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
+            {GasColumn(n, "Third"), Single(g.Third)},
+            {GasColumn(n, "UpperLimit"), Single(g.UpperLimit)},
+        });
+    }
+    v.push_back({"Model", Text(kHead, "Model", rows.model)});
+    return v;
+}
+
+}  // namespace
+
+int32_t SampleRecordsOfSize(qint64 bytes)
+{
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(bytes) / 20.0));
+}
+
+bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString& model)
+{
+    QString sql = QStringLiteral(
+        "SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND Types = ?");
+    if (!model.isEmpty())
+        sql += QStringLiteral(" AND Model = ?");
+    db::Statement q = conn.Prepare(sql + QStringLiteral(" LIMIT 1"));
+    q.Bind(1, OleDateToDbText(h.Dates))
+        .Bind(2, db::CutText(StoredUser(h), modMain::ColumnSize(kHead, "UserID")))
+        .Bind(3, db::CutText(StoredSerial(h), modMain::ColumnSize(kHead, "SerialNo")))
+        .Bind(4, db::CutText(StoredStation(h), modMain::ColumnSize(kHead, "StationID")))
+        .Bind(5, types);
+    if (!model.isEmpty())
+        q.Bind(6, db::CutText(model, modMain::ColumnSize(kHead, "Model")));
+    return q.Step();
+}
+
+Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, int64_t* seqNoOut)
+{
+    db::Transaction tx(conn);
+    if (IsStored(conn, h, rows.types, rows.model))
+        return Outcome::Duplicate;
+    const int64_t seqNo = NextSeqNo(conn, kHead);
+    Insert(conn, kHead, HeadValues(h, rows, seqNo));
+
+    if (rows.samples && rows.sampleCount > 0) {
+        int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Data"));
+        db::Statement s = conn.Prepare(modMain::InsertSql(
+            "Interval_Data", {"SeqNo", "RelNo", "Datetimes", "EvtTime", "Gas1Value", "Gas2Value", "Gas3Value", "Gas4Value"}));
+        for (int32_t i = 0; i < rows.sampleCount && i < static_cast<int32_t>(rows.samples->size()); ++i) {
+            const IntervalSampleRow& r = (*rows.samples)[static_cast<size_t>(i)];
+            s.Reset();
+            s.Bind(1, next++).Bind(2, seqNo).Bind(3, Date(r.time)).Bind(4, Date(r.eventTime));
+            for (int c = 0; c < 4; ++c)
+                s.Bind(5 + c, Single(r.values[static_cast<size_t>(c)]));
+            s.Run();
+        }
+    }
+    if (rows.events && rows.eventCount > 0) {
+        int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Event"));
+        db::Statement s = conn.Prepare(modMain::InsertSql(
+            "Interval_Event", {"SeqNo", "RelNo", "Datetimes", "BaseDate", "Gas1Event", "Gas2Event", "Gas3Event", "CommonData"}));
+        for (int32_t i = 0; i < rows.eventCount && i < static_cast<int32_t>(rows.events->size()); ++i) {
+            const IntervalEventRow& e = (*rows.events)[static_cast<size_t>(i)];
+            s.Reset();
+            s.Bind(1, next++).Bind(2, seqNo).Bind(3, Date(e.time)).Bind(4, Date(e.baseDate));
+            for (int c = 0; c < 3; ++c)
+                s.Bind(5 + c, static_cast<int64_t>(std::lround(e.codes[static_cast<size_t>(c)])));
+            s.Bind(8, Text(QStringLiteral("Interval_Event"), QStringLiteral("CommonData"), e.text));
+            s.Run();
+        }
+    }
+    tx.Commit();
+    if (seqNoOut)
+        *seqNoOut = seqNo;
+    return Outcome::Stored;
+}
+
+namespace {
+
+// Column readers with the defaults of a reload.
+struct Row {
+    db::Statement& q;
+    int Index(const QString& name) const
+    {
+        try {
+            return q.ColumnIndex(name);
+        } catch (const db::Error&) {
+            return -1;  // a column an older database lacks reads as Null
+        }
+    }
+    bool Null(const QString& name) const
+    {
+        const int i = Index(name);
+        return i < 0 || q.IsNull(i);
+    }
+    QString Text(const QString& name, const QString& dflt) const
+    {
+        return Null(name) ? dflt : q.ColumnText(Index(name));
+    }
+    float Single(const QString& name, float dflt) const
+    {
+        return Null(name) ? dflt : static_cast<float>(q.ColumnDouble(Index(name)));
+    }
+    int64_t Whole(const QString& name, int64_t dflt) const
+    {
+        return Null(name) ? dflt : q.ColumnInt64(Index(name));
+    }
+    OleDate Date(const QString& name, OleDate dflt) const
+    {
+        if (Null(name))
+            return dflt;
+        const OleDate d = OleDateFromDbText(q.ColumnText(Index(name)));
+        return d == kNoDate ? dflt : d;
+    }
+};
+
+void BlankGas(TrendGas& g)
+{
+    g.Name.clear();
+    g.Unit.clear();
+    g.Full = g.Desit = g.Avr = g.Max = g.Min = g.Warning = g.Alarm = g.Stel = g.Twa = g.Third = -101;
+    g.Point = -101;
+    g.MaxDate = g.MinDate = kNoDate;
+    g.Enable = false;
+}
+
+}  // namespace
+
+bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHead& h, const HeadLoadOptions& o)
+{
+    QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
+    if (!model.isEmpty())
+        sql += QStringLiteral(" AND Model = ?");
+    db::Statement q = conn.Prepare(sql);
+    q.Bind(1, seqNo);
+    if (!model.isEmpty())
+        q.Bind(2, model);
+    if (!q.Step())
+        return false;
+    const Row r{q};
+    h.Names = r.Text("Names", QStringLiteral("Name None"));
+    h.Dates = r.Date("Dates", OleNow());
+    h.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
+    h.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
+    h.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
+    h.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
+    h.Sampling = static_cast<int16_t>(r.Whole("Sampling", 0));
+    h.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
+    h.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));
+    if (o.intervalRules) {
+        h.Last = r.Date("Last", 2.0);
+        h.Dcount = static_cast<int32_t>(r.Whole("Dcount", 0));
+        h.LunchBreak = static_cast<int16_t>(r.Whole("LunchBreak", 0));
+        static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+        for (size_t i = 0; i < 6; ++i)
+            h.Range[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+    }
+    for (int n = 1; n <= 3; ++n) {
+        TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];
+        g.Name = r.Text(GasColumn(n, "Name"), QString());
+        g.Full = r.Single(GasColumn(n, "Full"), -101);
+        g.UpperLimit = r.Single(GasColumn(n, "UpperLimit"), -101);
+        g.Desit = r.Single(GasColumn(n, "Desit"), -101);
+        g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
+        g.Unit = r.Text(GasColumn(n, "Unit"), QString());
+        g.Avr = r.Single(GasColumn(n, "Avr"), -101);
+        g.Max = r.Single(GasColumn(n, "Max"), -101);
+        g.Min = r.Single(GasColumn(n, "Min"), -101);
+        g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
+        g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
+        g.Enable = r.Null(GasColumn(n, "Enable")) ? true : q.ColumnInt64(r.Index(GasColumn(n, "Enable"))) != 0;
+        g.Warning = r.Single(GasColumn(n, "Warning"), -101);
+        g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
+        g.Stel = r.Single(GasColumn(n, "Stel"), -101);
+        g.Twa = r.Single(GasColumn(n, "Twa"), -101);
+        g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
+        g.Third = r.Single(GasColumn(n, "Third"), -101);
+        g.Change = r.Single(GasColumn(n, "Change"), -101);
+        g.Factor = r.Single(GasColumn(n, "Factor"), -101);
+        g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
+        g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
+        g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
+        g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
+        g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+        try {
+            g.Factor = modMain::RescaleValue(g.Factor, g.Point, g.Point_l);
+        } catch (const std::exception&) {
+            g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
+        }
+        if (n == 2 && g.Name == QLatin1String("H2_CO-H2") && !o.serviceMode)
+            BlankGas(g);
+        if (n == 3 && o.intervalRules) {
+            g.Avr = g.Max = g.Min = -121;
+            g.MaxDate = g.MinDate = 2.0;
+        }
+    }
+    return true;
+}
+
+std::vector<IntervalEventRow> LoadEvents(db::Connection& conn, int64_t relNo, int maxRows)
+{
+    std::vector<IntervalEventRow> events;
+    db::Statement q = conn.Prepare(QStringLiteral(
+        "SELECT SeqNo, Datetimes, Gas1Event, Gas2Event, Gas3Event, CommonData FROM Interval_Event "
+        "WHERE RelNo = ? ORDER BY SeqNo"));
+    q.Bind(1, relNo);
+    while (q.Step() && static_cast<int>(events.size()) < maxRows) {
+        IntervalEventRow e;
+        e.storedSeqNo = q.ColumnInt64(0);
+        const OleDate t = q.IsNull(1) ? kNoDate : OleDateFromDbText(q.ColumnText(1));
+        e.time = t == kNoDate ? OleNow() : t;
+        for (int c = 0; c < 3; ++c)
+            e.codes[static_cast<size_t>(c)] = q.IsNull(2 + c) ? -101.0f : static_cast<float>(q.ColumnInt64(2 + c));
+        e.text = q.IsNull(5) ? QString() : q.ColumnText(5);
+        events.push_back(e);
+    }
+    return events;
+}
+
+}  // namespace TrendStore

@@ -1,0 +1,54 @@
+#pragma once
+// The database side of the trend records: one Log_Head row per log with its Interval_Data and
+// Interval_Event rows, written in one transaction with bound values; a log already stored (same
+// start to the second, IDs, model and type) is not stored again. Also the reads of a reload.
+#include "logs/trend/TrendRecord.h"
+#include "platform/db/Sqlite.h"
+
+#include <optional>
+#include <vector>
+
+struct IntervalSampleRow;
+struct IntervalEventRow;
+
+namespace TrendStore {
+
+inline constexpr int kTypeInterval = 1;
+inline constexpr int kTypeAlarm = 2;
+inline constexpr int kTypeSampling = 9;
+
+struct LogRows {
+    int types = kTypeInterval;
+    QString model;                  // empty: the duplicate test ignores the model
+    std::optional<int32_t> romNum;  // Null when the record has no instrument
+    int32_t dcount = 0;
+    bool withLast = true;           // alarm trends have no end date
+    const std::vector<IntervalSampleRow>* samples = nullptr;  // rows 0..sampleCount-1
+    int32_t sampleCount = 0;
+    const std::vector<IntervalEventRow>* events = nullptr;    // rows 0..eventCount-1
+    int32_t eventCount = 0;
+};
+
+enum class Outcome { Stored, Duplicate };
+
+// True when Log_Head holds a log with the same start, IDs, model (when given) and type.
+bool IsStored(db::Connection& conn, const TrendHead& head, int types, const QString& model);
+// Stores the log in one transaction unless it is stored already. *seqNo receives the new
+// Log_Head.SeqNo. Throws db::Error (nothing of the log is then kept).
+Outcome StoreLog(db::Connection& conn, const TrendHead& head, const LogRows& rows, int64_t* seqNo = nullptr);
+
+// The number of records of a sample file of `bytes` bytes (a partial record rounds half to even).
+int32_t SampleRecordsOfSize(qint64 bytes);
+
+// Reads the Log_Head row SeqNo (and Model when given) into head. False when there is none.
+// withTrendRules applies the interval reload's third-channel rule.
+struct HeadLoadOptions {
+    bool serviceMode = false;   // keep a second gas named "H2_CO-H2"
+    bool intervalRules = true;  // load Last, Dcount, LunchBreak, ranges; temperature summaries -121
+};
+bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHead& head,
+              const HeadLoadOptions& options);
+// The Interval_Event rows of a log, by RelNo, in SeqNo order (at most maxRows).
+std::vector<IntervalEventRow> LoadEvents(db::Connection& conn, int64_t relNo, int maxRows);
+
+}  // namespace TrendStore

@@ -1,0 +1,53 @@
+#pragma once
+// One alarm-trend log: the header of an alarm-trend slot and, after a reload, its 360 samples
+// (180 before the alarm and 180 from it on). The parser writes the samples straight into the
+// sample file; Update stores one Log_Head row of type 2.
+#include "logs/modBinaryDump.h"
+#include "logs/trend/TrendRecord.h"
+
+#include <array>
+
+namespace db {
+class Connection;
+}
+
+struct AlarmSampleRow {
+    OleDate time = 0;
+    std::array<float, 4> values{0, 0, 0, 0};
+    int16_t loFlag = 0;
+};
+
+class clsAlarm : public clsTrendRecord {
+public:
+    static constexpr int kRows = 720;        // rows 0..719 are addressable
+    static constexpr int kSamples = 360;     // samples of one slot
+    static constexpr int kAlarmSample = 181; // record number of the alarm moment
+
+    clsAlarm();
+    void ClearDatas();
+
+    // Reads the slot's header at cursor (an alarm trend accepts any interval).
+    bool SetHeader(modBinaryDump::Bytes bytes, qint64& cursor);
+    // Converts the 9-byte sample at cursor (offset: its distance from the alarm in samples) into
+    // the next sample-file record, and moves the cursor 9 bytes on.
+    bool SetData(modBinaryDump::Bytes bytes, qint64& cursor, int offset);
+
+    void Update();
+    void Update(db::Connection& conn);
+    // Loads the stored log SeqNo() (and ModelName() when set) with its samples. False with
+    // FailLine() on failure.
+    bool ReLoad(bool serviceMode = false);
+    bool ReLoad(db::Connection& conn, bool serviceMode = false);
+
+    int16_t DataCount() const { return dataCount_; }
+    void SetDataCount(int16_t n) { dataCount_ = n < 0 ? 0 : (n >= kRows ? kRows : n); }
+    OleDate DateTimes(int n) const;
+    void SetDateTimes(int n, OleDate t);
+    float Value(int gas, int n) const;
+    void SetValue(int gas, int n, float v);
+    int16_t LoFlag(int n) const;
+
+private:
+    std::array<AlarmSampleRow, kRows> rows_{};
+    int16_t dataCount_ = 0;
+};

@@ -1,0 +1,130 @@
+#include "logs/trend/clsIntervals.h"
+
+using namespace modBinaryDump;
+
+bool clsIntervals::ReadBinaryLog(const QString& path)
+{
+    QByteArray image;
+    QString problem;
+    const bool read = LoadImage(path, image, &problem);
+    if (!problem.isEmpty())
+        AddFailLine(problem);
+    return read && ReadBinaryImage(image);
+}
+
+namespace {
+
+bool IsMarkerAt(Bytes s, qint64 i)
+{
+    return Has(s, i, 2) && s[static_cast<size_t>(i)] == kMarkerByte && s[static_cast<size_t>(i + 1)] == kMarkerByte;
+}
+
+// The next marker at or after i, or -1.
+qint64 NextMarker(Bytes s, qint64 i)
+{
+    for (qint64 j = std::max<qint64>(i, 0); j + 1 < static_cast<qint64>(s.size()); ++j) {
+        if (IsMarkerAt(s, j))
+            return j;
+    }
+    return -1;
+}
+
+// Unwritten bytes before the next marker: FF FF FF FF, FF FF FF EE, FF FF EE EE, FF EE EE ..
+bool IsFiller(Bytes s, qint64 i)
+{
+    const uint8_t a = ByteAt(s, i), b = ByteAt(s, i + 1), c = ByteAt(s, i + 2), d = ByteAt(s, i + 3);
+    if (a != 0xFF)
+        return false;
+    if (b == 0xFF)
+        return (c == 0xFF && (d == 0xFF || d == 0xEE)) || (c == 0xEE && d == 0xEE);
+    return b == 0xEE && c == 0xEE;
+}
+
+}  // namespace
+
+bool clsIntervals::ReadBinaryImage(const QByteArray& image)
+{
+    const Bytes view = View(image);
+    const RingRange range = FindIntervalRing(view);
+    if (range.mode == kEmpty)
+        return false;
+    // The ring as one stream: a block that crosses the ring's end reads on at its start.
+    const QByteArray stream = ReadRingStream(view, range);
+    const Bytes s = View(stream);
+    const qint64 length = static_cast<qint64>(s.size());
+
+    std::vector<Ptr> parsed;
+    Ptr current;  // the log whose header was read and whose trailer was not yet met
+    qint64 i = 0;
+    while (i >= 0 && i < length) {
+        if (!IsMarkerAt(s, i)) {
+            i = NextMarker(s, i);
+            continue;
+        }
+        const uint8_t kind = ByteAt(s, i + 4);
+        if (IsHeaderKind(kind)) {
+            current = TakeForParse(RecordKey(RingOffset(range, i)));
+            qint64 c = i;
+            if (current->SetHeader(s, c)) {
+                parsed.push_back(current);
+            } else {
+                current->ClearDatas();
+                current->SetKey(RecordKey(RingOffset(range, i)));
+                current.reset();
+            }
+            i = c;
+        } else if (IsTrailerKind(kind)) {
+            if (current) {
+                qint64 c = i;
+                current->SetTrailer(s, c);
+                i = c;
+            } else {
+                i += 2;
+            }
+            current.reset();
+        } else if (current) {
+            // A data block: entries up to the next marker or filler.
+            qint64 c = i + 2;
+            for (;;) {
+                if (IsMarkerAt(s, c) || c >= length) {
+                    i = c;
+                    break;
+                }
+                if (IsFiller(s, c)) {
+                    i = NextMarker(s, c);
+                    break;
+                }
+                const uint8_t b2 = ByteAt(s, c + 2);
+                const bool stationText = b2 >= 0x70 && b2 <= 0x7F && ByteAt(s, c + 3) == 60;
+                if (!Has(s, c, stationText ? 20 : 4)) {
+                    AddFailLine(QStringLiteral("Interval trend %1: the entry at offset %2 runs past the end of the "
+                                               "recorded data and was left out.")
+                                    .arg(current->Head().Names)
+                                    .arg(RingOffset(range, c)));
+                    i = length;
+                    break;
+                }
+                const int ch = b2 & 0x0F;
+                if ((b2 >= 0x80 && ch > 2) || (b2 >= 0x70 && b2 < 0x80 && ch > 3 && ch != 15)) {
+                    AddFailLine(QStringLiteral("Interval trend %1: an entry at offset %2 names channel %3, which "
+                                               "the log cannot hold; it was left out.")
+                                    .arg(current->Head().Names)
+                                    .arg(RingOffset(range, c))
+                                    .arg(ch));
+                    c += 4;
+                    continue;
+                }
+                current->SetData(s, c);
+            }
+        } else {
+            i += 2;  // a data block without a valid header before it
+        }
+    }
+
+    for (const Ptr& record : parsed) {
+        QString error;
+        if (!record->WriteSampleFile(&error))
+            AddFailLine(error);
+    }
+    return true;
+}

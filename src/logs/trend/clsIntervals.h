@@ -1,0 +1,17 @@
+#pragma once
+// The interval-trend logs of one download, keyed by the image offset of their header block.
+#include "logs/LogCollection.h"
+#include "logs/trend/clsInterval.h"
+
+#include <QByteArray>
+
+class clsIntervals : public LogCollection<clsInterval> {
+public:
+    // Reads every interval-trend log of the memory image file: one record per log header (a
+    // record under the same key is reused), its samples written to the log's sample file.
+    // False when the ring is empty or the file cannot be read; problems (a wrong-size file, a
+    // sample file that cannot be written, entries that do not fit) are lines of FailLine().
+    bool ReadBinaryLog(const QString& path);
+    // The same from the image's bytes.
+    bool ReadBinaryImage(const QByteArray& image);
+};

@@ -1,0 +1,290 @@
+#include "TrendFixture.h"
+#include "logs/TaggedValue.h"
+#include "logs/trend/clsIntervals.h"
+
+using namespace imagetest;
+
+namespace {
+
+OleDate Plus(OleDate d, int64_t s) { return OleDateFromSeconds(OleDateToSeconds(d) + s); }
+
+IntervalLogSpec RichLog()
+{
+    IntervalLogSpec log;
+    log.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    log.blocks = {
+        {ValueRun(1, 100, 3), StatusEvent(0, 2, 10), ValueRun(0, 250, 2), ValueRun(2, 215, 1, true), StatusEvent(15, 1, 5)},
+        {ValueRun(0, 0, 1), StatusEvent(1, 60, 0, QByteArray("NEWST\0AT", 8)), ValueRun(1, 0xD001, 2)},
+    };
+    Summary s0;
+    s0.gasCode = 0x20;
+    s0.avrRaw = 200;
+    s0.maxRaw = 250;
+    s0.minRaw = 0;
+    s0.sign = 0x01;
+    Summary s1;
+    s1.gasCode = 0x21;
+    s1.avrRaw = 0xFFFF;
+    s1.maxRaw = 100;
+    s1.minRaw = 100;
+    log.summaries = {s0, s1};
+    return log;
+}
+
+}  // namespace
+
+class IntervalParse : public TrendFixture {};
+
+TEST_F(IntervalParse, BlankImageAndEmptyRing)
+{
+    clsIntervals blank;
+    EXPECT_TRUE(blank.ReadBinaryImage(QByteArray(kImageSize, '\xFF')));  // unknown status: the ring is searched
+    EXPECT_EQ(blank.Count(), 0);
+
+    QByteArray empty(kImageSize, '\xFF');
+    empty.replace(126800, 15, QByteArray(15, '\0'));  // write position 0, not wrapped
+    clsIntervals none;
+    EXPECT_FALSE(none.ReadBinaryImage(empty));
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(IntervalParse, OneLogWithRunsEventsAndTrailer)
+{
+    ImageBuilder b;
+    const ExpectedLog expected = b.AddIntervalLog(RichLog());
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(logs.Count(), 1);
+    auto rec = logs.Item(1);
+    EXPECT_EQ(rec->Key(), "28736 L");
+    EXPECT_EQ(logs.Item("28736 L"), rec);
+    EXPECT_TRUE(rec->HeaderValid());
+    const TrendHead& h = rec->Head();
+    EXPECT_EQ(h.Names, expected.names);
+    EXPECT_EQ(h.Names, "iv31081530_SN12345");
+    EXPECT_EQ(h.Dates, expected.dates);
+    EXPECT_EQ(h.Last, OleDateFromParts(2019, 5, 31, 9, 0, 0));
+    EXPECT_EQ(h.UserID, "USER1");
+    EXPECT_EQ(h.Interval, 60);
+    EXPECT_EQ(h.Range[0], -121);
+    EXPECT_EQ(h.Gas[2].Name, "Temperature");
+    EXPECT_EQ(h.Gas[2].Unit, QString::fromUtf8("\u00B0C"));
+    EXPECT_FLOAT_EQ(h.Gas[0].Avr, 20.0f);
+    EXPECT_FLOAT_EQ(h.Gas[0].Max, -25.0f);  // sign bit 0
+    EXPECT_FLOAT_EQ(h.Gas[1].Avr, -101.0f);
+    EXPECT_EQ(h.Gas[0].MaxDate, OleDateFromParts(2019, 5, 31, 8, 20, 0));
+    EXPECT_TRUE(logs.FailLine().isEmpty()) << logs.FailLine().toStdString();
+
+    ExpectSampleFile(expected);
+    // The first run: gas 1 reads 100 at Dates + 1, 2 and 3 intervals, in channel 2.
+    EXPECT_FLOAT_EQ(expected.samples[0].values[1], 100.0f);
+    EXPECT_FLOAT_EQ(expected.samples[0].values[2], -21.5f);
+
+    ASSERT_EQ(rec->EventCount(), static_cast<int>(expected.events.size()));
+    for (int i = 0; i < rec->EventCount(); ++i) {
+        const ExpectedEvent& e = expected.events[static_cast<size_t>(i)];
+        EXPECT_EQ(OleDateToSeconds(rec->EventDateTimes(i)), OleDateToSeconds(e.time)) << i;
+        for (int g = 0; g < 3; ++g)
+            EXPECT_FLOAT_EQ(rec->GasEvent(g, i).toFloat(), e.codes[static_cast<size_t>(g)]) << i << " gas " << g;
+        EXPECT_EQ(rec->ComEvent(i).toString(), e.text) << i;
+    }
+    // Gas 0 has no samples yet: its alarm event lies 10 s after the start.
+    EXPECT_EQ(OleDateToSeconds(rec->EventDateTimes(0)), OleDateToSeconds(Plus(h.Dates, 10)));
+    EXPECT_FLOAT_EQ(rec->GasEvent(0, 0).toFloat(), -104.0f);
+    EXPECT_EQ(rec->ComEvent(3).toString(), "NEWST AT        ");
+    EXPECT_FLOAT_EQ(rec->GasEvent(1, 3).toFloat(), -182.0f);
+}
+
+TEST_F(IntervalParse, WrappedRingIsReadAcrossItsEnd)
+{
+    ImageBuilder b;
+    b.SetRingStart(72300);
+    IntervalLogSpec first = RichLog();
+    first.logNo = 1;
+    IntervalLogSpec second = RichLog();
+    second.logNo = 2;
+    second.start = {19, 6, 2, 7, 0, 0};
+    second.blocks = {{ValueRun(0, 5, 200), ValueRun(1, 7, 100)}};
+    const ExpectedLog e1 = b.AddIntervalLog(first);
+    const ExpectedLog e2 = b.AddIntervalLog(second);
+    const QByteArray image = b.Image();
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(image));
+    ASSERT_EQ(logs.Count(), 2);
+    EXPECT_EQ(logs.Item(1)->Key(), "72300 L");
+    EXPECT_EQ(logs.Item(2)->Key(), e2.key);
+    EXPECT_EQ(logs.Item(1)->Head().Names, e1.names);
+    EXPECT_EQ(logs.Item(1)->EventCount(), static_cast<int>(e1.events.size()));
+    ExpectSampleFile(e1);
+    ExpectSampleFile(e2);
+}
+
+TEST_F(IntervalParse, LogStillWithoutTrailerAndLogWithoutData)
+{
+    ImageBuilder b;
+    IntervalLogSpec closed;
+    closed.blocks = {};
+    closed.start = {19, 5, 1, 0, 0, 0};
+    IntervalLogSpec open;
+    open.trailer = false;
+    open.blocks = {{ValueRun(0, 3, 4)}};
+    const ExpectedLog noData = b.AddIntervalLog(closed);
+    const ExpectedLog running = b.AddIntervalLog(open);
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(logs.Count(), 2);
+    EXPECT_EQ(logs.Item(2)->Head().Last, 2.0);
+    EXPECT_FLOAT_EQ(logs.Item(2)->Head().Gas[0].Avr, -101.0f);
+    ExpectSampleFile(running);
+    ExpectSampleFile(noData);  // an empty sample file: a log of 0 samples
+}
+
+TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
+{
+    struct Case {
+        uint16_t raw;
+        int decimals;
+        float value;
+    } cases[] = {
+        {0xDDDD, 1, -121.0f}, {0xFEFE, 2, -118.0f}, {0xFFFF, 0, -101.0f},
+        {0xD001, 1, 5010.0f}, {0x0032, 1, 5.0f},    {0x0000, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        ImageBuilder b;
+        IntervalLogSpec log;
+        log.gases = {{0, "CH4", c.decimals, 1}};
+        log.blocks = {{ValueRun(0, c.raw, 2)}};
+        const ExpectedLog e = b.AddIntervalLog(log);
+        clsIntervals logs;
+        ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+        ASSERT_EQ(e.samples.size(), 2u);
+        EXPECT_FLOAT_EQ(e.samples[1].values[0], c.value) << c.raw;
+        ExpectSampleFile(e);
+    }
+}
+
+TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
+{
+    ImageBuilder b;
+    IntervalLogSpec log;
+    log.blocks = {{ValueRun(5, 10, 3), ValueRun(3, 10, 3), RawBytes(QByteArray::fromHex("000A7702")), ValueRun(0, 7, 2)}};
+    const ExpectedLog e = b.AddIntervalLog(log);
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(logs.Count(), 1);
+    EXPECT_TRUE(logs.FailLine().contains("channel 5"));
+    EXPECT_TRUE(logs.FailLine().contains("channel 3"));
+    EXPECT_TRUE(logs.FailLine().contains("channel 7"));
+    EXPECT_EQ(logs.Item(1)->EventCount(), 0);
+    ExpectSampleFile(e);
+}
+
+TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
+{
+    ImageBuilder b;
+    IntervalLogSpec bad;
+    bad.interval = 15;  // not a logging interval of the instrument
+    bad.blocks = {{ValueRun(0, 1, 5)}};
+    IntervalLogSpec good;
+    good.blocks = {{ValueRun(0, 2, 1)}};
+    b.AddIntervalLog(bad);
+    const ExpectedLog e = b.AddIntervalLog(good);
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(logs.Count(), 2);
+    EXPECT_FALSE(logs.Item(1)->HeaderValid());
+    EXPECT_TRUE(logs.Item(1)->Head().Names.isEmpty());
+    EXPECT_TRUE(logs.Item(2)->HeaderValid());
+    ExpectSampleFile(e);
+}
+
+TEST_F(IntervalParse, TruncatedRingEndsCleanly)
+{
+    ImageBuilder b;
+    IntervalLogSpec log;
+    log.blocks = {{ValueRun(0, 2, 3), ValueRun(1, 4, 3)}};
+    const ExpectedLog e = b.AddIntervalLog(log);
+    QByteArray image = b.Image();
+    // The write position cut into the data block: the last entry lies beyond it.
+    const qint64 w = b.WritePosition() - kRingFirst;
+    const qint64 cut = w - 30;
+    image[126804] = static_cast<char>(cut >> 8);
+    image[126805] = static_cast<char>(cut & 0xFF);
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(image));
+    ASSERT_EQ(logs.Count(), 1);
+    EXPECT_EQ(logs.Item(1)->Head().Names, e.names);
+}
+
+TEST_F(IntervalParse, ParsingTwiceGivesTheSameRecordsAndFile)
+{
+    ImageBuilder b;
+    const ExpectedLog e = b.AddIntervalLog(RichLog());
+    const QByteArray image = b.Image();
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(image));
+    ASSERT_TRUE(logs.ReadBinaryImage(image));
+    ASSERT_EQ(logs.Count(), 1);
+    EXPECT_EQ(logs.Item(1)->EventCount(), static_cast<int>(e.events.size()));
+    ExpectSampleFile(e);
+}
+
+TEST_F(IntervalParse, WrongSizeFileIsReadAndReported)
+{
+    ImageBuilder b;
+    const ExpectedLog e = b.AddIntervalLog(RichLog());
+    const QString path = dir_.filePath("ZL4.DAT");
+    ASSERT_TRUE(WriteImageFile(path, b.Image().left(126815)));
+    clsIntervals logs;
+    EXPECT_TRUE(logs.ReadBinaryLog(path));
+    EXPECT_TRUE(logs.FailLine().contains("126815"));
+    ASSERT_EQ(logs.Count(), 1);
+    ExpectSampleFile(e);
+
+    clsIntervals missing;
+    EXPECT_FALSE(missing.ReadBinaryLog(dir_.filePath("nothing.DAT")));
+    EXPECT_FALSE(missing.FailLine().isEmpty());
+}
+
+TEST_F(IntervalParse, RecordBagsAndOrder)
+{
+    clsInterval r;
+    EXPECT_EQ(r.GasBaseInfo(1).toInt(), 0);
+    EXPECT_EQ(r.GasBaseInfo(6).toString(), QString(16, '-'));
+    EXPECT_EQ(r.GasBaseInfo(8).toString(), QString(20, '-'));
+    EXPECT_EQ(logs::DateOfTag(r.GasBaseInfo(2)).value(), 2.0);
+    EXPECT_TRUE(logs::IsNullTag(r.GasBaseInfo(4)));
+    EXPECT_TRUE(logs::IsNullTag(r.GasBaseInfo(22)));
+    EXPECT_TRUE(logs::IsEmptyTag(r.GasListInfo(3, 0)));
+    EXPECT_TRUE(logs::IsNullTag(r.GasListInfo(0, 25)));
+    EXPECT_EQ(r.GasListInfo(0, 23).toString(), "-101");
+    EXPECT_FALSE(r.GasListInfo(0, 10).toBool());
+    r.SetGasBaseInfo(6, "   ");
+    EXPECT_EQ(r.GasBaseInfo(6).toString(), QString(16, '-'));
+    r.SetGasBaseInfo(11, "abc");
+    EXPECT_EQ(r.GasBaseInfo(11).toInt(), 0);
+    r.SetGasBaseInfo(16, "2.5");
+    EXPECT_EQ(r.GasBaseInfo(16).toInt(), 2);
+    r.SetGasBaseInfo(16, "3.5");
+    EXPECT_EQ(r.GasBaseInfo(16).toInt(), 4);
+    r.SetGasListInfo(0, 24, 5.0f);
+    EXPECT_FLOAT_EQ(r.GasListInfo(0, 24).toFloat(), -101.0f);
+
+    // Samples at 10:00:00 and 10:00:20, one event: the time-ordered walk.
+    const OleDate t0 = OleDateFromParts(2020, 1, 1, 10, 0, 0);
+    struct Case {
+        int eventOffset;
+        std::vector<int> order;
+    } cases[] = {{0, {1, -1, 2, 0}}, {10, {1, -1, 2, 0}}, {20, {1, 2, -1, 0}}, {-1, {-1, 1, 2, 0}}};
+    for (const Case& c : cases) {
+        clsInterval rec;
+        rec.AddValue(0, t0, 1.0f);
+        rec.AddValue(0, Plus(t0, 20), 2.0f);
+        rec.AddEvents(0, Plus(t0, c.eventOffset), -104, t0, QString());
+        rec.SetGetOrder(0);
+        std::vector<int> got;
+        for (int i = 0; i < 4; ++i)
+            got.push_back(rec.getOrder());
+        EXPECT_EQ(got, c.order) << c.eventOffset;
+    }
+}

@@ -1,0 +1,410 @@
+#include "support/ImageBuilder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace imagetest {
+
+namespace {
+
+constexpr qint64 kRingSize = kRingEnd - kRingFirst;
+constexpr qint64 kRingStatus = 126800;
+
+void Be16(QByteArray& out, uint16_t v)
+{
+    out.append(static_cast<char>(v >> 8));
+    out.append(static_cast<char>(v & 0xFF));
+}
+
+QByteArray Padded(const QByteArray& text, int size, char fill)
+{
+    QByteArray out = text.left(size);
+    out.append(QByteArray(size - out.size(), fill));
+    return out;
+}
+
+void DateBytes(QByteArray& out, const std::array<int, 6>& d)
+{
+    for (int v : d)
+        out.append(static_cast<char>(v));
+}
+
+OleDate DateOf(const std::array<int, 6>& d)
+{
+    return OleDateFromParts(2000 + d[0], d[1], d[2], d[3], d[4], d[5]);
+}
+
+OleDate PlusSeconds(OleDate date, qint64 seconds)
+{
+    return OleDateFromSeconds(OleDateToSeconds(date) + seconds);
+}
+
+QString Two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+QString NameOf(const char* prefix, const std::array<int, 6>& d, const QByteArray& serial)
+{
+    return QString::fromLatin1(prefix) + Two(d[2]) + Two(d[3]) + Two(d[4]) + Two(d[5]) + QLatin1Char('_')
+           + QString::fromLatin1(serial).trimmed();
+}
+
+int Special(uint16_t raw)
+{
+    switch (raw) {
+    case 0xDDDD: return -121;
+    case 0xFEFE: return -118;
+    case 0xFFFF: return -101;
+    default: return 0;
+    }
+}
+
+float Reading(uint16_t raw, int decimals)
+{
+    if (const int s = Special(raw))
+        return static_cast<float>(s);
+    const float count = raw < 53249 ? static_cast<float>(raw) : static_cast<float>(raw * 100.0 - 5274800.0);
+    return static_cast<float>(count / std::pow(10.0, decimals));
+}
+
+// The status numbers the tests use, as event codes.
+float StatusCode(int status)
+{
+    if (status >= 0 && status <= 5)
+        return static_cast<float>(-102 - status);
+    if (status >= 48 && status <= 60)
+        return static_cast<float>(-170 - (status - 48));
+    if (status == 13)
+        return -200;
+    return -101;
+}
+
+QByteArray HeaderBytes(int logNo, uint8_t kind, const QByteArray& user, const QByteArray& station,
+                       const QByteArray& serial, uint16_t interval, bool sampling, const std::vector<GasSpec>& gases,
+                       bool rangeBlock, const std::array<uint16_t, 6>& range, const std::array<int, 6>& start,
+                       uint8_t lunch, uint8_t ah1)
+{
+    QByteArray h;
+    h.append("\xEE\xEE", 2);
+    Be16(h, static_cast<uint16_t>(logNo));
+    h.append(static_cast<char>(kind));
+    h.append(Padded(user, 16, '\0'));
+    h.append(Padded(station, 16, '\0'));
+    h.append('\0');
+    h.append(Padded(serial, 20, '\0'));
+    Be16(h, interval);
+    for (const GasSpec& g : gases) {
+        h.append(static_cast<char>((sampling ? 0x42 : 0x02) + g.index));
+        h.append(Padded(g.name.toLatin1(), 10, ' '));
+        Be16(h, g.fullRaw);
+        Be16(h, g.desitRaw);
+        h.append(static_cast<char>((g.unitCode << 4) | (g.decimals & 0x0F)));
+        for (uint16_t w : {g.warningRaw, g.alarmRaw, g.stelRaw, g.twaRaw, g.ratioRaw, g.thirdRaw})
+            Be16(h, w);
+    }
+    if (rangeBlock) {
+        h.append('\x08');
+        for (uint16_t w : range)
+            Be16(h, w);
+        h.append('\0');
+    } else {
+        h.append('\x09');
+    }
+    DateBytes(h, start);
+    h.append(static_cast<char>(lunch));
+    h.append(static_cast<char>(ah1));
+    return h;
+}
+
+}  // namespace
+
+Entry ValueRun(int channel, uint16_t raw, int count, bool negative)
+{
+    Entry e;
+    e.kind = Entry::RunEntry;
+    e.channel = channel;
+    e.raw = raw;
+    e.count = count;
+    e.negative = negative;
+    return e;
+}
+
+Entry StatusEvent(int gas, int status, uint16_t offset, const QByteArray& text)
+{
+    Entry e;
+    e.kind = Entry::EventEntry;
+    e.channel = gas;
+    e.raw = offset;
+    e.count = status;
+    e.text = text;
+    return e;
+}
+
+Entry RawBytes(const QByteArray& bytes)
+{
+    Entry e;
+    e.kind = Entry::RawEntry;
+    e.bytes = bytes;
+    return e;
+}
+
+ImageBuilder::ImageBuilder() : image_(kImageSize, '\xFF') {}
+
+void ImageBuilder::SetRingStart(qint64 offset)
+{
+    ringStart_ = offset;
+    cursor_ = offset;
+}
+
+void ImageBuilder::PutRing(const QByteArray& bytes)
+{
+    for (char b : bytes) {
+        image_[cursor_] = b;
+        if (++cursor_ >= kRingEnd) {
+            cursor_ = kRingFirst;
+            wrapped_ = true;
+        }
+    }
+}
+
+void ImageBuilder::Poke(qint64 offset, const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        image_[offset + i] = bytes[i];
+}
+
+ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
+{
+    ExpectedLog log;
+    log.key = QString::number(cursor_) + QStringLiteral(" L");
+    log.names = NameOf("iv", spec.start, spec.serialNo);
+    log.folderYear = Two(spec.start[0]);
+    log.folderMonth = Two(spec.start[1]);
+    log.dates = DateOf(spec.start);
+    log.types = spec.sampling ? 9 : 1;
+
+    QByteArray bytes = HeaderBytes(spec.logNo, spec.kind, spec.userId, spec.stationId, spec.serialNo, spec.interval,
+                                   spec.sampling, spec.gases, spec.rangeBlock, spec.range, spec.start,
+                                   spec.lunchBreak, spec.ah1);
+    std::array<int, 4> decimals{0, 0, 1, 0};
+    std::array<bool, 4> named{false, false, true, false};  // the third channel is the temperature
+    std::vector<GasSpec> sorted = spec.gases;
+    std::sort(sorted.begin(), sorted.end(), [](const GasSpec& a, const GasSpec& b) { return a.index < b.index; });
+    for (const GasSpec& g : sorted) {
+        if (g.index < 4 && g.index != 2) {
+            decimals[static_cast<size_t>(g.index)] = g.decimals;
+            named[static_cast<size_t>(g.index)] = !g.name.trimmed().isEmpty();
+        }
+        if (g.index == 3)
+            named[3] = !g.name.trimmed().isEmpty();
+        if (spec.upperLimits && g.index <= 2)
+            Be16(bytes, g.upperLimitRaw);
+    }
+
+    std::array<qint64, 4> counter{0, 0, 0, 0};
+    auto sampleRecord = [&](qint64 k) -> ExpectedSampleRecord& {
+        if (static_cast<qint64>(log.samples.size()) < k)
+            log.samples.resize(static_cast<size_t>(k));
+        return log.samples[static_cast<size_t>(k - 1)];
+    };
+    const qint64 interval = spec.interval;
+    for (const std::vector<Entry>& block : spec.blocks) {
+        bytes.append("\xEE\xEE", 2);
+        for (const Entry& e : block) {
+            if (e.kind == Entry::RawEntry) {
+                bytes.append(e.bytes);
+                continue;
+            }
+            Be16(bytes, e.raw);
+            if (e.kind == Entry::RunEntry) {
+                const int b2 = e.negative && e.channel == 2 ? 0x92 : 0x80 | e.channel;
+                bytes.append(static_cast<char>(b2));
+                bytes.append(static_cast<char>(e.count));
+                if (e.channel > 2)
+                    continue;
+                float value = Reading(e.raw, decimals[static_cast<size_t>(e.channel)]);
+                if (b2 == 0x92 && !Special(e.raw))
+                    value = -value;
+                for (int i = 0; i < e.count; ++i) {
+                    const qint64 k = ++counter[static_cast<size_t>(e.channel)];
+                    ExpectedSampleRecord& r = sampleRecord(k);
+                    r.time = PlusSeconds(log.dates, k * interval);
+                    r.values[static_cast<size_t>(e.channel)] = value;
+                }
+            } else {
+                bytes.append(static_cast<char>(0x70 | e.channel));
+                bytes.append(static_cast<char>(e.count));
+                QString text;
+                if (e.count == 60) {
+                    const QByteArray t = Padded(e.text, 16, '\0');
+                    bytes.append(t);
+                    for (char c : t)
+                        text.append(QChar(c == 0 ? ' ' : static_cast<uint8_t>(c)));
+                }
+                qint64 offset = e.raw;
+                if (offset > 900)
+                    offset %= interval;
+                const std::vector<int> targets = e.channel == 15 ? std::vector<int>{0, 1} : std::vector<int>{e.channel};
+                for (int g : targets) {
+                    if (g > 2 || !named[static_cast<size_t>(g)])
+                        continue;
+                    const OleDate when = PlusSeconds(log.dates, counter[static_cast<size_t>(g)] * interval + offset);
+                    ExpectedEvent* row = nullptr;
+                    for (auto it = log.events.rbegin(); it != log.events.rend(); ++it) {
+                        if (OleDateToSeconds(it->time) == OleDateToSeconds(when) && it->codes[static_cast<size_t>(g)] == -101) {
+                            row = &*it;
+                            break;
+                        }
+                    }
+                    if (!row) {
+                        log.events.push_back(ExpectedEvent{});
+                        row = &log.events.back();
+                    }
+                    row->time = when;
+                    row->codes[static_cast<size_t>(g)] = StatusCode(e.count);
+                    row->text = text;
+                }
+            }
+        }
+    }
+
+    if (spec.trailer) {
+        bytes.append("\xEE\xEE\x00\x00", 4);
+        bool anyValue = false;
+        for (const Summary& s : spec.summaries) {
+            bytes.append(static_cast<char>(s.gasCode));
+            Be16(bytes, s.avrRaw);
+            Be16(bytes, s.maxRaw);
+            DateBytes(bytes, s.maxTime);
+            Be16(bytes, s.minRaw);
+            DateBytes(bytes, s.minTime);
+            bytes.append(static_cast<char>(s.sign));
+            anyValue = anyValue || !Special(s.avrRaw) || !Special(s.maxRaw) || !Special(s.minRaw);
+        }
+        bytes.append('\x26');
+        if (spec.end) {
+            DateBytes(bytes, *spec.end);
+            log.last = DateOf(*spec.end);
+            if (spec.sampling)
+                log.dates = PlusSeconds(log.last, -interval);
+        } else {
+            bytes.append("\xDD\xDD\x00\x00\x00\x00", 6);
+        }
+        log.stored = !spec.sampling || anyValue;
+    } else {
+        log.stored = !spec.sampling;
+    }
+    PutRing(bytes);
+    expected_.intervals.push_back(log);
+    return expected_.intervals.back();
+}
+
+ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotSpec& spec)
+{
+    const qint64 at = kAlarmFirst + kAlarmSlotSize * spec.slot;
+    const int logNo = spec.logNo < 0 ? spec.slot : spec.logNo;
+    QByteArray bytes = HeaderBytes(logNo, 0x00, spec.userId, spec.stationId, spec.serialNo, spec.interval, false,
+                                   spec.gases, true, {0, 0, 0, 0, 0, 0}, spec.alarm, 0, 0);
+    if (bytes.size() > 144)
+        throw std::invalid_argument("an alarm-trend header must fit in 144 bytes");
+    Poke(at, bytes);
+
+    ExpectedLog log;
+    log.key = QString::number(at) + QStringLiteral(" L");
+    log.names = NameOf("al", spec.alarm, spec.serialNo);
+    log.folderYear = Two(spec.alarm[0]);
+    log.folderMonth = Two(spec.alarm[1]);
+    log.dates = DateOf(spec.alarm);
+    log.types = 2;
+
+    std::array<int, 3> decimals{0, 0, 1};
+    std::array<bool, 3> enabled{false, false, true};
+    for (const GasSpec& g : spec.gases) {
+        if (g.index < 2) {
+            decimals[static_cast<size_t>(g.index)] = g.decimals;
+            enabled[static_cast<size_t>(g.index)] = true;
+        }
+    }
+    std::array<QByteArray, 360> raw;
+    for (int n = 0; n < 360; ++n) {
+        const AlarmSample& s = spec.samples[static_cast<size_t>(n)];
+        QByteArray b;
+        if (s.blank) {
+            b = QByteArray(9, '\xFF');
+        } else {
+            b.append('\0');
+            b.append(static_cast<char>(s.mask));
+            for (uint16_t w : s.raw)
+                Be16(b, w);
+            b.append(static_cast<char>(s.sign));
+        }
+        raw[static_cast<size_t>(n)] = b;
+        Poke(at + 144 + 9 * n, b);
+    }
+    auto allFf = [](const QByteArray& b, int from) {
+        return std::all_of(b.begin() + from, b.begin() + from + 4, [](char c) { return static_cast<uint8_t>(c) == 0xFF; });
+    };
+    int first = 1, last = 360;
+    for (int n = 1; n <= 180; ++n) {
+        if (allFf(raw[static_cast<size_t>(n - 1)], 5))
+            first = n + 1;
+    }
+    for (int n = 181; n <= 360; ++n) {
+        if (allFf(raw[static_cast<size_t>(n - 1)], 0)) {
+            last = n - 1;
+            break;
+        }
+    }
+    log.samples.resize(360);
+    for (int n = 1; n <= 360; ++n) {
+        ExpectedSampleRecord& r = log.samples[static_cast<size_t>(n - 1)];
+        r.time = PlusSeconds(log.dates, static_cast<qint64>(n - 181) * spec.interval);
+        const bool outside = n < first || n > last;
+        const AlarmSample& s = spec.samples[static_cast<size_t>(n - 1)];
+        const uint8_t mask = outside || s.blank ? 0xFF : s.mask;
+        for (int c = 0; c < 3; ++c) {
+            const uint16_t w = outside || s.blank ? 0xFFFF : s.raw[static_cast<size_t>(c)];
+            const bool valid = c < 2 ? (mask >> c & 1) : !(mask >> 2 & 1);
+            float v = -101;
+            if (valid && enabled[static_cast<size_t>(c)]) {
+                if (const int sp = Special(w)) {
+                    v = static_cast<float>(sp);
+                } else {
+                    v = static_cast<float>(w / std::pow(10.0, decimals[static_cast<size_t>(c)]));
+                    if (!outside && (s.sign >> c & 1))
+                        v = -v;
+                }
+            }
+            r.values[static_cast<size_t>(c)] = v;
+        }
+    }
+    expected_.alarms.push_back(log);
+    return expected_.alarms.back();
+}
+
+QByteArray ImageBuilder::Image()
+{
+    if (!expected_.intervals.empty()) {
+        if (wrapped_) {
+            // The oldest log must lie a whole number of 16-byte steps after the write position.
+            const qint64 gap = ((ringStart_ - cursor_) % kRingSize + kRingSize) % kRingSize;
+            PutRing(QByteArray(static_cast<int>(gap % 16), '\xFF'));
+        }
+        QByteArray status(15, '\0');
+        const qint64 w = cursor_ - kRingFirst;
+        status[4] = static_cast<char>(w >> 8);
+        status[5] = static_cast<char>(w & 0xFF);
+        status[12] = wrapped_ ? 1 : 0;
+        Poke(kRingStatus, status);
+    }
+    return image_;
+}
+
+bool WriteImageFile(const QString& path, const QByteArray& image)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(image) == image.size();
+}
+
+}  // namespace imagetest

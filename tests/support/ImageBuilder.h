@@ -1,0 +1,162 @@
+#pragma once
+// Builds a memory image (ZL4.DAT, 0x20000 bytes of 0xFF) from a short description of interval
+// and alarm-trend logs, and says what a reader must find in it. Plain code without gtest, so the
+// simulated instrument can serve such an image too.
+//
+//     imagetest::ImageBuilder b;
+//     imagetest::IntervalLogSpec log;
+//     log.gases = {{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
+//     log.blocks = {{imagetest::ValueRun(0, 25, 3), imagetest::StatusEvent(1, 2, 10)}};
+//     b.AddIntervalLog(log);
+//     QByteArray image = b.Image();
+//     const imagetest::Expected& e = b.Expectation();
+#include "core/OleDate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace imagetest {
+
+inline constexpr qint64 kImageSize = 0x20000;
+inline constexpr qint64 kRingFirst = 28736;
+inline constexpr qint64 kRingEnd = 72400;
+inline constexpr qint64 kAlarmFirst = 1600;
+inline constexpr qint64 kAlarmSlotSize = 3392;
+
+struct GasSpec {
+    int index = 0;          // 0..5
+    QString name;
+    int decimals = 0;       // low four bits of the decimals/unit byte
+    int unitCode = 2;       // high four bits: 0 vol%, 1 %LEL, 2 ppm, 3 ppb, 4 %
+    uint16_t fullRaw = 100; // raw words of the entry
+    uint16_t desitRaw = 1;
+    uint16_t warningRaw = 10, alarmRaw = 20, stelRaw = 30, twaRaw = 40, ratioRaw = 0xDDDD, thirdRaw = 0xDDDD;
+    uint16_t upperLimitRaw = 0;  // written after AH1 for gases 0..2
+};
+
+// One entry of a data block.
+struct Entry {
+    enum Kind { RunEntry, EventEntry, RawEntry } kind = RunEntry;
+    int channel = 0;         // run: channel 0..3 (0x80 | channel); event: gas (15 = gases 0 and 1)
+    uint16_t raw = 0;        // run: the reading word; event: the offset in seconds
+    int count = 0;           // run: number of samples; event: status number
+    bool negative = false;   // run of channel 2 written as 0x92
+    QByteArray text;         // event with status 60: 16 bytes of station ID
+    QByteArray bytes;        // RawEntry: the bytes as they stand
+};
+Entry ValueRun(int channel, uint16_t raw, int count, bool negative = false);
+Entry StatusEvent(int gas, int status, uint16_t offset, const QByteArray& text = {});
+Entry RawBytes(const QByteArray& bytes);
+
+struct Summary {
+    uint8_t gasCode = 0x20;  // 0x20 + gas
+    uint16_t avrRaw = 0, maxRaw = 0, minRaw = 0;
+    std::array<int, 6> maxTime{19, 5, 31, 8, 20, 0}, minTime{19, 5, 31, 8, 25, 0};
+    uint8_t sign = 0;
+};
+
+struct IntervalLogSpec {
+    int logNo = 1;
+    uint8_t kind = 0x00;
+    QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
+    uint16_t interval = 60;
+    bool sampling = false;  // gas codes 0x42.. instead of 0x02..
+    std::vector<GasSpec> gases{{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
+    bool rangeBlock = true;
+    std::array<uint16_t, 6> range{0xDDDD, 100, 0, 1000, 0, 100};
+    std::array<int, 6> start{19, 5, 31, 8, 15, 30};  // yy mm dd hh nn ss
+    uint8_t lunchBreak = 0, ah1 = 0;
+    bool upperLimits = true;
+    std::vector<std::vector<Entry>> blocks;  // data blocks, each a list of entries
+    bool trailer = true;
+    std::vector<Summary> summaries{Summary{}};
+    std::optional<std::array<int, 6>> end = std::array<int, 6>{19, 5, 31, 9, 0, 0};  // nullopt: DD DD
+};
+
+struct ExpectedEvent {
+    OleDate time = 0;
+    std::array<float, 3> codes{-101, -101, -101};
+    QString text;
+};
+
+struct ExpectedSampleRecord {
+    OleDate time = 0;
+    std::array<float, 3> values{-101, -101, -101};  // as read back (never written: -101)
+};
+
+struct ExpectedLog {
+    QString key;        // "28736 L"
+    QString names;      // "iv31081530_SN12345" / "al..."
+    QString folderYear, folderMonth;  // "19", "05"
+    OleDate dates = 2.0;  // start (a sampling-mode log: end - interval)
+    OleDate last = 2.0;
+    int types = 1;        // 1, 9 or 2
+    std::vector<ExpectedSampleRecord> samples;
+    std::vector<ExpectedEvent> events;
+    bool stored = true;   // whether a store must keep it
+};
+
+struct Expected {
+    std::vector<ExpectedLog> intervals;  // in the order a reader meets them
+    std::vector<ExpectedLog> alarms;
+};
+
+struct AlarmSample {
+    uint8_t mask = 0x03;  // bit 0 ch1 valid, bit 1 ch2 valid, bit 2 ch3 INVALID
+    std::array<uint16_t, 3> raw{0, 0, 0};
+    uint8_t sign = 0;
+    bool blank = false;   // all nine bytes FF
+};
+
+struct AlarmSlotSpec {
+    int slot = 0;
+    int logNo = -1;  // -1: the slot's own number
+    QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
+    uint16_t interval = 1;
+    std::vector<GasSpec> gases{{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    std::array<int, 6> alarm{19, 6, 1, 10, 0, 0};
+    std::array<AlarmSample, 360> samples{};
+};
+
+class ImageBuilder {
+public:
+    ImageBuilder();
+
+    // Interval logs are written one after the other into the ring, from ringStart on; a log
+    // that reaches the ring's end goes on at its start (a wrapped ring).
+    void SetRingStart(qint64 offset);
+    ExpectedLog& AddIntervalLog(const IntervalLogSpec& spec);
+    // Declares the ring wrapped (the status block's flag), as when older logs were overwritten.
+    void SetWrapped(bool wrapped) { wrapped_ = wrapped; }
+
+    ExpectedLog& AddAlarmSlot(const AlarmSlotSpec& spec);
+
+    // Bytes at an offset (to damage an image on purpose).
+    void Poke(qint64 offset, const QByteArray& bytes);
+
+    // The finished image (the ring status written from where the logs ended).
+    QByteArray Image();
+    const Expected& Expectation() const { return expected_; }
+    // The ring's write position (offset of the next byte to be written).
+    qint64 WritePosition() const { return cursor_; }
+
+private:
+    void PutRing(const QByteArray& bytes);
+
+    QByteArray image_;
+    qint64 ringStart_ = kRingFirst;
+    qint64 cursor_ = kRingFirst;
+    bool wrapped_ = false;
+    Expected expected_;
+};
+
+// Writes an image to a file; false when it cannot.
+bool WriteImageFile(const QString& path, const QByteArray& image);
+
+}  // namespace imagetest
