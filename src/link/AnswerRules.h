@@ -87,6 +87,11 @@ private:
 
 // Groups of rules, one per family of answers; each adds its rows to the table.
 void AddConnectAnswers(AnswerRuleTable& table);
+void AddIdentityAnswers(AnswerRuleTable& table);
+void AddCalibrationAnswers(AnswerRuleTable& table);
+void AddSettingAnswers(AnswerRuleTable& table);
+void AddOptionAnswers(AnswerRuleTable& table);
+void AddLiveAnswers(AnswerRuleTable& table);
 
 // Blanks (only) removed at both ends, as the instrument's texts are trimmed.
 QString TrimBlanks(const QString& text);

@@ -185,6 +185,11 @@ const AnswerRuleTable& AnswerRuleTable::Instance()
     static const AnswerRuleTable table = [] {
         AnswerRuleTable t;
         AddConnectAnswers(t);
+        AddIdentityAnswers(t);
+        AddCalibrationAnswers(t);
+        AddSettingAnswers(t);
+        AddOptionAnswers(t);
+        AddLiveAnswers(t);
         return t;
     }();
     return table;
