@@ -2,6 +2,8 @@
 
 #include "instrument/clsInstrument.h"
 
+#include "core/LocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,4 +87,14 @@ TEST(GasColumnTitle, InstrumentChannelTitle)
     inst.SetGasPoint(0, 1);
     inst.SetGasUnit(0, QStringLiteral("ppm"));
     EXPECT_EQ(modGasCommon::GasColumnTitle(inst, 0), QStringLiteral("H2S(30.0ppm)"));
+}
+
+TEST(ParseGasInfo, InstrumentNumbersReadAlikeInADecimalCommaLocale)
+{
+    const LocaleGuard german(QLocale::German, QLocale::Germany);
+    clsInstrument inst;
+    ASSERT_TRUE(modGasCommon::ParseGasInfo(Record("O2", "25.0", "0.1", "vol%"), inst, 0));
+    EXPECT_EQ(inst.GasFullScale(0), 25.0f);
+    EXPECT_EQ(inst.GasDesit(0), 0.1f);
+    EXPECT_EQ(inst.GasPoint(0), 1);
 }
