@@ -137,6 +137,9 @@ public:
     serial::InfraredControl& InfraredControl() { return *m_infrared; }
     // True when the infrared control is the active transport.
     bool InfraredActive() const;
+    // One engine tick (the 100 ms timer calls it) and one live-reading tick (the 1 s timer).
+    void EngineTick();
+    void DensityTick();
     // The engine tick period (100 ms); tests shorten it.
     void SetEngineTickInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
 
@@ -170,8 +173,6 @@ private:
     void TakeRawBytes(const QByteArray& bytes);
     void OnModemChange();
     void OnLineEvent(int code);
-    void EngineTick();
-    void DensityTick();
     void SetLinkState(int32_t value);
     void EndOnLostLink();
     static bool NeverResent(const QString& frame);

@@ -159,7 +159,7 @@ void uclZmif::HandleUnterminated()
 void uclZmif::EndOnLostLink()
 {
     // An operation cut off by the lost line has failed; raw receive ends with it.
-    if (ExchangeWaiting() || m_status == StRawBlock)
+    if (ExchangeWaiting() || m_status == StRawBlock || m_status == StFailed)
         SetStatus(StFailed);
     else
         SetStatus(StDone);

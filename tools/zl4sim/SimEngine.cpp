@@ -124,6 +124,8 @@ QString SimEngine::control(const QString& line)
         faults_.silent = rest == QLatin1String("on");
     else if (command == QLatin1String("model"))
         instrument_.state().modelName = rest.toLatin1();
+    else if (command == QLatin1String("version"))
+        instrument_.state().version = rest.toLatin1();
     else if (command == QLatin1String("set")) {
         // set KEY TEXT: the data of a plain read answer
         instrument_.state().values[rest.section(QLatin1Char(' '), 0, 0).toLatin1()] =

@@ -183,11 +183,13 @@ void QSerialControl::pollModemLines()
 
 void QSerialControl::reportModem(int now)
 {
+    // One event per poll: the link reads both lines at every event, so lines that changed
+    // together (a pulled cable) make one change, not two.
     const int changed = now ^ modem_;
     modem_ = now;
     if (changed & ModemCts)
         emit commEvent(EvCtsChange);
-    if (changed & ModemDsr)
+    else if (changed & ModemDsr)
         emit commEvent(EvDsrChange);
 }
 

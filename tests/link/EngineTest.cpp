@@ -1,0 +1,498 @@
+// The receive engine and the parser's checks, driven through a fake serial control so that
+// every tick and every received byte is under the test's control.
+#include "LinkTestSupport.h"
+
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/serial/FakeSerialControl.h"
+#include "platform/serial/InfraredControl.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using serial::FakeSerialControl;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        link.SetLogFolder(dir.path());
+        link.SetTimerEnabled(false);
+        link.SetRetry(2);
+        link.SetTimeout(1);
+        link.SetInstrument(&inst);
+        port->setOpen(true);
+    }
+    void TearDown() override { modMain::SetReportedModelName(QStringLiteral("ZL-4")); }
+    // Lines up, one poll, the instrument answers: connected with Status 6.
+    void Connect()
+    {
+        port->setLines(serial::ModemCts | serial::ModemDsr);
+        link.EngineTick();
+        port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+        ASSERT_TRUE(link.Connected());
+        QCoreApplication::processEvents();
+        port->sent.clear();
+    }
+    // Starts an exchange as an operation does, without waiting.
+    void Send(const char* commandText, int32_t status = uclZmif::StReading)
+    {
+        link.SetStatus(status);
+        link.DataSend(Frame(commandText), true);
+        port->sent.clear();
+    }
+    QString LastSent() const { return port->sent.isEmpty() ? QString() : ZmFrame::FromBytes(port->sent.last()); }
+
+    QTemporaryDir dir;
+    FakeSerialControl* port = new FakeSerialControl;
+    uclZmif link{nullptr, port};
+    clsInstrument inst;
+};
+
+TEST_F(EngineTest, ConnectPollsThenConnectsOnAnswerWithModelName)
+{
+    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    port->setLines(serial::ModemCts);
+    EXPECT_EQ(link.LinkState(), uclZmif::LinkConnecting);
+    link.EngineTick();
+    EXPECT_EQ(LastSent(), Frame("RC,R,"));
+    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    port->receive(Bytes(Frame("RC,R, ZL-4 X ")));
+    EXPECT_TRUE(link.Connected());
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 X"));
+    EXPECT_EQ(modMain::ReportedModelName(), QStringLiteral("ZL-4 X"));
+    // OnConnect comes after the answer was handled, once.
+    EXPECT_EQ(connected.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connected.count(), 1);
+    port->receive(Bytes(Frame("RC,R,ZL-4 Y")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 Y"));
+    const QStringList log = LogEntries(link);
+    EXPECT_EQ(log.count(QStringLiteral("---StartUp Connect Sequence Finished---")), 1);
+}
+
+TEST_F(EngineTest, ConnectAnswerWithoutModelWordIsRefused)
+{
+    port->setLines(serial::ModemDsr);
+    link.EngineTick();
+    port->receive(Bytes(Frame("RC,R,zl-4")));
+    EXPECT_FALSE(link.Connected());
+    EXPECT_EQ(LastSent(), Frame("RC,R,")); // polled again at once
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4"));
+}
+
+TEST_F(EngineTest, ConnectPollingGivesUpAfterRetryPolls)
+{
+    SignalRecorder alarm(&link, &uclZmif::AlarmMessage);
+    link.SetRetry(3);
+    port->setLines(serial::ModemCts | serial::ModemDsr);
+    int polls = 0;
+    int tick = 0;
+    for (; tick < 60 && link.LinkState() == uclZmif::LinkConnecting; ++tick) {
+        const auto before = port->sent.size();
+        link.EngineTick();
+        polls += int(port->sent.size() - before);
+    }
+    // Polls on ticks 1, 13 and 25, the give-up on tick 37.
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(tick, 37);
+    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(link.Status(), uclZmif::StIdle);
+    ASSERT_EQ(alarm.count(), 1);
+    EXPECT_EQ(alarm.at(0).at(0).toString(),
+              QStringLiteral("ZL-4 No Response. Check Port,Cable And Power.\r\n"));
+}
+
+// The checks of the parser, in their order, each seen from the outside: what is logged,
+// whether the answer was taken, and what LastPayload holds.
+TEST_F(EngineTest, ParserChecksInOrder)
+{
+    Connect();
+    struct Case {
+        const char* name;
+        QString answer;
+        const char* logged; // nullptr: nothing logged
+        bool accepted;
+    };
+    QString badSum = Frame("VN,R,2.00");
+    badSum[badSum.size() - 2] = badSum.at(badSum.size() - 2) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QString shortBadSum = Frame("VN,R");
+    shortBadSum[shortBadSum.size() - 2] = QLatin1Char(shortBadSum.at(shortBadSum.size() - 2) == QLatin1Char('0') ? '1' : '0');
+    QString notHex = Frame("VN,R,2.00");
+    notHex.replace(notHex.size() - 3, 2, QStringLiteral("G1"));
+    QString manyTokens = QStringLiteral("VN,R,");
+    for (int i = 0; i < 52; ++i)
+        manyTokens += QStringLiteral("%1,").arg(i);
+    const Case cases[] = {
+        {"checksum", badSum, "<<< Check SUM error >>>", false},
+        {"checksum before length", shortBadSum, "<<< Check SUM error >>>", false},
+        {"short frame", Frame("VN,R"), "<<< Format error >>>", false},
+        {"digits not hex", notHex, nullptr, false},
+        {"two characters", QStringLiteral("\x03\x04"), nullptr, false},
+        {"unknown key", Frame("LR,C,abc"), nullptr, false},
+        {"case exact", Frame("vn,r,abc"), nullptr, false},
+        {"52 tokens", Frame(manyTokens.toLatin1().constData()), nullptr, false},
+        {"accepted", Frame("VN,R,2.00"), nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.SetRetry(0);
+        Send("VN,R,");
+        const int linesBefore = int(LogEntries(link).size());
+        port->receive(Bytes(c.answer));
+        EXPECT_EQ(link.Status(), c.accepted ? uclZmif::StDone : uclZmif::StFailed);
+        const QStringList log = LogEntries(link).mid(linesBefore);
+        ASSERT_GE(log.size(), 1);
+        EXPECT_TRUE(log.at(0).startsWith(QStringLiteral(" < ")));
+        if (c.logged) {
+            ASSERT_EQ(log.size(), 2);
+            EXPECT_EQ(log.at(1), QString::fromLatin1(c.logged));
+        } else {
+            EXPECT_EQ(log.size(), 1) << log.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    EXPECT_EQ(inst.VN(), QStringLiteral("2.00"));
+}
+
+TEST_F(EngineTest, LastPayloadFollowsEveryCheckedFrame)
+{
+    Connect();
+    Send("VN,R,");
+    port->receive(Bytes(Frame("LR,C,a,,b")));
+    EXPECT_EQ(link.LastPayload(), QStringLiteral("a,,b"));
+    QString bad = Frame("VN,R,zz");
+    bad[bad.size() - 2] = QLatin1Char(bad.at(bad.size() - 2) == QLatin1Char('0') ? '1' : '0');
+    port->receive(Bytes(bad));
+    EXPECT_EQ(link.LastPayload(), QStringLiteral("a,,b"));
+}
+
+TEST_F(EngineTest, TokensDropEmptyFieldsAndCrCountsAsComma)
+{
+    Connect();
+    Send("VN,R,");
+    // Empty fields dropped, a CR splits, a TAB inside a value disappears.
+    port->receive(Bytes(Frame("VN,R,,1.\t5\r,x")));
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("1.5"));
+}
+
+TEST_F(EngineTest, RejectedAnswerResendsTheRequestThenFails)
+{
+    Connect();
+    Send("VN,R,");
+    port->receive(Bytes(Frame("VN,X,1")));
+    EXPECT_EQ(LastSent(), Frame("VN,R,"));
+    EXPECT_EQ(link.RetryCounter(), 1);
+    port->receive(Bytes(Frame("VN,X,1")));
+    EXPECT_EQ(link.RetryCounter(), 2);
+    port->sent.clear();
+    port->receive(Bytes(Frame("VN,X,1")));
+    EXPECT_TRUE(port->sent.isEmpty());
+    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+}
+
+TEST_F(EngineTest, RejectedAnswerOutsideAnExchangeIsAnsweredWithNak)
+{
+    Connect();
+    link.SetStatus(uclZmif::StConnectedIdle);
+    link.DataSend(Frame("SO,R,"), true);
+    port->receive(Bytes(Frame("ZZ,R,?"))); // no rule takes it
+    EXPECT_EQ(Bytes(LastSent()), QByteArray("\x02" "0001SO,R,\x15\x03" "D9\x17"));
+}
+
+TEST_F(EngineTest, NeverResentCommandsAreNotRepeated)
+{
+    Connect();
+    for (const char* cmd : {"XC,W,", "UX,W,", "SZ,W,1111", "S1,W,1"}) {
+        SCOPED_TRACE(cmd);
+        Send(cmd, uclZmif::StWriting);
+        port->receive(Bytes(Frame("XC,W,?"))); // rejected
+        port->receive(QByteArray("\r"));       // an answer without terminator
+        for (int i = 0; i < 12; ++i)           // and the time-out
+            link.EngineTick();
+        EXPECT_TRUE(port->sent.isEmpty());
+        EXPECT_EQ(link.Status(), uclZmif::StFailed);
+    }
+}
+
+TEST_F(EngineTest, MultiBlockAnswerIsAcknowledgedBlockByBlock)
+{
+    Connect();
+    Send("VN,R,");
+    port->receive(Bytes(Frame("VN,R,A", ZmFrame::ETB)) + Bytes(Frame("VN,R,dropped")));
+    // The ACK send empties the buffer: what followed the ETB block is gone.
+    EXPECT_EQ(Bytes(LastSent()), Bytes(ZmFrame::BuildFrame(QStringLiteral("VN,R,") + QChar(ZmFrame::ACK), QChar(ZmFrame::ETB))));
+    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    EXPECT_EQ(link.ReceiveBuffer(), QString());
+    port->receive(Bytes(Frame("VN,R,B", ZmFrame::ETB)));
+    EXPECT_EQ(port->sent.size(), 2);
+    EXPECT_EQ(port->sent.at(0), port->sent.at(1));
+    port->receive(Bytes(Frame("VN,R,C")));
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("C"));
+}
+
+TEST_F(EngineTest, TwoAnswersInOneNotificationAreHandledInOrder)
+{
+    Connect();
+    Send("VN,R,");
+    port->receive(Bytes(Frame("VN,R,1")) + Bytes(Frame("VN,R,2")) + "\x02" "0001VN");
+    EXPECT_EQ(inst.VN(), QStringLiteral("2"));
+    EXPECT_EQ(link.ReceiveBuffer(), QStringLiteral("\x02" "0001VN"));
+}
+
+TEST_F(EngineTest, CrEndsAnAnswerOnlyWhileAnExchangeWaitsAndNoFrameIsInProgress)
+{
+    Connect();
+    // A CR inside a frame that is still arriving is part of its data.
+    Send("VN,R,");
+    const QByteArray withCr = Bytes(Frame("VN,R,7\r"));
+    port->receive(withCr.left(12));
+    EXPECT_TRUE(port->sent.isEmpty());
+    port->receive(withCr.mid(12));
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("7"));
+    // A stray CR after the answer was accepted resends nothing.
+    port->receive(Bytes(Frame("VN,R,8")) + "\r");
+    EXPECT_TRUE(port->sent.isEmpty());
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    // A CR while waiting with no frame begun: the answer came without terminator.
+    SignalRecorder retry(&link, &uclZmif::ConnectRetry);
+    Send("VN,R,");
+    port->receive("garbage\r");
+    EXPECT_EQ(LastSent(), Frame("VN,R,"));
+    port->receive("\r");
+    EXPECT_EQ(retry.count(), 1);
+    EXPECT_EQ(retry.at(0).at(0).toInt(), 2);
+    port->sent.clear();
+    port->receive("\r");
+    EXPECT_TRUE(port->sent.isEmpty());
+    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+}
+
+TEST_F(EngineTest, TimeOutRepeatsOnTheTickAfterTimeoutTicksThenFails)
+{
+    Connect();
+    link.SetTimeout(3);
+    EXPECT_EQ(link.Timeout(), 3);
+    Send("VN,R,");
+    for (int tick = 1; tick <= 30; ++tick)
+        link.EngineTick();
+    EXPECT_TRUE(port->sent.isEmpty());
+    link.EngineTick(); // the 31st tick
+    EXPECT_EQ(LastSent(), Frame("VN,R,"));
+    for (int tick = 0; tick < 31; ++tick)
+        link.EngineTick();
+    EXPECT_EQ(port->sent.size(), 2);
+    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    for (int tick = 0; tick < 31; ++tick)
+        link.EngineTick();
+    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+    EXPECT_FALSE(link.BytesReceived());
+}
+
+TEST_F(EngineTest, RawBlockBytesStayInsideTheBlock)
+{
+    Connect();
+    const QString image = dir.filePath(QStringLiteral("ZL4.DAT"));
+    {
+        QFile f(image);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(512, '\xFF'));
+    }
+    link.SetBinDumpPath(image);
+    link.BeginRawBlock(0, 256);
+    Send("EP,R,0000", uclZmif::StRawBlock);
+    port->receive(QByteArray(200, 'a'));
+    EXPECT_EQ(link.Status(), uclZmif::StRawBlock);
+    port->receive(QByteArray(100, 'b')); // 44 bytes too many
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(link.WritePosition(), 256);
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.left(200), QByteArray(200, 'a'));
+    EXPECT_EQ(bytes.mid(200, 56), QByteArray(56, 'b'));
+    EXPECT_EQ(bytes.mid(256), QByteArray(256, '\xFF'));
+}
+
+TEST_F(EngineTest, RawBlockTimeOutSetsBinaryRetryAndCancel)
+{
+    Connect();
+    link.SetBinDumpPath(dir.filePath(QStringLiteral("ZL4.DAT")));
+    link.BeginRawBlock(0, 256);
+    Send("EP,R,0000", uclZmif::StRawBlock);
+    for (int i = 0; i < 11; ++i)
+        link.EngineTick();
+    EXPECT_TRUE(link.BinaryRetry());
+    EXPECT_TRUE(link.Cancel());
+    EXPECT_TRUE(port->sent.isEmpty());
+    EXPECT_TRUE(LogEntries(link).contains(QStringLiteral("= timeout =")));
+    // The next notification is cancelled, and its bytes are not written.
+    port->receive("xyz");
+    EXPECT_EQ(link.Status(), uclZmif::StCancelled);
+    EXPECT_EQ(link.BlockBytesReceived(), 0);
+}
+
+TEST_F(EngineTest, LostLinesEndAPendingOperationAsFailedAndLeaveRawMode)
+{
+    for (int32_t pending : {uclZmif::StReading, uclZmif::StWriting, uclZmif::StRawBlock}) {
+        SCOPED_TRACE(pending);
+        Connect();
+        SignalRecorder lost(&link, &uclZmif::LinkLost);
+        int32_t statusWhenLost = -1;
+        auto c = QObject::connect(&link, &uclZmif::LinkLost, [&] { statusWhenLost = link.Status(); });
+        Send("VN,R,", pending);
+        port->setLines(0);
+        QObject::disconnect(c);
+        EXPECT_EQ(lost.count(), 1);
+        EXPECT_EQ(statusWhenLost, uclZmif::StFailed);
+        EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+        EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Disconnected  ")));
+    }
+}
+
+TEST_F(EngineTest, LineEventsAreLoggedAndEndTheExchange)
+{
+    Connect();
+    struct Case {
+        int code;
+        const char* text;
+        int32_t pendingAfter; // Status after the event while a write waits
+    };
+    const Case cases[] = {
+        {serial::EvBreak, "Break Signal Found. Date = ", uclZmif::StWriting},
+        {serial::EvFraming, "Flame Error. Date = ", uclZmif::StFailed},
+        {serial::EvParity, "Parity Error. Date = ", uclZmif::StFailed},
+        {serial::EvTxFull, "Send Buffer Over Flow. Date = ", uclZmif::StFailed},
+        {serial::EvDeviceControl, "Device Control Memory Error. Date = ", uclZmif::StFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Send("XH,W,", uclZmif::StWriting);
+        port->raise(c.code);
+        EXPECT_EQ(link.Status(), c.pendingAfter);
+        EXPECT_TRUE(LogEntries(link).last().startsWith(QString::fromLatin1(c.text)));
+    }
+    // Idle, a device error still reads as the end of nothing pending.
+    link.SetStatus(uclZmif::StConnectedIdle);
+    port->raise(serial::EvDeviceControl);
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+}
+
+TEST_F(EngineTest, PasswordsAreMaskedInTheLog)
+{
+    Connect();
+    Send("MP,W,1,4321", uclZmif::StWriting);
+    port->receive(Bytes(Frame("MP,W,1,4321")));
+    const QString log = ReadLog(link);
+    EXPECT_FALSE(log.contains(QStringLiteral("4321")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" > [STX]0001MP,W,1,****[ETX]")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" < [STX]0001MP,W,1,****[ETX]")));
+}
+
+TEST_F(EngineTest, LogLinesAreTimeBlankTextCrLf)
+{
+    link.DataSend(Frame("RC,R,"), true);
+    link.AddLog(QStringLiteral("one\rtwo"));
+    const QString log = ReadLog(link);
+    const QRegularExpression re(QStringLiteral(
+        "^\\d\\d:\\d\\d:\\d\\d  > \\[STX\\]0001RC,R,\\[ETX\\]FB\\[EOT\\]\r\n\\d\\d:\\d\\d:\\d\\d one\rtwo\r\n$"));
+    EXPECT_TRUE(re.match(log).hasMatch()) << log.toStdString();
+}
+
+TEST_F(EngineTest, LiveReadingPoll)
+{
+    Connect();
+    link.SetStatus(uclZmif::StConnectedIdle);
+    link.DensityTick();
+    EXPECT_EQ(LastSent(), Frame("DN,R,"));
+    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    link.DensityTick(); // still pending a second later
+    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Current reading download time out.Date= ")));
+}
+
+TEST_F(EngineTest, GarbageAndBrokenFramesNeverCrash)
+{
+    Connect();
+    link.SetRetry(50);
+    Send("VN,R,");
+    const QByteArray inputs[] = {
+        QByteArray("\x04"), QByteArray("\x17\x17\x04"), QByteArray("\x02\x03\x04"),
+        QByteArray(300, '\x04'), QByteArray("\x02" "0001\xFF\xFE,\x80,\x03" "00\x04"),
+        QByteArray(5000, 'x') + "\x04", QByteArray("\x00\x01\x02\r", 4),
+    };
+    for (const QByteArray& in : inputs)
+        port->receive(in);
+    EXPECT_NE(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QString());
+}
+
+TEST_F(EngineTest, ActiveTransportFollowsSerialCommAndInfraredAvailability)
+{
+    auto* ir = new serial::FakeInfraredControl;
+    auto* serialPort = new FakeSerialControl;
+    uclZmif both(nullptr, serialPort, ir);
+    both.SetLogFolder(dir.path());
+    both.SetTimerEnabled(false);
+    ir->setCommPort(7);
+    both.SetSerialComm(false);
+    EXPECT_TRUE(both.InfraredActive());
+    both.SetCommPort(4);
+    EXPECT_EQ(both.CommPort(), 7);
+    EXPECT_EQ(serialPort->commPort(), 4);
+    both.DataSend(Frame("RC,R,"), true);
+    EXPECT_EQ(ir->sent.size(), 1);
+    EXPECT_TRUE(serialPort->sent.isEmpty());
+    ir->setAvailable(false);
+    EXPECT_EQ(both.CommPort(), 4);
+    both.DataSend(Frame("RC,R,"), true);
+    EXPECT_EQ(serialPort->sent.size(), 1);
+}
+
+TEST_F(EngineTest, InfraredLinkUpStartsPollingAndAnswersAreKept)
+{
+    auto* ir = new serial::FakeInfraredControl;
+    uclZmif irLink(nullptr, new FakeSerialControl, ir);
+    irLink.SetLogFolder(dir.path());
+    irLink.SetTimerEnabled(false);
+    irLink.SetRetry(2);
+    ir->raise(serial::IrEvLinkUp);
+    EXPECT_EQ(irLink.LinkState(), uclZmif::LinkConnecting);
+    irLink.EngineTick();
+    ASSERT_EQ(ir->sent.size(), 1);
+    ir->receive(Bytes(Frame("RC,R,ZL-4\r1")));
+    EXPECT_TRUE(irLink.Connected());
+    EXPECT_EQ(irLink.LastIrAnswer(), Frame("RC,R,ZL-4\r1").replace(QChar(ZmFrame::CR), QLatin1Char(',')));
+    // A link-up while connected changes nothing; a socket error fails and is reported.
+    ir->raise(serial::IrEvLinkUp);
+    EXPECT_TRUE(irLink.Connected());
+    SignalRecorder irError(&irLink, &uclZmif::IrDAError);
+    ir->raise(serial::IrEvSocketError, 10060);
+    EXPECT_EQ(irLink.Status(), uclZmif::StFailed);
+    ASSERT_EQ(irError.count(), 1);
+    EXPECT_EQ(irError.at(0).at(0).toInt(), 10060);
+}
+
+TEST_F(EngineTest, PropertiesAndDefaults)
+{
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4"));
+    EXPECT_EQ(link.Status(), uclZmif::StIdle);
+    EXPECT_EQ(link.CommPort(), 4);
+    EXPECT_EQ(link.Settings(), QStringLiteral("9600,n,8,1"));
+    EXPECT_FALSE(link.DTREnable());
+    EXPECT_FALSE(link.RTSEnable());
+    link.SetFactCal(4, 77);
+    EXPECT_EQ(link.FactCal(4), 77);
+    EXPECT_THROW(link.FactCal(5), std::out_of_range);
+    EXPECT_THROW(link.SetFactCal(-1, 1), std::out_of_range);
+    Connect();
+    EXPECT_FALSE(link.DisConnect());
+    EXPECT_TRUE(link.Connected());
+    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+}

@@ -1,0 +1,193 @@
+// The link against the simulated instrument on a pseudo-terminal, through the same serial
+// control that opens a real port.
+#include "LinkTestSupport.h"
+#include "support/SimProcess.h"
+
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/serial/SerialControl.h"
+#include "platform/serial/UsbConverterFinder.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+class SimLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+        link.SetLogFolder(dir.path());
+        link.SetEngineTickInterval(10); // Timeout 1 is then 10 ticks of 10 ms
+        link.SetRetry(3);
+        link.SetTimeout(1);
+        link.SetInstrument(&inst);
+    }
+    void TearDown() override
+    {
+        link.SetPortOpen(false);
+        modMain::SetReportedModelName(QStringLiteral("ZL-4"));
+    }
+    // Opens the port as the main window does when it found the converter.
+    void OpenPort()
+    {
+        link.SerialControl().setPortName(sim.PtyPath());
+        link.SetSerialComm(true);
+        link.SetRTSEnable(true);
+        link.SetDTREnable(true);
+        link.SetHandshaking(2);
+        link.SetSettings(QStringLiteral("921600,n,8,1"));
+        link.SetPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+    }
+    void OpenAndConnect()
+    {
+        OpenPort();
+        ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == uclZmif::StDone; }));
+    }
+
+    QTemporaryDir dir;
+    SimProcess sim;
+    uclZmif link;
+    clsInstrument inst;
+};
+
+TEST_F(SimLinkTest, ConnectsThroughTheConverterOverrideAndLogsTheSequence)
+{
+    qputenv("ZL4_SERIAL_PORT", sim.PtyPath().toLocal8Bit());
+    const QStringList found = serial::FindUsbConverterPorts(QStringLiteral("VID_10C4&PID_EA60"));
+    qunsetenv("ZL4_SERIAL_PORT");
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_TRUE(found.first().startsWith(QStringLiteral("COM")));
+    link.SetSerialComm(true);
+    link.SetCommPort(found.first().mid(3).toInt());
+    EXPECT_EQ(link.SerialControl().portName(), sim.PtyPath());
+
+    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    link.SetSettings(QStringLiteral("921600,n,8,1"));
+    link.SetHandshaking(2);
+    link.SetPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    ASSERT_TRUE(PumpUntil([&] { return connected.count() == 1; }));
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 SIM"));
+    EXPECT_EQ(modMain::ReportedModelName(), QStringLiteral("ZL-4 SIM"));
+
+    const QString answer = ZmFrame::ShowControlChars(Frame("RC,R,ZL-4 SIM"));
+    const QStringList expected = {
+        QStringLiteral("---StartUp Connect Sequence Started---"),
+        QStringLiteral(" > [STX]0001RC,R,[ETX]FB[EOT]"),
+        QStringLiteral(" < ") + answer,
+        QStringLiteral("---StartUp Connect Sequence Finished---"),
+    };
+    EXPECT_EQ(LogEntries(link), expected);
+    EXPECT_TRUE(ReadLog(link).endsWith(QStringLiteral("Finished---\r\n\r\n")));
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("RC,R")), 1);
+}
+
+TEST_F(SimLinkTest, ExchangeStoresTheAnswer)
+{
+    OpenAndConnect();
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("1.00"));
+    EXPECT_EQ(link.Exchange(QStringLiteral("DW,W,"), uclZmif::StWriting), uclZmif::StDone);
+}
+
+TEST_F(SimLinkTest, ConnectPollingGivesUpAfterRetryPolls)
+{
+    ASSERT_EQ(sim.Command(QStringLiteral("silence on")), QStringLiteral("ok"));
+    SignalRecorder alarm(&link, &uclZmif::AlarmMessage);
+    OpenPort();
+    ASSERT_TRUE(PumpUntil([&] { return alarm.count() == 1; }));
+    EXPECT_EQ(alarm.at(0).at(0).toString(),
+              QStringLiteral("ZL-4 No Response. Check Port,Cable And Power.\r\n"));
+    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("RC,R")), 3);
+}
+
+TEST_F(SimLinkTest, AnswerFaultsAreRetriedUntilAGoodAnswer)
+{
+    OpenAndConnect();
+    struct Case {
+        const char* fault;
+        const char* logged; // a line the fault leaves in the log, or nullptr
+    };
+    const Case cases[] = {
+        {"checksum 1", "<<< Check SUM error >>>"},
+        {"garble 1", "<<< Check SUM error >>>"},
+        {"drop 1", nullptr},
+        {"checksum 2", "<<< Check SUM error >>>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim.Command(QStringLiteral("reset"));
+        ASSERT_EQ(sim.Command(QString::fromLatin1(c.fault)), QStringLiteral("ok"));
+        EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+        const int expectedRequests = QString::fromLatin1(c.fault).endsWith(QLatin1Char('2')) ? 3 : 2;
+        EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), expectedRequests);
+        if (c.logged) {
+            EXPECT_TRUE(LogEntries(link).contains(QString::fromLatin1(c.logged)));
+        }
+    }
+}
+
+TEST_F(SimLinkTest, SilenceTimesOutAfterTheRetries)
+{
+    OpenAndConnect();
+    sim.Command(QStringLiteral("reset"));
+    sim.Command(QStringLiteral("silence on"));
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), 4); // the request and Retry repeats
+    EXPECT_FALSE(link.BytesReceived());
+}
+
+TEST_F(SimLinkTest, DelayedAnswerWithinTheTimeOutIsTaken)
+{
+    OpenAndConnect();
+    sim.Command(QStringLiteral("reset"));
+    sim.Command(QStringLiteral("delay 30"));
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), 1);
+}
+
+TEST_F(SimLinkTest, MultiBlockAnswerIsAcknowledgedUntilItsLastBlock)
+{
+    OpenAndConnect();
+    sim.Command(QStringLiteral("version A1,B2,C3"));
+    sim.Command(QStringLiteral("split VN,R 3"));
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("C3"));
+    const QString ack = QStringLiteral(" > ")
+        + ZmFrame::ShowControlChars(ZmFrame::AckFrame(Frame("VN,R,"), QChar(ZmFrame::ACK)));
+    EXPECT_EQ(LogEntries(link).count(ack), 2);
+    EXPECT_TRUE(ack.endsWith(QStringLiteral("[ACK][ETX]") + ZmFrame::ChecksumDigits(ZmFrame::TextChecksum(QStringLiteral("\x02" "0001VN,R,\x06\x03"))) + QStringLiteral("[ETB]")));
+}
+
+TEST_F(SimLinkTest, PulledCableRaisesLinkLostAndFailsThePendingOperation)
+{
+    OpenAndConnect();
+    SignalRecorder lost(&link, &uclZmif::LinkLost);
+    sim.Command(QStringLiteral("silence on"));
+    link.SetTimeout(10); // the pull, not the time-out, ends the wait
+    QTimer::singleShot(50, [this] { sim.Command(QStringLiteral("pull")); });
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Disconnected  ")));
+    // Nothing more happens on the closed port.
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(lost.count(), 1);
+}
+
+TEST_F(SimLinkTest, ReopeningThePortConnectsAgain)
+{
+    OpenAndConnect();
+    link.SetPortOpen(false);
+    EXPECT_FALSE(link.PortOpen());
+    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    link.SetPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    // The lines of a re-opened pseudo-terminal count as on again: polling restarts.
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount(QStringLiteral("RC,R")) >= 2; }));
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+}
