@@ -45,7 +45,7 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
         connect(button, &QToolButton::clicked, this, [this, i] { cmdInst_Click(i); });
         cmdInst[i] = button;
     }
-    cmdInst[6]->setText(QStringLiteral("Time"));
+    SetButtonCaption(6, QStringLiteral("Time"));
     cmdInst[6]->hide();
 
     uclZM43 = link ? link : new uclZmif(this);
@@ -57,6 +57,48 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
 }
 
 frmMain::~frmMain() = default;
+
+namespace {
+
+// Breaks a caption at blanks so that every line fits the width (a word longer than the width
+// stays whole and is elided by the button).
+QString WrapCaption(const QString& caption, const QFontMetrics& metrics, int width)
+{
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    QString line;
+    for (QString word : words) {
+        // A word wider than the button (Japanese has no blanks) is broken between characters.
+        while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
+            int fit = 1;
+            while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1)) <= width)
+                ++fit;
+            if (!line.isEmpty())
+                lines << line;
+            lines << word.left(fit);
+            line.clear();
+            word = word.mid(fit);
+        }
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void frmMain::SetButtonCaption(int index, const QString& caption)
+{
+    buttonCaption_[index] = caption;
+    cmdInst[index]->setText(WrapCaption(caption, cmdInst[index]->fontMetrics(), cmdInst[index]->width() - 8));
+}
 
 clsInstrument& frmMain::EnsureInstrument()
 {
@@ -152,8 +194,10 @@ void frmMain::Form_Resize()
     const int visible = VisiblePage();
     if (visible >= 0)
         fraMenu[visible]->LayoutPage();
-    for (int k = 0; k < layout::kPageButtonCount; ++k)
+    for (int k = 0; k < layout::kPageButtonCount; ++k) {
         twips::Place(cmdInst[k], f.Buttons[k]);
+        SetButtonCaption(k, buttonCaption_[k]);
+    }
 }
 
 void frmMain::Form_Activate()

@@ -84,6 +84,10 @@ public:
     clsInstrument& EnsureInstrument();
     clsInstrument* CurrentInstrument() const { return currentInstrument_.get(); }
 
+    // A page button's caption (shown wrapped onto lines that fit the button).
+    void SetButtonCaption(int index, const QString& caption);
+    QString ButtonCaption(int index) const { return buttonCaption_[index]; }
+
     // Page buttons: fill, switch, lay out (index 5 closes the window).
     void cmdInst_Click(int index);
     // Hides every page and shows one, then lays it out (pages opened without a button).
@@ -147,4 +151,5 @@ private:
     bool closeWithoutQuestion_ = false;
     bool unloaded_ = false;
     QString appFolder_;
+    std::array<QString, layout::kPageButtonCount> buttonCaption_;
 };

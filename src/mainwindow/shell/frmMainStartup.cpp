@@ -31,6 +31,10 @@ void frmMain::InitMainDefaults()
     ShellSettings& s = shellsettings::Current();
     s.DataLocation = appFolder_;
     s.GraphColors = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 128, 0)};
+    // The designed face; fontconfig maps it to a metric-compatible font, and Japanese texts
+    // fall back to the installed CJK font.
+    if (s.DisplayFont.family().isEmpty() || s.DisplayFont == QFont())
+        s.DisplayFont = QFont(QStringLiteral("Arial"));
     s.DisplayFont.setPointSize(9);
     SetPage* p = set_;
     p->cmdOptionDisp[0]->setText(shellsettings::FontCaption(s.DisplayFont));
@@ -88,7 +92,7 @@ void frmMain::LoadMainCaptions()
         setWindowTitle(modMain::LoadMessage(5001) + QStringLiteral(" [P.No.") + part + QStringLiteral("]"));
         const int buttons[6] = {5002, 5003, 5004, 5009, 5006, 5007};
         for (int i = 0; i < 6; ++i)
-            cmdInst[i]->setText(modMain::LoadMessage(buttons[i]));
+            SetButtonCaption(i, modMain::LoadMessage(buttons[i]));
         set_->gasNames = shellsettings::Current().GasNames;
         dataView_->gasNames = shellsettings::Current().GasNames;
         for (Page* page : {static_cast<Page*>(download_), static_cast<Page*>(instruments_),

@@ -1,0 +1,157 @@
+#include "core/modMain.h"
+#include "mainwindow/shell/Twips.h"
+#include "mainwindow/shell/frmMain.h"
+#include "platform/ui/RecordingUi.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with captions and fonts as the start-up gives them, without database or port.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetMessageLanguageOverride("EN");
+        ui::Install(&fake);
+        w = std::make_unique<frmMain>();
+        w->InitMainDefaults();
+        w->ApplyDisplayFont(QFont("Arial", 9));
+        w->LoadMainCaptions();
+        w->show();
+    }
+    void TearDown() override
+    {
+        w->CloseWithoutQuestion();
+        w.reset();
+        ui::Install(nullptr);
+        modMain::SetMessageLanguageOverride("");
+    }
+    int VisibleCount() const
+    {
+        int n = 0;
+        for (Page* p : w->fraMenu)
+            n += p->isVisibleTo(w.get()) ? 1 : 0;
+        return n;
+    }
+
+    ui::RecordingUi fake;
+    std::unique_ptr<frmMain> w;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, FirstShowingShowsTheDownloadPageAndTheCaption)
+{
+    EXPECT_EQ(w->VisiblePage(), 0);
+    EXPECT_EQ(VisibleCount(), 1);
+    EXPECT_EQ(w->windowTitle(), "ZL-4 - Data Logger Management Program [P.No.07115]");
+    EXPECT_EQ(w->ButtonCaption(3), "Last Calibration");
+    EXPECT_EQ(w->download()->cmdDown[0]->text(), "Complete Download");
+    EXPECT_FALSE(w->cmdInst[6]->isVisibleTo(w.get())) << "the Time button needs the debug switch";
+}
+
+TEST_F(MainWindow, PageButtonsFillThenSwitch)
+{
+    QStringList calls;
+    w->hooks.ShowCalHistory = [&] { calls << "cal" << QString::number(w->VisiblePage()); };
+    w->hooks.ShowBumpHistory = [&] { calls << "bump"; };
+    w->hooks.ShowOptionPage = [&] { calls << "option"; };
+    w->cmdInst_Click(3);
+    EXPECT_EQ(calls, (QStringList{"cal", "0", "bump"})) << "the fill runs while the old page is shown";
+    EXPECT_EQ(w->VisiblePage(), 4);
+    w->cmdInst_Click(4);
+    EXPECT_EQ(w->VisiblePage(), 5);
+    const struct { int button; int page; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 5}, {6, 6}, {2, 2}};
+    for (const auto& c : cases) {
+        w->cmdInst_Click(c.button);
+        EXPECT_EQ(w->VisiblePage(), c.page);
+        EXPECT_EQ(VisibleCount(), 1);
+    }
+    w->cmdInst_Click(9);
+    EXPECT_EQ(w->VisiblePage(), 2) << "an index outside the buttons does nothing";
+    EXPECT_NE(w->CurrentInstrument(), nullptr) << "the Instruments page made the instrument";
+}
+
+TEST_F(MainWindow, ExitAsksAndNoKeepsTheWindow)
+{
+    fake.answers.push_back(ui::Answer::No);
+    w->cmdInst_Click(2);
+    w->cmdInst_Click(5);
+    ASSERT_EQ(fake.messages.size(), 1);
+    EXPECT_EQ(fake.messages[0].text, "End ?");
+    EXPECT_EQ(fake.messages[0].title, "ZL-4");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->VisiblePage(), 2) << "Exit leaves the page as it was";
+    EXPECT_FALSE(w->Unloaded());
+
+    w->cmdInst[5]->setEnabled(false);
+    w->close();
+    EXPECT_EQ(fake.messages.size(), 1) << "a disabled Exit button refuses without asking";
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindow, MinimumSizeAndPlacementsInsideTheWindow)
+{
+    w->resize(100, 100);
+    w->Form_Resize();
+    EXPECT_GE(w->width(), twips::ToPixels(layout::kMinWindowWidth));
+    EXPECT_GE(w->height(), twips::ToPixels(layout::kMinWindowHeight));
+    for (int page : {0, 1, 2, 4, 5}) {
+        w->ShowPage(page);
+        Page* p = w->fraMenu[page];
+        EXPECT_LE(p->geometry().right(), w->cmdInst[0]->geometry().left()) << page;
+        for (QWidget* child : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(p) || child->inherits("QScrollBar"))
+                continue;
+            EXPECT_GE(child->width(), 0);
+            EXPECT_LE(child->geometry().right(), p->width() + 1) << page << " " << child->metaObject()->className();
+        }
+    }
+}
+
+TEST_F(MainWindow, StatusLinesAreColouredAndEndWithABreak)
+{
+    w->AddStatusLine("one", QColor(0, 192, 0));
+    w->AddStatusLine("two", QColor(255, 0, 0));
+    EXPECT_EQ(w->download()->rtbLog->Lines(), "one\ntwo\n");
+}
+
+// Lays out every page at the minimum and a large size in English and Japanese; with
+// ZL4_SCREENSHOT_DIR set it also saves a picture of each, for looking at them.
+TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
+{
+    const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+    ui::RecordingUi fake;
+    ui::ScopedUi scope(fake);
+    for (const QString& lang : {QStringLiteral("EN"), QStringLiteral("JP")}) {
+        modMain::SetMessageLanguageOverride(lang);
+        frmMain w;
+        w.InitMainDefaults();
+        w.ApplyDisplayFont(QFont("Arial", 9));
+        w.LoadMainCaptions();
+        w.show();
+        for (const QSize size : {QSize(776, 656), QSize(1400, 950)}) {
+            w.resize(size);
+            for (int button : {0, 1, 2, 3, 4}) {
+                w.cmdInst_Click(button);
+                if (button == 2) {
+                    w.ShowPage(3);
+                    w.dataView()->optBrowse[0]->setChecked(true);
+                    w.Form_Resize();
+                    if (!out.isEmpty())
+                        w.grab().save(QDir(out).filePath(QStringLiteral("%1_%2_page3.png").arg(lang).arg(size.width())));
+                    w.cmdInst_Click(2);
+                }
+                EXPECT_EQ(w.VisiblePage(), layout::PageOfButton(button));
+                if (!out.isEmpty())
+                    w.grab().save(
+                    QDir(out).filePath(QStringLiteral("%1_%2_page%3.png").arg(lang).arg(size.width()).arg(w.VisiblePage())));
+            }
+        }
+        w.CloseWithoutQuestion();
+    }
+    modMain::SetMessageLanguageOverride("");
+}
