@@ -46,6 +46,20 @@ public:
 
     bool Number(int k, double& value) const { return ParseNumber(Text(k), value); }
 
+    // A number from 1 to count in the file, as a zero-based index; false when the value is not a
+    // number or lies outside.
+    bool Index(int k, int count, int& index) const
+    {
+        double value = 0;
+        if (!Number(k, value))
+            return false;
+        const double zeroBased = vb::RoundHalfEven(value) - 1;
+        if (zeroBased < 0 || zeroBased >= count)
+            return false;
+        index = static_cast<int>(zeroBased);
+        return true;
+    }
+
     int16_t Int16(int k, int16_t fallback) const { return Whole<int16_t>(k, fallback); }
     int32_t Int32(int k, int32_t fallback) const { return Whole<int32_t>(k, fallback); }
 
@@ -109,13 +123,9 @@ using Apply = std::function<void(const LineValues&, Settings&)>;
 
 void ApplyGasInst(const LineValues& v, Settings& s)
 {
-    double channel = 0;
-    if (!v.Number(1, channel))
-        return;
-    const double index = vb::RoundHalfEven(channel) - 1;
-    if (index < 0 || index >= kGasChannels)
-        return;  // a channel the tables do not have: the line is skipped
-    const int i = static_cast<int>(index);
+    int i = 0;
+    if (!v.Index(1, kGasChannels, i))
+        return;  // no channel number, or one the tables do not have: the line is skipped
     GasInstValues g;
     g.gasName = v.Text(2);
     g.GasEnabled = v.Truth(3);
@@ -136,15 +146,11 @@ void ApplyGasInst(const LineValues& v, Settings& s)
 
 void ApplyChgGas(const LineValues& v, Settings& s)
 {
-    double channel = 0;
-    double choice = 0;
-    if (!v.Number(1, channel) || !v.Number(2, choice))
-        return;
-    const double g = vb::RoundHalfEven(channel) - 1;
-    const double c = vb::RoundHalfEven(choice) - 1;
-    if (g < 0 || g >= kGasChannels || c < 0 || c >= kGasChoices)
-        return;  // outside the table: the line is skipped
-    GasChoice& entry = s.GasTable[static_cast<int>(g)][static_cast<int>(c)];
+    int g = 0;
+    int c = 0;
+    if (!v.Index(1, kGasChannels, g) || !v.Index(2, kGasChoices, c))
+        return;  // not numbers, or outside the table: the line is skipped
+    GasChoice& entry = s.GasTable[g][c];
     entry.Name = v.Text(3);
     entry.Enabled = v.Truth(4);
     entry.Locked = v.Truth(5);
