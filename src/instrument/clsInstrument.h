@@ -41,6 +41,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace db {
+class Connection;
+}
+
 // Reset values of the instrument's own passwords, kept in one place. Never logged.
 namespace InstrumentDefaults {
 QString UserPassword();
@@ -213,14 +217,19 @@ public:
 
     // ---- storage in the database -----------------------------------------------------
     // Replaces this instrument's rows in cLatestHist and (when BumpFunction is 1)
-    // cLatestBumpHist, in one transaction. False when the database file is missing or a
-    // statement failed (then nothing changed; errorText receives the reason).
+    // cLatestBumpHist, in one transaction. False when there is no database or a statement
+    // failed (then nothing changed; errorText receives the reason). The first form uses the
+    // program's current database (modMain::OpenDatabase).
     bool HistoryUpdate(QString* errorText = nullptr) const;
     bool HistoryUpdate(const QString& databasePath, QString* errorText = nullptr) const;
-    // Fills identity, interval and gas descriptions from the Log_Head row of SeqNo and Model,
-    // raising no flag. False when the file or the row is missing or a read failed.
+    bool HistoryUpdate(db::Connection& conn, QString* errorText = nullptr) const;
+    // Fills identity, interval and gas descriptions (records 0..2) from the Log_Head row of
+    // SeqNo and Model, raising no flag. False when there is no database or no such row, or a
+    // read failed (values stored before the failure keep their new values).
     bool LoadDatabase(int32_t SeqNo, const QString& Model, QString* errorText = nullptr);
     bool LoadDatabase(const QString& databasePath, int32_t SeqNo, const QString& Model,
+                      QString* errorText = nullptr);
+    bool LoadDatabase(db::Connection& conn, int32_t SeqNo, const QString& Model,
                       QString* errorText = nullptr);
 
 private:

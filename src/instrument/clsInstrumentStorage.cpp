@@ -102,22 +102,52 @@ QString GasColumns(const char* const* tail, int tailCount)
 
 }  // namespace
 
+namespace {
+
+// Runs work on a connection that open() makes; false with the reason when either throws.
+template <typename Open, typename Work>
+bool WithConnection(Open open, Work work, QString* errorText)
+{
+    try {
+        db::Connection conn = open();
+        return work(conn);
+    } catch (const db::Error& e) {
+        if (errorText)
+            *errorText = e.Text();
+        return false;
+    }
+}
+
+bool IsDatabaseFile(const QString& path, QString* errorText)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
+    if (errorText)
+        *errorText = QStringLiteral("No database file: %1").arg(path);
+    return false;
+}
+
+}  // namespace
+
 bool clsInstrument::HistoryUpdate(QString* errorText) const
 {
-    return HistoryUpdate(modMain::DatabasePath, errorText);
+    return WithConnection([] { return modMain::OpenDatabase(); },
+                          [&](db::Connection& conn) { return HistoryUpdate(conn, errorText); }, errorText);
 }
 
 bool clsInstrument::HistoryUpdate(const QString& databasePath, QString* errorText) const
 {
-    if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile()) {
-        if (errorText)
-            *errorText = QStringLiteral("No database file: %1").arg(databasePath);
+    if (!IsDatabaseFile(databasePath, errorText))
         return false;
-    }
+    return WithConnection([&] { return db::Connection::Open(databasePath); },
+                          [&](db::Connection& conn) { return HistoryUpdate(conn, errorText); }, errorText);
+}
+
+bool clsInstrument::HistoryUpdate(db::Connection& conn, QString* errorText) const
+{
     const InstrumentKey key{modMain::IdForStorage(StationID(), 1), modMain::IdForStorage(UserID(), 0),
                             modMain::EmptyIdPlaceholder(SerialNo(), 2)};
     try {
-        db::Connection conn = db::Connection::Open(databasePath);
         db::Transaction tx(conn);
 
         static const char* const calTail[] = {"AutoCal", "CalDate", "Before", "After"};
@@ -163,17 +193,24 @@ bool clsInstrument::HistoryUpdate(const QString& databasePath, QString* errorTex
 
 bool clsInstrument::LoadDatabase(int32_t SeqNo, const QString& Model, QString* errorText)
 {
-    return LoadDatabase(modMain::DatabasePath, SeqNo, Model, errorText);
+    return WithConnection([] { return modMain::OpenDatabase(); },
+                          [&](db::Connection& conn) { return LoadDatabase(conn, SeqNo, Model, errorText); },
+                          errorText);
 }
 
 bool clsInstrument::LoadDatabase(const QString& databasePath, int32_t SeqNo, const QString& Model,
                                  QString* errorText)
 {
-    if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile()) {
-        if (errorText)
-            *errorText = QStringLiteral("No database file: %1").arg(databasePath);
+    if (!IsDatabaseFile(databasePath, errorText))
         return false;
-    }
+    return WithConnection([&] { return db::Connection::Open(databasePath); },
+                          [&](db::Connection& conn) { return LoadDatabase(conn, SeqNo, Model, errorText); },
+                          errorText);
+}
+
+bool clsInstrument::LoadDatabase(db::Connection& conn, int32_t SeqNo, const QString& Model, QString* errorText)
+{
+    // Gas1 to Gas3 go to the three gas records; Gas4 to Gas6 have no record in the model.
     static const char* const gasFields[] = {"Name", "Desit", "Point", "Unit", "Full", "Enable",
                                             "Max", "Min", "Avr", "MaxDate", "MinDate"};
     constexpr int kGasFieldCount = 11;
@@ -183,7 +220,6 @@ bool clsInstrument::LoadDatabase(const QString& databasePath, int32_t SeqNo, con
             columns += QStringLiteral(",Gas%1%2").arg(n).arg(QLatin1String(field));
 
     try {
-        db::Connection conn = db::Connection::Open(databasePath);
         db::Statement q = conn.Prepare(
             QStringLiteral("SELECT %1 FROM Log_Head WHERE SeqNo = ? AND Model = ?").arg(columns));
         q.Bind(1, static_cast<int64_t>(SeqNo)).Bind(2, Model);

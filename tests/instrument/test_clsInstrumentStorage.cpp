@@ -214,3 +214,26 @@ TEST_F(InstrumentStorage, LoadDatabaseOfAnotherModelLoadsNothing)
     EXPECT_EQ(inst.SerialNo(), QString(20, QLatin1Char('-')));
     EXPECT_FALSE(inst.LoadDatabase(dir_.filePath(QStringLiteral("none.mdb")), 5, QStringLiteral("OTHER")));
 }
+
+TEST_F(InstrumentStorage, CurrentDatabaseIsUsedWhenNoPathIsGiven)
+{
+    modMain::CloseDatabase();
+    QString error;
+    Inst a = Calibrated(QStringLiteral("SN-A"));
+    EXPECT_FALSE(a.HistoryUpdate(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(a.LoadDatabase(1, QStringLiteral("ZL-4")));
+
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base.path());
+    ASSERT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened) << opening.problems.join(' ').toStdString();
+    EXPECT_TRUE(a.HistoryUpdate(&error)) << error.toStdString();
+    {
+        db::Connection conn = modMain::OpenDatabase();
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM cLatestHist"));
+        ASSERT_TRUE(q.Step());
+        EXPECT_EQ(q.ColumnInt64(0), 1);
+    }
+    modMain::CloseDatabase();
+}
