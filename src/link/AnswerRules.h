@@ -92,6 +92,7 @@ void AddCalibrationAnswers(AnswerRuleTable& table);
 void AddSettingAnswers(AnswerRuleTable& table);
 void AddOptionAnswers(AnswerRuleTable& table);
 void AddLiveAnswers(AnswerRuleTable& table);
+void AddDumpAnswers(AnswerRuleTable& table);
 
 // Blanks (only) removed at both ends, as the instrument's texts are trimmed.
 QString TrimBlanks(const QString& text);

@@ -8,6 +8,7 @@
 // or 5 (write), sends one frame and waits in a local event loop, woken by status changes,
 // until the receive side or the engine tick has changed Status: 6 accepted, 7 failed,
 // 8 cancelled.
+#include "link/BinaryLogReader.h"
 #include "link/SerialLog.h"
 #include "link/ZmFrame.h"
 
@@ -17,8 +18,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class clsInstrument;
+class DumpListing;
 class AnswerContext;
 namespace serial {
 class SerialControl;
@@ -143,6 +147,36 @@ public:
     // The engine tick period (100 ms); tests shorten it.
     void SetEngineTickInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
 
+    // --- memory image and flash listing (uclZmifDump.cpp) ------------------------------------
+    // How the last transfer ended.
+    enum class DumpOutcome { Done, TimedOut, Cancelled, LinkLost, Failed, FileError };
+    // Blocks sb..eb (at least sb) of the instrument's log memory into the image file; the whole
+    // range 0..511 (or a missing file) starts from a fresh image of 0x20000 bytes of 0xFF.
+    // True only when every block requested arrived.
+    bool GetBinDump(QString& FilePath, int16_t sb, int16_t eb);
+    // The whole image, repeated once when a block did not arrive in time ("One more time !").
+    DumpOutcome FetchBinDump(const QString& FilePath);
+    DumpOutcome LastDumpOutcome() const;
+    // The message of a transfer that failed on its file (empty otherwise).
+    QString DumpError() const;
+    // Hands the image file to the collection's reader; always True.
+    bool ReadBinDump(const QString& FilePath, const BinaryLogReader& obj);
+    template <class Collection>
+        requires(!std::is_same_v<std::remove_cv_t<Collection>, BinaryLogReader>)
+    bool ReadBinDump(const QString& FilePath, Collection& obj)
+    {
+        return ReadBinDump(FilePath, BinaryLogOf(obj));
+    }
+    // Only the used parts of each log region.
+    bool GetFastBinDump(const QString& FilePath);
+    bool GetBinDump2(int16_t sb, int16_t eb, int16_t recsize);
+    // 1 only empty records, 2 only used ones, 3 both (0 nothing read) from `address` of the image.
+    int16_t inRecord(int32_t address, int16_t recsize, bool& Break);
+    // The flash memory as a hexadecimal listing; True when all 256 pieces arrived.
+    bool GetRomDump2(const QString& FileNames);
+    // The listing's waiting lines, fed by the "EF,R" answers.
+    DumpListing& DumpList();
+
 signals:
     void OnConnect();
     void Densty(float& Value1, float& Value2, float& Value3, float& Value4, float& Value5);
@@ -177,6 +211,17 @@ private:
     void EndOnLostLink();
     static bool NeverResent(const QString& frame);
     bool ExchangeWaiting() const;
+
+    // Memory image (uclZmifDump.cpp).
+    struct DumpState;
+    DumpState& Dump();
+    void FailDump(DumpOutcome outcome, const QString& message);
+    bool PrepareImage(const QString& FilePath, bool newImage);
+    void FetchRawBlock(int16_t block);
+    bool LeaveOnLostLink();
+    bool EndTransfer(bool completed);
+    bool FetchFastRegion(int16_t first, int16_t last, int16_t recordSize);
+    std::shared_ptr<DumpState> m_dump;
 
     // Parser (uclZmifParser.cpp).
     bool ParseResponse(QString& text);

@@ -190,6 +190,7 @@ const AnswerRuleTable& AnswerRuleTable::Instance()
         AddSettingAnswers(t);
         AddOptionAnswers(t);
         AddLiveAnswers(t);
+        AddDumpAnswers(t);
         return t;
     }();
     return table;

@@ -146,6 +146,8 @@ QString SimEngine::control(const QString& line)
         faults_ = Faults{};
         counts_.clear();
         total_ = 0;
+    } else if (QString reply; DumpControl(instrument_, command, rest, reply)) {
+        return reply;
     } else {
         return QStringLiteral("error unknown command: ") + command;
     }

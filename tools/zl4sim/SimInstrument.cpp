@@ -5,6 +5,7 @@ namespace zl4sim {
 Instrument::Instrument()
 {
     registerBasics();
+    RegisterDumpHandlers(*this);
 }
 
 void Instrument::registerBasics()

@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated instrument knows and how it answers each command: a table of handlers
 // keyed by "code,direction" over one instrument state. New commands are new table rows.
+#include "SimDump.h"
 #include "SimFrame.h"
 
 #include <QByteArray>
@@ -18,6 +19,8 @@ struct InstrumentState {
     QMap<QByteArray, QByteArray> values;
     // Keys whose answers are cut into this many blocks (ETB between them).
     QMap<QByteArray, int> blocksPerAnswer;
+    // The log memory ("EP,R") and the flash memory ("EF,R").
+    DumpMemory dump;
 };
 
 // One answer: its data blocks (each becomes one frame; all but the last end in ETB),
