@@ -21,6 +21,10 @@ protected:
         QDir().mkpath(dataFolder_);
         dbPath_ = dir_.filePath("ZL4.mdb");
         ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);  // as the start-up opens it
+            ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+        }
         modMain::DataFolder = dataFolder_;
         modMain::DatabasePath = dbPath_;
     }

@@ -1,0 +1,200 @@
+#include <cstring>
+#include "TrendFixture.h"
+#include "logs/TaggedValue.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+
+using namespace imagetest;
+
+namespace {
+
+AlarmSlotSpec Slot(int slot)
+{
+    AlarmSlotSpec s;
+    s.slot = slot;
+    s.alarm = {19, 6, 1 + slot, 10, 0, 0};
+    s.interval = 2;
+    for (int n = 0; n < 360; ++n) {
+        AlarmSample& a = s.samples[static_cast<size_t>(n)];
+        a.mask = n % 3 == 0 ? 0x07 : 0x03;  // every third sample without temperature
+        a.raw = {static_cast<uint16_t>(n), static_cast<uint16_t>(1000 - n), 215};
+        a.sign = n % 5 == 0 ? 0x05 : 0x00;
+    }
+    return s;
+}
+
+}  // namespace
+
+class TrendReload : public TrendFixture {};
+
+TEST_F(TrendReload, IntervalReloadGivesBackWhatWasStored)
+{
+    ImageBuilder b;
+    IntervalLogSpec spec;
+    spec.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2, 500, 1, 25, 50, 35, 25}};
+    spec.blocks = {{ValueRun(0, 100, 2), ValueRun(1, 0, 3), StatusEvent(0, 2, 10), ValueRun(2, 250, 3),
+                    StatusEvent(1, 60, 0, "NEW")}};
+    const ExpectedLog e = b.AddIntervalLog(spec);
+    clsIntervals logs;
+    logs.SetModelName("ZL-4");
+    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+    logs.Item(1)->Update();
+    ASSERT_FALSE(logs.Item(1)->Error()) << logs.Item(1)->FailLine().toStdString();
+    const clsInterval& parsed = *logs.Item(1);
+
+    clsInterval r;
+    r.SetSeqNo(1);
+    r.SetModelName("ZL-4");
+    ASSERT_TRUE(r.ReLoad()) << r.FailLine().toStdString();
+    for (int i : {0, 2, 3, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+        EXPECT_EQ(r.GasBaseInfo(i), parsed.GasBaseInfo(i)) << "GasBaseInfo " << i;
+    EXPECT_EQ(r.GasBaseInfo(13).toInt(), 3 + 2);  // samples plus events
+    for (int g = 0; g < 2; ++g) {
+        for (int i = 0; i <= 24; ++i)
+            EXPECT_EQ(r.GasListInfo(g, i), parsed.GasListInfo(g, i)) << "gas " << g << " index " << i;
+    }
+    EXPECT_FLOAT_EQ(r.GasListInfo(2, 7).toFloat(), -121.0f);  // the temperature has no summary
+    ASSERT_EQ(r.DataCount(), static_cast<int>(e.samples.size()));
+    for (int n = 0; n < r.DataCount(); ++n) {
+        EXPECT_EQ(OleDateToSeconds(r.DateTimes(n)), OleDateToSeconds(e.samples[static_cast<size_t>(n)].time));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(r.GasValue(c, n).toFloat(), e.samples[static_cast<size_t>(n)].values[static_cast<size_t>(c)]);
+    }
+    EXPECT_FLOAT_EQ(r.GasValue(1, 0).toFloat(), 0.0f);  // a stored zero is zero, not "no value"
+    ASSERT_EQ(r.EventCount(), 2);
+    EXPECT_FLOAT_EQ(r.GasEvent(0, 0).toFloat(), -104.0f);
+    EXPECT_EQ(r.ComEvent(1).toString(), "NEW             ");
+
+    clsInterval wrongModel;
+    wrongModel.SetSeqNo(1);
+    wrongModel.SetModelName("OTHER");
+    ASSERT_TRUE(wrongModel.ReLoad());
+    EXPECT_EQ(wrongModel.DataCount(), 0);
+    EXPECT_TRUE(wrongModel.Head().Names.isEmpty());
+}
+
+TEST_F(TrendReload, CondensedViewKeepsTheEdgesOfEachRun)
+{
+    ImageBuilder b;
+    IntervalLogSpec spec;
+    spec.blocks = {{ValueRun(0, 1, 3), ValueRun(0, 2, 2), ValueRun(0, 3, 1)}};  // A A A B B C
+    b.AddIntervalLog(spec);
+    clsIntervals logs;
+    logs.ReadBinaryImage(b.Image());
+    logs.Item(1)->Update();
+
+    clsInterval full;
+    full.SetSeqNo(1);
+    ASSERT_TRUE(full.ReLoad());
+    EXPECT_EQ(full.DataCount(), 6);
+
+    clsInterval condensed;
+    condensed.SetSeqNo(1);
+    ASSERT_TRUE(condensed.ReLoad({true, false}));
+    ASSERT_EQ(condensed.DataCount(), 4);
+    const float expected[] = {1, 1, 2, 3};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_FLOAT_EQ(condensed.GasValue(0, n).toFloat(), expected[n]) << n;
+    EXPECT_EQ(OleDateToSeconds(condensed.DateTimes(1)) - OleDateToSeconds(condensed.DateTimes(0)), 120);
+}
+
+TEST_F(TrendReload, AlarmSlotOf360SamplesWithMasksAndSigns)
+{
+    ImageBuilder b;
+    AlarmSlotSpec slot = Slot(0);
+    slot.samples[99].blank = true;    // before the alarm: the stretch starts at sample 101
+    const ExpectedLog e = b.AddAlarmSlot(slot);
+    clsAlarms alarms;
+    alarms.SetModelName("ZL-4");
+    ASSERT_TRUE(alarms.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(alarms.Count(), 1);
+    clsAlarm& parsed = *alarms.Item(1);
+    EXPECT_EQ(parsed.Key(), "1600 L");
+    EXPECT_EQ(parsed.Head().Names, e.names);
+    EXPECT_EQ(parsed.DataCount(), 0);
+    ExpectSampleFile(e);
+    EXPECT_FLOAT_EQ(e.samples[99].values[0], -101.0f);
+    EXPECT_FLOAT_EQ(e.samples[101].values[0], 10.1f);  // 101 / 10^1
+    EXPECT_FLOAT_EQ(e.samples[110].values[2], -21.5f); // sign bit 2
+    EXPECT_FLOAT_EQ(e.samples[111].values[2], -101.0f); // mask 07: no temperature
+    EXPECT_EQ(e.samples[180].time, e.dates);           // record 181 is the alarm moment
+
+    parsed.Update();
+    ASSERT_FALSE(parsed.Error()) << parsed.FailLine().toStdString();
+    EXPECT_EQ(CountRows("Log_head", "Types = 2 AND Dcount = 360 AND Last IS NULL AND Names LIKE 'al%'"), 1);
+    EXPECT_EQ(CountRows("Alarm_Data"), 0);
+    clsAlarms again;
+    again.SetModelName("ZL-4");
+    again.ReadBinaryImage(b.Image());
+    again.Item(1)->Update();
+    EXPECT_FALSE(again.Item(1)->Error());
+    EXPECT_EQ(CountRows("Log_head"), 1);
+
+    clsAlarm r;
+    r.SetSeqNo(1);
+    ASSERT_TRUE(r.ReLoad()) << r.FailLine().toStdString();
+    ASSERT_EQ(r.DataCount(), 360);
+    EXPECT_TRUE(logs::IsNullTag(r.GasBaseInfo(3)));
+    for (int n = 0; n < 360; ++n) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(r.Value(c, n), e.samples[static_cast<size_t>(n)].values[static_cast<size_t>(c)]) << n;
+    }
+    EXPECT_EQ(r.Value(3, 0), 0.0f);
+}
+
+TEST_F(TrendReload, AlarmSampleDecoding)
+{
+    // 00 03 00 FA 01 2C 00 DC 01 with decimals 1, 0, 1: -25.0, 300, 22.0; mask 07 drops the temperature.
+    const QByteArray sample = QByteArray::fromHex("000300FA012C00DC01");
+    clsAlarm a;
+    a.Head().Gas[0].Point = 1;
+    a.Head().Gas[0].Enable = true;
+    a.Head().Gas[1].Point = 0;
+    a.Head().Gas[1].Enable = true;
+    a.Head().Gas[2].Point = 1;
+    a.Head().Gas[2].Enable = true;
+    qint64 c = 0;
+    ASSERT_TRUE(a.SetData(modBinaryDump::View(sample), c, 0));
+    EXPECT_EQ(c, 9);
+    QByteArray withMask7 = sample;
+    withMask7[1] = '\x07';
+    c = 0;
+    a.SetData(modBinaryDump::View(withMask7), c, 1);
+    const QByteArray bytes = a.Samples().Bytes();
+    ASSERT_EQ(bytes.size(), 40);
+    auto value = [&](int record, int ch) {
+        float v;
+        std::memcpy(&v, bytes.constData() + record * 20 + 8 + ch * 4, 4);
+        return modTrendFile::StoredToValue(v);
+    };
+    EXPECT_FLOAT_EQ(value(0, 0), -25.0f);
+    EXPECT_FLOAT_EQ(value(0, 1), 300.0f);
+    EXPECT_FLOAT_EQ(value(0, 2), 22.0f);
+    EXPECT_FLOAT_EQ(value(1, 2), -101.0f);
+}
+
+TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
+{
+    ImageBuilder b;
+    for (int k : {0, 1, 5, 6, 7})
+        b.AddAlarmSlot(Slot(k));
+    AlarmSlotSpec far = Slot(1);
+    far.logNo = 9;  // names a slot beyond the area
+    b.AddAlarmSlot(far);
+    clsAlarms alarms;
+    ASSERT_TRUE(alarms.ReadBinaryImage(b.Image()));
+    // Slots 2..4 empty, 5..7 used: the walk starts at slot 5 and wraps to 0 and 1.
+    ASSERT_EQ(alarms.Count(), 5);
+    const char* keys[] = {"18560 L", "21952 L", "25344 L", "1600 L", "4992 L"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(alarms.Item(i + 1)->Key(), keys[i]);
+    EXPECT_FALSE(alarms.Item(5)->HeaderValid());
+    EXPECT_TRUE(alarms.FailLine().contains("slot 9"));
+    for (const auto& r : alarms)
+        r->Update();
+    EXPECT_EQ(CountRows("Log_head"), 4);  // no junk log for the rejected slot
+
+    clsAlarms none;
+    EXPECT_FALSE(none.ReadBinaryImage(QByteArray(kImageSize, '\xFF')));
+    EXPECT_EQ(none.Count(), 0);
+}
