@@ -12,6 +12,8 @@
 #include "link/SerialLog.h"
 #include "link/ZmFrame.h"
 
+#include "core/OleDate.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +24,7 @@
 #include <type_traits>
 
 class clsInstrument;
+class QElapsedTimer;
 class DumpListing;
 class AnswerContext;
 namespace serial {
@@ -177,6 +180,50 @@ public:
     // The listing's waiting lines, fed by the "EF,R" answers.
     DumpListing& DumpList();
 
+    // --- reading the instrument (uclZmifRead.cpp) --------------------------------------------
+    // Every request of the read table into iObj (cleared first); stops at the first failed one.
+    bool GetInstrument(clsInstrument* iObj);
+    // The identity requests only, without clearing iObj.
+    bool GetRomNo(clsInstrument* iObj);
+    // One request into iObj; the instrument held before is held again afterwards.
+    bool GetInstPart(const QString& strCmd, clsInstrument* iObj);
+    bool GetLatestHistory(clsInstrument* iObj);
+    bool GetLatestBumpHistory(clsInstrument* iObj);
+    // On failure both channels are marked as having no sensor.
+    bool GetGasInfo(clsInstrument* iObj);
+    // On failure both auto-calibration values are -101, flagged for the next upload.
+    bool GetAutoCalDensty(clsInstrument* iObj);
+
+    // --- settings upload and clock (uclZmifWrite.cpp) ----------------------------------------
+    // The flagged settings of iObj, then the commit "DW,W," (and "FB,W," when AsfactorySave).
+    // True when at least one write was made and none failed. (The one-argument SetInstrument
+    // above only sets the instrument that answers go into.)
+    bool SetInstrument(clsInstrument* iObj, bool AsfactorySave);
+    bool SetDateTime(OleDate vData);
+    bool SetCheckData();
+
+    // --- calibration and instrument commands (uclZmifCal.cpp) --------------------------------
+    bool SpanCal(const QString& GasFlag);
+    bool ZeroCal(const QString& GasFlag);
+    bool ZeroStatus(int Index) const;
+    bool SpanStatus(int Index) const;
+    bool zCal(const QString& O2denst);
+    bool RestoreFactorySet();
+    bool SHWetDry(int16_t isDry);
+    bool SetPump(bool Values);
+    bool BodyDataClear();
+    bool PowerDataClear();
+    bool DefaultInstrument();
+    bool SHOnOff(int16_t OnOff);
+    bool UpdateCalibrationFactor(const QString& Datas, QString& failes);
+    // Always True: the line drops once the instrument is off.
+    bool BodyPowerOff();
+    // Whether the instrument acknowledged the last "RO,W," (False before any).
+    bool PowerOffAcknowledged() const { return m_powerOffAcknowledged; }
+    // Completion polls give up after this many seconds (besides Cancel).
+    int CompletionLimit() const { return m_completionLimitSeconds; }
+    void SetCompletionLimit(int seconds) { m_completionLimitSeconds = seconds; }
+
 signals:
     void OnConnect();
     void Densty(float& Value1, float& Value2, float& Value3, float& Value4, float& Value5);
@@ -223,6 +270,17 @@ private:
     bool FetchFastRegion(int16_t first, int16_t last, int16_t recordSize);
     std::shared_ptr<DumpState> m_dump;
 
+    // Reading, upload and commands (uclZmifRead.cpp, uclZmifWrite.cpp, uclZmifCal.cpp).
+    bool ReadExchange(const QString& commandText, bool interMessage);
+    bool ReadSlots(int to);
+    bool GetLatestResults(const QString& commandText, clsInstrument* iObj);
+    void SendAndWait(bool& success, const QString& frame, bool& written);
+    void WaitTicks(int ticks);
+    static void WaitWholeSeconds(int seconds);
+    bool CompletionTimeUp(const QElapsedTimer& clock);
+    bool RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
+                          int32_t pollStatus, bool poll);
+
     // Parser (uclZmifParser.cpp).
     bool ParseResponse(QString& text);
 
@@ -263,4 +321,7 @@ private:
     bool m_completionAck = false;
     QString m_zeroResult;
     QString m_spanResult;
+    QString m_zeroCalReply; // the oxygen zero's reply text; no answer sets it yet
+    bool m_powerOffAcknowledged = false;
+    int m_completionLimitSeconds = 600;
 };

@@ -119,6 +119,8 @@ void uclZmif::HandleAnswer(QString answer, bool infrared)
         accepted = ParseResponse(m_lastIrAnswer);
     } else {
         accepted = ParseResponse(answer);
+        // The upload compares an echoed frame with the last answer on either link.
+        m_lastIrAnswer = answer;
     }
     if (accepted) {
         if (terminator == QChar(ETB))

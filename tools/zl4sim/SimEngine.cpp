@@ -148,6 +148,8 @@ QString SimEngine::control(const QString& line)
         total_ = 0;
     } else if (QString reply; DumpControl(instrument_, command, rest, reply)) {
         return reply;
+    } else if (QString reply = SettingsControl(instrument_, command, rest); !reply.isEmpty()) {
+        return reply;
     } else {
         return QStringLiteral("error unknown command: ") + command;
     }

@@ -6,6 +6,7 @@ Instrument::Instrument()
 {
     registerBasics();
     RegisterDumpHandlers(*this);
+    RegisterSettingCommands(*this);
 }
 
 void Instrument::registerBasics()

@@ -3,6 +3,7 @@
 // keyed by "code,direction" over one instrument state. New commands are new table rows.
 #include "SimDump.h"
 #include "SimFrame.h"
+#include "SimSettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,8 @@ struct InstrumentState {
     QMap<QByteArray, int> blocksPerAnswer;
     // The log memory ("EP,R") and the flash memory ("EF,R").
     DumpMemory dump;
+    // Settings and results answered by the read, write and command handlers.
+    SimSettings settings = SimSettings::Defaults();
 };
 
 // One answer: its data blocks (each becomes one frame; all but the last end in ETB),

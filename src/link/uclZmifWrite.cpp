@@ -1,0 +1,190 @@
+// Writing edited settings to the instrument (only what is flagged, in a fixed order, then the
+// commit "DW,W,"), setting its clock and the check-data write.
+#include "link/uclZmif.h"
+
+#include "core/OleDate.h"
+#include "core/Vb.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int kTextUploadStarted = 5536;
+constexpr int kTextUploadFinished = 5537;
+constexpr int kTextUploadFailed = 5538;
+
+using GM = clsInstrument::GasMember;
+using GF = clsInstrument::GasFlag;
+
+// The text followed by blanks, cut to n characters.
+QString Padded(const QString& text, int n)
+{
+    return (text + QString(n, QLatin1Char(' '))).left(n);
+}
+
+QString EntryNumber(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString GeneralDate(const QDateTime& when)
+{
+    return vb::VariantText(QVariant(when));
+}
+
+// The level rows: both gases always travel together. The instrument returns the frame it took;
+// for the rows marked `echoChecked` the flags are cleared only when it did.
+struct LevelRow {
+    const char* code;
+    GM member;
+    GF flag;
+    bool echoChecked;
+};
+
+constexpr LevelRow kLevelRows[] = {
+    {"A1", GM::Warning, GF::Warn, true},  {"A2", GM::Alarm, GF::Alarm, true},
+    {"A3", GM::AlarmH, GF::AlarmH, true}, {"AS", GM::Stel, GF::Stel, false},
+    {"AW", GM::Twa, GF::Twa, false},      {"SA", GM::AutoCalib, GF::AutoCal, true},
+};
+constexpr int kLevelPasses = 3;
+
+// Eight characters with the gas's decimals; throws ValueTooWide for a value that does not fit.
+QString LevelText(const clsInstrument& inst, GM member, int gas)
+{
+    return modGasCommon::UploadValueText(inst.Value(member, gas).toFloat(), inst.GasPoint(gas));
+}
+
+} // namespace
+
+void uclZmif::SendAndWait(bool& success, const QString& frame, bool& written)
+{
+    if (!success)
+        return;
+    SetStatus(StWriting);
+    DataSend(frame, true);
+    WaitWhile([this] { return m_status == StWriting; });
+    if (m_status == StDone)
+        written = true;
+    else
+        success = false;
+}
+
+bool uclZmif::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
+{
+    bool success = false;
+    bool written = false;
+    const QDateTime started = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    clock.start();
+    const auto send = [&](const QString& commandText) {
+        SendAndWait(success, BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
+        return success;
+    };
+
+    if (iObj) {
+        SetCancel(false);
+        success = true;
+        m_instrument = iObj;
+        clsInstrument& inst = *iObj;
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {GeneralDate(started)}));
+
+        if (inst.Change_SerialNo() && send(QStringLiteral("IN,W,") + Padded(inst.SerialNo(), 20)))
+            inst.SetChange_SerialNo(false);
+        if (inst.Change_StationID() && send(QStringLiteral("XS,W,**,") + Padded(inst.StationID(), 16)))
+            inst.SetChange_StationID(false);
+        if (inst.Change_UserID() && send(QStringLiteral("XZ,W,**,") + Padded(inst.UserID(), 16)))
+            inst.SetChange_UserID(false);
+
+        for (int pass = 0; pass < kLevelPasses; ++pass) {
+            for (const LevelRow& row : kLevelRows) {
+                if (!inst.FlagValue(row.flag, 0) && !inst.FlagValue(row.flag, 1))
+                    continue;
+                QString frame;
+                try {
+                    frame = BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
+                                           + LevelText(inst, row.member, 0) + QLatin1Char(',')
+                                           + LevelText(inst, row.member, 1),
+                                       QChar(ZmFrame::EOT));
+                } catch (const modGasCommon::ValueTooWide& e) {
+                    // Cutting the value would set another level: the row fails, nothing is sent.
+                    WriteSerialLog(QStringLiteral("<<< value refused at %1,W >>> %2")
+                                       .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
+                    success = false;
+                    continue;
+                }
+                SendAndWait(success, frame, written);
+                if (success && (!row.echoChecked || frame == m_lastIrAnswer)) {
+                    inst.SetFlagValue(row.flag, 0, false);
+                    inst.SetFlagValue(row.flag, 1, false);
+                }
+            }
+        }
+
+        if (inst.Change_Interval()
+            && send(QStringLiteral("XP,W,")
+                    + (QStringLiteral("000") + QString::number(inst.Intervals())).right(3)))
+            inst.SetChange_Interval(false);
+        // -1 stands for a value the instrument did not give: never sent.
+        if ((inst.Change_CalInitialGo() || inst.Change_BumpInitialGo()) && inst.CalInitialGo() != -1
+            && inst.BumpInitialGo() != -1
+            && send(QStringLiteral("OI,W,%1,%2").arg(inst.BumpInitialGo()).arg(inst.CalInitialGo()))) {
+            inst.SetChange_BumpInitialGo(false);
+            inst.SetChange_CalInitialGo(false);
+        }
+        for (int n = 0; n < clsInstrument::kListEntries; ++n)
+            if (inst.Change_StationList(n)
+                && send(QStringLiteral("XS,W,") + EntryNumber(n) + QLatin1Char(',')
+                        + Padded(inst.StationList(n), 16)))
+                inst.SetChange_StationList(n, false);
+        for (int n = 0; n < clsInstrument::kListEntries; ++n)
+            if (inst.Change_UserList(n)
+                && send(QStringLiteral("XZ,W,") + EntryNumber(n) + QLatin1Char(',')
+                        + Padded(inst.UserList(n), 16)))
+                inst.SetChange_UserList(n, false);
+
+        if (written)
+            send(QStringLiteral("DW,W,"));
+    }
+    if (AsfactorySave)
+        send(QStringLiteral("FB,W,"));
+
+    const QString now = GeneralDate(QDateTime::currentDateTime());
+    if (success) {
+        const qint64 seconds = clock.elapsed() / 1000;
+        const QString elapsed = QStringLiteral("%1:%2:%3")
+                                    .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                                    .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, elapsed}));
+    } else {
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
+    }
+    return written ? success : false;
+}
+
+bool uclZmif::SetDateTime(OleDate vData)
+{
+    QDate date;
+    QTime time;
+    if (!OleDateToParts(vData, date, time))
+        return false; // no clock to set: nothing sent
+    m_tickCounter = 0;
+    const QString stamp = QStringLiteral("%1%2%3%4%5%6")
+                              .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
+                              .arg(date.month(), 2, 10, QLatin1Char('0'))
+                              .arg(date.day(), 2, 10, QLatin1Char('0'))
+                              .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                              .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                              .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return Exchange(QStringLiteral("HC,W,") + stamp, StWriting) == StDone;
+}
+
+bool uclZmif::SetCheckData()
+{
+    m_tickCounter = 0;
+    return Exchange(QStringLiteral("XH,W,"), StWriting) == StDone;
+}
