@@ -1,13 +1,41 @@
 #include "mainwindow/shell/ShellSettings.h"
 
+#include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 
 namespace shellsettings {
 
-ShellSettings& Current()
+QFont ToQFont(const modMain::FontSetting& setting)
 {
-    static ShellSettings settings;
-    return settings;
+    // The designed face when none is stored; fontconfig maps it to a metric-compatible font,
+    // and Japanese texts fall back to the installed CJK font.
+    QFont font(setting.Name.isEmpty() ? QStringLiteral("Arial") : setting.Name);
+    font.setPointSizeF(setting.Size > 0 ? setting.Size : 9);
+    font.setBold(setting.Bold);
+    font.setItalic(setting.Italic);
+    font.setUnderline(setting.Underline);
+    return font;
+}
+
+modMain::FontSetting FromQFont(const QFont& font)
+{
+    modMain::FontSetting s;
+    s.Name = font.family();
+    s.Size = float(font.pointSizeF());
+    s.Bold = font.bold();
+    s.Italic = font.italic();
+    s.Underline = font.underline();
+    return s;
+}
+
+QColor ToQColor(int32_t rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+int32_t FromQColor(const QColor& color)
+{
+    return modMain::Rgb(color.red(), color.green(), color.blue());
 }
 
 QString FontCaption(const QFont& font)
@@ -15,10 +43,30 @@ QString FontCaption(const QFont& font)
     return QStringLiteral("%1(%2)").arg(font.family()).arg(font.pointSizeF());
 }
 
-void FillLoadTimeValues(ShellSettings&) {}
+void ApplyWindowSettings(const modMain::Settings& settings, frmMain& window)
+{
+    if (settings.SizeValues) {
+        const modMain::WindowSize& size = *settings.SizeValues;
+        window.resize(std::max(1, twips::ToPixels(size.Width)), std::max(1, twips::ToPixels(size.Height)));
+        window.setWindowState(size.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    }
+    if (settings.DataSelect)
+        for (int i = 0; i < 3; ++i)
+            window.data()->chkLog[i]->setChecked((*settings.DataSelect)[i]);
+}
 
-void LoadSettingsFile(ShellSettings&, const QString&, frmMain*) {}
-
-void SaveSettingsFile(const ShellSettings&, const QString&, frmMain*) {}
+void StoreWindowSettings(const frmMain& window, modMain::Settings& settings)
+{
+    modMain::WindowSize size;
+    size.State = window.isMaximized() ? 2 : (window.isMinimized() ? 1 : 0);
+    const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    size.Width = twips::FromPixels(normal.width());
+    size.Height = twips::FromPixels(normal.height());
+    settings.SizeValues = size;
+    std::array<bool, 3> select{};
+    for (int i = 0; i < 3; ++i)
+        select[i] = window.data()->chkLog[i]->isChecked();
+    settings.DataSelect = select;
+}
 
 }  // namespace shellsettings

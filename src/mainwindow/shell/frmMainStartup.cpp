@@ -6,6 +6,10 @@
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
+#include "core/CommandLine.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "instrument/DefaultInstrument.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/serial/PortNames.h"
 #include "platform/serial/UsbConverterFinder.h"
@@ -28,19 +32,16 @@ QString GeneralDateText(const QDateTime& when)
 
 void frmMain::InitMainDefaults()
 {
-    ShellSettings& s = shellsettings::Current();
-    s.DataLocation = appFolder_;
-    s.GraphColors = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 128, 0)};
-    // The designed face; fontconfig maps it to a metric-compatible font, and Japanese texts
-    // fall back to the installed CJK font.
-    if (s.DisplayFont.family().isEmpty() || s.DisplayFont == QFont())
-        s.DisplayFont = QFont(QStringLiteral("Arial"));
-    s.DisplayFont.setPointSize(9);
+    modMain::Settings& s = modMain::CurrentSettings;
+    // DataLocation, graph colours, font size, calibration ranges, print widths, waiting times
+    // and the Completely switches.
+    modMain::ApplyBuiltInDefaults(s, appFolder_);
     SetPage* p = set_;
-    p->cmdOptionDisp[0]->setText(shellsettings::FontCaption(s.DisplayFont));
-    p->cmdOptionDisp[0]->setFont(s.DisplayFont);
+    const QFont font = shellsettings::ToQFont(s.DisplayFont);
+    p->cmdOptionDisp[0]->setText(shellsettings::FontCaption(font));
+    p->cmdOptionDisp[0]->setFont(font);
     for (int i = 0; i < 3; ++i)
-        SetPage::SetButtonColor(p->cmdOptionDisp[i + 1], s.GraphColors[i]);
+        SetPage::SetButtonColor(p->cmdOptionDisp[i + 1], shellsettings::ToQColor(s.GraphColors[i]));
     tmrInter.setInterval(100);
     tmrInter.start();
     download_->shpStatus[0]->SetColors(LampGreen);
@@ -56,12 +57,13 @@ void frmMain::InitMainDefaults()
     LastExportFileName.clear();
     history_->optHistory[0]->setChecked(true);
     history_->optBumpHistory[0]->setChecked(true);
+    modMain::ApplyBuiltInGasDefaults(modMain::DefaultInstrument(), s);
     ShowingStoredInstrument = false;
     CalibrationFrameOpen = false;
-    download_->cmdInportDat->setVisible(s.DebugControls);
-    data_->chkRawData->setVisible(s.DebugControls);
-    cmdInst[6]->setVisible(s.DebugControls);
-    download_->chkAutoLoad[2]->setVisible(s.ServiceMode);
+    download_->cmdInportDat->setVisible(modMain::DebugControls);
+    data_->chkRawData->setVisible(modMain::DebugControls);
+    cmdInst[6]->setVisible(modMain::DebugControls);
+    download_->chkAutoLoad[2]->setVisible(modMain::ServiceMode);
 }
 
 void frmMain::ApplyDisplayFont(const QFont& font)
@@ -93,8 +95,11 @@ void frmMain::LoadMainCaptions()
         const int buttons[6] = {5002, 5003, 5004, 5009, 5006, 5007};
         for (int i = 0; i < 6; ++i)
             SetButtonCaption(i, modMain::LoadMessage(buttons[i]));
-        set_->gasNames = shellsettings::Current().GasNames;
-        dataView_->gasNames = shellsettings::Current().GasNames;
+        QStringList gasNames;
+        for (int i = 0; i < 6; ++i)
+            gasNames << modMain::DefaultInstrument().gasName(i);
+        set_->gasNames = gasNames;
+        dataView_->gasNames = gasNames;
         for (Page* page : {static_cast<Page*>(download_), static_cast<Page*>(instruments_),
                            static_cast<Page*>(data_), static_cast<Page*>(dataView_), static_cast<Page*>(history_),
                            static_cast<Page*>(set_)})
@@ -106,11 +111,11 @@ void frmMain::LoadMainCaptions()
 
 bool frmMain::OpenCommPort()
 {
-    ShellSettings& s = shellsettings::Current();
+    modMain::Settings& s = modMain::CurrentSettings;
     const QStringList ports = serial::FindUsbConverterPorts(QStringLiteral("VID_10C4&PID_EA60"));
     s.IrCommNum = 0;
     if (ports.size() == 1) {
-        s.IrCommNum = ports.first().mid(3).toInt();
+        s.IrCommNum = int16_t(ports.first().mid(3).toInt());
     } else if (ports.size() > 1) {
         ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(20014), modMain::LoadMessageOrEmpty(20015),
                                  ui::Icon::Critical, ui::Buttons::Ok);
@@ -134,23 +139,28 @@ bool frmMain::OpenCommPort()
 
 bool frmMain::Form_Load()
 {
-    ShellSettings& s = shellsettings::Current();
+    modMain::Settings& s = modMain::CurrentSettings;
     // 1, 2
     appFolder_ = QDir::currentPath();
     FirstActivation = true;
     uclZM43->SetLogFolder(appFolder_);
     // 3: load-time values
-    shellsettings::FillLoadTimeValues(s);
+    s.FactAutoCal = {-101, -101, -101};
+    s.GasTable = modMain::BuiltInGasTable();
     // 4, 5
     InitMainDefaults();
     s.TrendSearchBefore = -30;
     s.TrendSearchAfter = 45;
     s.Retry = 3;
     s.Timeout = 3;
-    // 6: the settings file (it may set the window size and state)
-    shellsettings::LoadSettingsFile(s, appFolder_, this);
+    // 6: the settings file; it fills the default instrument and sets the window's size,
+    // state and grouping boxes
+    modMain::LoadSettingsFile(appFolder_);
+    modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
+    shellsettings::ApplyWindowSettings(s, *this);
     // 7: database and lock
-    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(s.DataLocation);
+    const modMain::DatabaseOpening opening =
+        modMain::OpenDatabaseAndLock(s.DataLocation.isEmpty() ? appFolder_ : s.DataLocation);
     if (opening.outcome == modMain::DatabaseOpening::Outcome::HeldByOther) {
         ui::Current().MessageBox(this, opening.message, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical,
                                  ui::Buttons::Ok);
@@ -170,20 +180,20 @@ bool frmMain::Form_Load()
     }
     AutoLoadClicksEnabled = true;
     // 9, 10: font and colour buttons
-    set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(s.DisplayFont));
+    const QFont font = shellsettings::ToQFont(s.DisplayFont);
+    set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(font));
     for (int i = 0; i < 3; ++i)
-        SetPage::SetButtonColor(set_->cmdOptionDisp[i + 1], s.GraphColors[i]);
+        SetPage::SetButtonColor(set_->cmdOptionDisp[i + 1], shellsettings::ToQColor(s.GraphColors[i]));
     // 11, 12: display font, bold page titles
-    ApplyDisplayFont(s.DisplayFont);
-    set_->cmdOptionDisp[0]->setFont(s.DisplayFont);
+    ApplyDisplayFont(font);
     // 13
     LoadMainCaptions();
     // 14, 15: the port
     uclZM43->hide();
     uclZM43->SetSerialComm(false);
     OpenCommPort();
-    uclZM43->SetRetry(int16_t(s.Retry));
-    uclZM43->SetTimeout(int16_t(s.Timeout));
+    uclZM43->SetRetry(s.Retry);
+    uclZM43->SetTimeout(s.Timeout);
     // 16, 17: first-run size, centring
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -199,7 +209,8 @@ bool frmMain::Form_Load()
     set_->SetStatusState(true);
     FillingOptionGrid = false;
     HistoryGridBusy = false;
-    // 21, 22: the communication logs; this run's log starts empty
+    // 21, 22: the communication logs; this run's log starts empty. The wait for the old log
+    // to vanish is bounded: a log that cannot be deleted is reported and appended to.
     if (s.SerialLogFile)
         RotateSerialLogs();
     const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
@@ -213,18 +224,24 @@ bool frmMain::Form_Load()
 
 void frmMain::SaveDisplaySettings()
 {
-    ShellSettings& s = shellsettings::Current();
+    modMain::Settings& s = modMain::CurrentSettings;
     const QFont f = set_->cmdOptionDisp[0]->font();
-    s.DisplayFont.setFamily(f.family());
-    s.DisplayFont.setPointSizeF(f.pointSizeF());
-    s.DisplayFont.setBold(f.bold());
-    s.DisplayFont.setItalic(f.italic());
-    s.DisplayFont.setUnderline(f.underline());
+    s.DisplayFont.Name = f.family();
+    s.DisplayFont.Size = float(f.pointSizeF());
+    s.DisplayFont.Bold = f.bold();
+    s.DisplayFont.Italic = f.italic();
+    s.DisplayFont.Underline = f.underline();
     for (int i = 0; i < 3; ++i)
-        s.GraphColors[i] = SetPage::ButtonColor(set_->cmdOptionDisp[i + 1]);
-    shellsettings::SaveSettingsFile(s, appFolder_, this);
+        s.GraphColors[i] = shellsettings::FromQColor(SetPage::ButtonColor(set_->cmdOptionDisp[i + 1]));
+    s.AutoLoad = download_->chkAutoLoad[0]->isChecked();
+    s.AutoRemoveData = download_->chkAutoLoad[1]->isChecked();
+    s.AutoTerminate = download_->chkAutoLoad[2]->isChecked();
+    shellsettings::StoreWindowSettings(*this, s);
+    modMain::StoreInstrumentInSettings(modMain::DefaultInstrument(), s);
+    const QString error = modMain::SaveSettingsFile(appFolder_);
+    if (!error.isEmpty())
+        ui::Current().MessageBox(this, error, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical, ui::Buttons::Ok);
 }
-
 void frmMain::CloseWithoutQuestion()
 {
     closeWithoutQuestion_ = true;
