@@ -180,10 +180,10 @@ bool uclZmif::GetBinDump(QString& FilePath, int16_t sb, int16_t eb)
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpFinished, {NowText(), QString()}));
-        if (m_status == StFailed || m_cancel)
-            break;
         if (LeaveOnLostLink())
             return false;
+        if (m_status == StFailed || m_cancel)
+            break;
         if (n + 1 > eb) {
             // Only a range that ran to its end is a complete image; a cancel noticed at a block's
             // end is not a success.
@@ -267,10 +267,10 @@ bool uclZmif::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
     for (int n = sb;; ++n) {
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
-        if (m_status == StFailed || m_cancel)
-            break;
         if (LeaveOnLostLink())
             return false;
+        if (m_status == StFailed || m_cancel)
+            break;
         if (recsize != 0) {
             // Three blocks in a row that are not full of used records end the region.
             bool stopAtEmpty = true;

@@ -1,0 +1,377 @@
+// The memory-image transfer, its dispatch to a log reader, the partial transfer and the flash
+// listing, against the simulated instrument on a pseudo-terminal.
+#include "DumpTestSupport.h"
+
+#include "link/DumpListing.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr qint64 kImageSize = 0x20000;
+
+int CountEntries(const QStringList& entries, const QString& prefix)
+{
+    int n = 0;
+    for (const QString& e : entries)
+        n += e.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class DumpTest : public DumpSimFixture {};
+
+TEST_F(DumpTest, FetchesAll512BlocksIntoAFreshImage)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    // An old image of another size is replaced whole.
+    WriteFile(imagePath, QByteArray(0x30000, char(0x11)));
+    SignalRecorder messages(&link, &uclZmif::DumpMessage);
+
+    QString path = imagePath;
+    ASSERT_TRUE(link.GetBinDump(path, 0, 511));
+    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(ReadFile(imagePath), PatternImage());
+    EXPECT_EQ(sim.Command(QStringLiteral("served")), QStringLiteral("ok 512"));
+
+    ASSERT_EQ(messages.count(), 2 + 512);
+    EXPECT_EQ(messages.at(0).first().toString(), QStringLiteral("Initialize Local Image"));
+    EXPECT_EQ(messages.at(1).first().toString(), QStringLiteral("Get log data "));
+    EXPECT_EQ(messages.at(2).first().toString(), QStringLiteral("Get log data 0000"));
+    EXPECT_EQ(messages.at(513).first().toString(), QStringLiteral("Get log data 01FF"));
+
+    const QStringList entries = LogEntries(link);
+    for (const char* request : {"EP,R,0000", "EP,R,00FF", "EP,R,0100", "EP,R,01FF"})
+        EXPECT_TRUE(entries.contains(QStringLiteral(" > ") + ZmFrame::ShowControlChars(Frame(request)))) << request;
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Started. ---(")), 1);
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Finished. ---(")), 512);
+    // The time is left empty in every finished line.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^--- Dump List Download Finished\\. ---\\(.+\\[Time = \\]\\)$"))
+                    .match(entries.last())
+                    .hasMatch())
+        << entries.last().toStdString();
+}
+
+TEST_F(DumpTest, APartialRangeRewritesOnlyItsBlocks)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    struct Case {
+        int16_t sb, eb;
+        bool existing;   // an image of zeros is there before
+        qint64 from, to; // bytes that come from the instrument
+        int requests;
+    };
+    const Case cases[] = {
+        {10, 20, true, 2560, 5376, 11},
+        {5, 3, true, 1280, 1536, 1}, // the first block is asked for even past the last
+        {10, 20, false, 2560, 5376, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sb << ".." << c.eb << (c.existing ? " existing" : " missing"));
+        QFile::remove(imagePath);
+        const char before = c.existing ? 0x00 : char(0xFF);
+        if (c.existing)
+            WriteFile(imagePath, QByteArray(kImageSize, before));
+        sim.Command(QStringLiteral("reset"));
+        QString path = imagePath;
+        EXPECT_TRUE(link.GetBinDump(path, c.sb, c.eb));
+        QByteArray expected(kImageSize, before);
+        expected.replace(c.from, c.to - c.from, PatternImage().mid(c.from, c.to - c.from));
+        EXPECT_EQ(ReadFile(imagePath), expected);
+        EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), c.requests);
+    }
+}
+
+TEST_F(DumpTest, ATimeOutLeavesTheBlocksBeforeAndAsksForARepeat)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    sim.Command(QStringLiteral("stall 100"));
+    QString path = imagePath;
+    EXPECT_FALSE(link.GetBinDump(path, 0, 511));
+    EXPECT_TRUE(link.BinaryRetry());
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::TimedOut);
+    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    QByteArray expected(kImageSize, char(0xFF));
+    expected.replace(0, 100 * 256, PatternImage().left(100 * 256));
+    EXPECT_EQ(ReadFile(imagePath), expected);
+    const QStringList entries = LogEntries(link);
+    EXPECT_TRUE(entries.contains(QStringLiteral("= timeout =")));
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Finished. ---(")), 101);
+}
+
+TEST_F(DumpTest, ATimeOutInTheMiddleRepeatsTheTransferOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    struct Case {
+        const char* stall;
+        uclZmif::DumpOutcome outcome;
+        int served;
+        int repeats;
+    };
+    const Case cases[] = {
+        {"stall 100", uclZmif::DumpOutcome::Done, 100 + 512, 1},
+        {"stall 100 2", uclZmif::DumpOutcome::TimedOut, 100 + 100, 1}, // one repeat, no more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stall);
+        const int servedBefore = ServedBlocks();
+        ASSERT_EQ(sim.Command(QString::fromLatin1(c.stall)), QStringLiteral("ok"));
+        int repeats = 0;
+        const auto counter = QObject::connect(&link, &uclZmif::DumpMessage, [&](const QString& text) {
+            repeats += text == QLatin1String("One more time !") ? 1 : 0;
+        });
+        EXPECT_EQ(link.FetchBinDump(imagePath), c.outcome);
+        QObject::disconnect(counter);
+        EXPECT_EQ(repeats, c.repeats);
+        EXPECT_EQ(ServedBlocks() - servedBefore, c.served);
+        if (c.outcome == uclZmif::DumpOutcome::Done) {
+            EXPECT_EQ(ReadFile(imagePath), PatternImage());
+        }
+        QFile::remove(imagePath);
+    }
+}
+
+TEST_F(DumpTest, ACancelEndsTheTransferWithoutARepeat)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    int repeats = 0;
+    QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
+        if (text == QLatin1String("Get log data 0064")) // block 100 has just arrived
+            link.SetCancel(true);
+        repeats += text == QLatin1String("One more time !") ? 1 : 0;
+    });
+    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Cancelled);
+    EXPECT_EQ(repeats, 0);
+    EXPECT_FALSE(link.BinaryRetry());
+    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    EXPECT_EQ(ServedBlocks(), 101);
+}
+
+TEST_F(DumpTest, ALostLinkEndsRawReceive)
+{
+    // Not connected: the request goes out, nothing is waited for, raw receive is not left on.
+    OpenPort();
+    ASSERT_FALSE(link.Connected());
+    QString path = imagePath;
+    EXPECT_FALSE(link.GetBinDump(path, 0, 511));
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::LinkLost);
+    EXPECT_NE(link.Status(), uclZmif::StRawBlock);
+
+    // Connected, and the cable is pulled while block 50 is awaited.
+    ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == uclZmif::StDone; }));
+    link.SetTimeout(10);
+    sim.Command(QStringLiteral("stall 50"));
+    QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
+        if (text == QLatin1String("Get log data 0031"))
+            QTimer::singleShot(30, [this] { sim.Command(QStringLiteral("pull")); });
+    });
+    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::LinkLost);
+    EXPECT_NE(link.Status(), uclZmif::StRawBlock);
+    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+}
+
+TEST_F(DumpTest, AnImageFileThatCannotBeUsedGivesAClearMessageAndSendsNothing)
+{
+    OpenAndConnect();
+    sim.Command(QStringLiteral("reset"));
+    // A folder that does not exist.
+    QString missingFolder = dir.filePath(QStringLiteral("nowhere/ZL4.DAT"));
+    EXPECT_FALSE(link.GetBinDump(missingFolder, 0, 511));
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
+    EXPECT_TRUE(link.DumpError().contains(missingFolder)) << link.DumpError().toStdString();
+    EXPECT_TRUE(LogEntries(link).contains(link.DumpError()));
+
+    // A partial range into a file that is not an image: the file stays as it is.
+    const QByteArray shortFile(1000, 'x');
+    WriteFile(imagePath, shortFile);
+    QString path = imagePath;
+    EXPECT_FALSE(link.GetBinDump(path, 10, 20));
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
+    EXPECT_TRUE(link.DumpError().contains(QStringLiteral("1000 bytes, not 131072")));
+    EXPECT_EQ(ReadFile(imagePath), shortFile);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), 0);
+}
+
+TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
+{
+    WriteFile(imagePath, QByteArray(777, char(0xFF)));
+    QStringList readPaths;
+    BinaryLogReader known;
+    known.kind = BinaryLogKind::Intervals;
+    known.read = [&](const QString& p) {
+        readPaths.append(p);
+        return false; // the reader's own result is not ReadBinDump's
+    };
+    known.failLine = [] { return QStringLiteral("first problem\nsecond problem"); };
+    BinaryLogReader other = known;
+    other.kind = BinaryLogKind::Other;
+
+    EXPECT_TRUE(link.ReadBinDump(imagePath, known));
+    EXPECT_TRUE(link.ReadBinDump(imagePath, other));
+    EXPECT_EQ(readPaths, QStringList{imagePath});
+    const QStringList entries = LogEntries(link);
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Started. ---(")), 2);
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Finished. ---(")), 2);
+    EXPECT_TRUE(entries.contains(QStringLiteral("first problem")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("second problem")));
+    EXPECT_EQ(CountEntries(entries, QStringLiteral("The memory image ")), 1); // 777 bytes
+}
+
+// --- partial transfer --------------------------------------------------------------------------
+
+TEST(InRecordTest, JudgesTheRecordsOfTheBytesRead)
+{
+    QTemporaryDir dir;
+    uclZmif link;
+    link.SetLogFolder(dir.path());
+    link.SetTimerEnabled(false);
+    const QString path = dir.filePath(QStringLiteral("ZL4.DAT"));
+    link.SetBinDumpPath(path);
+    QByteArray image(4 * 256, char(0xFF));
+    image.replace(0, 16, QByteArray(16, 'a'));          // block 0: a used record, then empty ones
+    image.replace(256, 256, QByteArray(256, 'b'));       // block 1: all used
+    image.replace(512 + 250, 6, QByteArray(6, 'c'));     // block 2: record 1 of 160 cut at 256
+    WriteFile(path, image);
+    struct Case {
+        int32_t address;
+        int16_t recsize;
+        bool stopAtEmpty;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {0, 16, false, 3},   {0, 16, true, 3},  {768, 16, false, 1}, {256, 16, false, 2},
+        {512, 160, false, 3}, // the second record is judged by its 96 bytes that were read
+        {512, 160, true, 1},  // the first (empty) record ends the walk
+        {4096, 16, false, 0}, // nothing there
+    };
+    for (const Case& c : cases) {
+        bool stop = c.stopAtEmpty;
+        EXPECT_EQ(link.inRecord(c.address, c.recsize, stop), c.expected)
+            << c.address << " " << c.recsize << " " << c.stopAtEmpty;
+    }
+}
+
+TEST_F(DumpTest, TheFastTransferFetchesEveryUsedPartOfEachRegion)
+{
+    // Used bytes at both ends of every region, in the headers of alarm-trend slots 0, 3 and 7,
+    // and in the ring's status block.
+    QByteArray source(kImageSize, char(0xFF));
+    const qint64 used[] = {0,      1590,   1600,   1600 + 3392 * 3, 1600 + 3392 * 7, 28736,  72390, 72400,
+                           88390,  88400,  104390, 104400,          120390,          120400, 126790, 126800,
+                           126810};
+    for (qint64 at : used)
+        source.replace(at, 8, QByteArray(8, char(0x5A)));
+    ASSERT_NO_FATAL_FAILURE(ServeImage(source));
+    OpenAndConnect();
+    ASSERT_TRUE(link.GetFastBinDump(imagePath));
+    const QByteArray fetched = ReadFile(imagePath);
+    for (qint64 at : used)
+        EXPECT_EQ(fetched.mid(at, 8), source.mid(at, 8)) << "offset " << at;
+    // The empty alarm-trend slots and the blocks past the regions were left out.
+    EXPECT_LT(ServedBlocks(), 480);
+}
+
+// --- flash listing -----------------------------------------------------------------------------
+
+TEST(DumpListingTest, FormatsLinesAndCollectsPieces)
+{
+    EXPECT_EQ(DumpListing::FormatHexLine(QString(32, QLatin1Char('0'))),
+              QStringLiteral("00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00   ................"));
+    EXPECT_EQ(DumpListing::FormatHexLine(QStringLiteral("4142434445464748494a4b4c4d4e4f50")),
+              QStringLiteral("41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(DumpListing::Heading().size(), 74);
+    EXPECT_EQ(DumpListing::Rule(), QString(74, QLatin1Char('-')));
+
+    struct Case {
+        QString piece;
+        QString digits;
+        bool accepted;
+        std::vector<int64_t> addresses;
+    };
+    const Case cases[] = {
+        {QStringLiteral("3"), QString(256, QLatin1Char('A')), true, {384, 400, 416, 432, 448, 464, 480, 496}},
+        {QStringLiteral("0"), QString(40, QLatin1Char('1')), true, {0, 16}},
+        {QStringLiteral("0"), QString(), true, {}},
+        {QStringLiteral("zz"), QString(64, QLatin1Char('1')), false, {}},
+    };
+    for (const Case& c : cases) {
+        DumpListing listing;
+        EXPECT_EQ(listing.AddPiece(c.piece, c.digits), c.accepted);
+        ASSERT_EQ(listing.Count(), int(c.addresses.size())) << c.piece.toStdString();
+        for (int i = 0; i < listing.Count(); ++i)
+            EXPECT_EQ(listing.Address(i), c.addresses[size_t(i)]);
+    }
+    DumpListing two;
+    two.AddPiece(QStringLiteral("0"), QString(40, QLatin1Char('1')));
+    EXPECT_EQ(two.Line(1), QString(8, QLatin1Char('1')) + QString(24, QLatin1Char('F')));
+}
+
+TEST(DumpListingTest, WritesABlockAtTheSixteenthLineAndPadsTheLast)
+{
+    DumpListing listing;
+    QStringList lines;
+    QStringList messages;
+    listing.writeLine = [&](const QString& l) { lines.append(l); };
+    listing.message = [&](const QString& m) { messages.append(m); };
+    listing.AddPiece(QStringLiteral("0"), QString(256, QLatin1Char('4'))); // 8 lines
+    listing.AddPiece(QStringLiteral("1"), QString(384, QLatin1Char('4'))); // 12 more: a block at the 16th
+    EXPECT_EQ(lines.size(), 2 + 16 + 1);
+    EXPECT_EQ(listing.Count(), 4);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Get Dump 000000-0000FF")});
+    listing.FlushPadded();
+    ASSERT_EQ(lines.size(), 2 * (2 + 16 + 1));
+    EXPECT_EQ(listing.Count(), 0);
+    EXPECT_EQ(lines.at(19 + 2 + 3), QStringLiteral("000130 ") + DumpListing::FormatHexLine(QString(32, QLatin1Char('4'))));
+    EXPECT_EQ(lines.at(19 + 2 + 4), QStringLiteral("000140 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................"));
+    EXPECT_EQ(lines.at(19 + 2 + 15), QStringLiteral("0001F0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Get Dump 000100-0001FF"));
+}
+
+TEST_F(DumpTest, TheFlashListingIsWrittenFromAllPieces)
+{
+    OpenAndConnect();
+    const QString listingPath = dir.filePath(QStringLiteral("DumpEF.dat"));
+    ASSERT_TRUE(link.GetRomDump2(listingPath));
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("EF,R")), 256);
+    const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
+    // 4 opening lines, 128 blocks of 19 lines, an empty line, the time line and the final line end.
+    ASSERT_EQ(lines.size(), 4 + 128 * 19 + 2 + 1);
+    EXPECT_EQ(lines.at(0), QStringLiteral(";\tZL-4 Data Logger Program"));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(";\tFlush ROM Dump (EF) List ")));
+    EXPECT_EQ(lines.at(2), QStringLiteral(";\tVelnor Co.,Ltd."));
+    EXPECT_EQ(lines.at(4), DumpListing::Heading());
+    // The simulator's flash holds byte i = i & 0xFF.
+    EXPECT_EQ(lines.at(6), QStringLiteral("000000 00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................"));
+    EXPECT_EQ(lines.at(10), QStringLiteral("000040 40 41 42 43 44 45 46 47  48 49 4A 4B 4C 4D 4E 4F   @ABCDEFGHIJKLMNO"));
+    EXPECT_EQ(lines.at(4 + 127 * 19 + 2 + 15).left(6), QStringLiteral("007FF0"));
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:")));
+}
+
+TEST_F(DumpTest, ACancelledFlashListingIsClosedWithWhatCameAndReportsFailure)
+{
+    OpenAndConnect();
+    const QString listingPath = dir.filePath(QStringLiteral("DumpEF.dat"));
+    QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
+        if (text == QLatin1String("Get Dump 000100-0001FF"))
+            link.SetCancel(true); // as the progress window's Cancel does
+    });
+    EXPECT_FALSE(link.GetRomDump2(listingPath));
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::Cancelled);
+    const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4 + 2 * 19 + 3);
+    EXPECT_LT(lines.size(), 4 + 128 * 19);
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = ")));
+
+    QString unwritable = dir.filePath(QStringLiteral("nowhere/DumpEF.dat"));
+    sim.Command(QStringLiteral("reset"));
+    EXPECT_FALSE(link.GetRomDump2(unwritable));
+    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("EF,R")), 0);
+}
