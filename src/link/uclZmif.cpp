@@ -3,9 +3,10 @@
 #include "platform/serial/InfraredControl.h"
 #include "platform/serial/QSerialControl.h"
 
+#include "core/Vb.h"
+
 #include <QDateTime>
 #include <QEventLoop>
-#include <QLocale>
 #include <cmath>
 #include <stdexcept>
 
@@ -242,7 +243,8 @@ void uclZmif::WriteSerialLog(const QString& text)
 
 QString uclZmif::NowText() const
 {
-    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    // The general date form: the user's short date and time.
+    return vb::VariantText(QVariant(QDateTime::currentDateTime()));
 }
 
 int32_t uclZmif::Exchange(const QString& commandText, int32_t pending)
