@@ -1,0 +1,92 @@
+#pragma once
+// A connected link over a fake port for tables of answers: each case starts an exchange, hands
+// the answer in and reads whether the parser accepted it (Status 6) or refused it (Status 7;
+// no retries are allowed).
+#include "LinkTestSupport.h"
+
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/serial/FakeSerialControl.h"
+
+#include <QLocale>
+#include <functional>
+#include <vector>
+#include <gtest/gtest.h>
+
+class AnswerTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        link.SetLogFolder(dir.path());
+        link.SetTimerEnabled(false);
+        link.SetTimeout(1);
+        link.SetInstrument(&inst);
+        port->setOpen(true);
+        port->setLines(serial::ModemCts | serial::ModemDsr);
+        link.SetRetry(1);
+        link.EngineTick();
+        port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+        ASSERT_TRUE(link.Connected());
+        QCoreApplication::processEvents();
+        link.SetRetry(0);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        modMain::SetReportedModelName(QStringLiteral("ZL-4"));
+    }
+
+    // The answer frame of `body` ("A1,R,10,20").
+    static QString AnswerFrame(const QString& body)
+    {
+        return ZmFrame::BuildFrame(body, QChar(ZmFrame::EOT));
+    }
+    // True when the answer was accepted.
+    bool Answer(const QString& body)
+    {
+        link.SetStatus(uclZmif::StReading);
+        link.DataSend(Frame("ZZ,R,"), true);
+        port->receive(Bytes(AnswerFrame(body)));
+        return link.Status() == uclZmif::StDone;
+    }
+    bool Answer(const char* body) { return Answer(QString::fromLatin1(body)); }
+    // "XC,C," followed by a control character as the first data character.
+    static QString WithFirst(const char* head, char16_t first, const char* rest = "")
+    {
+        return QString::fromLatin1(head) + QChar(first) + QString::fromLatin1(rest);
+    }
+    int LogCount(const QString& line) const { return int(LogEntries(link).count(line)); }
+
+    QTemporaryDir dir;
+    serial::FakeSerialControl* port = new serial::FakeSerialControl;
+    uclZmif link{nullptr, port};
+    clsInstrument inst;
+};
+
+// One row of an answer table: the answer, whether it is accepted, and what must hold after it.
+struct AnswerCase {
+    const char* name;
+    std::function<void(clsInstrument&)> before;
+    QString answer;
+    bool accepted;
+    std::function<void(const clsInstrument&, const uclZmif&)> check;
+};
+
+inline void RunAnswerCases(const std::vector<AnswerCase>& cases)
+{
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Run : AnswerTest {
+            void TestBody() override {}
+        } run;
+        run.SetUp();
+        if (c.before)
+            c.before(run.inst);
+        EXPECT_EQ(run.Answer(c.answer), c.accepted) << c.answer.toStdString();
+        if (c.check)
+            c.check(run.inst, run.link);
+        run.TearDown();
+    }
+}
