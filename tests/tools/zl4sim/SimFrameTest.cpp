@@ -56,15 +56,16 @@ TEST_F(SimEngineTest, AnswersConnectAndLiveReadings)
 
 TEST_F(SimEngineTest, MultiBlockAnswerGoesOnWithAckAndRepeatsOnNak)
 {
-    EXPECT_EQ(engine.control("set VP,R 0123456789"), QStringLiteral("ok"));
-    EXPECT_EQ(engine.control("split VP,R 2"), QStringLiteral("ok"));
-    engine.receive(MakeFrame("VP,R,", EOT));
-    EXPECT_EQ(Take(), MakeFrame("VP,R,01234", ETB));
-    engine.receive(MakeFrame(QByteArray("VP,R,") + NAK, ETB));
-    EXPECT_EQ(Take(), MakeFrame("VP,R,01234", ETB));
-    engine.receive(MakeFrame(QByteArray("VP,R,") + ACK, ETB));
-    EXPECT_EQ(Take(), MakeFrame("VP,R,56789", EOT));
-    engine.receive(MakeFrame(QByteArray("VP,R,") + ACK, ETB));
+    // A key no handler takes: its answer comes from the plain values.
+    EXPECT_EQ(engine.control("set ZQ,R 0123456789"), QStringLiteral("ok"));
+    EXPECT_EQ(engine.control("split ZQ,R 2"), QStringLiteral("ok"));
+    engine.receive(MakeFrame("ZQ,R,", EOT));
+    EXPECT_EQ(Take(), MakeFrame("ZQ,R,01234", ETB));
+    engine.receive(MakeFrame(QByteArray("ZQ,R,") + NAK, ETB));
+    EXPECT_EQ(Take(), MakeFrame("ZQ,R,01234", ETB));
+    engine.receive(MakeFrame(QByteArray("ZQ,R,") + ACK, ETB));
+    EXPECT_EQ(Take(), MakeFrame("ZQ,R,56789", EOT));
+    engine.receive(MakeFrame(QByteArray("ZQ,R,") + ACK, ETB));
     EXPECT_TRUE(Take().isEmpty());
 }
 
