@@ -1,0 +1,154 @@
+#include "core/modMain.h"
+#include "instrument/frmFsDialog.h"
+#include "platform/ui/RecordingUi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetMessageLanguageOverride("EN");
+        ui::Install(&fake);
+        for (int i = 0; i < 128; ++i) {
+            inst.SetStationList(i, QStringLiteral("ST%1").arg(i));
+            inst.SetUserList(i, QStringLiteral("US%1").arg(i));
+        }
+        inst.ClearChangeFlags();
+        dialog = std::make_unique<frmFsDialog>();
+        dialog->SetInstrument(&inst);
+        dialog->Activate();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        ui::Install(nullptr);
+        modMain::SetMessageLanguageOverride("");
+    }
+    bool AnyListFlag() const
+    {
+        for (int i = 0; i < 128; ++i)
+            if (inst.Change_StationList(i) || inst.Change_UserList(i))
+                return true;
+        return false;
+    }
+    grid::GridModel& Stations() { return dialog->vfgStation->Model(); }
+
+    ui::RecordingUi fake;
+    clsInstrument inst;
+    std::unique_ptr<frmFsDialog> dialog;
+};
+
+}  // namespace
+
+TEST_F(FsDialog, ImmediateOkChangesNothingNotEvenValuesOutsideTheLists)
+{
+    inst.SetLogOverWrite(2);
+    inst.SetCalCheck(3);
+    inst.ClearChangeFlags();
+    dialog = std::make_unique<frmFsDialog>();
+    dialog->SetInstrument(&inst);
+    dialog->Activate();
+    EXPECT_EQ(Stations().TextMatrix(5, 0), "6");
+    EXPECT_EQ(Stations().TextMatrix(5, 1), "ST5");
+    dialog->cmdOK_Click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(inst.LogOverWrite(), 2);
+    EXPECT_EQ(inst.CalCheck(), 3);
+    EXPECT_FALSE(inst.Change_LogOverWrite());
+    EXPECT_FALSE(inst.Change_CalCheck());
+    EXPECT_FALSE(AnyListFlag());
+}
+
+TEST_F(FsDialog, OnlyTheEditedEntryGoesBackFlagged)
+{
+    EXPECT_TRUE(Stations().CommitEdit(3, 1, "NEW-ID"));
+    EXPECT_EQ(Stations().CellBackColor(3, 1), QColor(255, 255, 255));
+    dialog->vfgUser->Model().CommitEdit(7, 1, "US7");  // edited back to its own text
+    dialog->cmdOK_Click();
+    EXPECT_EQ(inst.StationList(3), "NEW-ID");
+    EXPECT_TRUE(inst.Change_StationList(3));
+    EXPECT_FALSE(inst.Change_UserList(7));
+    EXPECT_FALSE(inst.Change_StationList(4));
+}
+
+TEST_F(FsDialog, InvalidEntryRefusesOkNamingTheStationListFirst)
+{
+    Stations().CommitEdit(0, 1, "abc");
+    dialog->vfgUser->Model().CommitEdit(0, 1, "THIS-IS-SEVENTEEN");
+    EXPECT_EQ(Stations().CellBackColor(0, 1), QColor(255, 0, 0));
+    EXPECT_FALSE(dialog->StationListValid());
+    EXPECT_FALSE(dialog->UserListValid());
+    dialog->cmdOK_Click();
+    ASSERT_EQ(fake.messages.size(), 1);
+    EXPECT_EQ(fake.messages[0].text, "Improper data found  ( Station List )");
+    EXPECT_EQ(fake.messages[0].icon, ui::Icon::Critical);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(inst.StationList(0), "ST0");
+    EXPECT_EQ(Stations().TextMatrix(0, 1), "abc") << "the text stays for correcting";
+}
+
+TEST_F(FsDialog, KeyFilterStopsAtSixteenCharactersButKeepsBackspace)
+{
+    QChar key('a');
+    EXPECT_TRUE(Stations().KeyPressEdit(0, 1, "ABC", key));
+    EXPECT_EQ(key, QChar('a')) << "lower case is typed as it is and judged at the end";
+    key = QChar('X');
+    EXPECT_FALSE(Stations().KeyPressEdit(0, 1, QString(16, 'A'), key));
+    EXPECT_EQ(fake.beeps, 1);
+    key = QChar(8);
+    EXPECT_TRUE(Stations().KeyPressEdit(0, 1, QString(16, 'A'), key));
+}
+
+TEST_F(FsDialog, CancelLeavesTheInstrumentAlone)
+{
+    Stations().CommitEdit(1, 1, "CHANGED");
+    dialog->cmdCancel_Click();
+    EXPECT_EQ(inst.StationList(1), "ST1");
+    EXPECT_FALSE(AnyListFlag());
+}
+
+TEST_F(FsDialog, ExportAndImportRoundTripFlagsEveryImportedEntry)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Station.csv");
+    Stations().CommitEdit(2, 1, "  TWO BLANKS");
+    fake.fileNames.push_back(path);
+    dialog->cmdStationExport_Click();
+    ASSERT_EQ(fake.saveRequests.size(), 1);
+    EXPECT_EQ(fake.saveRequests[0].fileName, "Station.csv");
+    EXPECT_EQ(fake.saveRequests[0].filterIndex, 2);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(fake.messages.last().text, "Export Complete");
+
+    // Into the user list: every line read replaces an entry and is flagged.
+    fake.fileNames.push_back(path);
+    dialog->cmdUserImport_Click();
+    EXPECT_EQ(dialog->vfgUser->Model().TextMatrix(2, 1), "  TWO BLANKS");
+    EXPECT_EQ(dialog->vfgUser->Model().TextMatrix(127, 1), "ST127");
+    dialog->cmdOK_Click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_TRUE(inst.Change_UserList(i)) << i;
+    EXPECT_EQ(inst.UserList(2), "  TWO BLANKS");
+}
+
+TEST_F(FsDialog, StationExportRefusesARedList)
+{
+    Stations().CommitEdit(0, 1, "bad");
+    dialog->cmdStationExport_Click();
+    EXPECT_TRUE(fake.saveRequests.isEmpty());
+    ASSERT_EQ(fake.messages.size(), 1);
+    EXPECT_EQ(fake.messages[0].text, "Improper data found  ( Station List )");
+}
+
+TEST(FsDialogText, LeftSpaces)
+{
+    EXPECT_EQ(frmFsDialog::LeftSpacesText("   AB"), "(Left space 3)");
+    EXPECT_EQ(frmFsDialog::LeftSpacesText(""), "(Left space 0)");
+    EXPECT_EQ(frmFsDialog::LeftSpacesText("    "), "(Left space 4)");
+}
