@@ -24,9 +24,10 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-class DumpSimFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// The simulator, a link to it and a temporary folder for ZL4.DAT and SerialLog.log.
+class DumpRig {
+public:
+    void StartRig()
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
@@ -37,7 +38,7 @@ protected:
         link.SetTimeout(1);
         link.SetInstrument(&inst);
     }
-    void TearDown() override
+    void StopRig()
     {
         link.SetPortOpen(false);
         modMain::SetReportedModelName(QStringLiteral("ZL-4"));
@@ -79,4 +80,10 @@ protected:
     uclZmif link;
     clsInstrument inst;
     QString imagePath;
+};
+
+class DumpSimFixture : public ::testing::Test, public DumpRig {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartRig()); }
+    void TearDown() override { StopRig(); }
 };
