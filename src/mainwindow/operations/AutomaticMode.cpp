@@ -1,0 +1,208 @@
+// The automatic mode: the boxes that choose it and the sequence that a connection starts.
+#include "mainwindow/operations/DownloadController.h"
+
+#include "core/CommandLine.h"
+#include "core/Settings.h"
+#include "core/VbDate.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/ui/Ui.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace operations {
+
+namespace {
+
+QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }
+
+bool AskYesNo(int text, int title)
+{
+    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question,
+                                    ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+}  // namespace
+
+void DownloadController::chkAutoLoad_Click(int index)
+{
+    if (!AutoLoadClickGuard)
+        return;
+    AutoLoadClickGuard = false;
+    modMain::Settings& s = modMain::CurrentSettings;
+    const bool checked = host_.AutoChecked(index);
+    switch (index) {
+    case 0:
+        if (checked) {
+            if (AskYesNo(5303, 5304)) {
+                s.AutoLoad = true;
+                host_.SetEnabled(Control::Auto1, true);
+                host_.SetEnabled(Control::Auto2, true);
+            } else {
+                s.AutoLoad = false;
+                host_.SetEnabled(Control::Auto1, false);
+                host_.SetEnabled(Control::Auto2, false);
+                host_.SetAutoChecked(0, false);
+            }
+        } else {
+            if (AskYesNo(5305, 5306)) {
+                s.AutoLoad = s.AutoRemoveData = s.AutoTerminate = false;
+                host_.SetAutoChecked(1, false);
+                host_.SetAutoChecked(2, false);
+                host_.SetEnabled(Control::Auto1, false);
+                host_.SetEnabled(Control::Auto2, false);
+            } else {
+                s.AutoLoad = true;
+                host_.SetEnabled(Control::Auto1, true);
+                host_.SetEnabled(Control::Auto2, true);
+                host_.SetAutoChecked(0, true);
+            }
+        }
+        break;
+    case 1:
+    case 2: {
+        bool& value = index == 1 ? s.AutoRemoveData : s.AutoTerminate;
+        if (checked) {
+            value = index == 1 ? AskYesNo(5333, 5334) : AskYesNo(5062, 5063);
+            if (!value)
+                host_.SetAutoChecked(index, false);
+        } else {
+            value = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    AutoLoadClickGuard = true;
+}
+
+void DownloadController::RunAutomaticDownload()
+{
+    OperationGate::Scope scope(gate_);
+    if (!scope.Taken())
+        return;
+    const OleDate startedAt = OleNow();
+    const QString stamp = vb::FormatDateInvariant(startedAt, QStringLiteral("yyyymmddhhnnss"));
+    const QString listPath = QDir(QDir::currentPath()).filePath(QStringLiteral("DumpEF.dat"));
+    bool ok = true;
+    for (int i = 0; i < 3; ++i)
+        host_.SetEnabled(AutoBox(i), false);
+    // The Exit button stays locked while the sequence runs.
+    const bool exitEnabled = host_.Enabled(Control::ExitButton);
+    host_.SetEnabled(Control::ExitButton, false);
+    modMain::OperationMode = 6;
+    progress_.Load();
+    progress_.Show(Text(6004));
+    host_.AddStatusLine(modMain::LoadMessageFor(5401, link_.ModelName()), kAutoStart);
+    link_.AddLog(Text(5501, {NowText()}));
+
+    ok = DownloadInstrumentInfo();
+    if (progress_.Canceled())
+        ok = false;
+
+    // An instrument that answers again right after it was switched off by this sequence has
+    // refused to switch off: downloading it again would switch it off again, for ever.
+    clsInstrument& instrument = instrument_();
+    const qint64 now = OleDateToSeconds(OleNow());
+    if (ok && !poweredOffSerial_.isEmpty() && instrument.SerialNo() == poweredOffSerial_
+        && now - poweredOffAt_ <= kRefusedPowerOffSeconds) {
+        poweredOffSerial_.clear();
+        progress_.Unload();
+        modMain::OperationMode = 0;
+        host_.AddStatusLine(Text(5408), kRed);
+        link_.AddLog(Text(5505));
+        link_.AddLog(Text(5511, {NowText()}));
+        host_.SetEnabled(Control::ExitButton, exitEnabled);
+        host_.SetEnabled(Control::Down0, true);
+        host_.SetEnabled(Control::Down1, true);
+        host_.SetEnabled(Control::Down4, true);
+        host_.SetEnabled(Control::Auto0, true);
+        host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+        return;
+    }
+
+    StoreReport report;
+    if (ok) {
+        ok = DownloadLogData(&report);
+        if (progress_.Canceled())
+            ok = false;
+    }
+    if (ok) {
+        if (modMain::ServiceMode) {
+            // The FRAM list, then both files kept under their names with the time stamp.
+            modMain::OperationMode = 1;
+            progress_.Load();
+            progress_.Show(Text(6019));
+            progress_.SetLabel(Text(5445));
+            host_.AddStatusLine(Text(5463), kAutoStart);
+            const qint64 t0 = OleDateToSeconds(OleNow());
+            link_.AddLog(Text(5569, {NowText()}));
+            link_.GetRomDump2(listPath);
+            link_.AddLog(Text(5570, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - t0)}));
+            progress_.Unload();
+            modMain::OperationMode = 0;
+            host_.AddStatusLine(Text(5464), kAutoStart);
+            QFile::rename(imagePath_, imagePath_ + stamp);
+            QFile::rename(listPath, listPath + stamp);
+        }
+        if (modMain::CurrentSettings.AutoRemoveData) {
+            if (!report.AllStored()) {
+                // Clearing now would lose logs that are not in the database.
+                host_.AddStatusLine(Text(5435), kRed);
+                link_.AddLog(Text(5558));
+                ok = false;
+            } else {
+                host_.Pause(20);
+                if (link_.BodyDataClear()) {
+                    host_.AddStatusLine(Text(5434), kGreen);
+                    link_.AddLog(Text(5557));
+                } else {
+                    FailureLine(5435);
+                    link_.AddLog(Text(5558));
+                    ok = false;
+                }
+            }
+        }
+    }
+    if (progress_.Canceled())
+        ok = false;
+    if (link_.Status() == kFailed)
+        ok = false;
+
+    host_.Pause(20);
+    const QString serial = instrument.CommFlags() ? instrument.SerialNo() : QString();
+    link_.BodyPowerOff();
+    poweredOffSerial_ = serial;
+    poweredOffAt_ = OleDateToSeconds(OleNow());
+    RestartAfterPowerOff();
+
+    if (ok) {
+        host_.AddStatusLine(Text(5410), kAutoResult);
+        link_.AddLog(Text(5510, {NowText()}));
+    } else {
+        FailureLine(5411);
+        link_.AddLog(Text(5511, {NowText()}));
+    }
+    host_.SetDataChanged();
+    host_.SetEnabled(Control::Auto0, true);
+    host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+    host_.SetEnabled(Control::ExitButton, exitEnabled);
+    progress_.Unload();
+    modMain::OperationMode = 0;
+    if (ok && modMain::CurrentSettings.AutoTerminate)
+        host_.EndProgram();
+}
+
+void DownloadController::RestartAfterPowerOff()
+{
+    host_.AddStatusLine(Text(5407), kGreen);
+    instrument_().SetCommFlags(false);
+    host_.RestartWindow();
+    host_.ShowDownloadStatus();
+    host_.SetEnabled(Control::Auto0, true);
+    host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+}
+
+}  // namespace operations

@@ -1,0 +1,311 @@
+// The Download page's five commands and what they share.
+#include "mainwindow/operations/DownloadController.h"
+
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/ui/Ui.h"
+
+#include <cmath>
+
+namespace operations {
+
+namespace {
+
+QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }
+
+bool AskYesNo(int text, int title)
+{
+    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question,
+                                    ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+// A command's controls, in the order they are saved and restored.
+constexpr std::array<Control, 7> kLockedButtons{Control::SetPageButton, Control::ExitButton,
+                                                Control::Down0, Control::Down1, Control::Down2,
+                                                Control::Down3, Control::Down4};
+
+}  // namespace
+
+DownloadController::DownloadController(OperationsLink& link, OperationsHost& host,
+                                       ProgressWindow& progress, OperationGate& gate,
+                                       std::function<clsInstrument&()> instrument,
+                                       QString imagePath)
+    : link_(link),
+      host_(host),
+      progress_(progress),
+      instrument_(std::move(instrument)),
+      imagePath_(std::move(imagePath)),
+      stores_(link, host),
+      defer_([](std::function<void()> f) { f(); }),
+      gate_(gate)
+{
+}
+
+// A failed step reads as a failure: its failure text in red, whatever the line received.
+void DownloadController::FailureLine(int failureText) { host_.AddStatusLine(Text(failureText), kRed); }
+
+void DownloadController::LockDownloadButtons()
+{
+    // The Exit button is locked too, so the window is not closed under a running sequence.
+    for (Control c : kLockedButtons) {
+        tags_[static_cast<size_t>(c)] = host_.Enabled(c);
+        host_.SetEnabled(c, false);
+    }
+    for (int i = 0; i < 3; ++i)
+        host_.SetEnabled(AutoBox(i), false);
+}
+
+void DownloadController::UnlockDownloadButtons()
+{
+    // With the line gone meanwhile the download commands stay disabled until it is back.
+    const bool connected = link_.Connected();
+    for (Control c : kLockedButtons) {
+        const bool isDown = c >= Control::Down0 && c <= Control::Down4;
+        host_.SetEnabled(c, tags_[static_cast<size_t>(c)] && (connected || !isDown));
+    }
+    host_.SetEnabled(Control::Auto0, true);
+    host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+}
+
+void DownloadController::EnableAllAfterSuccess()
+{
+    host_.SetEnabled(Control::SetPageButton, true);
+    host_.SetEnabled(Control::ExitButton, tags_[static_cast<size_t>(Control::ExitButton)]);
+    for (int i = 0; i < 5; ++i)
+        host_.SetEnabled(DownButton(i), true);
+    host_.SetEnabled(Control::Auto0, true);
+    host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+}
+
+void DownloadController::ClockCheck()
+{
+    const clsInstrument& instrument = instrument_();
+    if (std::fabs(instrument.SysDateOffset()) > 1.0)
+        host_.AddStatusLine(Text(5591), kRed);
+}
+
+void DownloadController::EndAllDownload()
+{
+    link_.AddLog(Text(5555, {NowText()}));
+    host_.SetDataChanged();
+    progress_.Unload();
+    modMain::OperationMode = 0;
+    UnlockDownloadButtons();
+}
+
+void DownloadController::cmdDown_Click(int index)
+{
+    OperationGate::Scope scope(gate_);
+    if (!scope.Taken())
+        return;
+    switch (index) {
+    case 0: {  // Complete Download
+        LockDownloadButtons();
+        modMain::OperationMode = 5;
+        progress_.Load();
+        progress_.Show(Text(6056));
+        link_.AddLog(Text(5554, {NowText()}));
+        bool ok = DownloadInstrumentInfo();
+        if (progress_.Canceled()) {
+            EndAllDownload();
+            ok = false;
+        }
+        if (ok)
+            ok = DownloadLogData();
+        if (progress_.Canceled()) {
+            EndAllDownload();
+            ok = false;
+        }
+        if (ok) {
+            EnableAllAfterSuccess();
+            link_.AddLog(Text(5555, {NowText()}));
+            host_.SetDataChanged();
+        } else {
+            UnlockDownloadButtons();
+        }
+        progress_.Unload();
+        modMain::OperationMode = 0;
+        ClockCheck();
+        break;
+    }
+    case 1: {  // Instrument Information
+        LockDownloadButtons();
+        progress_.Load();
+        progress_.Show(Text(6056));
+        if (DownloadInstrumentInfo())
+            EnableAllAfterSuccess();
+        else
+            UnlockDownloadButtons();
+        progress_.Unload();
+        ClockCheck();
+        break;
+    }
+    case 2: {  // Download Logger Data
+        LockDownloadButtons();
+        modMain::OperationMode = 1;
+        progress_.Load();
+        progress_.Show(Text(6056));
+        DownloadLogData();
+        UnlockDownloadButtons();
+        progress_.Unload();
+        modMain::OperationMode = 0;
+        ClockCheck();
+        break;
+    }
+    case 3: {  // Clear Logger Data
+        LockDownloadButtons();
+        if (!AskYesNo(5343, 5344)) {
+            UnlockDownloadButtons();
+            return;
+        }
+        if (!link_.Connected()) {
+            host_.AddStatusLine(Text(5436), kRed);
+            link_.AddLog(Text(5559));
+        } else {
+            host_.AddStatusLine(Text(5433), kGreen);
+            host_.SetBusyCursor(true);
+            if (link_.BodyDataClear()) {
+                host_.AddStatusLine(Text(5434), kGreen);
+            } else {
+                FailureLine(5435);
+                link_.AddLog(Text(5559));
+            }
+        }
+        host_.SetBusyCursor(false);
+        UnlockDownloadButtons();
+        ClockCheck();
+        break;
+    }
+    case 4: {  // Power Off
+        LockDownloadButtons();
+        if (!AskYesNo(5347, 5348)) {
+            UnlockDownloadButtons();
+            return;
+        }
+        if (!link_.Connected()) {
+            host_.AddStatusLine(Text(5409), kRed);
+            UnlockDownloadButtons();
+            ClockCheck();
+            return;
+        }
+        host_.SetEnabled(Control::ExitButton, false);
+        host_.AddStatusLine(Text(5406), kGreen);
+        link_.BodyPowerOff();
+        RestartAfterPowerOff();
+        // The download commands stay disabled until the next connection.
+        host_.SetEnabled(Control::SetPageButton, tags_[static_cast<size_t>(Control::SetPageButton)]);
+        host_.SetEnabled(Control::ExitButton, true);
+        ClockCheck();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DownloadController::cmdInportDat_Click()
+{
+    OperationGate::Scope scope(gate_);
+    if (!scope.Taken())
+        return;
+    host_.SetBusyCursor(true);
+    stores_.Run(imagePath_, instrument_());
+    host_.SetBusyCursor(false);
+}
+
+bool DownloadController::DownloadInstrumentInfo()
+{
+    host_.SetBusyCursor(true);
+    bool result = true;
+    if (!link_.Connected()) {
+        host_.AddStatusLine(Text(5417), kRed);
+        link_.AddLog(Text(5522, {NowText()}));
+        host_.SetBusyCursor(false);
+        return false;
+    }
+    host_.AddStatusLine(Text(5414), kGreen);
+    link_.AddLog(Text(5517, {NowText()}));
+    const qint64 started = OleDateToSeconds(OleNow());
+    clsInstrument& instrument = instrument_();
+    if (link_.GetInstrument(instrument)) {
+        instrument.SetCommFlags(true);
+        RefreshInstrumentPages();
+        link_.GetLatestBumpHistory(instrument);
+        if (link_.GetLatestHistory(instrument))
+            instrument.HistoryUpdate();
+        host_.AddStatusLine(Text(5415), kGreen);
+        link_.AddLog(Text(5519, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+    } else {
+        if (link_.Cancel()) {
+            link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
+            host_.AddStatusLine(Text(5462), kRed);
+            link_.AddLog(Text(5589, {NowText()}));
+        } else {
+            FailureLine(5416);
+            link_.AddLog(Text(5520));
+            if (instrument.FailLine() == QLatin1String("HC,R"))
+                host_.AddStatusLine(Text(5590), kRed);
+            link_.AddLog(Text(5521, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+        }
+        result = false;
+    }
+    host_.SetBusyCursor(false);
+    return result;
+}
+
+void DownloadController::RefreshInstrumentPages()
+{
+    clsInstrument& instrument = instrument_();
+    for (int g = 0; g < 2; ++g) {
+        if (!instrument.GasEnabled(g) && modMain::CurrentSettings.GasLocked[static_cast<size_t>(g)])
+            instrument.SetGasEnabled(g, true);
+    }
+    host_.RefreshInstrumentPages();
+}
+
+bool DownloadController::DownloadLogData(StoreReport* report)
+{
+    host_.SetBusyCursor(true);
+    bool ok = true;
+    if (!link_.Connected()) {
+        host_.AddStatusLine(Text(5422), kRed);
+        link_.AddLog(Text(5528, {NowText()}));
+        host_.SetBusyCursor(false);
+        return false;
+    }
+    host_.AddStatusLine(Text(5465), kGreen);
+    link_.AddLog(Text(5523, {NowText()}));
+    modMain::OperationMode = 1;
+    if (!progress_.Loaded())
+        progress_.Load();
+    progress_.Show(Text(6056));
+    clsInstrument& instrument = instrument_();
+    bool retried = false;
+    for (;;) {
+        ok = link_.GetBinDump(imagePath_, 0, 511);
+        if (ok || (link_.Cancel() && !link_.BinaryRetry())) {
+            link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
+            break;
+        }
+        if (!link_.BinaryRetry() || retried) {
+            host_.AddStatusLine(Text(5466), kRed);
+            break;
+        }
+        retried = true;
+        progress_.SetLabel(QStringLiteral("One more time !"));
+    }
+    progress_.Unload();
+    modMain::OperationMode = 0;
+    StoreReport stored;
+    if (ok)
+        stored = stores_.Run(imagePath_, instrument);
+    else
+        stored.outcome.fill(StoreOutcome::NotAvailable);
+    if (report)
+        *report = stored;
+    host_.SetBusyCursor(false);
+    return ok;
+}
+
+}  // namespace operations

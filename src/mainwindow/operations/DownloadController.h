@@ -1,0 +1,90 @@
+// The Download page's commands, the automatic mode and the link's event handlers, as one
+// controller over the link, the main window and the progress window (all behind interfaces,
+// so tests drive every road with fakes).
+//
+// One instrument operation runs at a time: while one runs, a second command is refused and
+// the Exit button is disabled, so the window cannot be closed under a running sequence.
+#pragma once
+
+#include "mainwindow/operations/OperationsHost.h"
+#include "mainwindow/operations/OperationsLink.h"
+#include "mainwindow/operations/StoreSequence.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class clsInstrument;
+
+namespace operations {
+
+class DownloadController {
+public:
+    DownloadController(OperationsLink& link, OperationsHost& host, ProgressWindow& progress,
+                       OperationGate& gate, std::function<clsInstrument&()> instrument,
+                       QString imagePath);
+
+    StoreSequence& Stores() { return stores_; }
+    QString ImagePath() const { return imagePath_; }
+    void SetImagePath(const QString& path) { imagePath_ = path; }
+
+    // Whether an instrument sequence runs now.
+    bool Busy() const { return gate_.Running(); }
+
+    // --- Download page commands ----------------------------------------------------------
+    void cmdDown_Click(int index);
+    void cmdInportDat_Click();
+    void LockDownloadButtons();
+    void UnlockDownloadButtons();
+    void EnableAllAfterSuccess();
+    bool DownloadInstrumentInfo();
+    // Fetches the image (a block time-out repeats the whole transfer once) and stores its logs.
+    // True when the image was fetched; *report receives what the stores did.
+    bool DownloadLogData(StoreReport* report = nullptr);
+    void EndAllDownload();
+    void RefreshInstrumentPages();
+    void ClockCheck();
+
+    // --- automatic mode ------------------------------------------------------------------
+    void chkAutoLoad_Click(int index);
+    bool AutoLoadClickGuard = false;
+    void RunAutomaticDownload();
+    void RestartAfterPowerOff();
+    // How long after an automatic switch-off a reconnection of the same instrument counts as
+    // one that refused to switch off (seconds).
+    static constexpr qint64 kRefusedPowerOffSeconds = 60;
+
+    // --- link events ---------------------------------------------------------------------
+    // The automatic sequence is started through `defer`, so it runs after the connect answer
+    // has been handled (the main window passes a queued call; tests may run it at once).
+    void SetDeferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
+    void OnConnect();
+    void Densty(float v1, float v2);
+    void ConnectRetry(int retryCount);
+    void RelayedMessage(const QString& text);
+    void DumpMessage(const QString& text);
+    void LinkLost();
+
+    std::array<float, 2> LiveReadings{-101.0f, -101.0f};
+    bool ReadingReceived = false;
+    bool CalFrameOpen = false;
+    std::function<void()> RefreshCalReadings;
+
+private:
+    void FailureLine(int failureText);
+
+    OperationsLink& link_;
+    OperationsHost& host_;
+    ProgressWindow& progress_;
+    std::function<clsInstrument&()> instrument_;
+    QString imagePath_;
+    StoreSequence stores_;
+    std::function<void(std::function<void()>)> defer_;
+    OperationGate& gate_;
+    std::array<bool, static_cast<size_t>(Control::Count)> tags_{};
+    // The instrument an automatic sequence switched off last, and when.
+    QString poweredOffSerial_;
+    qint64 poweredOffAt_ = 0;
+};
+
+}  // namespace operations

@@ -1,0 +1,66 @@
+// The link's events: lamps, status lines, the live readings and the automatic start.
+#include "mainwindow/operations/DownloadController.h"
+
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+
+namespace operations {
+
+void DownloadController::OnConnect()
+{
+    if (!link_.Connected())
+        return;
+    host_.AddStatusLine(modMain::LoadMessage(5432), kBlue);
+    host_.SetLamp(0, LampColor::Green);
+    host_.SetLamp(1, LampColor::Green);
+    if (modMain::CurrentSettings.AutoLoad) {
+        // Run after the connect answer has been handled, not nested inside it.
+        defer_([this] {
+            if (link_.Connected())
+                RunAutomaticDownload();
+        });
+    } else {
+        host_.SetEnabled(Control::Down0, true);
+        host_.SetEnabled(Control::Down1, true);
+        host_.SetEnabled(Control::Down4, true);
+    }
+    for (int i = 0; i < 3; ++i)
+        host_.SetEnabled(OptionButton(i), true);
+}
+
+void DownloadController::Densty(float v1, float v2)
+{
+    clsInstrument& instrument = instrument_();
+    LiveReadings[0] = instrument.GasEnabled(0) ? v1 : -101.0f;
+    LiveReadings[1] = instrument.GasEnabled(1) ? v2 : -101.0f;
+    ReadingReceived = true;
+    if (CalFrameOpen && RefreshCalReadings)
+        RefreshCalReadings();
+}
+
+void DownloadController::ConnectRetry(int retryCount)
+{
+    host_.AddStatusLine(modMain::LoadMessage(5412, {QString::number(retryCount)}), kGreen);
+}
+
+void DownloadController::RelayedMessage(const QString& text) { host_.AddStatusLine(text, kRelayed); }
+
+void DownloadController::DumpMessage(const QString& text)
+{
+    if (progress_.Loaded())
+        progress_.SetLabel(text);
+}
+
+void DownloadController::LinkLost()
+{
+    host_.SetLamp(0, LampColor::Green);
+    host_.SetLamp(1, LampColor::Grey);
+    for (int i = 0; i < 5; ++i)
+        host_.SetEnabled(DownButton(i), false);
+    host_.SetEnabled(Control::Option0, false);
+    host_.SetCalLampsVisible(false);
+    link_.SetStatus(kFailed);
+}
+
+}  // namespace operations

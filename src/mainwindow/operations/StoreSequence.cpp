@@ -1,0 +1,125 @@
+#include "mainwindow/operations/StoreSequence.h"
+
+#include "core/CommandLine.h"
+#include "core/VbDate.h"
+#include "core/modMain.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+
+namespace operations {
+
+namespace {
+
+const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
+    {5418, 5419, 5420, 5443, 5421, 5523, 5525, true, false, true, true, true},
+    {5423, 5424, 5425, 5444, 5426, 5530, 5531, true, false, true, true, true},
+    {5447, 5448, 5449, 5451, 5450, 5571, 5573, true, false, true, true, false},
+    {5452, 5453, 5454, 5456, 5455, 5577, 5579, true, false, true, true, false},
+    {0, 0, 0, 0, 0, 0, 0, false, false, false, false, true},
+    {5457, 5458, 5459, 5461, 5460, 5583, 5585, true, true, true, false, false},
+    {5487, 5488, 5489, 5491, 5490, 5593, 5595, true, true, true, false, false},
+}};
+
+template <typename Collection>
+StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    Collection logs;
+    logs.SetModelName(link.ModelName());
+    link.ReadBinDump(imagePath, [&logs](const QString& path) { logs.ReadBinaryLog(path); });
+    StoreCount count;
+    count.logs = logs.Count();
+    for (int i = 1; i <= count.logs; ++i) {
+        auto record = logs.Item(i);
+        record->SetInstrument(&instrument);
+        record->Update();
+        count.error = count.error || record->Error();
+    }
+    return count;
+}
+
+}  // namespace
+
+QString NowText() { return vb::GeneralDateText(OleNow()); }
+
+QString ElapsedText(qint64 seconds)
+{
+    const qint64 s = seconds < 0 ? 0 : seconds;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
+
+bool StoreReport::AllStored() const
+{
+    for (StoreOutcome o : outcome)
+        if (o != StoreOutcome::Stored && o != StoreOutcome::NoData)
+            return false;
+    return true;
+}
+
+StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsIntervals>(imagePath, link, instrument);
+}
+
+StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsAlarms>(imagePath, link, instrument);
+}
+
+StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_(link), host_(host)
+{
+    SetRunner(LogType::IntervalTrend, StoreIntervalTrend);
+    SetRunner(LogType::AlarmTrend, StoreAlarmTrend);
+}
+
+StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrument)
+{
+    StoreReport report;
+    for (int i = 0; i < kLogTypeCount; ++i)
+        report.outcome[static_cast<size_t>(i)] = RunStep(static_cast<LogType>(i), imagePath, instrument);
+    return report;
+}
+
+StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument)
+{
+    const StoreStepTexts& t = StepTexts(type);
+    const bool status = t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
+    auto line = [&](int number, const QColor& color) {
+        if (status && number)
+            host_.AddStatusLine(modMain::LoadMessage(number), color);
+    };
+    line(t.start, kGreen);
+    const OleDate started = OleNow();
+    if (t.logLines)
+        link_.AddLog(modMain::LoadMessage(t.logStart, {NowText()}));
+
+    StoreOutcome outcome = StoreOutcome::NotAvailable;
+    const StoreRunner& runner = runners_[static_cast<size_t>(type)];
+    if (runner) {
+        const StoreCount count = runner(imagePath, link_, instrument);
+        if (count.logs < 1) {
+            line(t.noData, kNoData);
+            outcome = StoreOutcome::NoData;
+        } else {
+            line(t.storing, kGreen);
+            // A log that could not be stored is a failure, not a completion.
+            line(count.error ? t.failed : t.complete, count.error ? kRed : kGreen);
+            outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
+        }
+    }
+    if (t.logLines) {
+        const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
+        link_.AddLog(modMain::LoadMessage(t.logFinished, {NowText(), ElapsedText(elapsed)}));
+    }
+    if (t.setsDataChanged)
+        host_.SetDataChanged();
+    if (outcome == StoreOutcome::Failed && t.archivesOnError)
+        host_.ArchiveSerialLog();
+    return outcome;
+}
+
+}  // namespace operations

@@ -1,0 +1,77 @@
+// Storing the logs of a fetched memory image: one step per log type, always in the same order
+// (interval trend, alarm trend, alarm events, trouble events, calibration and bump-test history,
+// power events, setting changes). Each step reads its type out of the image and stores every
+// log that is not stored yet, writing its status and communication-log lines.
+//
+// A type whose reader and store are not part of this program yet has no runner: its step
+// writes its communication-log lines and reports NotAvailable, which counts as not stored, so
+// nothing that relies on every log being stored (the automatic data removal) goes ahead.
+#pragma once
+
+#include "mainwindow/operations/OperationsHost.h"
+#include "mainwindow/operations/OperationsLink.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace operations {
+
+enum class StoreOutcome { Stored, NoData, Failed, NotAvailable };
+
+// What one type's runner did: how many logs the image held and whether any failed to store.
+struct StoreCount {
+    int logs = 0;
+    bool error = false;
+};
+using StoreRunner = std::function<StoreCount(const QString& imagePath, OperationsLink& link,
+                                             clsInstrument& instrument)>;
+
+enum class LogType { IntervalTrend, AlarmTrend, AlarmEvents, TroubleEvents, History, PowerEvents, SettingEvents, Count };
+inline constexpr int kLogTypeCount = static_cast<int>(LogType::Count);
+
+// Texts and rules of one step (text numbers; 0 = none).
+struct StoreStepTexts {
+    int start, storing, complete, noData, failed;  // status lines
+    int logStart, logFinished;                      // communication log
+    bool statusLines;          // false: no status lines at all (history)
+    bool statusOnlyInService;  // power and setting events
+    bool logLines;             // false: no communication-log lines (history)
+    bool setsDataChanged;
+    bool archivesOnError;
+};
+const StoreStepTexts& StepTexts(LogType type);
+
+struct StoreReport {
+    std::array<StoreOutcome, kLogTypeCount> outcome{};
+    // Every type's logs are in the database (stored now, stored before, or none in the image).
+    bool AllStored() const;
+};
+
+class StoreSequence {
+public:
+    StoreSequence(OperationsLink& link, OperationsHost& host);
+
+    // The trend logs' runners (interval and alarm trend) are set by default.
+    void SetRunner(LogType type, StoreRunner runner) { runners_[static_cast<size_t>(type)] = std::move(runner); }
+    bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
+
+    // Runs every step in order on the image file.
+    StoreReport Run(const QString& imagePath, clsInstrument& instrument);
+    StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument);
+
+private:
+    OperationsLink& link_;
+    OperationsHost& host_;
+    std::array<StoreRunner, kLogTypeCount> runners_;
+};
+
+// The runners of the two trend types.
+StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+
+// "General Date" of now, and an elapsed time in seconds as "hh:nn:ss".
+QString NowText();
+QString ElapsedText(qint64 seconds);
+
+}  // namespace operations

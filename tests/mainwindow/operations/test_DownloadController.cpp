@@ -1,0 +1,433 @@
+// The Download page's commands, the automatic mode and the link events against a fake link.
+#include "Fakes.h"
+
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "mainwindow/operations/DownloadController.h"
+#include "platform/ui/RecordingUi.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace operations;
+
+namespace {
+
+QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
+
+class DownloadFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        modMain::CurrentSettings = modMain::Settings{};
+        modMain::OperationMode = 0;
+        controller.SetImagePath(dir.filePath(QStringLiteral("ZL4.DAT")));
+        // Stores that count what they were asked to do; every type has one unless a test
+        // takes it away.
+        for (int i = 0; i < kLogTypeCount; ++i)
+            controller.Stores().SetRunner(static_cast<LogType>(i), [this](const QString&, OperationsLink&, clsInstrument&) {
+                ++storeRuns;
+                return StoreCount{logsPerType, false};
+            });
+        host.enabled.fill(false);
+        host.SetEnabled(Control::SetPageButton, true);
+        host.SetEnabled(Control::ExitButton, true);
+        host.SetEnabled(Control::Down0, true);
+        host.SetEnabled(Control::Down1, true);
+        host.SetEnabled(Control::Down4, true);
+        host.SetEnabled(Control::Auto0, true);
+        instrument.SetSerialNo(QStringLiteral("SN0001"));
+    }
+    void TearDown() override { modMain::SetMessageLanguageOverride(QString()); }
+
+    // What the five download buttons show: "10001" is 0 and 4 enabled.
+    std::string DownButtons() const
+    {
+        std::string s;
+        for (int i = 0; i < 5; ++i)
+            s += host.Enabled(DownButton(i)) ? '1' : '0';
+        return s;
+    }
+
+    QTemporaryDir dir;
+    fakes::FakeLink link;
+    fakes::FakeHost host;
+    fakes::FakeProgress progress{link};
+    OperationGate gate;
+    clsInstrument instrument;
+    ui::RecordingUi recorder;
+    ui::ScopedUi scopedUi{recorder};
+    DownloadController controller{link, host, progress, gate, [this]() -> clsInstrument& { return instrument; }, QString()};
+    int storeRuns = 0;
+    int logsPerType = 1;
+};
+
+TEST_F(DownloadFixture, CompleteDownloadReadsFetchesStoresAndEnablesEveryCommand)
+{
+    controller.cmdDown_Click(0);
+    EXPECT_EQ(progress.modesAtLoad.value(0), 5);  // the window shows the complete download's texts
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
+    EXPECT_EQ(storeRuns, kLogTypeCount);
+    EXPECT_EQ(host.ColorOf(T(5415)), kGreen);
+    EXPECT_EQ(host.ColorOf(T(5465)), kGreen);
+    EXPECT_TRUE(instrument.CommFlags());
+    EXPECT_EQ(DownButtons(), "11111");
+    EXPECT_TRUE(host.Enabled(Control::SetPageButton));
+    EXPECT_TRUE(host.Enabled(Control::ExitButton));
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_FALSE(progress.loaded);
+    EXPECT_TRUE(link.log.first().startsWith(T(5554, {QString()}).left(20)));
+    EXPECT_TRUE(link.log.last().startsWith(QStringLiteral("--- All download sequence Finished.")));
+    EXPECT_GT(host.dataChanged, 0);
+    EXPECT_FALSE(gate.Running());
+}
+
+TEST_F(DownloadFixture, CompleteDownloadWithoutInstrumentRestoresTheButtonsAsTheyWere)
+{
+    link.connected = false;
+    controller.cmdDown_Click(0);
+    EXPECT_EQ(host.ColorOf(T(5417)), kRed);
+    EXPECT_TRUE(link.log.filter(QStringLiteral("----Instrument Download Failed--- ")).size() == 1);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
+    // The line is gone, so the download commands are not given back.
+    EXPECT_EQ(DownButtons(), "00000");
+    EXPECT_TRUE(host.Enabled(Control::SetPageButton));
+    EXPECT_TRUE(host.Enabled(Control::ExitButton));
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_FALSE(progress.loaded);
+}
+
+TEST_F(DownloadFixture, CancelDuringInstrumentInformationFetchesNothing)
+{
+    link.cancelDuringInstrument = true;
+    link.fillInstrument = [this](clsInstrument&) { progress.PressCancel(); };
+    controller.cmdDown_Click(0);
+    EXPECT_EQ(host.ColorOf(T(5462)), kRed);
+    EXPECT_EQ(link.log.filter(QStringLiteral("---Process to Canceled---")).size(), 1);
+    EXPECT_EQ(link.log.filter(QStringLiteral("--- All download sequence Finished.")).size(), 2);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), 1);
+    EXPECT_EQ(DownButtons(), "11001");
+    EXPECT_EQ(modMain::OperationMode, 0);
+}
+
+TEST_F(DownloadFixture, AFailedInstrumentReadReadsAsAFailureEvenAfterBytesArrived)
+{
+    link.getInstrument = false;
+    controller.cmdDown_Click(1);
+    EXPECT_EQ(host.ColorOf(T(5416)), kRed);
+    EXPECT_FALSE(host.ColorOf(T(5415)).isValid());
+    EXPECT_TRUE(link.log.contains(T(5520)));
+    EXPECT_EQ(DownButtons(), "11001");
+}
+
+TEST_F(DownloadFixture, AnInvalidInstrumentClockAddsItsLine)
+{
+    link.getInstrument = false;
+    link.fillInstrument = [](clsInstrument& i) { i.SetFailLine(QStringLiteral("HC,R")); };
+    controller.cmdDown_Click(1);
+    EXPECT_EQ(host.ColorOf(T(5590)), kRed);
+}
+
+TEST_F(DownloadFixture, InstrumentInformationEnablesTheLogCommands)
+{
+    controller.cmdDown_Click(1);
+    EXPECT_EQ(DownButtons(), "11111");
+    EXPECT_EQ(link.Count(QStringLiteral("BO,R,")), 1);
+    EXPECT_EQ(link.Count(QStringLiteral("SO,R,")), 1);
+    EXPECT_EQ(host.refreshed, 1);
+    EXPECT_EQ(modMain::OperationMode, 0);
+}
+
+struct FetchCase {
+    const char* name;
+    std::deque<bool> results;
+    std::deque<bool> timedOut;
+    int fetches;
+    bool failedLine;
+    bool stored;
+};
+
+class FetchRoads : public DownloadFixture, public ::testing::WithParamInterface<FetchCase> {};
+
+TEST_P(FetchRoads, ATimeOutRepeatsTheTransferOnceAndAFailureStoresNothing)
+{
+    const FetchCase& c = GetParam();
+    link.binDumps = c.results;
+    link.binDumpTimedOut = c.timedOut;
+    controller.cmdDown_Click(2);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), c.fetches);
+    EXPECT_EQ(host.ColorOf(T(5466)).isValid(), c.failedLine);
+    if (c.failedLine) {
+        EXPECT_EQ(host.ColorOf(T(5466)), kRed);
+    }
+    EXPECT_EQ(storeRuns > 0, c.stored);
+    EXPECT_EQ(progress.labels.contains(QStringLiteral("One more time !")), c.fetches == 2);
+    EXPECT_EQ(progress.modesAtLoad.value(0), 1);
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(DownButtons(), "11001");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FetchRoads,
+    ::testing::Values(FetchCase{"fetched", {true}, {}, 1, false, true},
+                      FetchCase{"timeOutThenFetched", {false, true}, {true}, 2, false, true},
+                      FetchCase{"twoTimeOuts", {false, false}, {true, true}, 2, true, false},
+                      FetchCase{"cablePulled", {false}, {false}, 1, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFixture, CancelDuringTheFetchStoresNothingAndWritesNoFailure)
+{
+    link.cancelDuringDump = true;
+    controller.cmdDown_Click(2);
+    EXPECT_EQ(storeRuns, 0);
+    EXPECT_FALSE(host.ColorOf(T(5466)).isValid());
+    EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), 1);
+    EXPECT_EQ(modMain::OperationMode, 0);
+}
+
+TEST_F(DownloadFixture, ClearLoggerDataRoads)
+{
+    recorder.answers = {ui::Answer::No};
+    controller.cmdDown_Click(3);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_TRUE(host.lines.isEmpty());
+    EXPECT_EQ(DownButtons(), "11001");
+
+    link.dataClear = false;
+    controller.cmdDown_Click(3);
+    EXPECT_EQ(host.ColorOf(T(5435)), kRed);
+    EXPECT_TRUE(link.log.contains(T(5559)));
+
+    link.connected = false;
+    controller.cmdDown_Click(3);
+    EXPECT_EQ(host.ColorOf(T(5436)), kRed);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
+}
+
+TEST_F(DownloadFixture, PowerOffLeavesTheDownloadCommandsDisabledUntilTheNextConnection)
+{
+    host.SetEnabled(Control::SetPageButton, false);
+    controller.cmdDown_Click(4);
+    const bool exitAfter = host.Enabled(Control::ExitButton);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.restarted, 1);
+    EXPECT_EQ(DownButtons(), "00000");
+    EXPECT_FALSE(host.Enabled(Control::SetPageButton));  // restored from its saved state
+    EXPECT_TRUE(exitAfter);
+    EXPECT_FALSE(instrument.CommFlags());
+    EXPECT_EQ(host.ColorOf(T(5407)), kGreen);
+}
+
+TEST_F(DownloadFixture, EveryCommandEndsWithTheClockCheck)
+{
+    instrument.SetSysDateOffset(2.0);
+    controller.cmdDown_Click(1);
+    EXPECT_EQ(host.lines.last().text, T(5591));
+    EXPECT_EQ(host.lines.last().color, kRed);
+}
+
+TEST_F(DownloadFixture, ASecondCommandWhileOneRunsDoesNothingAndTheExitButtonIsLocked)
+{
+    bool exitEnabledDuring = true;
+    link.fillInstrument = [&](clsInstrument&) {
+        exitEnabledDuring = host.Enabled(Control::ExitButton);
+        controller.cmdDown_Click(2);
+        controller.RunAutomaticDownload();
+    };
+    controller.cmdDown_Click(1);
+    EXPECT_FALSE(exitEnabledDuring);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("GetInstrument")), 1);
+    EXPECT_TRUE(host.Enabled(Control::ExitButton));
+}
+
+// ---- automatic mode ----------------------------------------------------------------------
+
+TEST_F(DownloadFixture, AutomaticModeDownloadsSwitchesOffAndEndsWhenAsked)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    controller.OnConnect();
+    EXPECT_EQ(progress.modesAtLoad.value(0), 6);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessageFor(5401, QStringLiteral("ZL-4"))), kAutoStart);
+    EXPECT_EQ(storeRuns, kLogTypeCount);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5410)), kAutoResult);
+    EXPECT_EQ(host.ended, 1);
+    EXPECT_EQ(host.paused, 20);
+    EXPECT_EQ(DownButtons(), "11001");  // as the connection left them: not enabled by the sequence
+    EXPECT_EQ(modMain::OperationMode, 0);
+}
+
+TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoRemoveData = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    controller.Stores().SetRunner(LogType::PowerEvents, nullptr);  // a type that cannot be stored
+    controller.RunAutomaticDownload();
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_EQ(host.ColorOf(T(5435)), kRed);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5411)), kRed);
+    EXPECT_EQ(host.ended, 0);
+
+    // With every type stored the data is removed before the switch-off.
+    link.calls.clear();
+    link.connected = true;
+    link.status = kConnectedIdle;
+    controller.Stores().SetRunner(LogType::PowerEvents, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{0, false}; });
+    instrument.SetSerialNo(QStringLiteral("SN0002"));
+    controller.RunAutomaticDownload();
+    EXPECT_EQ(link.calls.indexOf(QStringLiteral("XC,W,")) < link.calls.indexOf(QStringLiteral("RO,W,")), true);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5434)), kGreen);
+    EXPECT_EQ(host.ended, 1);
+}
+
+TEST_F(DownloadFixture, AStoreFailureKeepsTheInstrumentsData)
+{
+    modMain::CurrentSettings.AutoRemoveData = true;
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{2, true}; });
+    controller.RunAutomaticDownload();
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_EQ(host.ColorOf(T(5421)), kRed);
+    EXPECT_EQ(host.archived, 1);
+}
+
+TEST_F(DownloadFixture, AutomaticModeCancelledStillSwitchesOffAndKeepsRunning)
+{
+    modMain::CurrentSettings.AutoRemoveData = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    link.cancelDuringDump = true;
+    controller.RunAutomaticDownload();
+    EXPECT_EQ(storeRuns, 0);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5411)), kRed);
+    EXPECT_EQ(host.ended, 0);
+}
+
+TEST_F(DownloadFixture, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAndAgain)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    controller.OnConnect();
+    ASSERT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    // The same instrument answers again at once: it did not switch off.
+    link.connected = true;
+    link.status = kConnectedIdle;
+    controller.OnConnect();
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5408)), kRed);
+    EXPECT_EQ(DownButtons(), "11001");
+    // A third connection is downloaded as usual.
+    controller.OnConnect();
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 2);
+}
+
+TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    std::function<void()> pending;
+    controller.SetDeferral([&](std::function<void()> f) { pending = std::move(f); });
+    controller.OnConnect();
+    EXPECT_EQ(link.Count(QStringLiteral("GetInstrument")), 0);
+    EXPECT_TRUE(host.Enabled(Control::Option0));
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(link.Count(QStringLiteral("GetInstrument")), 1);
+}
+
+TEST_F(DownloadFixture, ConnectionAndLostLine)
+{
+    host.enabled.fill(false);
+    controller.OnConnect();
+    EXPECT_EQ(host.ColorOf(T(5432)), kBlue);
+    EXPECT_EQ(host.lamps[1], LampColor::Green);
+    EXPECT_EQ(DownButtons(), "11001");
+    EXPECT_TRUE(host.Enabled(Control::Option2));
+
+    controller.LinkLost();
+    EXPECT_EQ(host.lamps[0], LampColor::Green);
+    EXPECT_EQ(host.lamps[1], LampColor::Grey);
+    EXPECT_EQ(DownButtons(), "00000");
+    EXPECT_FALSE(host.Enabled(Control::Option0));
+    EXPECT_EQ(link.status, kFailed);
+
+    link.connected = false;
+    host.lines.clear();
+    controller.OnConnect();
+    EXPECT_TRUE(host.lines.isEmpty());
+}
+
+TEST_F(DownloadFixture, LiveReadingsOfADisabledGasAreNoValue)
+{
+    int refreshed = 0;
+    controller.RefreshCalReadings = [&] { ++refreshed; };
+    instrument.SetGasEnabled(0, true);
+    instrument.SetGasEnabled(1, false);
+    controller.Densty(12.5f, 20.9f);
+    EXPECT_FLOAT_EQ(controller.LiveReadings[0], 12.5f);
+    EXPECT_FLOAT_EQ(controller.LiveReadings[1], -101.0f);
+    EXPECT_EQ(refreshed, 0);
+    controller.CalFrameOpen = true;
+    controller.Densty(1, 2);
+    EXPECT_EQ(refreshed, 1);
+    controller.ConnectRetry(3);
+    EXPECT_EQ(host.lines.last().text, T(5412, {QStringLiteral("3")}));
+}
+
+struct AutoBoxCase {
+    const char* name;
+    int index;
+    bool checkedBefore;
+    ui::Answer answer;
+    bool autoLoad, autoRemove;
+    bool box0, box1;
+    bool box1Enabled;
+};
+
+class AutoBoxes : public DownloadFixture, public ::testing::WithParamInterface<AutoBoxCase> {};
+
+TEST_P(AutoBoxes, TheQuestionDecides)
+{
+    const AutoBoxCase& c = GetParam();
+    modMain::CurrentSettings.AutoLoad = c.index != 0 || !c.checkedBefore ? true : false;
+    host.SetAutoChecked(0, c.index == 0 ? c.checkedBefore : true);
+    host.SetAutoChecked(1, c.index == 1 ? c.checkedBefore : false);
+    host.SetEnabled(Control::Auto1, true);
+    recorder.answers = {c.answer};
+    controller.AutoLoadClickGuard = true;
+    controller.chkAutoLoad_Click(c.index);
+    EXPECT_EQ(modMain::CurrentSettings.AutoLoad, c.autoLoad);
+    EXPECT_EQ(modMain::CurrentSettings.AutoRemoveData, c.autoRemove);
+    EXPECT_EQ(host.AutoChecked(0), c.box0);
+    EXPECT_EQ(host.AutoChecked(1), c.box1);
+    EXPECT_EQ(host.Enabled(Control::Auto1), c.box1Enabled);
+    EXPECT_TRUE(controller.AutoLoadClickGuard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoBoxes,
+    ::testing::Values(AutoBoxCase{"checkYes", 0, true, ui::Answer::Yes, true, false, true, false, true},
+                      AutoBoxCase{"checkNo", 0, true, ui::Answer::No, false, false, false, false, false},
+                      AutoBoxCase{"uncheckNo", 0, false, ui::Answer::No, true, false, true, false, true},
+                      AutoBoxCase{"removalNo", 1, true, ui::Answer::No, true, false, true, false, true},
+                      AutoBoxCase{"removalYes", 1, true, ui::Answer::Yes, true, true, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFixture, AutoBoxClicksAreIgnoredWhileTheGuardIsDown)
+{
+    host.SetAutoChecked(0, true);
+    controller.AutoLoadClickGuard = false;
+    controller.chkAutoLoad_Click(0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_FALSE(modMain::CurrentSettings.AutoLoad);
+}
+
+}  // namespace
