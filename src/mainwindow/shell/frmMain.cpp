@@ -4,7 +4,10 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
+#include "instrument/frmFsDialog.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
+#include "platform/ui/Ui.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -51,6 +54,9 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
     uclZM43 = link ? link : new uclZmif(this);
     uclZM43->setParent(this);
     uclZM43->hide();
+
+    for (int i : {0, 1, 2, 3, 7})
+        connect(set_->cmdOptionDisp[i], &QPushButton::clicked, this, [this, i] { cmdOptionDisp_Click(i); });
 
     tmrInter.setInterval(100);
     connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
@@ -255,4 +261,31 @@ void frmMain::RotateSerialLogs()
 void frmMain::ArchiveSerialLog()
 {
     seriallog::ArchiveSerialLog(appFolder_);
+}
+
+void frmMain::cmdOptionDisp_Click(int index)
+{
+    QPushButton* button = set_->cmdOptionDisp[index];
+    if (index == 0) {
+        if (const std::optional<QFont> chosen = ui::Current().ChooseFont(this, button->font())) {
+            QFont f = button->font();
+            f.setFamily(chosen->family());
+            f.setPointSizeF(chosen->pointSizeF());
+            f.setBold(chosen->bold());
+            f.setItalic(chosen->italic());
+            f.setUnderline(chosen->underline());
+            button->setFont(f);
+            button->setText(shellsettings::FontCaption(f));
+        }
+    } else if (index >= 1 && index <= 3) {
+        if (const std::optional<QColor> chosen = ui::Current().ChooseColor(this, SetPage::ButtonColor(button)))
+            SetPage::SetButtonColor(button, *chosen);
+    } else if (index == 7) {
+        frmFsDialog dialog(this);
+        dialog.setFont(font());
+        dialog.SetInstrument(&EnsureInstrument());
+        dialog.exec();
+        if (hooks.ShowOptionPage)
+            hooks.ShowOptionPage();
+    }
 }

@@ -118,6 +118,10 @@ public:
     void RotateSerialLogs();
     void ArchiveSerialLog();
 
+    // The Set page's display buttons: 0 the font dialog, 1 to 3 the graph colours, 7 the
+    // detail settings dialog on the window's own instrument.
+    void cmdOptionDisp_Click(int index);
+
     // The display font on every control (page titles stay bold).
     void ApplyDisplayFont(const QFont& font);
 
@@ -150,6 +154,7 @@ private:
     bool inResize_ = false;
     bool closeWithoutQuestion_ = false;
     bool unloaded_ = false;
+    bool loaded_ = false;  // the start-up ran, so the unload has settings to write
     QString appFolder_;
     std::array<QString, layout::kPageButtonCount> buttonCaption_;
 };

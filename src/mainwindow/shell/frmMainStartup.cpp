@@ -219,6 +219,7 @@ bool frmMain::Form_Load()
     // 23, 24
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
     MemoryImagePath = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
+    loaded_ = true;
     return true;
 }
 
@@ -278,6 +279,8 @@ void frmMain::Form_Unload()
         return;
     unloaded_ = true;
     uclZM43->SetTimerEnabled(false);
+    if (!loaded_)
+        return;
     SaveDisplaySettings();
     modMain::CloseDatabase();
 }

@@ -155,3 +155,15 @@ TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
     }
     modMain::SetMessageLanguageOverride("");
 }
+
+TEST_F(MainWindow, DisplayButtonsTakeTheChosenFontAndColours)
+{
+    fake.colors.push_back(QColor(10, 20, 30));
+    w->set()->cmdOptionDisp[2]->click();
+    EXPECT_EQ(SetPage::ButtonColor(w->set()->cmdOptionDisp[2]), QColor(10, 20, 30));
+    fake.fonts.push_back(QFont("Liberation Serif", 12));
+    w->set()->cmdOptionDisp[0]->click();
+    EXPECT_EQ(w->set()->cmdOptionDisp[0]->text(), "Liberation Serif(12)");
+    w->set()->cmdOptionDisp[1]->click();  // cancelled: nothing queued
+    EXPECT_EQ(SetPage::ButtonColor(w->set()->cmdOptionDisp[1]), QColor(0, 255, 0));
+}
