@@ -2,6 +2,8 @@
 // A keyed collection of log records in the order they were added (the record classes'
 // collections: clsIntervals, clsAlarms, ...). Records are shared, so a record a caller still
 // holds stays usable after Remove or Clear.
+#include "platform/db/Sqlite.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +73,28 @@ public:
         throw std::out_of_range("no record under this key");
     }
     void Clear() { items_.clear(); }
+
+    // Stores every record (Update) through one connection in one transaction, each log whole or
+    // absent; returns how many records reported Error. When the final commit fails, every record
+    // reports it and FailLine says why.
+    int UpdateAll(db::Connection& conn)
+    {
+        int errors = 0;
+        try {
+            db::Transaction tx(conn);
+            for (const Ptr& r : items_) {
+                r->Update(conn);
+                errors += r->Error() ? 1 : 0;
+            }
+            tx.Commit();
+        } catch (const db::Error& e) {
+            AddFailLine(e.Text());
+            for (const Ptr& r : items_)
+                r->SetError(true);
+            return Count();
+        }
+        return errors;
+    }
     void SetSelectedItem(const Ptr& record) { selectedKey_ = record ? record->Key() : QString(); }
     Ptr SelectedItem() const { return selectedKey_.isEmpty() ? nullptr : Item(selectedKey_); }
 

@@ -5,6 +5,8 @@
 #include "core/modMainText.h"
 #include "logs/trend/clsInterval.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <utility>
 
@@ -16,9 +18,20 @@ const QString kHead = QStringLiteral("Log_head");
 
 QString GasColumn(int n, const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); }
 
+// Column sizes looked up once per column (the schema does not change while the program runs).
+int SizeOf(const QString& table, const QString& column)
+{
+    static QHash<QString, int> sizes;
+    const QString key = table + QLatin1Char('.') + column;
+    auto it = sizes.constFind(key);
+    if (it == sizes.constEnd())
+        it = sizes.insert(key, modMain::ColumnSize(table, column));
+    return it.value();
+}
+
 db::Value Text(const QString& table, const QString& column, const QString& text)
 {
-    return db::CutText(text, modMain::ColumnSize(table, column));
+    return db::CutText(text, SizeOf(table, column));
 }
 db::Value BlankIfEmpty(const QString& column, const QString& text)
 {
@@ -43,12 +56,23 @@ int64_t NextSeqNo(db::Connection& conn, const QString& table)
     return q.Step() && !q.IsNull(0) ? q.ColumnInt64(0) + 1 : 1;
 }
 
+// The INSERT text of a column list, checked against the schema once.
+QString InsertText(const QString& table, const QStringList& columns)
+{
+    static QHash<QString, QString> texts;
+    const QString key = table + QLatin1Char(':') + columns.join(QLatin1Char(','));
+    auto it = texts.constFind(key);
+    if (it == texts.constEnd())
+        it = texts.insert(key, modMain::InsertSql(table, columns));
+    return it.value();
+}
+
 void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
 {
     QStringList columns;
     for (const auto& v : values)
         columns << v.first;
-    db::Statement s = conn.Prepare(modMain::InsertSql(table, columns));
+    db::Statement s = conn.Prepare(InsertText(table, columns));
     for (size_t i = 0; i < values.size(); ++i)
         s.Bind(static_cast<int>(i + 1), values[i].second);
     s.Run();
@@ -129,26 +153,68 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
         sql += QStringLiteral(" AND Model = ?");
     db::Statement q = conn.Prepare(sql + QStringLiteral(" LIMIT 1"));
     q.Bind(1, OleDateToDbText(h.Dates))
-        .Bind(2, db::CutText(StoredUser(h), modMain::ColumnSize(kHead, "UserID")))
-        .Bind(3, db::CutText(StoredSerial(h), modMain::ColumnSize(kHead, "SerialNo")))
-        .Bind(4, db::CutText(StoredStation(h), modMain::ColumnSize(kHead, "StationID")))
+        .Bind(2, db::CutText(StoredUser(h), SizeOf(kHead, "UserID")))
+        .Bind(3, db::CutText(StoredSerial(h), SizeOf(kHead, "SerialNo")))
+        .Bind(4, db::CutText(StoredStation(h), SizeOf(kHead, "StationID")))
         .Bind(5, types);
     if (!model.isEmpty())
-        q.Bind(6, db::CutText(model, modMain::ColumnSize(kHead, "Model")));
+        q.Bind(6, db::CutText(model, SizeOf(kHead, "Model")));
     return q.Step();
 }
 
+namespace {
+
+// All of one log or nothing: its own transaction, or a savepoint inside the caller's transaction
+// (a download that stores many logs commits once, each log still whole or absent).
+class LogScope {
+public:
+    explicit LogScope(db::Connection& conn) : conn_(conn), nested_(conn.InTransaction())
+    {
+        if (nested_)
+            conn_.Execute(QStringLiteral("SAVEPOINT trend_log"));
+        else
+            tx_.emplace(conn_);
+    }
+    ~LogScope()
+    {
+        if (nested_ && !done_) {
+            try {
+                conn_.Execute(QStringLiteral("ROLLBACK TO trend_log; RELEASE trend_log"));
+            } catch (const db::Error&) {
+            }
+        }
+    }
+    void Commit()
+    {
+        if (nested_)
+            conn_.Execute(QStringLiteral("RELEASE trend_log"));
+        else
+            tx_->Commit();
+        done_ = true;
+    }
+
+private:
+    db::Connection& conn_;
+    bool nested_;
+    bool done_ = false;
+    std::optional<db::Transaction> tx_;
+};
+
+}  // namespace
+
 Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, int64_t* seqNoOut)
 {
-    db::Transaction tx(conn);
-    if (IsStored(conn, h, rows.types, rows.model))
+    LogScope tx(conn);
+    if (IsStored(conn, h, rows.types, rows.model)) {
+        tx.Commit();
         return Outcome::Duplicate;
+    }
     const int64_t seqNo = NextSeqNo(conn, kHead);
     Insert(conn, kHead, HeadValues(h, rows, seqNo));
 
     if (rows.samples && rows.sampleCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Data"));
-        db::Statement s = conn.Prepare(modMain::InsertSql(
+        db::Statement s = conn.Prepare(InsertText(
             "Interval_Data", {"SeqNo", "RelNo", "Datetimes", "EvtTime", "Gas1Value", "Gas2Value", "Gas3Value", "Gas4Value"}));
         for (int32_t i = 0; i < rows.sampleCount && i < static_cast<int32_t>(rows.samples->size()); ++i) {
             const IntervalSampleRow& r = (*rows.samples)[static_cast<size_t>(i)];
@@ -161,7 +227,7 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
     }
     if (rows.events && rows.eventCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Event"));
-        db::Statement s = conn.Prepare(modMain::InsertSql(
+        db::Statement s = conn.Prepare(InsertText(
             "Interval_Event", {"SeqNo", "RelNo", "Datetimes", "BaseDate", "Gas1Event", "Gas2Event", "Gas3Event", "CommonData"}));
         for (int32_t i = 0; i < rows.eventCount && i < static_cast<int32_t>(rows.events->size()); ++i) {
             const IntervalEventRow& e = (*rows.events)[static_cast<size_t>(i)];

@@ -33,7 +33,8 @@ enum class Outcome { Stored, Duplicate };
 
 // True when Log_Head holds a log with the same start, IDs, model (when given) and type.
 bool IsStored(db::Connection& conn, const TrendHead& head, int types, const QString& model);
-// Stores the log in one transaction unless it is stored already. *seqNo receives the new
+// Stores the log in one transaction unless it is stored already (inside a transaction the caller
+// holds: under a savepoint, so that the log is still whole or absent). *seqNo receives the new
 // Log_Head.SeqNo. Throws db::Error (nothing of the log is then kept).
 Outcome StoreLog(db::Connection& conn, const TrendHead& head, const LogRows& rows, int64_t* seqNo = nullptr);
 

@@ -182,3 +182,24 @@ TEST_F(TrendStorage, SamplingModeLogs)
     EXPECT_EQ(reloaded.EventCount(), 1);  // found by its log, not by the moved start
     EXPECT_FLOAT_EQ(reloaded.GasEvent(0, 0).toFloat(), -104.0f);
 }
+
+TEST_F(TrendStorage, OneTransactionForADownloadStillKeepsEachLogWholeOrAbsent)
+{
+    ImageBuilder b;
+    b.AddIntervalLog(LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3), StatusEvent(0, 2, 10)}}));
+    b.AddIntervalLog(LogAt({19, 5, 2, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute("ALTER TABLE Interval_Event RENAME TO Interval_Event_Away");
+    }
+    clsIntervals logs;
+    logs.ReadBinaryImage(b.Image());
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);
+        EXPECT_EQ(logs.UpdateAll(conn), 1);
+    }
+    EXPECT_TRUE(logs.Item(1)->Error());
+    EXPECT_FALSE(logs.Item(2)->Error());
+    EXPECT_EQ(CountRows("Log_head"), 1);
+    EXPECT_EQ(CountRows("Log_head", "Dates = '2019-05-02 08:00:00'"), 1);
+}

@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk
+// and the alarm-trend slot walk. The first byte chooses where the rest lands, so that short
+// inputs reach the ring status, the ring and the alarm-trend area without 128 KB of input.
+#include "core/Database.h"
+#include "logs/modBinaryDump.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QByteArray ImageOf(const uint8_t* data, size_t size)
+{
+    using namespace modBinaryDump;
+    QByteArray image(kImageSize, '\xFF');
+    if (size == 0)
+        return image;
+    const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    switch (data[0] % 4) {
+    case 0:  // the ring status block, then the ring
+        image.replace(kRingStatusBlock.first, std::min<qsizetype>(15, rest.size()), rest.left(15));
+        if (rest.size() > 15)
+            image.replace(kRingFirst, std::min<qsizetype>(kRingSize, rest.size() - 15), rest.mid(15, kRingSize));
+        break;
+    case 1:  // the alarm-trend area
+        image.replace(kAlarmTrend.first, std::min<qsizetype>(kAlarmTrend.last - kAlarmTrend.first + 1, rest.size()),
+                      rest.left(kAlarmTrend.last - kAlarmTrend.first + 1));
+        break;
+    case 2:  // a wrapped ring: flag set, write position from the first two bytes
+        image[kRingStatusBlock.first + 12] = 1;
+        image.replace(kRingStatusBlock.first + 4, std::min<qsizetype>(2, rest.size()), rest.left(2));
+        if (rest.size() > 2)
+            image.replace(kRingFirst, std::min<qsizetype>(kRingSize, rest.size() - 2), rest.mid(2, kRingSize));
+        break;
+    default:  // the image from its start, as it stands
+        image.replace(0, std::min<qsizetype>(kImageSize, rest.size()), rest.left(kImageSize));
+        break;
+    }
+    return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir dir;
+    modMain::DataFolder = dir.path();
+    const QByteArray image = ImageOf(data, size);
+    {
+        clsIntervals intervals;
+        intervals.ReadBinaryImage(image);
+        for (const auto& r : intervals) {
+            (void)r->GasBaseInfo(0);
+            (void)r->EventCount();
+        }
+    }
+    {
+        clsAlarms alarms;
+        alarms.ReadBinaryImage(image);
+    }
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    return 0;
+}
