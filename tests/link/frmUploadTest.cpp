@@ -1,0 +1,115 @@
+// The progress window: texts and Cancel button by operation mode, its layout, and the cancel
+// that reaches the link.
+#include "LinkTestSupport.h"
+
+#include "core/modMain.h"
+#include "link/frmUpload.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void PressEscape(QWidget& w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+}
+} // namespace
+
+class frmUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        ASSERT_TRUE(dir.isValid());
+        link.SetLogFolder(dir.path());
+        link.SetTimerEnabled(false);
+    }
+    void TearDown() override { modMain::SetMessageLanguageOverride(QString()); }
+
+    QTemporaryDir dir;
+    uclZmif link;
+};
+
+TEST_F(frmUploadTest, TextsAndCancelButtonFollowTheOperationMode)
+{
+    struct Case {
+        int mode;
+        const char* text;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {0, "Now Downloading", false},         {1, "Now Uploading", true},
+        {3, "Adjusting Zero", false},          {4, "Adjusting Span Settings.", false},
+        {5, "Now Downloading", true},          {6, "Now Downloading", true},
+        {8, "Now Writing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        frmUpload w(c.mode, &link, nullptr, QFont(), dir.path());
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.text));
+        EXPECT_EQ(w.lblUpload()->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(w.cmdUpload()->isVisible(), c.cancel);
+        EXPECT_EQ(w.cmdUpload()->text(), QStringLiteral("Cancel"));
+        EXPECT_FALSE(w.Canceled());
+        EXPECT_TRUE(w.tmrInter().isActive());
+        EXPECT_EQ(w.tmrInter().interval(), 500);
+        // Without the button the window is lower: label height x 2 instead of x 2.6.
+        const frmUpload::Layout l = frmUpload::ComputeLayout(frmUpload::kLabelHeightTwips, c.cancel);
+        EXPECT_EQ(w.height(), qRound(l.window.height() / 15.0));
+        EXPECT_EQ(w.width(), (288 * 15 + 240) / 15);
+    }
+}
+
+TEST_F(frmUploadTest, LayoutArithmetic)
+{
+    const frmUpload::Layout shown = frmUpload::ComputeLayout(345, true);
+    EXPECT_EQ(shown.window, QSize(4560, 960 + 897));
+    EXPECT_EQ(shown.animation, QRect(60, 60, 4440, 960));
+    EXPECT_EQ(shown.label, QRect(60, 1080, 4440, 345));
+    EXPECT_EQ(shown.button, QRect(60, 1485, 4440, 1857 - 1080 - 345 - 120));
+    const frmUpload::Layout hidden = frmUpload::ComputeLayout(345, false);
+    EXPECT_EQ(hidden.window, QSize(4560, 960 + 690));
+    EXPECT_EQ(hidden.label, shown.label);
+    EXPECT_TRUE(hidden.button.isNull());
+}
+
+TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
+{
+    frmUpload w(1, &link, nullptr, QFont(), dir.path());
+    w.show();
+    PressEscape(w);
+    EXPECT_TRUE(w.Canceled());
+    EXPECT_TRUE(link.Cancel());
+    EXPECT_EQ(w.lblUpload()->text(), QStringLiteral("Now Cancel Processing"));
+    EXPECT_FALSE(w.cmdUpload()->isEnabled());
+    EXPECT_TRUE(w.isVisible()); // Esc does not close the window
+    link.SetCancel(false);
+    PressEscape(w);
+    EXPECT_FALSE(link.Cancel()); // the disabled button does nothing
+    EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
+
+    // A window without the button ignores Esc.
+    frmUpload quiet(3, &link, nullptr, QFont(), dir.path());
+    quiet.show();
+    PressEscape(quiet);
+    EXPECT_FALSE(quiet.Canceled());
+    EXPECT_FALSE(link.Cancel());
+}
+
+TEST_F(frmUploadTest, ProgressTextAndAMissingClip)
+{
+    frmUpload w(5, &link, nullptr, QFont(), dir.path());
+    w.show();
+    EXPECT_FALSE(w.AnimationPlaying()); // no Filemove.avi: the animation stays empty
+    EXPECT_EQ(w.amnUpload()->movie(), nullptr);
+    w.SetProgressText(QStringLiteral("Get log data 01FF"));
+    EXPECT_EQ(w.lblUpload()->text(), QStringLiteral("Get log data 01FF"));
+    w.close();
+    EXPECT_FALSE(w.tmrInter().isActive());
+}
