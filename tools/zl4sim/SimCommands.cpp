@@ -56,9 +56,18 @@ QByteArray Trimmed(const QByteArray& text)
     return text.mid(start, end - start);
 }
 
+// The computer's wall time to the second as a zone-free value, so that clock arithmetic never meets a
+// daylight-saving change.
+QDateTime WallNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+}
+
 QByteArray ClockText(qint64 offsetSeconds)
 {
-    return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
+    return WallNow().addSecs(offsetSeconds).toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
 }
 
 void RegisterReadsAndWrites(Instrument& inst)
@@ -113,11 +122,12 @@ void RegisterReadsAndWrites(Instrument& inst)
     });
     inst.addHandler("HC,W", [](Instrument& self, const Request& r) {
         Take(self, r);
-        const QDateTime set = QDateTime::fromString(QStringLiteral("20") + QString::fromLatin1(r.data),
-                                                    QStringLiteral("yyyyMMddHHmmss"));
+        QDateTime set = QDateTime::fromString(QStringLiteral("20") + QString::fromLatin1(r.data),
+                                              QStringLiteral("yyyyMMddHHmmss"));
         if (!set.isValid())
             return Instrument::Nak();
-        S(self).clockOffsetSeconds = QDateTime::currentDateTime().secsTo(set);
+        set = QDateTime(set.date(), set.time(), Qt::UTC);
+        S(self).clockOffsetSeconds = WallNow().secsTo(set);
         return Echo(r);
     });
     for (const char* key : {"DW,W", "FB,W", "XH,W", "FB,R"})

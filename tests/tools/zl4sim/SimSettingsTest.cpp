@@ -1,0 +1,74 @@
+// The simulated instrument's settings: the state file, and the reads, writes and commands
+// answered from it.
+#include "SimEngine.h"
+#include "SimSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace zl4sim;
+
+namespace {
+
+// The data of the single answer frame the engine sends for one request body ("IN,R,").
+QByteArray AnswerData(SimEngine& engine, const QByteArray& body, QByteArray* raw = nullptr)
+{
+    QByteArray out;
+    engine.setSink([&](const QByteArray& bytes) { out += bytes; });
+    engine.receive(MakeFrame(body, EOT));
+    if (raw)
+        *raw = out;
+    const qsizetype start = out.indexOf(',', out.indexOf(',') + 1) + 1;
+    return out.mid(start, out.lastIndexOf(ETX) - start);
+}
+
+} // namespace
+
+TEST(SimSettings, StateFileLinesOverTheDefaults)
+{
+    SimSettings s = SimSettings::Defaults();
+    EXPECT_EQ(s.Value("GJ").size(), 67);
+    QString error;
+    EXPECT_TRUE(s.Load("# comment\r\nIN=  X-1 \nzero.busy=4\n\nXS,1F=ENTRY\n", &error));
+    EXPECT_EQ(s.Value("IN"), "  X-1 ");
+    EXPECT_EQ(s.zeroBusyPolls, 4);
+    EXPECT_EQ(s.Value("XS,1F"), "ENTRY");
+    EXPECT_EQ(s.Value("A1"), "25,19.5"); // default kept
+    EXPECT_FALSE(s.Load("no equals sign", &error));
+    EXPECT_EQ(error, "line 1: no KEY=VALUE");
+    EXPECT_FALSE(s.Load("command.busy=many", &error));
+    EXPECT_FALSE(s.LoadFile("/nonexistent/state", &error));
+}
+
+TEST(SimSettings, AnswersReadsWritesAndCommandsFromItsState)
+{
+    SimEngine engine;
+    EXPECT_EQ(AnswerData(engine, "IN,R,"), "ZL4SIM0001");
+    EXPECT_EQ(AnswerData(engine, "XS,R,**"), "**,STATION-01");
+    EXPECT_EQ(AnswerData(engine, "XS,R,01"), "01,ST-BRAVO");
+    EXPECT_EQ(AnswerData(engine, "XZ,R,55"), "55,");
+    EXPECT_EQ(AnswerData(engine, "B9,R,1"), "1,300,23.5");
+
+    // A level write is answered with the frame itself and read back as written.
+    QByteArray raw;
+    AnswerData(engine, "A1,W,      10,    20.0", &raw);
+    EXPECT_EQ(raw, MakeFrame("A1,W,      10,    20.0", EOT));
+    EXPECT_EQ(AnswerData(engine, "A1,R,"), "      10,    20.0");
+    EXPECT_EQ(AnswerData(engine, "XZ,W,7F,NEW"), QByteArray(1, ACK));
+    EXPECT_EQ(AnswerData(engine, "XZ,R,7F"), "7F,NEW");
+    EXPECT_EQ(AnswerData(engine, "XP,W,600"), "600");
+
+    // Zero calibration: SUB while busy, then the result.
+    engine.control(QStringLiteral("setting zero.busy=1"));
+    EXPECT_EQ(AnswerData(engine, "SZ,W,1111"), QByteArray(1, ACK));
+    EXPECT_EQ(AnswerData(engine, "SZ,C,"), QByteArray(1, SUB));
+    EXPECT_EQ(AnswerData(engine, "SZ,C,"), "00");
+
+    // The clock follows what was set.
+    AnswerData(engine, "HC,W,300101000000");
+    EXPECT_EQ(AnswerData(engine, "HC,R,").left(8), "30010100");
+
+    EXPECT_EQ(engine.control(QStringLiteral("taken")),
+              "ok A1,W,      10,    20.0|XZ,W,7F,NEW|XP,W,600|SZ,W,1111|HC,W,300101000000");
+    EXPECT_EQ(engine.control(QStringLiteral("get XP")), "ok 600");
+    EXPECT_TRUE(engine.control(QStringLiteral("get NOPE")).startsWith("error"));
+}
