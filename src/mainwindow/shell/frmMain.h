@@ -7,6 +7,7 @@
 // time()); Form_Resize() lays out the first visible page again after a fill changed it.
 #pragma once
 
+#include "mainwindow/shell/BrowseDatasType.h"
 #include "mainwindow/shell/DataPage.h"
 #include "mainwindow/shell/DataViewPage.h"
 #include "mainwindow/shell/DownloadPage.h"
@@ -79,6 +80,9 @@ public:
     LampColors LampGrey{QColor(160, 160, 160), QColor(128, 128, 128)};
     LampColors LampYellow{QColor(255, 255, 0), QColor(192, 192, 0)};
     LampColors LampRed{QColor(254, 0, 0), QColor(192, 0, 0)};
+
+    // The stored log chosen for viewing.
+    BrowseDatasType Browse;
 
     // The window's own instrument, created on first use.
     clsInstrument& EnsureInstrument();

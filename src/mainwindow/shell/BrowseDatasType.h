@@ -1,0 +1,51 @@
+// The stored log chosen for viewing: its Log_Head row, its type, the list item and query it
+// came from, and one record object per log type, each made empty on first use so that a user
+// never finds one missing. The main window owns one; the record kinds whose classes are not
+// part of the program yet are added here as they arrive.
+#pragma once
+
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+
+#include <QString>
+#include <memory>
+
+// A record member that is created (empty, without arguments) when it is first reached.
+template <class T>
+class LazyRecord {
+public:
+    T& operator*() { return Get(); }
+    T* operator->() { return &Get(); }
+    T& Get()
+    {
+        if (!object_)
+            object_ = std::make_unique<T>();
+        return *object_;
+    }
+    bool Exists() const { return object_ != nullptr; }
+    void Reset() { object_.reset(); }
+
+private:
+    std::unique_ptr<T> object_;
+};
+
+class BrowseDatasType {
+public:
+    int32_t SeqNo = 0;
+    int32_t Types = 0;
+    QString Keys;
+    QString Sql;
+    LazyRecord<clsInterval> Interval;
+    LazyRecord<clsAlarm> Alarm;
+
+    QString ModelName() const { return modelName_; }
+    // Stores the name and passes it on to the alarm-trend record (made when missing).
+    void SetModelName(const QString& name)
+    {
+        modelName_ = name;
+        Alarm->SetModelName(name);
+    }
+
+private:
+    QString modelName_;
+};
