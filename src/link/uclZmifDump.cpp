@@ -44,7 +44,6 @@ struct uclZmif::DumpState {
     DumpListing listing;
     DumpOutcome outcome = DumpOutcome::Done;
     QString error;
-    BinaryLogKind lastReadKind = BinaryLogKind::Other;
 };
 
 uclZmif::DumpState& uclZmif::Dump()
@@ -220,7 +219,6 @@ bool uclZmif::ReadBinDump(const QString& FilePath, const BinaryLogReader& obj)
                                .arg(FilePath)
                                .arg(info.size())
                                .arg(kImageSize));
-        Dump().lastReadKind = obj.kind;
         obj.read(FilePath);
         // What the reader could not read goes into the communication log too.
         const QString problems = obj.failLine ? obj.failLine() : QString();

@@ -3,6 +3,7 @@
 #include "DumpTestSupport.h"
 
 #include "link/DumpListing.h"
+#include "platform/serial/InfraredControl.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -222,6 +223,39 @@ TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
     EXPECT_TRUE(entries.contains(QStringLiteral("first problem")));
     EXPECT_TRUE(entries.contains(QStringLiteral("second problem")));
     EXPECT_EQ(CountEntries(entries, QStringLiteral("The memory image ")), 1); // 777 bytes
+}
+
+TEST(DumpInfraredTest, TheInfraredControlTakesTheFileTheBlankImageAndTheBlockLength)
+{
+    QTemporaryDir dir;
+    auto* ir = new serial::FakeInfraredControl;
+    uclZmif link(nullptr, nullptr, ir);
+    clsInstrument inst;
+    link.SetLogFolder(dir.path());
+    link.SetTimerEnabled(false);
+    link.SetRetry(2);
+    link.SetTimeout(1);
+    link.SetInstrument(&inst);
+    ir->setOpen(true);
+    ir->raise(serial::IrEvLinkUp);
+    link.EngineTick(); // the connect poll
+    ir->receive(Bytes(Frame("RC,R,ZL-4 IR")));
+    ASSERT_TRUE(link.Connected());
+
+    const QString path = dir.filePath(QStringLiteral("ZL4.DAT"));
+    const QByteArray block(256, 'q');
+    // The block arrives in two notifications while the transfer waits.
+    QTimer::singleShot(0, [&] { ir->receive(block.left(100)); });
+    QTimer::singleShot(5, [&] { ir->receive(block.mid(100)); });
+    QString p = path;
+    EXPECT_TRUE(link.GetBinDump(p, 3, 3));
+    EXPECT_EQ(ir->binaryFilePath(), path);
+    EXPECT_EQ(ir->binaryBlockLength(), 256);
+    const QByteArray image = ReadFile(path);
+    ASSERT_EQ(image.size(), kImageSize); // made blank by the infrared control (zeros in the fake)
+    EXPECT_EQ(image.mid(3 * 256, 256), block);
+    EXPECT_EQ(image.mid(0, 256), QByteArray(256, '\0'));
+    EXPECT_TRUE(ir->sent.last().contains("EP,R,0003"));
 }
 
 // --- partial transfer --------------------------------------------------------------------------
