@@ -2,6 +2,7 @@
 // One alarm-trend log: the header of an alarm-trend slot and, after a reload, its 360 samples
 // (180 before the alarm and 180 from it on). The parser writes the samples straight into the
 // sample file; Update stores one Log_Head row of type 2.
+#include "core/CommandLine.h"
 #include "logs/modBinaryDump.h"
 #include "logs/trend/TrendRecord.h"
 
@@ -36,8 +37,8 @@ public:
     void Update(db::Connection& conn);
     // Loads the stored log SeqNo() (and ModelName() when set) with its samples. False with
     // FailLine() on failure.
-    bool ReLoad(bool serviceMode = false);
-    bool ReLoad(db::Connection& conn, bool serviceMode = false);
+    bool ReLoad(bool serviceMode = modMain::ServiceMode);
+    bool ReLoad(db::Connection& conn, bool serviceMode = modMain::ServiceMode);
 
     int16_t DataCount() const { return dataCount_; }
     void SetDataCount(int16_t n) { dataCount_ = n < 0 ? 0 : (n >= kRows ? kRows : n); }

@@ -339,3 +339,50 @@ int32_t clsInterval::getOrder()
         return -(++eventCursor_);
     return 0;
 }
+
+namespace {
+
+template <typename Rows, typename TimeOf>
+int32_t EarliestAfter(const Rows& rows, int32_t count, int32_t first, OleDate date, TimeOf timeOf)
+{
+    const int64_t after = OleDateToSeconds(date);
+    int32_t best = -1;
+    int64_t bestTime = 0;
+    for (int32_t i = std::max(first, 0); i < count; ++i) {
+        const int64_t t = OleDateToSeconds(timeOf(rows[static_cast<size_t>(i)]));
+        if (t > after && (best < 0 || t <= bestTime)) {
+            best = i;
+            bestTime = t;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int32_t clsInterval::SerchDatas(OleDate date, int32_t first) const
+{
+    return EarliestAfter(rows_, dataCount_, first, date, [](const IntervalSampleRow& r) { return r.time; });
+}
+
+int32_t clsInterval::SerchEvent(OleDate date, int32_t first) const
+{
+    return EarliestAfter(events_, eventCount_, first, date, [](const IntervalEventRow& e) { return e.time; });
+}
+
+int32_t clsInterval::SerchValue(OleDate date) const
+{
+    if (!(date > OleDateFromParts(1998, 1, 1) && date < OleDateFromParts(2199, 1, 1)))
+        return 0;
+    const int32_t s = SerchDatas(date, 0);
+    const int32_t e = SerchEvent(date, 0);
+    if (s < 0 && e < 0)
+        return 0;
+    if (e < 0)
+        return s + 1;
+    if (s < 0)
+        return -(e + 1);
+    const int64_t sampleTime = OleDateToSeconds(rows_[static_cast<size_t>(s)].time);
+    const int64_t eventTime = OleDateToSeconds(events_[static_cast<size_t>(e)].time);
+    return sampleTime >= eventTime ? -(e + 1) : s + 1;
+}

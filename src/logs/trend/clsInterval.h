@@ -1,6 +1,7 @@
 #pragma once
 // One interval-trend log: header, gas table, events, and (after a reload) its samples. Filled by
 // the image parser (SetHeader, SetData, SetTrailer, AddEvents) or by ReLoad; stored by Update.
+#include "core/CommandLine.h"
 #include "logs/modBinaryDump.h"
 #include "logs/trend/TrendRecord.h"
 
@@ -31,7 +32,7 @@ struct IntervalEventRow {
 // How a reload reads the samples.
 struct IntervalReloadOptions {
     bool condensed = false;    // keep only the samples where a value changes
-    bool serviceMode = false;  // keep a second gas named "H2_CO-H2" as stored
+    bool serviceMode = modMain::ServiceMode;  // keep a second gas named "H2_CO-H2" as stored
 };
 
 class clsInterval : public clsTrendRecord {
@@ -89,6 +90,13 @@ public:
     // -n event n - 1, 0 the end.
     void SetGetOrder(int32_t value) { sampleCursor_ = eventCursor_ = value; }
     int32_t getOrder();
+    // The row (from `first` on) with the earliest time strictly after `date`, the last such row
+    // among equal times; -1 when none.
+    int32_t SerchDatas(OleDate date, int32_t first) const;
+    int32_t SerchEvent(OleDate date, int32_t first) const;
+    // The item that follows `date`: n > 0 sample n - 1, -n event n - 1 (an event at the same
+    // second wins), 0 none or a date outside 1998..2199.
+    int32_t SerchValue(OleDate date) const;
 
     const std::vector<IntervalEventRow>& Events() const { return events_; }
     const std::vector<IntervalSampleRow>& SampleRows() const { return rows_; }

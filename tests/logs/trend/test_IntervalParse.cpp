@@ -288,3 +288,17 @@ TEST_F(IntervalParse, RecordBagsAndOrder)
         EXPECT_EQ(got, c.order) << c.eventOffset;
     }
 }
+
+TEST_F(IntervalParse, SearchForTheItemAfterADate)
+{
+    const OleDate t0 = OleDateFromParts(2020, 1, 1, 10, 0, 0);
+    clsInterval r;
+    r.AddValue(0, t0, 1.0f);
+    r.AddValue(0, Plus(t0, 20), 2.0f);
+    r.AddEvents(0, Plus(t0, 20), -104, t0, QString());
+    EXPECT_EQ(r.SerchDatas(t0, 0), 1);
+    EXPECT_EQ(r.SerchDatas(Plus(t0, 20), 0), -1);
+    EXPECT_EQ(r.SerchValue(t0), -1);  // sample and event at the same second: the event
+    EXPECT_EQ(r.SerchValue(Plus(t0, -5)), 1);
+    EXPECT_EQ(r.SerchValue(OleDateFromParts(1998, 1, 1)), 0);
+}

@@ -3,6 +3,11 @@
 #include "logs/TaggedValue.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
+#include "logs/trend/TrendRawData.h"
+#include "core/VbDate.h"
+#include "core/modGasCommon.h"
+
+#include <QFile>
 
 using namespace imagetest;
 
@@ -197,4 +202,32 @@ TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
     clsAlarms none;
     EXPECT_FALSE(none.ReadBinaryImage(QByteArray(kImageSize, '\xFF')));
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(TrendReload, RawDataFileOfAReloadedLog)
+{
+    ImageBuilder b;
+    IntervalLogSpec spec;
+    spec.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    spec.start = {19, 5, 31, 23, 58, 0};
+    spec.blocks = {{ValueRun(0, 25, 2), StatusEvent(1, 2, 0)}};
+    b.AddIntervalLog(spec);
+    clsIntervals logs;
+    logs.ReadBinaryImage(b.Image());
+    logs.Item(1)->Update();
+    clsInterval r;
+    r.SetSeqNo(1);
+    ASSERT_TRUE(r.ReLoad());
+    QString error;
+    ASSERT_TRUE(TrendRawData::WriteRawDataFile(dir_.path(), r, &error)) << error.toStdString();
+    QFile file(TrendRawData::RawDataPath(dir_.path(), r.Head().Names));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);  // two samples, one event, and the end
+    EXPECT_TRUE(lines[0].endsWith(",2.5,-101,-101\r")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(vb::GeneralDateText(OleDateFromParts(2019, 6, 1)).toUtf8() + ","))
+        << lines[1].toStdString();  // midnight: the date alone
+    EXPECT_TRUE(lines[2].endsWith("," + modGasCommon::StatusText(-104, 0).toUtf8() + ","
+                                  + modGasCommon::StatusText(-101, 0).toUtf8() + "\r"))
+        << lines[2].toStdString();
 }
