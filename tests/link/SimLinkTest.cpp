@@ -191,3 +191,40 @@ TEST_F(SimLinkTest, ReopeningThePortConnectsAgain)
     ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount(QStringLiteral("RC,R")) >= 2; }));
     EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
 }
+
+TEST_F(SimLinkTest, LivePollReadsOnceASecondWhileSwitchedOn)
+{
+    OpenAndConnect();
+    link.SetStatus(uclZmif::StConnectedIdle);
+    QList<QList<float>> readings;
+    QObject::connect(&link, &uclZmif::Densty, [&](float& a, float& b, float& c, float& d, float& e) {
+        readings.append({a, b, c, d, e});
+    });
+    link.SetRunDensty(true);
+    EXPECT_TRUE(link.RunDensty());
+    ASSERT_TRUE(PumpUntil([&] { return !readings.isEmpty(); }, 3000));
+    link.SetRunDensty(false);
+    EXPECT_FALSE(link.RunDensty());
+    EXPECT_NE(link.Status(), uclZmif::StReading);
+    EXPECT_EQ(readings.first(), (QList<float>{20.9f, 0.0f, -101.0f, -101.0f, 1.5f}));
+    EXPECT_TRUE(LogEntries(link).contains(QStringLiteral(" > [STX]0001DN,R,[ETX]FE[EOT]")));
+}
+
+TEST(SimProcessSwitches, CommandLineSwitchesMirrorTheControlCommands)
+{
+    QTemporaryDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start({QStringLiteral("--model=ZL-4 CLI")})) << sim.ErrorText().toStdString();
+    uclZmif link;
+    link.SetLogFolder(dir.path());
+    link.SetEngineTickInterval(10);
+    link.SetRetry(3);
+    link.SetTimeout(1);
+    link.SerialControl().setPortName(sim.PtyPath());
+    link.SetSerialComm(true);
+    link.SetPortOpen(true);
+    ASSERT_TRUE(PumpUntil([&] { return link.Connected(); }));
+    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 CLI"));
+    link.SetPortOpen(false);
+    modMain::SetReportedModelName(QStringLiteral("ZL-4"));
+}
