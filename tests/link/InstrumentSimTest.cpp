@@ -328,3 +328,27 @@ TEST_F(InstrumentSimTest, CommandsWithoutAnswerRulesEndInFailure)
     EXPECT_TRUE(taken.contains(QStringLiteral("LR,W,0")));
     EXPECT_EQ(sim.RequestCount(QStringLiteral("LR,C")), 0);
 }
+
+TEST_F(InstrumentSimTest, ZeroCalibrationGivesUpAtTheOverallLimit)
+{
+    sim.Command(QStringLiteral("setting zero.busy=100000"));
+    link.SetCompletionLimit(1);
+    EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
+    EXPECT_GE(sim.RequestCount(QStringLiteral("SZ,C")), 2);
+    EXPECT_FALSE(link.ZeroStatus(0));
+}
+
+TEST_F(InstrumentSimTest, InitialGoIsNeverSentUnread)
+{
+    ASSERT_TRUE(link.GetInstrument(&inst));
+    sim.Command(QStringLiteral("forget"));
+    inst.SetCalInitialGo(-1);
+    EXPECT_FALSE(link.SetInstrument(&inst, false)); // nothing written
+    EXPECT_EQ(Taken(), QStringList());
+    EXPECT_TRUE(inst.Change_CalInitialGo());
+    inst.SetCalInitialGo(0);
+    EXPECT_TRUE(link.SetInstrument(&inst, false));
+    EXPECT_EQ(Taken(), (QStringList{QStringLiteral("OI,W,0,0"), QStringLiteral("DW,W,")}));
+    EXPECT_FALSE(link.SetInstrument(nullptr, true));
+    EXPECT_EQ(Taken().size(), 2);
+}
