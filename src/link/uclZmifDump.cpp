@@ -425,6 +425,9 @@ bool uclZmif::GetRomDump2(const QString& FileNames)
 
     bool completed = false;
     for (int k = 0; k < kFlashPieces; ++k) {
+        // Without an instrument nothing would ever end the wait for an answer.
+        if (m_linkState != LinkConnected)
+            break;
         if (Exchange(QStringLiteral("EF,R,") + Hex4(k), StReading) == StFailed || m_cancel)
             break;
         completed = k + 1 == kFlashPieces && m_status == StDone;

@@ -388,6 +388,18 @@ TEST_F(DumpTest, TheFlashListingIsWrittenFromAllPieces)
     EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:")));
 }
 
+TEST(DumpListingTest, WithoutAnInstrumentTheListingEndsAtOnce)
+{
+    QTemporaryDir dir;
+    uclZmif link;
+    link.SetLogFolder(dir.path());
+    const QString listingPath = dir.filePath(QStringLiteral("DumpEF.dat"));
+    EXPECT_FALSE(link.GetRomDump2(listingPath));
+    const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4 + 2 + 1);
+    EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:0")));
+}
+
 TEST_F(DumpTest, ACancelledFlashListingIsClosedWithWhatCameAndReportsFailure)
 {
     OpenAndConnect();
