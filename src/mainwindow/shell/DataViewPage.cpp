@@ -97,6 +97,10 @@ void DataViewPage::LoadCaptions()
     cmdBrowse[4]->setText(LoadMessage(9101));
     chkEvent->setText(LoadMessage(5160));
     chkOutline->setText(LoadMessage(5164));
+    // The top row's boxes keep their designed widths unless a caption needs more room.
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
+                               static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkOutline)})
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
 }
 
 void DataViewPage::LayoutPage()

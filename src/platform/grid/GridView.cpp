@@ -96,6 +96,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setMinimumSectionSize(0);
+    // About the width the pages' grids were designed with before their columns are set.
+    horizontalHeader()->setDefaultSectionSize(64);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/RecordingUi.h"
@@ -18,7 +19,7 @@ protected:
         ui::Install(&fake);
         w = std::make_unique<frmMain>();
         w->InitMainDefaults();
-        w->ApplyDisplayFont(QFont("Arial", 9));
+        w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
         w->LoadMainCaptions();
         w->show();
     }
@@ -130,7 +131,7 @@ TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
         modMain::SetMessageLanguageOverride(lang);
         frmMain w;
         w.InitMainDefaults();
-        w.ApplyDisplayFont(QFont("Arial", 9));
+        w.ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
         w.LoadMainCaptions();
         w.show();
         for (const QSize size : {QSize(776, 656), QSize(1400, 950)}) {
