@@ -401,6 +401,46 @@ QByteArray ImageBuilder::Image()
     return image_;
 }
 
+BuiltImage StandardImage()
+{
+    ImageBuilder b;
+    b.SetRingStart(kRingEnd - 300);  // the first log crosses the ring's end
+    IntervalLogSpec first;
+    first.logNo = 11;
+    first.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    first.blocks = {{ValueRun(0, 120, 30), ValueRun(1, 3, 30), StatusEvent(0, 1, 10), ValueRun(2, 231, 30)},
+                    {ValueRun(0, 0xFEFE, 2), ValueRun(1, 0xDDDD, 2), StatusEvent(15, 2, 30), ValueRun(0, 0xD010, 5)}};
+    b.AddIntervalLog(first);
+    IntervalLogSpec second;
+    second.logNo = 12;
+    second.start = {19, 6, 3, 7, 30, 0};
+    second.interval = 10;
+    second.blocks = {{ValueRun(0, 0, 100), StatusEvent(1, 60, 0, "STATION-B"), ValueRun(1, 7, 100)}};
+    b.AddIntervalLog(second);
+    IntervalLogSpec running;
+    running.logNo = 13;
+    running.start = {19, 6, 4, 9, 0, 0};
+    running.trailer = false;
+    running.blocks = {{ValueRun(0, 50, 20), ValueRun(1, 2, 20)}};
+    b.AddIntervalLog(running);
+    for (int k = 0; k < 3; ++k) {
+        AlarmSlotSpec slot;
+        slot.slot = k;
+        slot.alarm = {19, 6, 5 + k, 11, 0, 0};
+        for (int n = 0; n < 360; ++n) {
+            AlarmSample& a = slot.samples[static_cast<size_t>(n)];
+            a.mask = 0x03;
+            a.raw = {static_cast<uint16_t>(n), static_cast<uint16_t>(360 - n), 240};
+            a.sign = n < 10 ? 0x01 : 0x00;
+        }
+        b.AddAlarmSlot(slot);
+    }
+    BuiltImage built;
+    built.image = b.Image();
+    built.expected = b.Expectation();
+    return built;
+}
+
 bool WriteImageFile(const QString& path, const QByteArray& image)
 {
     QFile file(path);

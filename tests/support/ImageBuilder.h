@@ -156,6 +156,15 @@ private:
     Expected expected_;
 };
 
+// A typical downloaded image: three interval logs (runs, events, a station-ID change, one log
+// still running) in a ring that has wrapped, and three alarm-trend slots of 360 samples. For the
+// simulated instrument and end-to-end tests of a download.
+struct BuiltImage {
+    QByteArray image;
+    Expected expected;
+};
+BuiltImage StandardImage();
+
 // Writes an image to a file; false when it cannot.
 bool WriteImageFile(const QString& path, const QByteArray& image);
 

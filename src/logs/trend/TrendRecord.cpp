@@ -228,7 +228,8 @@ void clsTrendRecord::ApplyHeader(const LogHeader& hd, const QString& prefix)
     h.AH1 = hd.ah1;
     h.Names = FileKey(prefix, h.Dates, h.SerialNo);
     h.FolderID = FolderIdOf(h.Dates);
-    modTrendFile::MakeSampleFolder(dataFolder_, h.FolderID);
+    if (!dataFolder_.isEmpty())
+        modTrendFile::MakeSampleFolder(dataFolder_, h.FolderID);
 
     // The third channel of a trend log is the instrument's temperature.
     TrendGas& t = h.Gas[2];
@@ -255,10 +256,14 @@ bool clsTrendRecord::WriteSampleFile(QString* error)
 {
     if (!headerValid_ || head_.Names.isEmpty())
         return true;
-    modTrendFile::MakeSampleFolder(dataFolder_, head_.FolderID);
     QString why;
-    if (samples_.WriteTo(SampleFilePath(), &why))
-        return true;
+    if (dataFolder_.isEmpty()) {
+        why = QStringLiteral("No data folder for the sample file of the log %1.").arg(head_.Names);
+    } else {
+        modTrendFile::MakeSampleFolder(dataFolder_, head_.FolderID);
+        if (samples_.WriteTo(SampleFilePath(), &why))
+            return true;
+    }
     sampleFileFailed_ = true;
     failLine_ = why;
     if (error)

@@ -231,3 +231,40 @@ TEST_F(TrendReload, RawDataFileOfAReloadedLog)
                                   + modGasCommon::StatusText(-101, 0).toUtf8() + "\r"))
         << lines[2].toStdString();
 }
+
+TEST_F(TrendReload, StandardImageFromFileStoredOnceAndReloaded)
+{
+    const BuiltImage built = StandardImage();
+    const QString path = dir_.filePath("ZL4.DAT");
+    ASSERT_TRUE(WriteImageFile(path, built.image));
+    for (int round = 0; round < 2; ++round) {
+        clsIntervals intervals;
+        intervals.SetModelName("ZL-4");
+        ASSERT_TRUE(intervals.ReadBinaryLog(path));
+        EXPECT_TRUE(intervals.FailLine().isEmpty()) << intervals.FailLine().toStdString();
+        clsAlarms alarms;
+        alarms.SetModelName("ZL-4");
+        ASSERT_TRUE(alarms.ReadBinaryLog(path));
+        ASSERT_EQ(intervals.Count(), static_cast<int>(built.expected.intervals.size()));
+        ASSERT_EQ(alarms.Count(), static_cast<int>(built.expected.alarms.size()));
+        for (int i = 0; i < intervals.Count(); ++i)
+            EXPECT_EQ(intervals.Item(i + 1)->Key(), built.expected.intervals[static_cast<size_t>(i)].key);
+        db::Connection conn = db::Connection::Open(dbPath_);
+        EXPECT_EQ(intervals.UpdateAll(conn), 0);
+        EXPECT_EQ(alarms.UpdateAll(conn), 0);
+    }
+    EXPECT_EQ(CountRows("Log_head"), 6);
+    for (const ExpectedLog& e : built.expected.intervals)
+        ExpectSampleFile(e);
+    for (const ExpectedLog& e : built.expected.alarms)
+        ExpectSampleFile(e);
+    for (int64_t seq = 1; seq <= 3; ++seq) {
+        clsInterval r;
+        r.SetSeqNo(seq);
+        ASSERT_TRUE(r.ReLoad());
+        const ExpectedLog& e = built.expected.intervals[static_cast<size_t>(seq - 1)];
+        EXPECT_EQ(r.Head().Names, e.names);
+        EXPECT_EQ(r.DataCount(), static_cast<int>(e.samples.size()));
+        EXPECT_EQ(r.EventCount(), static_cast<int>(e.events.size()));
+    }
+}
