@@ -251,6 +251,11 @@ int32_t uclZmif::Exchange(const QString& commandText, int32_t pending)
 {
     SetStatus(pending);
     DataSend(BuildFrame(commandText, QChar(ZmFrame::EOT)), true);
+    // With no instrument the engine guards nothing: no time-out would ever end the wait.
+    if (m_linkState == LinkNone) {
+        SetStatus(StFailed);
+        return m_status;
+    }
     WaitWhile([this, pending] { return m_status == pending; });
     return m_status;
 }

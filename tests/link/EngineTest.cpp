@@ -496,3 +496,12 @@ TEST_F(EngineTest, PropertiesAndDefaults)
     EXPECT_TRUE(link.Connected());
     EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
 }
+
+TEST_F(EngineTest, AnExchangeWithNoInstrumentFailsInsteadOfWaitingForever)
+{
+    ASSERT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    // The frame still went out and was logged.
+    EXPECT_EQ(LastSent(), Frame("VN,R,"));
+    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral(" > [STX]0001VN,R,")));
+}
