@@ -1,7 +1,19 @@
 // zl4sim: a simulated instrument on a pseudo-terminal.
 // Prints the device path as its first line, then reads control commands on stdin, one per
-// line ("checksum 1", "drop 1", "delay 500", "silence on", "garble 1", "pull", "quit", ...),
-// answering each with one line starting "ok" or "error".
+// line, answering each with one line starting "ok" or "error":
+//   checksum N     the next N frames carry a wrong checksum
+//   garble N       the next N frames have one data byte changed
+//   drop N         the next N answers are not sent
+//   delay MS       every answer goes out MS ms late (0: at once)
+//   silence on|off nothing is answered
+//   model TEXT     the connect answer's model name; version TEXT the "VN,R" text
+//   set KEY TEXT   the data of a plain read answer ("set ZQ,R 12")
+//   split KEY N    answers of KEY come in N blocks (ETB between them)
+//   send HEX       raw bytes now (stray characters, partial frames)
+//   count [KEY]    requests taken (of one key); last: the last frame received; reset
+//   pull           the cable pulled: the pseudo-terminal closed
+//   quit
+// Switches on the command line mirror the commands: --checksum=1, --model=ZL-4 X.
 #include "SimEngine.h"
 #include "SimPty.h"
 
