@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -73,9 +74,9 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
     LblStation->setText(Text(8038));
     lblUser->setText(Text(8045));
     for (QPushButton* b : {cmdStationExport, cmdUserExport})
-        b->setText(Text(8039).simplified().replace(QLatin1Char(' '), QLatin1Char('\n')));
+        b->setText(Text(8039).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
     for (QPushButton* b : {cmdStationImport, cmdUserImport})
-        b->setText(Text(8040).simplified().replace(QLatin1Char(' '), QLatin1Char('\n')));
+        b->setText(Text(8040).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
     cmdOK->setText(Text(7010));
     cmdCancel->setText(Text(7011));
     cmdOK->setDefault(true);

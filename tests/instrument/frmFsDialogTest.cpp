@@ -152,3 +152,15 @@ TEST(FsDialogText, LeftSpaces)
     EXPECT_EQ(frmFsDialog::LeftSpacesText(""), "(Left space 0)");
     EXPECT_EQ(frmFsDialog::LeftSpacesText("    "), "(Left space 4)");
 }
+
+// The lists show 128 numbered entries; with ZL4_SCREENSHOT_DIR set a picture is saved.
+TEST_F(FsDialog, ListsShowNumberedEntries)
+{
+    dialog->show();
+    EXPECT_EQ(Stations().Rows(), 128);
+    EXPECT_EQ(Stations().TextMatrix(127, 0), "128");
+    EXPECT_EQ(dialog->windowTitle(), "ZL-4 Detail Settings");
+    const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        dialog->grab().save(out + "/detail_settings.png");
+}
