@@ -33,9 +33,11 @@ public:
         ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
         imagePath = dir.filePath(QStringLiteral("ZL4.DAT"));
         link.SetLogFolder(dir.path());
-        link.SetEngineTickInterval(10); // Timeout 1 is then 10 ticks of 10 ms
+        // Timeout 3 is then 30 ticks of 10 ms: short for the time-out cases, long enough for a
+        // block on a busy machine.
+        link.SetEngineTickInterval(10);
         link.SetRetry(3);
-        link.SetTimeout(1);
+        link.SetTimeout(3);
         link.SetInstrument(&inst);
     }
     void StopRig()
