@@ -37,16 +37,25 @@ void uclZmif::WaitTicks(int ticks)
 {
     m_tickCounter = 0;
     QEventLoop loop;
-    // Checked after every engine tick, which has counted the tick by then.
+    // Checked after every engine tick, which has counted the tick by then. With the engine
+    // switched off a timer of the same period counts in its place.
+    QTimer standIn;
+    const bool engineRuns = m_timer.isActive();
     const auto check = [&] {
+        if (!engineRuns)
+            ++m_tickCounter;
         if (m_tickCounter >= ticks)
             loop.quit();
     };
-    const auto wake = connect(&m_timer, &QTimer::timeout, &loop, check);
-    if (!m_timer.isActive())
-        m_timer.start();
-    loop.exec();
-    disconnect(wake);
+    if (engineRuns) {
+        connect(&m_timer, &QTimer::timeout, &loop, check);
+    } else {
+        standIn.setInterval(m_timer.interval());
+        connect(&standIn, &QTimer::timeout, &loop, check);
+        standIn.start();
+    }
+    if (m_tickCounter < ticks)
+        loop.exec();
 }
 
 void uclZmif::WaitWholeSeconds(int seconds)
