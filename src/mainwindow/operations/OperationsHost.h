@@ -24,6 +24,7 @@ enum class Control {
     Down0, Down1, Down2, Down3, Down4,
     Auto0, Auto1, Auto2,
     Option0, Option1, Option2,
+    Cal0, Cal1, Cal2,
     Count
 };
 inline Control DownButton(int i) { return static_cast<Control>(static_cast<int>(Control::Down0) + i); }

@@ -1,0 +1,42 @@
+// The Set page's commands: upload of the changed settings, setting the instrument's clock, and
+// the clock labels the window's timer refreshes. One instrument operation at a time (the gate).
+#pragma once
+
+#include "core/OleDate.h"
+#include "mainwindow/operations/OperationsHost.h"
+#include "mainwindow/operations/OperationsLink.h"
+
+#include <QString>
+#include <functional>
+
+class clsInstrument;
+
+namespace operations {
+
+class SetCommands {
+public:
+    SetCommands(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
+                std::function<clsInstrument&()> instrument);
+
+    // Update: the checks, the question, the transfer of the flagged settings. True when sent.
+    bool Update();
+    // Date/Time Set: the instrument's clock set to the PC's. True when the instrument took it.
+    bool DateTimeSet();
+
+    // The PC and instrument clock labels for one timer tick. `lastShown` is the time shown
+    // last (the label's tag); the labels change once a second while connected, every tick
+    // otherwise. False when nothing is to change.
+    static bool ClockTexts(int32_t linkStatus, OleDate now, OleDate sysDateOffset, OleDate& lastShown,
+                           QString& pcText, QString& instrumentText);
+
+private:
+    bool Transfer(const std::function<bool()>& send);
+
+    OperationsLink& link_;
+    OperationsHost& host_;
+    ProgressWindow& progress_;
+    OperationGate& gate_;
+    std::function<clsInstrument&()> instrument_;
+};
+
+}  // namespace operations
