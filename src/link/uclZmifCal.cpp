@@ -17,6 +17,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextCalibrationFailed = 5516;
@@ -61,16 +63,11 @@ void uclZmif::WaitTicks(int ticks)
 void uclZmif::WaitWholeSeconds(int seconds)
 {
     // Until the clock, counted in whole seconds, is `seconds` past the start: between just over
-    // seconds - 1 and seconds.
-    const qint64 until = QDateTime::currentSecsSinceEpoch() + seconds;
+    // seconds - 1 and seconds. One timer to that moment; events run meanwhile.
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 untilMs = (nowMs / 1000 + seconds) * 1000;
     QEventLoop loop;
-    QTimer check;
-    check.setInterval(10);
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        if (QDateTime::currentSecsSinceEpoch() >= until)
-            loop.quit();
-    });
-    check.start();
+    QTimer::singleShot(std::max<qint64>(0, untilMs - nowMs), &loop, &QEventLoop::quit);
     loop.exec();
 }
 
