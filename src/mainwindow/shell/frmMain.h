@@ -112,6 +112,10 @@ public:
     void LoadMainCaptions();
     bool OpenCommPort();
     void SaveDisplaySettings();
+    // The window's part of the restart after the instrument was switched off: settings written,
+    // defaults applied, settings read back, font and colours applied again, the Download page
+    // shown again with its standby line, the port reopened.
+    void RestartWindow();
     // Closing: asks "End ?" unless closing without question was requested (a clean stop by
     // signal); Form_Unload runs once when the window closes.
     void CloseWithoutQuestion();

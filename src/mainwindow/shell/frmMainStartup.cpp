@@ -243,6 +243,29 @@ void frmMain::SaveDisplaySettings()
     if (!error.isEmpty())
         ui::Current().MessageBox(this, error, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical, ui::Buttons::Ok);
 }
+void frmMain::RestartWindow()
+{
+    modMain::Settings& s = modMain::CurrentSettings;
+    if (loaded_)
+        SaveDisplaySettings();
+    InitMainDefaults();
+    modMain::LoadSettingsFile(appFolder_);
+    modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
+    const QFont font = shellsettings::ToQFont(s.DisplayFont);
+    set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(font));
+    for (int i = 0; i < 3; ++i)
+        SetPage::SetButtonColor(set_->cmdOptionDisp[i + 1], shellsettings::ToQColor(s.GraphColors[i]));
+    ApplyDisplayFont(font);
+    if (hooks.ShowDownloadStatus)
+        hooks.ShowDownloadStatus();
+    FirstActivation = true;
+    download_->chkAutoLoad[0]->setEnabled(true);
+    if (download_->chkAutoLoad[0]->isChecked())
+        download_->chkAutoLoad[1]->setEnabled(true);
+    Form_Activate();
+    OpenCommPort();
+}
+
 void frmMain::CloseWithoutQuestion()
 {
     closeWithoutQuestion_ = true;

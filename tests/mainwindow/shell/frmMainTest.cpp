@@ -168,3 +168,16 @@ TEST_F(MainWindow, DisplayButtonsTakeTheChosenFontAndColours)
     w->set()->cmdOptionDisp[1]->click();  // cancelled: nothing queued
     EXPECT_EQ(SetPage::ButtonColor(w->set()->cmdOptionDisp[1]), QColor(0, 255, 0));
 }
+
+TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
+{
+    w->cmdInst_Click(4);
+    w->AddStatusLine("before", QColor(0, 192, 0));
+    int shown = -1;
+    QObject::connect(w.get(), &frmMain::PageShown, [&](int page) { shown = page; });
+    w->RestartWindow();
+    EXPECT_EQ(w->VisiblePage(), 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(w->FirstActivation);
+    EXPECT_EQ(w->download()->rtbLog->Lines(), "") << "the defaults empty the status box";
+}
