@@ -56,6 +56,20 @@ TEST_F(DumpTest, FetchesAll512BlocksIntoAFreshImage)
         << entries.last().toStdString();
 }
 
+TEST(DumpSwitchTest, TheSimulatorServesTheImageNamedOnItsCommandLine)
+{
+    QTemporaryDir source;
+    const QString served = source.filePath(QStringLiteral("image.bin"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(served, DumpRig::PatternImage()));
+    DumpRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartRig({QStringLiteral("--image=") + served}));
+    ASSERT_NO_FATAL_FAILURE(rig.OpenAndConnect());
+    QString path = rig.imagePath;
+    EXPECT_TRUE(rig.link.GetBinDump(path, 0, 511));
+    EXPECT_EQ(ReadFile(path), DumpRig::PatternImage());
+    rig.StopRig();
+}
+
 TEST_F(DumpTest, APartialRangeRewritesOnlyItsBlocks)
 {
     ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));

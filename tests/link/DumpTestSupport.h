@@ -27,10 +27,10 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 // The simulator, a link to it and a temporary folder for ZL4.DAT and SerialLog.log.
 class DumpRig {
 public:
-    void StartRig()
+    void StartRig(const QStringList& simSwitches = {})
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+        ASSERT_TRUE(sim.Start(simSwitches)) << sim.ErrorText().toStdString();
         imagePath = dir.filePath(QStringLiteral("ZL4.DAT"));
         link.SetLogFolder(dir.path());
         // Timeout 3 is then 30 ticks of 10 ms: short for the time-out cases, long enough for a
