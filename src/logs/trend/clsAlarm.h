@@ -33,6 +33,19 @@ public:
     // the next sample-file record, and moves the cursor 9 bytes on.
     bool SetData(modBinaryDump::Bytes bytes, qint64& cursor, int offset);
 
+    // Fixed-column text lines (1-based columns) of an alarm trend in text form; each returns
+    // whether the line is acceptable and stores only when testOnly is false.
+    // Two gas fields (name 5-7, scale 8-14, digit 11; name 15-17, scale 18-24, digit 20) into
+    // gas entries 2 and 3.
+    bool SetData96(const QString& line, bool testOnly);
+    // The fourth gas of a line of at least 69 characters (name parts 5-7, 18-20, 31-33, 44-46,
+    // full scale 47-51, step 52-56); "***" or blanks: no such gas.
+    bool SetDataBC(const QString& line, bool testOnly);
+    // Serial number (5-16) and sampling flag (23); acceptable when 18-21 are a number.
+    bool SetDataBB(const QString& line, bool testOnly);
+    // A sample number (11-14, 1..720): that row gets its time and no values.
+    bool SetDataXX(const QString& line, bool testOnly);
+
     void Update();
     void Update(db::Connection& conn);
     // Loads the stored log SeqNo() (and ModelName() when set) with its samples. False with

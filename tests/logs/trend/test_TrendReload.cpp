@@ -268,3 +268,48 @@ TEST_F(TrendReload, StandardImageFromFileStoredOnceAndReloaded)
         EXPECT_EQ(r.EventCount(), static_cast<int>(e.events.size()));
     }
 }
+
+TEST(AlarmTextLines, FixedColumnLines)
+{
+    clsAlarm a;
+    a.Head().Dates = OleDateFromParts(2019, 6, 1, 10, 0, 0);
+    a.Head().Interval = 2;
+    EXPECT_TRUE(a.SetDataXX("          0181", false));
+    EXPECT_EQ(a.DateTimes(180), a.Head().Dates);
+    EXPECT_FLOAT_EQ(a.Value(0, 180), -101.0f);
+    EXPECT_EQ(a.DataCount(), 0);
+    EXPECT_FALSE(a.SetDataXX("          0721", false));
+    EXPECT_EQ(OleDateToSeconds(a.DateTimes(0)), 0);
+    EXPECT_FALSE(a.SetDataXX("     181", false));
+
+    EXPECT_FALSE(a.SetDataBC(QString(68, ' '), false));
+    QString bc = QString(70, ' ');
+    bc.replace(4, 3, "CO ");
+    bc.replace(46, 5, "  500");
+    bc.replace(51, 5, "  0.1");
+    EXPECT_TRUE(a.SetDataBC(bc, true));
+    EXPECT_FALSE(a.Head().Gas[3].Enable);  // test only: nothing stored
+    EXPECT_TRUE(a.SetDataBC(bc, false));
+    EXPECT_TRUE(a.Head().Gas[3].Enable);
+    EXPECT_EQ(a.Head().Gas[3].Name, "CO");
+    EXPECT_FLOAT_EQ(a.Head().Gas[3].Full, 500.0f);
+    EXPECT_EQ(a.Head().Gas[3].Point, 1);
+
+    // Field 1 neither a digit nor blank: refused, but field 2 is still stored.
+    QString l96 = QString(24, ' ');
+    l96.replace(4, 3, "CH4");
+    l96.replace(14, 3, "CO ");
+    l96.replace(17, 4, " 100");
+    l96.replace(21, 3, "  0");
+    l96[19] = '1';
+    EXPECT_FALSE(a.SetData96(l96, false));
+    EXPECT_EQ(a.Head().Gas[3].Name, "CO ");
+
+    QString bb = QString(23, ' ');
+    bb.replace(4, 5, "AB123");
+    bb.replace(17, 4, "0012");
+    bb[22] = '1';
+    EXPECT_TRUE(a.SetDataBB(bb, false));
+    EXPECT_EQ(a.Head().SerialNo, "AB123");
+    EXPECT_EQ(a.Head().Sampling, 1);
+}
