@@ -102,3 +102,24 @@ TEST_F(App, LeftoverLogIsGoneWhenTheWindowShows)
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_TRUE(QFile::exists(P("ZL4.ini")));
 }
+
+TEST_F(App, WithTheLogSwitchOnTheOldLogBecomesTheFirstGeneration)
+{
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(P(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("ZL4.ini", "Serial Log File\tON\r\n");
+    write("SerialLog.log", "old run\r\n");
+    write("SerialLog1.log", "older run\r\n");
+    QProcess p;
+    Start(p, P("r.txt"));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("r.txt")).contains("caption\t"); }));
+    EXPECT_EQ(ReadText(P("SerialLog1.log")), "old run\r\n");
+    EXPECT_EQ(ReadText(P("SerialLog2.log")), "older run\r\n");
+    EXPECT_TRUE(ReadText(P("SerialLog.log")).contains("Serial Port Standby"));
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_TRUE(ReadText(P("ZL4.ini")).contains("Serial Log File\tON"));
+}
