@@ -3,6 +3,7 @@
 // (settings written, database lock released).
 #include "app/TestReport.h"
 #include "core/modMain.h"
+#include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[])
     }
 
     frmMain window;
+    // The download, instrument and settings work of the pages.
+    operations::MainOperations operations(window);
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

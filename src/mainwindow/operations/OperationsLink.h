@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/OleDate.h"
+#include "link/BinaryLogReader.h"
 
 #include <QString>
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     // Blocks sb..eb of the log memory into the image file; true when every block arrived.
     virtual bool GetBinDump(const QString& path, int16_t sb, int16_t eb) = 0;
     // Hands the image file to a collection's reader (the link writes its own log lines).
-    virtual void ReadBinDump(const QString& path, const std::function<void(const QString&)>& reader) = 0;
+    virtual void ReadBinDump(const QString& path, const BinaryLogReader& reader) = 0;
     virtual bool GetRomDump2(const QString& path) = 0;
     virtual bool BodyDataClear() = 0;
     virtual bool BodyPowerOff() = 0;

@@ -25,7 +25,7 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
 {
     Collection logs;
     logs.SetModelName(link.ModelName());
-    link.ReadBinDump(imagePath, [&logs](const QString& path) { logs.ReadBinaryLog(path); });
+    link.ReadBinDump(imagePath, BinaryLogOf(logs));
     StoreCount count;
     count.logs = logs.Count();
     for (int i = 1; i <= count.logs; ++i) {

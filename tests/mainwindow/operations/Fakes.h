@@ -55,10 +55,11 @@ public:
     bool GetLatestHistory(clsInstrument&) override { calls << QStringLiteral("SO,R,"); return true; }
     bool GetLatestBumpHistory(clsInstrument&) override { calls << QStringLiteral("BO,R,"); return true; }
     bool GetBinDump(const QString& path, int16_t sb, int16_t eb) override;
-    void ReadBinDump(const QString& path, const std::function<void(const QString&)>& reader) override
+    void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         ++readBinDumps;
-        reader(path);
+        if (reader.read)
+            reader.read(path);
     }
     bool GetRomDump2(const QString&) override { calls << QStringLiteral("EF"); return true; }
     bool BodyDataClear() override { calls << QStringLiteral("XC,W,"); return dataClear; }
