@@ -2,6 +2,7 @@
 // A keyed collection of log records in the order they were added (the record classes'
 // collections: clsIntervals, clsAlarms, ...). Records are shared, so a record a caller still
 // holds stays usable after Remove or Clear.
+#include "logs/StatementCache.h"
 #include "platform/db/Sqlite.h"
 
 #include <QString>
@@ -82,6 +83,7 @@ public:
         int errors = 0;
         try {
             db::Transaction tx(conn);
+            StatementCache batch(conn);
             for (const Ptr& r : items_) {
                 r->Update(conn);
                 errors += r->Error() ? 1 : 0;

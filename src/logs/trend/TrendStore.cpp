@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMainText.h"
+#include "logs/StatementCache.h"
 #include "logs/trend/clsInterval.h"
 
 #include <QHash>
@@ -52,8 +53,10 @@ QString StoredSerial(const TrendHead& h) { return modMain::EmptyIdPlaceholder(h.
 
 int64_t NextSeqNo(db::Connection& conn, const QString& table)
 {
-    db::Statement q = conn.Prepare(QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
-    return q.Step() && !q.IsNull(0) ? q.ColumnInt64(0) + 1 : 1;
+    StatementCache::Use q = StatementCache::Prepare(conn, QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
+    const int64_t next = q->Step() && !q->IsNull(0) ? q->ColumnInt64(0) + 1 : 1;
+    q->Reset();
+    return next;
 }
 
 // The INSERT text of a column list, checked against the schema once.
@@ -72,10 +75,10 @@ void Insert(db::Connection& conn, const QString& table, const std::vector<std::p
     QStringList columns;
     for (const auto& v : values)
         columns << v.first;
-    db::Statement s = conn.Prepare(InsertText(table, columns));
+    StatementCache::Use s = StatementCache::Prepare(conn, InsertText(table, columns));
     for (size_t i = 0; i < values.size(); ++i)
-        s.Bind(static_cast<int>(i + 1), values[i].second);
-    s.Run();
+        s->Bind(static_cast<int>(i + 1), values[i].second);
+    s->Run();
 }
 
 std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const LogRows& rows, int64_t seqNo)
@@ -151,7 +154,8 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
         "SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND Types = ?");
     if (!model.isEmpty())
         sql += QStringLiteral(" AND Model = ?");
-    db::Statement q = conn.Prepare(sql + QStringLiteral(" LIMIT 1"));
+    StatementCache::Use use = StatementCache::Prepare(conn, sql + QStringLiteral(" LIMIT 1"));
+    db::Statement& q = *use;
     q.Bind(1, OleDateToDbText(h.Dates))
         .Bind(2, db::CutText(StoredUser(h), SizeOf(kHead, "UserID")))
         .Bind(3, db::CutText(StoredSerial(h), SizeOf(kHead, "SerialNo")))
@@ -159,7 +163,9 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
         .Bind(5, types);
     if (!model.isEmpty())
         q.Bind(6, db::CutText(model, SizeOf(kHead, "Model")));
-    return q.Step();
+    const bool found = q.Step();
+    q.Reset();
+    return found;
 }
 
 namespace {
@@ -214,8 +220,9 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
 
     if (rows.samples && rows.sampleCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Data"));
-        db::Statement s = conn.Prepare(InsertText(
+        StatementCache::Use use = StatementCache::Prepare(conn, InsertText(
             "Interval_Data", {"SeqNo", "RelNo", "Datetimes", "EvtTime", "Gas1Value", "Gas2Value", "Gas3Value", "Gas4Value"}));
+        db::Statement& s = *use;
         for (int32_t i = 0; i < rows.sampleCount && i < static_cast<int32_t>(rows.samples->size()); ++i) {
             const IntervalSampleRow& r = (*rows.samples)[static_cast<size_t>(i)];
             s.Reset();
@@ -227,8 +234,9 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
     }
     if (rows.events && rows.eventCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Event"));
-        db::Statement s = conn.Prepare(InsertText(
+        StatementCache::Use use = StatementCache::Prepare(conn, InsertText(
             "Interval_Event", {"SeqNo", "RelNo", "Datetimes", "BaseDate", "Gas1Event", "Gas2Event", "Gas3Event", "CommonData"}));
+        db::Statement& s = *use;
         for (int32_t i = 0; i < rows.eventCount && i < static_cast<int32_t>(rows.events->size()); ++i) {
             const IntervalEventRow& e = (*rows.events)[static_cast<size_t>(i)];
             s.Reset();
