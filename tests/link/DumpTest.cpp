@@ -237,6 +237,14 @@ TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
     EXPECT_TRUE(entries.contains(QStringLiteral("first problem")));
     EXPECT_TRUE(entries.contains(QStringLiteral("second problem")));
     EXPECT_EQ(CountEntries(entries, QStringLiteral("The memory image ")), 1); // 777 bytes
+
+    // A class that is no log collection is passed to nothing, even with a reader of that name.
+    struct NotALogCollection {
+        bool ReadBinaryLog(const QString&) { return called = true; }
+        bool called = false;
+    } notALog;
+    EXPECT_TRUE(link.ReadBinDump(imagePath, notALog));
+    EXPECT_FALSE(notALog.called);
 }
 
 TEST(DumpInfraredTest, TheInfraredControlTakesTheFileTheBlankImageAndTheBlockLength)
