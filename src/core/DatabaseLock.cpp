@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +68,16 @@ QString DatabaseLock::LockPathFor(const QString& databasePath)
 
 QString DatabaseLock::ComputerName() { return QSysInfo::machineHostName(); }
 
-QString DatabaseLock::UserName() { return qEnvironmentVariable("USER"); }
+QString DatabaseLock::UserName()
+{
+    // $USER is the usual source; a session started without it (a service, some terminals)
+    // still has an account name, and the "in use" message must name someone.
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        if (const passwd* pw = ::getpwuid(::geteuid()))
+            name = QString::fromLocal8Bit(pw->pw_name);
+    return name;
+}
 
 void DatabaseLock::ReadHolder(int fd)
 {

@@ -3,6 +3,7 @@
 
 #include "core/Database.h"
 #include "core/modMain.h"
+#include "link/modAddLib.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
@@ -12,7 +13,6 @@
 #include "instrument/DefaultInstrument.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/serial/PortNames.h"
-#include "platform/serial/UsbConverterFinder.h"
 #include "platform/ui/Ui.h"
 
 #include <QApplication>
@@ -112,14 +112,7 @@ void frmMain::LoadMainCaptions()
 bool frmMain::OpenCommPort()
 {
     modMain::Settings& s = modMain::CurrentSettings;
-    const QStringList ports = serial::FindUsbConverterPorts(QStringLiteral("VID_10C4&PID_EA60"));
-    s.IrCommNum = 0;
-    if (ports.size() == 1) {
-        s.IrCommNum = int16_t(ports.first().mid(3).toInt());
-    } else if (ports.size() > 1) {
-        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(20014), modMain::LoadMessageOrEmpty(20015),
-                                 ui::Icon::Critical, ui::Buttons::Ok);
-    }
+    modAddLib::FindUsbModulePort(QStringLiteral("VID_10C4&PID_EA60"));
     if (s.IrCommNum != 0) {
         uclZM43->SetSerialComm(true);
         uclZM43->SetCommPort(s.IrCommNum);
