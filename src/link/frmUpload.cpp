@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 
 namespace {
@@ -104,6 +106,10 @@ frmUpload::frmUpload(int operationMode, uclZmif* link, QWidget* parent, const QF
     }
     ApplyFont(displayFont);
     ApplyLayout();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
 
     // Stays in front while the main window works.
     m_timer.setInterval(500);

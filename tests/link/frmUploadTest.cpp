@@ -6,6 +6,8 @@
 #include "link/frmUpload.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +65,10 @@ TEST_F(frmUploadTest, TextsAndCancelButtonFollowTheOperationMode)
         const frmUpload::Layout l = frmUpload::ComputeLayout(frmUpload::kLabelHeightTwips, c.cancel);
         EXPECT_EQ(w.height(), qRound(l.window.height() / 15.0));
         EXPECT_EQ(w.width(), (288 * 15 + 240) / 15);
+        // Centred on the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_LE(std::abs(w.x() - (screen.width() - w.width()) / 2), 1);
+        EXPECT_LE(std::abs(w.y() - (screen.height() - w.height()) / 2), 1);
     }
 }
 
