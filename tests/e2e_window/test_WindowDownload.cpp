@@ -1,0 +1,206 @@
+// The program's main window against the simulated instrument on a pseudo-terminal: connecting,
+// the complete download storing the served image's trend logs, a second download storing
+// nothing new, a block time-out repeated once, the cable pulled during a download, and the
+// automatic mode.
+#include "support/ImageBuilder.h"
+#include "support/SimProcess.h"
+
+#include "core/Database.h"
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "link/uclZmif.h"
+#include "mainwindow/operations/MainOperations.h"
+#include "mainwindow/shell/frmMain.h"
+#include "platform/db/Sqlite.h"
+#include "platform/ui/RecordingUi.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        modMain::CurrentSettings = modMain::Settings{};
+        built = imagetest::StandardImage();
+        imagePath = dir.filePath(QStringLiteral("served.dat"));
+        ASSERT_TRUE(imagetest::WriteImageFile(imagePath, built.image));
+        ASSERT_TRUE(sim.Start({QStringLiteral("--image=") + imagePath})) << qPrintable(sim.ErrorText());
+        qputenv("ZL4_SERIAL_PORT", sim.PtyPath().toLocal8Bit());
+    }
+
+    // Starts the window; with `autoLoad` the automatic mode is on before the first connection.
+    void StartWindow(bool autoLoad = false, bool autoRemove = false)
+    {
+        window = std::make_unique<frmMain>();
+        ops = std::make_unique<operations::MainOperations>(*window);
+        ASSERT_TRUE(window->Form_Load());
+        modMain::CurrentSettings.AutoLoad = autoLoad;
+        modMain::CurrentSettings.AutoRemoveData = autoRemove;
+        window->download()->chkAutoLoad[0]->setChecked(autoLoad);
+        window->download()->chkAutoLoad[1]->setChecked(autoRemove);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->CloseWithoutQuestion();
+            window->close();
+            window->Form_Unload();
+        }
+        ops.reset();
+        window.reset();
+        sim.Stop();
+        qunsetenv("ZL4_SERIAL_PORT");
+        QDir::setCurrent(previousFolder);
+        modMain::SetMessageLanguageOverride(QString());
+    }
+
+    bool Connected()
+    {
+        return WaitFor([this] { return window->download()->cmdDown[0]->isEnabled(); }, 15000);
+    }
+
+    int64_t LogHeadRows() const
+    {
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Log_Head"));
+        return st.Step() ? st.ColumnInt64(0) : -1;
+    }
+
+    int SampleFiles() const
+    {
+        int n = 0;
+        QDirIterator it(dir.filePath(QStringLiteral("Data")), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++n;
+        }
+        return n;
+    }
+
+    QString SerialLog() const
+    {
+        QFile f(dir.filePath(QStringLiteral("SerialLog.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QString StatusText() const { return window->download()->rtbLog->Lines(); }
+
+    QTemporaryDir dir;
+    QString previousFolder;
+    QString imagePath;
+    imagetest::BuiltImage built;
+    SimProcess sim;
+    ui::RecordingUi recorder;
+    ui::ScopedUi scopedUi{recorder};
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<operations::MainOperations> ops;
+};
+
+TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
+{
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    EXPECT_TRUE(StatusText().contains(T(5432)));
+    window->download()->cmdDown[0]->click();
+    const QString lines = StatusText();
+    EXPECT_TRUE(lines.contains(T(5415).trimmed())) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(T(5420).trimmed())) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(T(5425).trimmed())) << qPrintable(lines);
+    EXPECT_FALSE(lines.contains(T(5466).trimmed())) << qPrintable(lines);
+    const int64_t expected = int64_t(built.expected.intervals.size() + built.expected.alarms.size());
+    EXPECT_EQ(LogHeadRows(), expected);
+    EXPECT_GT(SampleFiles(), 0);
+    EXPECT_TRUE(window->download()->cmdDown[2]->isEnabled());
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_FALSE(window->download()->lblStatus[5]->text().isEmpty());
+
+    const int files = SampleFiles();
+    window->download()->cmdDown[2]->click();
+    EXPECT_EQ(LogHeadRows(), expected);
+    EXPECT_EQ(SampleFiles(), files);
+}
+
+TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
+{
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    ASSERT_TRUE(sim.Command(QStringLiteral("stall 100")).startsWith(QLatin1String("ok")));
+    window->download()->cmdDown[1]->click();
+    ASSERT_TRUE(window->download()->cmdDown[2]->isEnabled());
+    const int before = sim.RequestCount(QStringLiteral("EP,R"));
+    window->download()->cmdDown[2]->click();
+    const int requests = sim.RequestCount(QStringLiteral("EP,R")) - before;
+    EXPECT_GE(requests, 512 + 100);  // blocks 0..100 asked once more, then the rest
+    EXPECT_FALSE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
+    EXPECT_GT(LogHeadRows(), 0);
+}
+
+TEST_F(EndToEnd, TheCablePulledDuringADownloadEndsItAndStoresNothing)
+{
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    bool pulled = false;
+    QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
+        if (!pulled) {
+            pulled = true;
+            sim.Command(QStringLiteral("pull"));
+        }
+    });
+    window->download()->cmdDown[0]->click();
+    EXPECT_TRUE(pulled);
+    EXPECT_TRUE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
+    EXPECT_EQ(LogHeadRows(), 0);
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_FALSE(window->download()->cmdDown[0]->isEnabled());
+    EXPECT_TRUE(window->cmdInst[5]->isEnabled());
+}
+
+TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
+{
+    StartWindow(true, true);
+    ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) > 0; }, 60000))
+        << qPrintable(StatusText());
+    ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5411).trimmed()); }, 20000)) << qPrintable(StatusText());
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);  // event logs cannot be stored yet
+    EXPECT_TRUE(SerialLog().contains(T(5558).trimmed())) << qPrintable(SerialLog());
+    EXPECT_EQ(LogHeadRows(), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
+    // The simulator does not switch off: its next connection is not downloaded again.
+    EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5408).trimmed()); }, 30000)) << qPrintable(StatusText());
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("RO,W")), 1);
+}
+
+}  // namespace
