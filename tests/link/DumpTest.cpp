@@ -3,9 +3,12 @@
 #include "DumpTestSupport.h"
 
 #include "link/DumpListing.h"
+#include "link/frmUpload.h"
 #include "platform/serial/InfraredControl.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -167,6 +170,26 @@ TEST_F(DumpTest, ACancelEndsTheTransferWithoutARepeat)
     EXPECT_FALSE(link.BinaryRetry());
     EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
     EXPECT_EQ(ServedBlocks(), 101);
+}
+
+TEST_F(DumpTest, TheProgressWindowShowsTheBlocksAndItsCancelStopsTheTransfer)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    frmUpload window(1, &link, nullptr, QFont(), dir.path());
+    window.show();
+    QStringList shown;
+    QObject::connect(&link, &uclZmif::DumpMessage, &window, [&](const QString& text) {
+        window.SetProgressText(text); // as the main window relays it
+        shown.append(window.lblUpload()->text());
+        if (text == QLatin1String("Get log data 0040"))
+            window.cmdUpload()->click();
+    });
+    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Cancelled);
+    EXPECT_TRUE(window.Canceled());
+    EXPECT_EQ(shown.last(), QStringLiteral("Get log data 0040"));
+    EXPECT_EQ(ServedBlocks(), 0x41);
+    EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
 }
 
 TEST_F(DumpTest, ALostLinkEndsRawReceive)
