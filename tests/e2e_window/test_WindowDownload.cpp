@@ -14,7 +14,11 @@
 #include "platform/db/Sqlite.h"
 #include "platform/ui/RecordingUi.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -111,6 +115,22 @@ protected:
         return n;
     }
 
+    // With ZL4_SCREENSHOT_DIR set, a picture of the screen (the window alone where the platform
+    // cannot grab the screen), for looking at the pages as a user would.
+    void Snap(const QString& name)
+    {
+        const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QPixmap picture;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            picture = screen->grabWindow(0);
+        if (picture.isNull())
+            picture = window->grab();
+        picture.save(QDir(out).filePath(name + QStringLiteral(".png")));
+    }
+
     QString SerialLog() const
     {
         QFile f(dir.filePath(QStringLiteral("SerialLog.log")));
@@ -135,7 +155,18 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     StartWindow();
     ASSERT_TRUE(Connected()) << qPrintable(StatusText());
     EXPECT_TRUE(StatusText().contains(T(5432)));
+    int messages = 0;
+    QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
+        if (++messages == 200)
+            Snap(QStringLiteral("download_during"));
+    });
     window->download()->cmdDown[0]->click();
+    Snap(QStringLiteral("download_after"));
+    window->cmdInst_Click(1);
+    Snap(QStringLiteral("instruments"));
+    window->cmdInst_Click(4);
+    Snap(QStringLiteral("set"));
+    window->cmdInst_Click(0);
     const QString lines = StatusText();
     EXPECT_TRUE(lines.contains(T(5415).trimmed())) << qPrintable(lines);
     EXPECT_TRUE(lines.contains(T(5420).trimmed())) << qPrintable(lines);

@@ -31,6 +31,10 @@ void MainOperations::WireSetPage()
     for (int s : {30, 60, 120, 180, 240, 300})
         p->cmbIntermittence->addItem(QString::number(s));
 
+    // The ID text boxes lie over the lists at the same place and stay in front: they show the
+    // instrument's own ID even when its list does not hold it.
+    p->txtOption[1]->raise();
+    p->txtOption[2]->raise();
     // ID boxes: the characters of IDs only, upper case, at most 20 or 16 characters.
     static const QRegularExpression idChars(QStringLiteral("[A-Za-z0-9 *\\-]*"));
     const int limits[3] = {clsInstrument::kSerialLength, clsInstrument::kIdLength, clsInstrument::kIdLength};

@@ -87,7 +87,10 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
 StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument)
 {
     const StoreStepTexts& t = StepTexts(type);
-    const bool status = t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
+    const StoreRunner& runner = runners_[static_cast<size_t>(type)];
+    // A type this program cannot store yet shows no status line: a start line with no end
+    // would read as a download that hangs. Its communication-log lines are still written.
+    const bool status = runner && t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
     auto line = [&](int number, const QColor& color) {
         if (status && number)
             host_.AddStatusLine(modMain::LoadMessage(number), color);
@@ -98,7 +101,6 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         link_.AddLog(modMain::LoadMessage(t.logStart, {NowText()}));
 
     StoreOutcome outcome = StoreOutcome::NotAvailable;
-    const StoreRunner& runner = runners_[static_cast<size_t>(type)];
     if (runner) {
         const StoreCount count = runner(imagePath, link_, instrument);
         if (count.logs < 1) {

@@ -132,6 +132,7 @@ TEST(StoreSequenceOrder, TypesWithoutAStoreCountAsNotStored)
     EXPECT_EQ(host.ColorOf(T(5425)), kGreen);
     // Power and setting events write status lines only in service mode; history writes none.
     EXPECT_FALSE(host.ColorOf(T(5457)).isValid());
+    EXPECT_FALSE(host.ColorOf(T(5447)).isValid());  // no start line that never ends
     EXPECT_TRUE(link.log.first().startsWith(QStringLiteral("---Interval Trend Download Start Sequence---")));
     EXPECT_EQ(link.log.size(), 12);  // start and finished of six types
     EXPECT_GT(host.dataChanged, 0);
