@@ -5,6 +5,7 @@
 // simulator to the next block request arriving there: writing the bytes into ZL4.DAT, ending the
 // wait, the progress message, two log lines and the next request (target: median under 1 ms).
 // Reported counters: median_us and p90_us of that gap, and block_us (whole transfer / 512).
+#include "BenchMain.h"
 #include "SimBenchLink.h"
 
 #include <QApplication>
@@ -37,12 +38,4 @@ static void BM_FetchImage(benchmark::State& state)
 }
 BENCHMARK(BM_FetchImage)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZL4_BENCHMARK_MAIN_WITH_QT()

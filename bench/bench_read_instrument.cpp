@@ -4,6 +4,7 @@
 // Reported counters: median_us and p90_us of the program's own time per request (the gap from
 // an answer's last byte to the next request's first byte; target: median under 1 ms), and the
 // requests of one read (288).
+#include "BenchMain.h"
 #include "SimBenchLink.h"
 
 #include <QApplication>
@@ -28,12 +29,4 @@ static void BM_ReadWholeInstrument(benchmark::State& state)
 }
 BENCHMARK(BM_ReadWholeInstrument)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZL4_BENCHMARK_MAIN_WITH_QT()

@@ -4,6 +4,7 @@
 // process on the same event loop, so its clock and the link's are one.
 //
 // Reported counters: median_us and p90_us of that gap (target: median under 1 ms).
+#include "BenchMain.h"
 #include "SimEngine.h"
 #include "SimPty.h"
 
@@ -75,12 +76,4 @@ static void BM_AnswerToNextRequest(benchmark::State& state)
 }
 BENCHMARK(BM_AnswerToNextRequest)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZL4_BENCHMARK_MAIN_WITH_QT()

@@ -1,30 +1,15 @@
 #include "core/DatabaseQuery.h"
 
 #include "core/Database.h"
+#include "core/Vb.h"
 
 #include <QUuid>
 
 namespace modMain {
 
-namespace {
-
-// Blanks only, as the IDs are padded with blanks by the instrument.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-}  // namespace
-
 QString IdForStorage(const QString& text, int16_t blankLength)
 {
-    if (!TrimBlanks(text).isEmpty())
+    if (!vb::Trim(text).isEmpty())
         return text;
     return QString(qMax<int16_t>(blankLength, 0), QLatin1Char(' '));
 }
@@ -38,7 +23,7 @@ QString SqlQuote(const QString& text, int16_t blankLength)
 
 QString EmptyIdPlaceholder(const QString& text, int32_t kind)
 {
-    const QString trimmed = TrimBlanks(text);
+    const QString trimmed = vb::Trim(text);
     if (!trimmed.isEmpty())
         return trimmed;
     switch (kind) {

@@ -12,6 +12,11 @@
 
 namespace vb {
 
+// VB's Trim: blanks (only) removed at both ends; tabs and line ends stay. The instrument pads
+// its IDs and texts with blanks.
+QString Trim(const QString& text);
+
+
 // The locale used for numbers shown to or typed by the user.
 QLocale UserLocale();
 // The user's decimal separator as text ("." or ",").

@@ -3,6 +3,7 @@
 // AnswerContext that offers the tokens, the conversions the rules share and the parts of the
 // link they may change. A conversion that fails throws AnswerFailure; the parser then returns
 // the result as the rule left it (values stored before stay stored).
+#include "core/Vb.h"
 #include "core/clsToken.h"
 
 #include <QChar>
@@ -95,4 +96,4 @@ void AddLiveAnswers(AnswerRuleTable& table);
 void AddDumpAnswers(AnswerRuleTable& table);
 
 // Blanks (only) removed at both ends, as the instrument's texts are trimmed.
-QString TrimBlanks(const QString& text);
+inline QString TrimBlanks(const QString& text) { return vb::Trim(text); }

@@ -167,16 +167,6 @@ void AnswerContext::RaiseOnConnect() const
     QMetaObject::invokeMethod(link, [link] { emit link->OnConnect(); }, Qt::QueuedConnection);
 }
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // --- the table -------------------------------------------------------------------------------
 
