@@ -6,6 +6,7 @@
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "mainwindow/operations/SetCommands.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>
@@ -132,18 +133,7 @@ void DownloadController::RunAutomaticDownload()
     if (ok) {
         if (modMain::ServiceMode) {
             // The FRAM list, then both files kept under their names with the time stamp.
-            modMain::OperationMode = 1;
-            progress_.Load();
-            progress_.Show(Text(6019));
-            progress_.SetLabel(Text(5445));
-            host_.AddStatusLine(Text(5463), kAutoStart);
-            const qint64 t0 = OleDateToSeconds(OleNow());
-            link_.AddLog(Text(5569, {NowText()}));
-            link_.GetRomDump2(listPath);
-            link_.AddLog(Text(5570, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - t0)}));
-            progress_.Unload();
-            modMain::OperationMode = 0;
-            host_.AddStatusLine(Text(5464), kAutoStart);
+            DownloadFramDumpList(link_, host_, progress_, listPath);
             QFile::rename(imagePath_, imagePath_ + stamp);
             QFile::rename(listPath, listPath + stamp);
         }

@@ -64,6 +64,7 @@ public:
     void RelayedMessage(const QString& text);
     void DumpMessage(const QString& text);
     void LinkLost();
+    void IrDAError(int errorNumber);
 
     std::array<float, 2> LiveReadings{-101.0f, -101.0f};
     bool ReadingReceived = false;

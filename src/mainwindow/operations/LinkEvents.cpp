@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ui/Ui.h"
 
 namespace operations {
 
@@ -61,6 +62,17 @@ void DownloadController::LinkLost()
     host_.SetEnabled(Control::Option0, false);
     host_.SetCalLampsVisible(false);
     link_.SetStatus(kFailed);
+}
+
+void DownloadController::IrDAError(int errorNumber)
+{
+    if (errorNumber != 10060 && errorNumber != 10048)
+        return;
+    host_.AddStatusLine(modMain::LoadMessage(5371), kRed);
+    host_.SetLamp(0, LampColor::Red);
+    host_.SetLamp(1, LampColor::Grey);
+    ui::Current().MessageBox(nullptr, modMain::LoadMessage(5371), modMain::LoadMessage(5372), ui::Icon::None,
+                             ui::Buttons::Ok);
 }
 
 }  // namespace operations

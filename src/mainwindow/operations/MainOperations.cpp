@@ -243,6 +243,10 @@ void MainOperations::Wire()
         QObject::connect(link, signal, w, [this](const QString& t) { download_->RelayedMessage(t); });
     QObject::connect(link, &uclZmif::DumpMessage, w, [this](const QString& t) { download_->DumpMessage(t); });
     QObject::connect(link, &uclZmif::LinkLost, w, [this] { download_->LinkLost(); });
+    QObject::connect(link, &uclZmif::IrDAError, w, [this](int n) { download_->IrDAError(n); });
+    QObject::connect(d->txtSuffix, &QLineEdit::editingFinished, w,
+                     [d] { modMain::CurrentSettings.FactoryRecordSuffix = d->txtSuffix->text(); });
+    QObject::connect(w->set()->cmdOptionDisp[8], &QPushButton::clicked, w, [this] { set_->FramDump(window_.AppFolder()); });
     QObject::connect(&w->tmrInter, &QTimer::timeout, w, [this] { RefreshClocks(); });
 }
 

@@ -7,6 +7,8 @@
 #include "mainwindow/operations/StoreSequence.h"
 #include "platform/ui/Ui.h"
 
+#include <QDir>
+
 namespace operations {
 
 namespace {
@@ -14,6 +16,24 @@ namespace {
 QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
 
 }  // namespace
+
+void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, const QString& path)
+{
+    host.SetBusyCursor(true);
+    modMain::OperationMode = 1;
+    progress.Load();
+    progress.Show(T(6019));
+    progress.SetLabel(T(5445));
+    host.AddStatusLine(T(5463), kAutoStart);
+    const qint64 started = OleDateToSeconds(OleNow());
+    link.AddLog(T(5569, {NowText()}));
+    link.GetRomDump2(path);
+    link.AddLog(T(5570, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+    progress.Unload();
+    modMain::OperationMode = 0;
+    host.AddStatusLine(T(5464), kAutoStart);
+    host.SetBusyCursor(false);
+}
 
 SetCommands::SetCommands(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
                          std::function<clsInstrument&()> instrument)
@@ -79,6 +99,22 @@ bool SetCommands::DateTimeSet()
     });
     host_.SetEnabled(Control::ExitButton, exitEnabled);
     return ok;
+}
+
+bool SetCommands::FramDump(const QString& appFolder)
+{
+    if (link_.RunDensty() || modMain::OperationMode == 4 || modMain::OperationMode == 7) {
+        ui::Current().MessageBox(nullptr, T(5367), T(5368), ui::Icon::Information, ui::Buttons::Ok);
+        return false;
+    }
+    OperationGate::Scope scope(gate_);
+    if (!scope.Taken())
+        return false;
+    if (ui::Current().MessageBox(nullptr, QStringLiteral("FRAM Dump List Download\r\nReady?"), QStringLiteral("DumpList"),
+                                 ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return false;
+    DownloadFramDumpList(link_, host_, progress_, QDir(appFolder).filePath(QStringLiteral("DumpEF.dat")));
+    return true;
 }
 
 bool SetCommands::ClockTexts(int32_t linkStatus, OleDate now, OleDate sysDateOffset, OleDate& lastShown,

@@ -13,6 +13,10 @@ class clsInstrument;
 
 namespace operations {
 
+// Fetches the instrument's flash memory as a listing into `path` (mode word 1 meanwhile), with
+// its status and communication-log lines.
+void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, const QString& path);
+
 class SetCommands {
 public:
     SetCommands(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
@@ -22,6 +26,9 @@ public:
     bool Update();
     // Date/Time Set: the instrument's clock set to the PC's. True when the instrument took it.
     bool DateTimeSet();
+
+    // FRAM DUMP: refused while live readings are polled or a span calibration runs; asks first.
+    bool FramDump(const QString& appFolder);
 
     // The PC and instrument clock labels for one timer tick. `lastShown` is the time shown
     // last (the label's tag); the labels change once a second while connected, every tick

@@ -431,3 +431,19 @@ TEST_F(DownloadFixture, AutoBoxClicksAreIgnoredWhileTheGuardIsDown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadFixture, OnlyTheInfraredSocketErrorsAreReported)
+{
+    controller.IrDAError(10054);
+    EXPECT_TRUE(host.lines.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    controller.IrDAError(10060);
+    EXPECT_EQ(host.ColorOf(T(5371)), kRed);
+    EXPECT_EQ(host.lamps[0], LampColor::Red);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].title, T(5372));
+}
+
+}  // namespace

@@ -362,3 +362,24 @@ TEST_F(CalFixture, AutoCalEntries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetPageFixture, FramDumpIsRefusedDuringLiveReadingsAndAsksFirst)
+{
+    SetCommands commands(link, host, progress, gate, get);
+    link.runDensty = true;
+    EXPECT_FALSE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_EQ(recorder.messages.last().text, T(5367));
+    link.runDensty = false;
+    recorder.answers = {ui::Answer::No};
+    EXPECT_FALSE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_EQ(link.Count(QStringLiteral("EF")), 0);
+    EXPECT_TRUE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_EQ(link.Count(QStringLiteral("EF")), 1);
+    EXPECT_EQ(progress.modesAtLoad.last(), 1);
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(host.ColorOf(T(5464)), kAutoStart);
+}
+
+}  // namespace
