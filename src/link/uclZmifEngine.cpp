@@ -22,6 +22,8 @@ constexpr int kTextConnectStarted = 5512;
 constexpr int kTextDisconnected = 20016;
 constexpr int kTextReadingTimeout = 5560;
 constexpr int kTextIrLinkUp = 5550;
+// No answer of the instrument comes near this size without a terminator.
+constexpr qsizetype kMaxUnterminatedAnswer = 64 * 1024;
 } // namespace
 
 bool uclZmif::NeverResent(const QString& frame)
@@ -97,6 +99,13 @@ void uclZmif::RunAnswerLoop()
         const QString answer = m_receiveBuffer.left(p);
         m_receiveBuffer.remove(0, p);
         HandleAnswer(answer, infrared);
+    }
+    // A peer that streams junk would otherwise grow the buffer without end while the link is idle.
+    if (m_receiveBuffer.size() > kMaxUnterminatedAnswer) {
+        WriteSerialLog(QStringLiteral("= receive overflow: %1 characters without a terminator dropped =")
+                           .arg(m_receiveBuffer.size()));
+        m_receiveBuffer.clear();
+        return;
     }
     // A CR with no frame in progress: the instrument answered without a terminator. It counts
     // only while an exchange waits; a stray CR after the answer was taken is dropped.

@@ -219,6 +219,19 @@ TEST_F(EngineTest, NeverResentCommandsAreNotRepeated)
     }
 }
 
+TEST_F(EngineTest, JunkWithoutTerminatorIsDroppedAndTheNextAnswerStillConnects)
+{
+    port->setLines(serial::ModemCts | serial::ModemDsr);
+    link.EngineTick();
+    const QByteArray junk(1000, 'A');
+    for (int i = 0; i < 66; ++i) // just past 64 KiB: the 66th piece is dropped with the rest
+        port->receive(junk);
+    EXPECT_TRUE(ReadLog(link).contains(QStringLiteral("without a terminator dropped")));
+    link.EngineTick();
+    port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+    EXPECT_TRUE(link.Connected());
+}
+
 TEST_F(EngineTest, MultiBlockAnswerIsAcknowledgedBlockByBlock)
 {
     Connect();
