@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
+#include "link/frmUpload.h"
 #include "link/uclZmif.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -217,6 +219,28 @@ TEST_F(EndToEnd, TheCablePulledDuringADownloadEndsItAndStoresNothing)
     EXPECT_EQ(LogHeadRows(), 0);
     EXPECT_EQ(modMain::OperationMode, 0);
     EXPECT_FALSE(window->download()->cmdDown[0]->isEnabled());
+    EXPECT_TRUE(window->cmdInst[5]->isEnabled());
+}
+
+TEST_F(EndToEnd, CancelDuringTheFetchStoresNothing)
+{
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    int messages = 0;
+    QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
+        if (++messages == 50) {
+            frmUpload* progress = window->findChild<frmUpload*>();
+            ASSERT_NE(progress, nullptr);
+            progress->cmdUpload()->click();
+        }
+    });
+    window->download()->cmdDown[0]->click();
+    EXPECT_GE(messages, 50);
+    EXPECT_EQ(LogHeadRows(), 0);
+    EXPECT_FALSE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
+    EXPECT_TRUE(SerialLog().contains(QStringLiteral("--- All download sequence Finished.")));
+    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_TRUE(window->download()->cmdDown[0]->isEnabled());
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }
 
