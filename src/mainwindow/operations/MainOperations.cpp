@@ -145,6 +145,7 @@ public:
         ops_.ShowDownloadStatus();
         ops_.ShowInstrumentInfo(w_.EnsureInstrument());
         ops_.ShowOptionPage();
+        w_.Form_Resize();  // the grids' column widths follow their new columns
     }
     void ShowDownloadStatus() override { ops_.ShowDownloadStatus(); }
     void RestartWindow() override { w_.RestartWindow(); }

@@ -10,6 +10,7 @@
 #include "link/uclZmif.h"
 #include "mainwindow/operations/OptionChecks.h"
 #include "mainwindow/shell/frmMain.h"
+#include "platform/ui/Ui.h"
 
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -42,6 +43,7 @@ void MainOperations::WireSetPage()
         QLineEdit* box = p->txtOption[static_cast<size_t>(k)];
         box->setMaxLength(limits[k]);
         box->setValidator(new QRegularExpressionValidator(idChars, box));
+        QObject::connect(box, &QLineEdit::inputRejected, w, [] { ui::Current().Beep(); });
         QObject::connect(box, &QLineEdit::textEdited, w, [box](const QString& text) {
             if (text != text.toUpper()) {
                 const int pos = box->cursorPosition();
