@@ -186,8 +186,10 @@ QString CalibrationCommands::Span()
     OperationGate::Scope scope(gate_);
     if (!scope.Taken())
         return QString();
-    for (int g = 0; g < 2; ++g)
+    for (int g = 0; g < 2; ++g) {
         SpanGasSelected[static_cast<size_t>(g)] = Use[static_cast<size_t>(g)];
+        SpanBeforeReadings[static_cast<size_t>(g)] = live_[static_cast<size_t>(g)];
+    }
     const QString mask = SpanMask(Use);
     if (!mask.contains(QLatin1Char('1'))) {
         ui::Current().MessageBox(nullptr, T(5345), T(5346), ui::Icon::Critical, ui::Buttons::Ok);

@@ -29,6 +29,8 @@ public:
     std::array<bool, 2> Use{};
     // The gases of the last span (read by the Instruments page's failed-span rows).
     std::array<bool, 3> SpanGasSelected{};
+    // The live readings when the last span started (the Before cell of a failed span row).
+    std::array<float, 3> SpanBeforeReadings{-101.0f, -101.0f, -101.0f};
 
     void FillCalGrid(grid::GridModel& grid, bool dataState);
     void RefreshCalReadings(grid::GridModel& grid) const;

@@ -269,6 +269,7 @@ void MainOperations::ShowInstrumentInfo(clsInstrument& instrument)
     SpanState span;
     span.spanRunning = modMain::OperationMode == 4;
     span.gasSelected = cal_->SpanGasSelected;
+    span.beforeReadings = cal_->SpanBeforeReadings;
     const InstrumentLayout layout = ChooseLayout(window_.ShowingStoredInstrument, window_.uclZM43->Status(), instrument);
     const InstrumentInfoTexts t = operations::ShowInstrumentInfo(instrument, layout, p->vfgInst->Model(), p->vfgBump->Model(),
                                                      p->vfgInstSensor->Model(), span);
