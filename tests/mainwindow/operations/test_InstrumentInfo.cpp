@@ -107,6 +107,27 @@ TEST_F(InstrumentPage, LiveLayoutDueCellsAndDisabledGas)
     EXPECT_FALSE(cal.CellBackColor(2, 4).isValid());  // the colours of an earlier fill are gone
 }
 
+TEST_F(InstrumentPage, AFailedSpanRowIsRedWithTheReadingBefore)
+{
+    instrument.SetCommFlags(true);
+    instrument.SetGasEnabled(0, true);
+    instrument.SetGasPoint(0, 1);
+    instrument.SetCalibDate(0, -101);  // no date: the due cell stays empty and red
+    SpanState span;
+    span.spanRunning = true;
+    span.gasSelected = {true, false, false};
+    span.beforeReadings = {12.5f, 0, 0};
+    ShowInstrumentInfo(instrument, InstrumentLayout::Live, cal, bump, sensor, span);
+    EXPECT_EQ(cal.TextMatrix(2, 2), QStringLiteral("12.5"));
+    EXPECT_EQ(cal.TextMatrix(2, 3), QStringLiteral("FAIL"));
+    EXPECT_EQ(cal.CellBackColor(2, 5), QColor(255, 0, 0));
+    EXPECT_TRUE(cal.TextMatrix(2, 5).isEmpty());
+    // A calibration within the last two hours is no failed span.
+    instrument.SetCalibDate(0, OleNow() - 0.01);
+    ShowInstrumentInfo(instrument, InstrumentLayout::Live, cal, bump, sensor, span);
+    EXPECT_NE(cal.TextMatrix(2, 3), QStringLiteral("FAIL"));
+}
+
 // ---- the storing sequence -----------------------------------------------------------------
 
 TEST(StoreSequenceOrder, TypesWithoutAStoreCountAsNotStored)
