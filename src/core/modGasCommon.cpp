@@ -5,6 +5,7 @@
 #include "core/modMainText.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace modGasCommon {
 
@@ -170,8 +171,15 @@ int16_t FlagsToCode(int16_t flags)
 
 float ParseReadingText(const QString& readingText)
 {
-    if (modMain::IsNumericText(readingText))
-        return modMain::TextToSingle(readingText);
+    if (modMain::IsNumericText(readingText)) {
+        // A number beyond the single range (a garbled answer or memory image) is no usable value;
+        // the text comes from outside, so it must not end the caller's work.
+        try {
+            return modMain::TextToSingle(readingText);
+        } catch (const std::overflow_error&) {
+            return NoValue;
+        }
+    }
     const QString word = readingText.trimmed().left(3).toUpper();
     const struct {
         const char* word;
@@ -258,7 +266,12 @@ QString OverRangeText(const QString& valueText, float fullScale)
         return QStringLiteral("-----");
     if (!modMain::IsNumericText(valueText))
         return valueText;
-    const float v = modMain::TextToSingle(valueText);
+    float v = 0;
+    try {
+        v = modMain::TextToSingle(valueText);
+    } catch (const std::overflow_error&) {
+        return QStringLiteral("OVER");  // beyond the single range: beyond any full scale too
+    }
     return v >= 0 && v <= fullScale ? valueText : QStringLiteral("OVER");
 }
 

@@ -96,6 +96,7 @@ int16_t StatusNumberToCode(const QString& statusText);
 int16_t FlagsToCode(int16_t flags);
 // A reading or setting received as text: its value, or the code of its word ("OVER", "WARNING", ...).
 // Texts starting with "FAI", "MAX" or "MIN" carry no value and give -101, as does any other word.
+// A number beyond the single range gives -101 too: it never fails.
 float ParseReadingText(const QString& readingText);
 // A 16-bit count of the memory image: up to 0xD000 as it stands, above it in hundreds.
 float DecodeCount(int32_t raw);

@@ -80,7 +80,7 @@ TEST(SpecialValues, ParseReadingText)
         float value;
     } cases[] = {{" over ", -107}, {"Normal", -102}, {"WARN", -103}, {"ALRM", -104}, {"stel", -105},
                  {"TWA", -106},    {"12.5", 12.5f},  {"", -101},     {"FAIL", -101}, {"MAX", -101},
-                 {"MIN", -101},    {"xyz", -101},    {" 3 ", 3}};
+                 {"MIN", -101},    {"xyz", -101},    {" 3 ", 3},       {"9E99", -101}, {"-1E39", -101}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseReadingText(c.text), c.value) << c.text;
 

@@ -102,6 +102,9 @@ TEST_F(GasTexts, OverRangeText)
     EXPECT_EQ(OverRangeText("100", 100), "100");
     EXPECT_EQ(OverRangeText("100.1", 100), "OVER");
     EXPECT_EQ(OverRangeText("-0.1", 100), "OVER");
+    // beyond the single range: over, never an error
+    EXPECT_EQ(OverRangeText("1E39", 100), "OVER");
+    EXPECT_EQ(OverRangeText("-1E39", 100), "OVER");
 }
 
 TEST_F(GasTexts, GasTitle)
