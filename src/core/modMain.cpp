@@ -73,8 +73,13 @@ QString Build(int number, const QString& modelName, const QVariantList& args)
     const auto it = table.constFind(number);
     if (it == table.constEnd())
         throw MissingText(number);
-    const QString& stored = it.value();
+    return ExpandMessageText(it.value(), modelName, args);
+}
 
+}  // namespace
+
+QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args)
+{
     // One pass over the stored text: an argument is inserted as it stands, so a "~" that it
     // brings in is never expanded. A "~" at the very end yields nothing.
     QString out;
@@ -103,8 +108,6 @@ QString Build(int number, const QString& modelName, const QVariantList& args)
         out.replace(kModelWord, modelName);
     return out;
 }
-
-}  // namespace
 
 MissingText::MissingText(int number)
     : std::runtime_error("the string table holds no text " + std::to_string(number)), m_number(number)

@@ -29,6 +29,9 @@ QString LoadMessageOrEmpty(int number, const QVariantList& args = {});
 // The same as LoadMessage with the caller's model name for the model word.
 QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args = {});
 
+// The replacement step of LoadMessage over a stored text of the table's form.
+QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args = {});
+
 // The model name the connected instrument reported; "ZL-4" until one has answered.
 // The link sets it; every LoadMessage call reads it anew.
 void SetReportedModelName(const QString& modelName);

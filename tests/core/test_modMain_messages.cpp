@@ -59,6 +59,22 @@ TEST_F(Messages, AnArgumentHoldingTildesIsInsertedAsItStands)
     EXPECT_EQ(modMain::LoadMessage(2001, {"PROGRA~1~c~2"}), "New Data! Name - PROGRA~1~c~2");
 }
 
+TEST(MessageExpansion, SequencesOfTheStoredText)
+{
+    const struct {
+        const char* stored;
+        const char* expected;
+    } cases[] = {
+        {"a~cb", "a\r\nb"},   {"a~Cb", "a\r\nb"},     {"a~tb", "a\tb"},   {"a~Tb", "a\tb"},
+        {"[~0]", "[]"},        {"[~x]", "[]"},          {"[~~1]", "[1]"},   {"[~3]", "[]"},
+        {"~2/~1", "two/one"},  {"end~", "end"},         {"~", ""},          {"no sequence", "no sequence"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::ExpandMessageText(c.stored, "ZL-4", {"one", "two"}), c.expected) << c.stored;
+    // The model word is replaced after the arguments are in, also inside one.
+    EXPECT_EQ(modMain::ExpandMessageText("ZL-4 ~1", "ZL-4S", {"(ZL-4)"}), "ZL-4S (ZL-4S)");
+}
+
 TEST_F(Messages, ModelWordFollowsTheReportedModel)
 {
     EXPECT_EQ(modMain::LoadMessage(5432), "ZL-4 ...Connection Successful.");
