@@ -127,8 +127,11 @@ void clsToken::SetSource(const QString& line)
             if (inQuotes) {
                 current += c;
             } else {
-                // The comment goes into the next free slot without being counted.
-                SetTokens(m_tokenCount, line.mid(i + 1));
+                // The comment goes into the next free slot without being counted; after 51
+                // tokens there is none, and the comment alone is dropped rather than failing
+                // a line whose tokens all fitted.
+                if (m_tokenCount < kTokenSlots)
+                    SetTokens(m_tokenCount, line.mid(i + 1));
                 return;
             }
             break;

@@ -38,7 +38,7 @@ public:
     QString Source() const { return m_source; }
     // Stores the line and splits it. A line longer than 32767 characters throws std::overflow_error
     // before anything is split (TokenCount 0); a 52nd token throws std::out_of_range with the first
-    // 51 kept and TokenCount 51.
+    // 51 kept and TokenCount 51. A comment after 51 tokens is dropped (no slot is left for it).
     void SetSource(const QString& line);
 
 private:

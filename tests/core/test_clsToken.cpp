@@ -131,6 +131,13 @@ TEST(clsToken, FiftyOneTokensFitAndTheFiftySecondThrows)
     EXPECT_EQ(t.Tokens(49), "49");
     EXPECT_EQ(t.Tokens(50), "");  // slot 50 is never read back
 
+    // A comment after the 51st token has no slot left; the tokens still stand.
+    clsToken c = CommaQuote();
+    c.AddComments(";");
+    c.SetSource(parts.join(QChar(',')) + ",;note");
+    EXPECT_EQ(c.TokenCount(), 51);
+    EXPECT_EQ(c.Tokens(49), "49");
+
     parts << "51";
     clsToken u = CommaQuote();
     EXPECT_THROW(u.SetSource(parts.join(',')), std::out_of_range);
