@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
+#include "support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -364,17 +365,28 @@ TEST_F(DatabaseTest, ReadOnlyFolderWithoutLockFileGivesNoDatabase)
     const QString base = dir.filePath("ro");
     ASSERT_TRUE(QDir().mkpath(base + "/Data"));
     ASSERT_EQ(modMain::CreateDatabaseFile(base + "/ZL4.mdb"), "");
-    QFile::setPermissions(base, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(base).isWritable() || ::access(QFile::encodeName(base).constData(), W_OK) == 0) {
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                          QFile::ExeOther;
+    QFile::setPermissions(base, readable);
+    const auto opensNothing = [base] {
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
+        return opening.outcome == modMain::DatabaseOpening::Outcome::NoDatabase &&
+               opening.problems.join(" ").contains("ZL4.LCK") && !modMain::DatabaseAvailable() &&
+               !QFileInfo::exists(base + "/ZL4.LCK");
+    };
+    if (!QFileInfo(base).isWritable() && ::access(QFile::encodeName(base).constData(), W_OK) != 0) {
+        EXPECT_TRUE(opensNothing());
+    } else {
+        // Root ignores folder permissions: check as an ordinary account.
+        QFile::setPermissions(dir.path(), readable | QFile::WriteOwner);
+        const testsupport::ChildResult result = testsupport::RunUnprivileged(opensNothing);
         QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "running with rights that ignore folder permissions (the folder-under-a-file case covers "
-                        "the failure path)";
+        if (result == testsupport::ChildResult::Unavailable)
+            GTEST_SKIP() << "running with rights that ignore folder permissions and no ordinary account to check as "
+                            "(the folder-under-a-file case covers the failure path)";
+        EXPECT_EQ(result, testsupport::ChildResult::Passed);
     }
-    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
-    EXPECT_TRUE(opening.problems.join(" ").contains("ZL4.LCK"));
-    EXPECT_FALSE(modMain::DatabaseAvailable());
 }
 
 // ---------------------------------------------------------------- lock between real processes

@@ -1,4 +1,5 @@
 #include "platform/db/Sqlite.h"
+#include "support/Unprivileged.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -190,12 +191,32 @@ TEST_F(SqliteTest, ReadOnlyFileOpensReadOnlyAndRefusesWrites)
         db::Connection conn = MakeDb();
     }
     const QString path = PathOf("t.mdb");
-    QFile::setPermissions(path, QFile::ReadOwner);
-    if (QFileInfo(path).isWritable())
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    db::Connection conn = db::Connection::Open(path);
-    EXPECT_TRUE(conn.IsReadOnly());
-    EXPECT_THROW(conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run(), db::Error);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(path).isWritable()) {
+        db::Connection conn = db::Connection::Open(path);
+        EXPECT_TRUE(conn.IsReadOnly());
+        EXPECT_THROW(conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run(), db::Error);
+        return;
+    }
+    // Root ignores file permissions: check as an ordinary account.
+    const QByteArray before = ReadFile(path);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const testsupport::ChildResult result = testsupport::RunUnprivileged([path] {
+        db::Connection conn = db::Connection::Open(path);
+        if (!conn.IsReadOnly())
+            return false;
+        try {
+            conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run();
+        } catch (const db::Error&) {
+            return true;
+        }
+        return false;
+    });
+    if (result == testsupport::ChildResult::Unavailable)
+        GTEST_SKIP() << "running with rights that ignore file permissions and no ordinary account to check as";
+    EXPECT_EQ(result, testsupport::ChildResult::Passed);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 }  // namespace
