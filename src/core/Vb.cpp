@@ -1,5 +1,7 @@
 #include "core/Vb.h"
 
+#include "core/VbDate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <charconv>
@@ -374,9 +376,11 @@ QString VariantText(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime:
-        return UserLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+        // The general date form, seconds and four year digits included (the communication log's
+        // "Date = ~1" lines are read to the second).
+        return GeneralDateText(OleDateFromQDateTime(value.toDateTime()));
     case QMetaType::QDate:
-        return UserLocale().toString(value.toDate(), QLocale::ShortFormat);
+        return ShortDateText(OleDateFromQDateTime(value.toDate().startOfDay()));
     default:
         return value.toString();
     }

@@ -65,8 +65,8 @@ QString CStr(double value);
 QString CStrInvariant(float value);
 QString CStrInvariant(double value);
 
-// The text form of a value of any kind (numbers in the general form above, dates in the user's
-// short date and time format, Booleans as "True"/"False").
+// The text form of a value of any kind (numbers in the general form above, dates in the general
+// date form of GeneralDateText, Booleans as "True"/"False").
 QString VariantText(const QVariant& value);
 
 // Convenience for whole numbers formatted the same way everywhere.

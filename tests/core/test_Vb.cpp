@@ -3,6 +3,7 @@
 #include "core/LocaleGuard.h"
 
 #include "QtPrinters.h"
+#include <QDateTime>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -115,4 +116,7 @@ TEST(Vb, VariantText)
     EXPECT_EQ(vb::VariantText(QVariant(2.5)), "2.5");
     EXPECT_EQ(vb::VariantText(QVariant("x")), "x");
     EXPECT_EQ(vb::VariantText(QVariant(42)), "42");
+    // dates in the general date form: four year digits and the seconds
+    EXPECT_EQ(vb::VariantText(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)))), "3/7/2024 2:05:09 PM");
+    EXPECT_EQ(vb::VariantText(QVariant(QDate(2024, 3, 7))), "3/7/2024");
 }
