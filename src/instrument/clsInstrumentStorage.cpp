@@ -145,8 +145,11 @@ bool clsInstrument::HistoryUpdate(const QString& databasePath, QString* errorTex
 
 bool clsInstrument::HistoryUpdate(db::Connection& conn, QString* errorText) const
 {
-    const InstrumentKey key{modMain::IdForStorage(StationID(), 1), modMain::IdForStorage(UserID(), 0),
-                            modMain::EmptyIdPlaceholder(SerialNo(), 2)};
+    // The key is looked up as the row stores it, cut to the column's size: an ID compared uncut
+    // would never find its own row again and every call would add one more.
+    const InstrumentKey key{db::CutText(modMain::IdForStorage(StationID(), 1), kIdSize),
+                            db::CutText(modMain::IdForStorage(UserID(), 0), kIdSize),
+                            db::CutText(modMain::EmptyIdPlaceholder(SerialNo(), 2), kIdSize)};
     try {
         db::Transaction tx(conn);
 

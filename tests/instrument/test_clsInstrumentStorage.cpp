@@ -108,6 +108,18 @@ TEST_F(InstrumentStorage, HistoryUpdateTwiceKeepsOneRowPerInstrument)
     EXPECT_DOUBLE_EQ(b.ColumnDouble(3), 48.5);
 }
 
+TEST_F(InstrumentStorage, HistoryUpdateFindsItsRowAgainWhenAnIdIsLongerThanItsColumn)
+{
+    // The columns hold 20 characters; the model limits no length.
+    Inst a = Calibrated(QStringLiteral("SERIAL-NUMBER-OF-24-CHS"));
+    a.SetStationID(QStringLiteral("A STATION ID OF 22 CH"));
+    ASSERT_TRUE(a.HistoryUpdate(path_));
+    ASSERT_TRUE(a.HistoryUpdate(path_));
+    EXPECT_EQ(Count(QStringLiteral("cLatestHist")), 1);
+    EXPECT_EQ(Count(QStringLiteral("cLatestBumpHist")), 1);
+    EXPECT_EQ(Count(QStringLiteral("cLatestHist"), QStringLiteral("WHERE SerialNo='SERIAL-NUMBER-OF-24-' AND SeqNo=1")), 1);
+}
+
 TEST_F(InstrumentStorage, HistoryUpdateLeavesOtherInstrumentsAlone)
 {
     Inst a = Calibrated(QStringLiteral("SN-A"));
