@@ -74,6 +74,26 @@ void UpgradeTable(db::Connection& conn, const TableDef& table)
     tx.Commit();
 }
 
+bool HasIndex(db::Connection& conn, const QString& name)
+{
+    db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    q.Bind(1, name);
+    return q.Step();
+}
+
+// An index only speeds lookups up: one that cannot be added (a read-only database) changes no
+// result, so its failure is not reported; the next start tries again.
+void AddMissingIndexes(db::Connection& conn)
+{
+    for (const IndexDef& index : DatabaseIndexes()) {
+        try {
+            if (conn.HasTable(index.table) && !HasIndex(conn, index.name))
+                conn.Execute(CreateIndexSql(index));
+        } catch (const db::Error&) {
+        }
+    }
+}
+
 QString HeldByOtherMessage(const QString& computer, const QString& user)
 {
     try {
@@ -96,6 +116,8 @@ QString CreateDatabaseFile(const QString& path)
         db::Transaction tx(conn);
         for (const TableDef& table : DatabaseTables())
             conn.Execute(CreateTableSql(table));
+        for (const IndexDef& index : DatabaseIndexes())
+            conn.Execute(CreateIndexSql(index));
         tx.Commit();
         return {};
     } catch (const db::Error& e) {
@@ -116,6 +138,7 @@ QStringList UpgradeDatabase(db::Connection& conn)
             problems << e.Text();
         }
     }
+    AddMissingIndexes(conn);
     return problems;
 }
 

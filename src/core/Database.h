@@ -33,7 +33,8 @@ QString CreateDatabaseFile(const QString& path);
 
 // Adds what an older database lacks: missing tables, then missing columns (one ALTER each) with the
 // fills of existing rows that the schema names. Each table is upgraded in one transaction, so a
-// failure leaves that table as it was and the next start tries again. Returns the error texts.
+// failure leaves that table as it was and the next start tries again. Missing indexes are added
+// last. Returns the error texts.
 QStringList UpgradeDatabase(db::Connection& conn);
 
 // Reads the identity; when the database has none, makes one and stores it together with the

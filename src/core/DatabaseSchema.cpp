@@ -285,6 +285,26 @@ int ColumnSize(const QString& table, const QString& column)
     return c && c->type == ColumnType::Varchar ? c->size : 0;
 }
 
+const std::vector<IndexDef>& DatabaseIndexes()
+{
+    static const std::vector<IndexDef> indexes = [] {
+        std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")}};
+        for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
+                                  "Trouble_Event", "Power_Event", "Setting_Event"}) {
+            const QString name = QString::fromLatin1(table);
+            list.push_back({name + QStringLiteral("_RelNo"), name, QStringLiteral("RelNo")});
+        }
+        return list;
+    }();
+    return indexes;
+}
+
+QString CreateIndexSql(const IndexDef& index)
+{
+    return QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
+           QStringLiteral(" (") + Quoted(index.column) + QStringLiteral(")");
+}
+
 QString SqlTypeOf(ColumnType type)
 {
     switch (type) {

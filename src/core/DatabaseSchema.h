@@ -41,6 +41,17 @@ const ColumnDef* FindColumn(const QString& table, const QString& column);
 // Size in characters of a text column; 0 (no limit) for memo, other types and unknown names.
 int ColumnSize(const QString& table, const QString& column);
 
+// Indexes that speed up the lookups the stores and readers make: the duplicate check of a log by
+// its date in Log_head and the detail rows of a log by RelNo. They change no table, column or
+// result; the creation adds them to a new database and the opening to an older one.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+const std::vector<IndexDef>& DatabaseIndexes();
+QString CreateIndexSql(const IndexDef& index);
+
 // "TEXT COLLATE NOCASE", "INTEGER", "REAL" or "TEXT" (dates).
 QString SqlTypeOf(ColumnType type);
 // The CREATE TABLE statement of a table (columns added by the upgrade left out unless asked).

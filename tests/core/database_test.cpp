@@ -214,6 +214,24 @@ TEST_F(DatabaseTest, TextQueriesIgnoreCaseAndInsertSqlIsCheckedAgainstTheSchema)
     EXPECT_THROW(modMain::InsertSql("Log_head", {"NoSuchColumn"}), std::invalid_argument);
 }
 
+TEST_F(DatabaseTest, DuplicateCheckAndDetailRowsAreFoundThroughAnIndex)
+{
+    ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
+    db::Connection conn = db::Connection::Open(DbPath());
+    const auto plan = [&](const QString& sql) {
+        db::Statement q = conn.Prepare("EXPLAIN QUERY PLAN " + sql);
+        QStringList steps;
+        while (q.Step())
+            steps << q.ColumnText(q.ColumnIndex("detail"));
+        return steps.join("; ");
+    };
+    EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND "
+                     "Types = ?")
+                    .contains("USING INDEX Log_head_Dates"));
+    EXPECT_TRUE(plan("SELECT Dates FROM Power_Event WHERE RelNo = ?").contains("USING INDEX Power_Event_RelNo"));
+    EXPECT_TRUE(plan("SELECT * FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo").contains("Interval_Event_RelNo"));
+}
+
 // ---------------------------------------------------------------- opening and upgrade
 
 TEST_F(DatabaseTest, FirstStartCreatesFoldersDatabaseIdentityAndLockFile)
@@ -295,6 +313,8 @@ TEST_F(DatabaseTest, UpgradeAddsMissingTablesAndColumnsWithTheirFills)
               "0,0,0,[]");
     EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM M_RIGHTUSE"), "2");
     EXPECT_FALSE(modMain::DatabaseGuid.isEmpty());
+    EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'"),
+              QString::number(modMain::DatabaseIndexes().size()));
     // Rows written afterwards leave unlisted columns Null, as before the upgrade.
     conn.Execute("INSERT INTO Log_head (SeqNo) VALUES (3)");
     EXPECT_EQ(Scalar(conn, "SELECT Gas1LoFlag FROM Log_head WHERE SeqNo = 3"), "<null>");
