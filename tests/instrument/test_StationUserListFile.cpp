@@ -177,3 +177,35 @@ TEST_F(ListFile, ImportOfAMissingFileChangesNothing)
     EXPECT_EQ(entries_, before);
     EXPECT_FALSE(local_.Change_UserList(0));
 }
+
+TEST_F(ListFile, ImportReadsOnlyWhatTheListNeeds)
+{
+    // A BOM is no part of entry 0; a CR LF split across read blocks is one terminator.
+    QByteArray bytes = "\xEF\xBB\xBF" "1,BOM\r\n2," + QByteArray(32760, 'P') + "\r\n3," + QByteArray(32759, 'Q');
+    ASSERT_EQ(bytes.size(), 64 * 1024 - 1);
+    Write(bytes + "\r\n4,AFTER\r\n");
+    L::ImportResult r = L::ImportList(path_, entries_, local_, L::ListKind::Station);
+    ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+    EXPECT_EQ(r.linesRead, 4);
+    EXPECT_EQ(entries_[0], QStringLiteral("BOM"));
+    EXPECT_EQ(entries_[2], QString(32759, QLatin1Char('Q')));
+    EXPECT_EQ(entries_[3], QStringLiteral("AFTER"));
+
+    // A line longer than the tokenizer takes ends the import with the lines before it kept.
+    entries_[1] = QStringLiteral("OLD1");
+    Write("1,KEPT\r\n2," + QByteArray(300 * 1024, 'L'));
+    r = L::ImportList(path_, entries_, local_, L::ListKind::Station);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    EXPECT_EQ(r.linesRead, 1);
+    EXPECT_EQ(entries_[0], QStringLiteral("KEPT"));
+    EXPECT_EQ(entries_[1], QStringLiteral("OLD1"));
+
+    // A device without end, chosen under "All files", is refused instead of read into memory.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        r = L::ImportList(QStringLiteral("/dev/zero"), entries_, local_, L::ListKind::User);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.linesRead, 0);
+        EXPECT_EQ(entries_[1], QStringLiteral("OLD1"));
+    }
+}
