@@ -103,6 +103,18 @@ QString HeldByOtherMessage(const QString& computer, const QString& user)
     }
 }
 
+// A problem of the opening as the user reads it: the table's "Database error." text around it.
+QString DatabaseProblem(const QString& detail)
+{
+    try {
+        return LoadMessage(5369, {detail});
+    } catch (const MissingText&) {
+        return detail;
+    }
+}
+
+DatabaseOpening OpenAndLock(const QString& dataLocation);
+
 }  // namespace
 
 QString CreateDatabaseFile(const QString& path)
@@ -178,6 +190,16 @@ QString ReadOrCreateDatabaseGuid(db::Connection& conn, QString* error)
 
 DatabaseOpening OpenDatabaseAndLock(const QString& dataLocation)
 {
+    DatabaseOpening result = OpenAndLock(dataLocation);
+    for (QString& problem : result.problems)
+        problem = DatabaseProblem(problem);
+    return result;
+}
+
+namespace {
+
+DatabaseOpening OpenAndLock(const QString& dataLocation)
+{
     CloseDatabase();
     DatabaseOpening result;
 
@@ -238,6 +260,8 @@ DatabaseOpening OpenDatabaseAndLock(const QString& dataLocation)
     result.outcome = DatabaseOpening::Outcome::Opened;
     return result;
 }
+
+}  // namespace
 
 bool DatabaseAvailable() { return g_available; }
 

@@ -367,7 +367,8 @@ TEST_F(DatabaseTest, FolderThatCannotBeCreatedLeavesNoDatabaseAndSaysSo)
     for (const QString& base : {dir.filePath("file"), dir.filePath("file/sub")}) {
         const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
         EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
-        EXPECT_EQ(opening.problems.size(), 1);
+        ASSERT_EQ(opening.problems.size(), 1);
+        EXPECT_TRUE(opening.problems.first().startsWith("Database error. The ")) << opening.problems.first().toStdString();
         EXPECT_TRUE(modMain::DataFolder.isEmpty());
         EXPECT_TRUE(modMain::DatabasePath.isEmpty());
         EXPECT_FALSE(modMain::DatabaseAvailable());
