@@ -15,6 +15,11 @@ bool uclZmif::ReadExchange(const QString& commandText, bool interMessage)
 {
     SetStatus(StReading);
     DataSend(BuildFrame(commandText, QChar(ZmFrame::EOT)), true);
+    // With no instrument the engine guards nothing: no time-out would ever end the wait.
+    if (m_linkState == LinkNone) {
+        SetStatus(StFailed);
+        return false;
+    }
     WaitWhile([this, interMessage] {
         // Progress texts the instrument object collected go out while the read waits.
         if (m_instrument && !m_instrument->MessageString().isEmpty()) {

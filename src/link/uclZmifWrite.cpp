@@ -66,6 +66,9 @@ void uclZmif::SendAndWait(bool& success, const QString& frame, bool& written)
         return;
     SetStatus(StWriting);
     DataSend(frame, true);
+    // With no instrument the engine guards nothing: no time-out would ever end the wait.
+    if (m_linkState == LinkNone)
+        SetStatus(StFailed);
     WaitWhile([this] { return m_status == StWriting; });
     if (m_status == StDone)
         written = true;
