@@ -178,7 +178,7 @@ ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
 {
     ExpectedLog log;
     log.key = QString::number(cursor_) + QStringLiteral(" L");
-    log.names = NameOf("iv", spec.start, spec.serialNo);
+    log.names = NameOf("iv", spec.start, spec.serialNo) + (spec.sampling ? QStringLiteral("_S") : QString());
     log.folderYear = Two(spec.start[0]);
     log.folderMonth = Two(spec.start[1]);
     log.dates = DateOf(spec.start);

@@ -181,6 +181,15 @@ TEST_F(TrendStorage, SamplingModeLogs)
     ASSERT_TRUE(reloaded.ReLoad());
     EXPECT_EQ(reloaded.EventCount(), 1);  // found by its log, not by the moved start
     EXPECT_FLOAT_EQ(reloaded.GasEvent(0, 0).toFloat(), -104.0f);
+    // Both logs keep their own samples although they started in the same second.
+    EXPECT_EQ(reloaded.DataCount(), 3);
+    ExpectSampleFile(e);
+    ExpectSampleFile(b.Expectation().intervals[2]);
+    clsInterval twinReloaded;
+    twinReloaded.SetSeqNo(2);
+    ASSERT_TRUE(twinReloaded.ReLoad());
+    EXPECT_EQ(twinReloaded.DataCount(), 1);
+    EXPECT_NE(twinReloaded.Head().Names, reloaded.Head().Names);
 }
 
 TEST_F(TrendStorage, OneTransactionForADownloadStillKeepsEachLogWholeOrAbsent)
