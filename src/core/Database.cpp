@@ -191,6 +191,13 @@ QString ReadOrCreateDatabaseGuid(db::Connection& conn, QString* error)
 DatabaseOpening OpenDatabaseAndLock(const QString& dataLocation)
 {
     DatabaseOpening result = OpenAndLock(dataLocation);
+    if (result.outcome != DatabaseOpening::Outcome::Opened) {
+        // Nothing of this run may land in the database's folder: no sample file without its log,
+        // and none under a lock that another copy holds or that could not be taken.
+        DataFolder.clear();
+        DatabasePath.clear();
+        DatabaseGuid.clear();
+    }
     for (QString& problem : result.problems)
         problem = DatabaseProblem(problem);
     return result;

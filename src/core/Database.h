@@ -19,7 +19,7 @@ namespace modMain {
 // The folder given on the command line ("-D:"); empty when none. Takes precedence over DataLocation.
 inline QString CmdLineDataPath;
 // Set by OpenDatabaseAndLock: the base folder's "Data" subfolder (sample files) and the database
-// file. Empty while no database folder could be prepared.
+// file. Empty while there is no usable database (no folder, no lock, a file that cannot be opened).
 inline QString DataFolder;
 inline QString DatabasePath;
 // The database's identity (36 lower-case characters), the first part of every certificate number.

@@ -358,6 +358,8 @@ TEST_F(DatabaseTest, NonSqliteDatabaseIsRefusedAndLeftUntouched)
     EXPECT_TRUE(opening.problems.join(" ").contains("not an SQLite database"));
     EXPECT_EQ(ReadFile(DbPath()), jet);
     EXPECT_FALSE(modMain::DatabaseAvailable());
+    EXPECT_TRUE(modMain::DatabasePath.isEmpty());  // stores that keep the path see no database either
+    EXPECT_TRUE(modMain::DataFolder.isEmpty());
     EXPECT_THROW(modMain::OpenDatabase(), db::Error);
 }
 
@@ -393,7 +395,8 @@ TEST_F(DatabaseTest, ReadOnlyFolderWithoutLockFileGivesNoDatabase)
         const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
         return opening.outcome == modMain::DatabaseOpening::Outcome::NoDatabase &&
                opening.problems.join(" ").contains("ZL4.LCK") && !modMain::DatabaseAvailable() &&
-               !QFileInfo::exists(base + "/ZL4.LCK");
+               !QFileInfo::exists(base + "/ZL4.LCK") && modMain::DataFolder.isEmpty() &&
+               modMain::DatabasePath.isEmpty();
     };
     if (!QFileInfo(base).isWritable() && ::access(QFile::encodeName(base).constData(), W_OK) != 0) {
         EXPECT_TRUE(opensNothing());
@@ -436,6 +439,7 @@ TEST_F(DatabaseTest, OpeningIsRefusedWithText300WhileAnotherProcessHoldsTheDatab
     EXPECT_EQ(refused.outcome, modMain::DatabaseOpening::Outcome::HeldByOther);
     EXPECT_EQ(refused.message, "A data base is being used for child-user on child-host.");
     EXPECT_FALSE(modMain::DatabaseAvailable());
+    EXPECT_TRUE(modMain::DataFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(DbPath()));  // nothing created under another copy's lock
     modMain::CloseDatabase();                    // must not delete the holder's file
     EXPECT_EQ(ReadFile(dir.filePath("ZL4.LCK")), QByteArray("child-host\r\nchild-user\r\n"));
