@@ -132,7 +132,9 @@ TEST_F(InstrumentSimTest, ReadsTheWholeInstrumentAsTheInstrumentHoldsIt)
     EXPECT_EQ(inst.RomNumber(), 456);
     EXPECT_EQ(inst.CalLimit(), 30);
     EXPECT_EQ(inst.gasName(0), "CO");
-    EXPECT_EQ(inst.GasUnit(1), "vol%");
+    // An oxygen channel reports "%": the unit by which the Set page recognises oxygen.
+    EXPECT_EQ(inst.gasName(1), "O2");
+    EXPECT_EQ(inst.GasUnit(1), "%");
     EXPECT_EQ(inst.GasPoint(1), 1);
     EXPECT_FLOAT_EQ(inst.AlarmHiLimit(0), 300.0f);
     EXPECT_FLOAT_EQ(inst.CalLoLimit(1), 15.0f);

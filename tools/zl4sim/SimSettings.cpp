@@ -6,7 +6,8 @@ namespace zl4sim {
 
 namespace {
 
-// A healthy two-gas instrument (CO in ppm, O2 in vol%) with a few list entries.
+// A healthy two-gas instrument (CO in ppm, O2 in %, as an oxygen channel reports its unit) with a
+// few list entries.
 constexpr const char* kDefaults = R"(IN=ZL4SIM0001
 U2=U2-0001
 HN=HN-0001
@@ -117,7 +118,7 @@ SimSettings SimSettings::Defaults()
 {
     SimSettings s;
     s.Load(kDefaults);
-    s.data["GJ"] = GasRecord("001", "CO", "500", "1", "ppm") + ',' + GasRecord("002", "O2", "25.0", "0.1", "vol%");
+    s.data["GJ"] = GasRecord("001", "CO", "500", "1", "ppm") + ',' + GasRecord("002", "O2", "25.0", "0.1", "%");
     return s;
 }
 
