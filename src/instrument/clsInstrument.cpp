@@ -126,7 +126,8 @@ const clsInstrument::FlagInfo& clsInstrument::Info(Flag f)
         ZL4_INSTRUMENT_WIDE_FLAGS(ZL4_INFO_FLAG)
 #undef ZL4_INFO_FLAG
     };
-    return table[static_cast<int>(f)];
+    static const FlagInfo none{"", FlagGroup::NotCovered};
+    return IsWideFlag(f) ? table[static_cast<int>(f)] : none;
 }
 
 const clsInstrument::FlagInfo& clsInstrument::Info(GasFlag f)
@@ -136,7 +137,9 @@ const clsInstrument::FlagInfo& clsInstrument::Info(GasFlag f)
         ZL4_INSTRUMENT_GAS_FLAGS(ZL4_INFO_GFLAG)
 #undef ZL4_INFO_GFLAG
     };
-    return table[static_cast<int>(f)];
+    static const FlagInfo none{"", FlagGroup::NotCovered};
+    const int i = static_cast<int>(f);
+    return i >= 0 && i < kGasFlagCount ? table[i] : none;
 }
 
 clsInstrument::clsInstrument() { ClearDatas(); }

@@ -206,8 +206,13 @@ public:
     // ---- generic access by table row ---------------------------------------------------
     QVariant Value(Member m) const;
     void SetValue(Member m, const QVariant& vData);  // through the typed set: flag rules apply
-    bool FlagValue(Flag f) const { return wideFlags_[static_cast<size_t>(f)]; }
-    void SetFlagValue(Flag f, bool vData) { wideFlags_[static_cast<size_t>(f)] = vData; }
+    // Flag::None (the flag of a member that raises none) reads False and takes no value.
+    bool FlagValue(Flag f) const { return IsWideFlag(f) && wideFlags_[static_cast<size_t>(f)]; }
+    void SetFlagValue(Flag f, bool vData)
+    {
+        if (IsWideFlag(f))
+            wideFlags_[static_cast<size_t>(f)] = vData;
+    }
     QVariant Value(GasMember m, int Index) const;    // index rules apply (may throw IndexError)
     void SetValue(GasMember m, int Index, const QVariant& vData);
     bool FlagValue(GasFlag f, int Index) const;      // guarded 0..1
@@ -251,6 +256,7 @@ private:
     };
 
     static bool IsChannel(int Index) { return Index >= 0 && Index < kGasChannels; }
+    static bool IsWideFlag(Flag f) { return static_cast<int>(f) >= 0 && static_cast<int>(f) < kFlagCount; }
     void RaiseFlag(Flag f);
     void ResetGasRecord(GasRecord& record);
 

@@ -144,6 +144,22 @@ TEST(clsInstrumentMembers, EveryGasMemberDefaultsRaisesItsFlagAndChecksItsIndex)
     }
 }
 
+TEST(clsInstrumentMembers, TheFlagOfAMemberWithoutOneIsNoFlag)
+{
+    // Generic code lowers "the member's flag" for every member, also for those that have none.
+    Inst inst;
+    const std::vector<bool> before = AllFlags(inst);
+    const Inst::Flag none = Inst::Info(Inst::Member::RomNumber).flag;
+    ASSERT_EQ(none, Inst::Flag::None);
+    inst.SetFlagValue(none, true);
+    EXPECT_FALSE(inst.FlagValue(none));
+    EXPECT_EQ(AllFlags(inst), before);
+    EXPECT_EQ(inst.gasName(0), QString());
+    EXPECT_EQ(inst.TableNo(0), 0);
+    EXPECT_EQ(Inst::Info(none).group, Inst::FlagGroup::NotCovered);
+    EXPECT_EQ(Inst::Info(Inst::GasFlag::None).group, Inst::FlagGroup::NotCovered);
+}
+
 TEST(clsInstrumentMembers, GuardedGetOutsideReadsZeroValues)
 {
     Inst inst;
