@@ -107,7 +107,9 @@ bool IsDashMarker(float value)
     return value == -101.0f || value == kRawBlankFFFF || value == -118.0f || value == kRawBlankFF07;
 }
 
-bool IsStarMarker(float value) { return value == -121.0f || value == kRawBlankDDDD; }
+// A value that is no number at all (NaN or infinite, read from a damaged sample file) shows as
+// unreadable like the "no data" marker, never as a formatted 0.
+bool IsStarMarker(float value) { return value == -121.0f || value == kRawBlankDDDD || !std::isfinite(value); }
 
 // The pattern of the helpers that allow only 0 to 3 decimals.
 QString SmallDecimalsFormat(int16_t decimals)
@@ -123,7 +125,7 @@ QString StatusText(float value, int16_t decimals)
         modMain::LastTextKind = 9;
         return QStringLiteral("-----");
     }
-    if (value == kRawBlankDDDD) {
+    if (value == kRawBlankDDDD || !std::isfinite(value)) {
         modMain::LastTextKind = 9;
         return QStringLiteral("*****");
     }

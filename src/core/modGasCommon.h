@@ -85,7 +85,8 @@ inline constexpr float kRawBlankFF07 = 65287.0f;
 inline constexpr float kRawBlankDDDD = 56797.0f;
 
 // A reading or special value as shown in grids, exports and printouts; sets modMain::LastTextKind
-// (0 number, 1 state, 2/3 failure, 4 mode/event, 9 blank marker).
+// (0 number, 1 state, 2/3 failure, 4 mode/event, 9 blank marker). A NaN or infinite value shows
+// "*****" (class 9), as FormatGasValue does.
 QString StatusText(float value, int16_t decimals);
 // The short text of an event code; empty for codes without one.
 QString StatusCodeText(int32_t code);

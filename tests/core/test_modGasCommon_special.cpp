@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 using namespace modGasCommon;
@@ -23,6 +24,8 @@ TEST(SpecialValues, StatusTextOfCodesAndMarkers)
         {-102, 0, "NORMAL", 1},    {-132, 0, "Fail(Sen.)", 2}, {-176, 0, "ELE ON", 4}, {-298, 0, "Temp NORMAL", 1},
         {-208, 0, "-208", 0},      {-209, 1, "-209.0", 0},  {12.345f, 1, "12.3", 0}, {12.345f, 5, "12", 0},
         {12.345f, -1, "12", 0},    {12.345f, 2, "12.35", 0}, {65286, 0, "65286", 0}, {-101.5f, 0, "-102", 0},
+        // no number at all (a damaged sample file): unreadable, not a formatted 0
+        {std::numeric_limits<float>::quiet_NaN(), 1, "*****", 9}, {-std::numeric_limits<float>::infinity(), 0, "*****", 9},
     };
     for (const auto& c : cases) {
         modMain::LastTextKind = -1;

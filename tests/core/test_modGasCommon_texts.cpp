@@ -48,7 +48,7 @@ TEST_F(GasTexts, FormatGasValueBlankMarkersAndMissingFullScale)
         EXPECT_EQ(Format(marker, 0, unit), "-----") << marker;
         EXPECT_EQ(unit, "");
     }
-    for (float marker : {-121.0f, 56797.0f}) {
+    for (float marker : {-121.0f, 56797.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         QString unit;
         EXPECT_EQ(Format(marker, 0, unit), "*****") << marker;
     }
