@@ -449,6 +449,24 @@ TEST_F(DatabaseTest, OpeningIsRefusedWithText300WhileAnotherProcessHoldsTheDatab
     EXPECT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
 }
 
+TEST_F(DatabaseTest, AnotherAccountThatMayNotWriteTheHeldLockFileIsToldWhoHoldsIt)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    modMain::DatabaseLock lock;
+    ASSERT_EQ(lock.Acquire(lockPath, "host-a", "user-a"), modMain::DatabaseLock::Result::Held);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const testsupport::ChildResult result = testsupport::RunUnprivileged([lockPath] {
+        modMain::DatabaseLock other;
+        return other.Acquire(lockPath, "host-b", "user-b") == modMain::DatabaseLock::Result::HeldByOther &&
+               other.HolderComputer() == "host-a" && other.HolderUser() == "user-a";
+    });
+    if (result == testsupport::ChildResult::Unavailable)
+        GTEST_SKIP() << "no other account to check as";
+    EXPECT_EQ(result, testsupport::ChildResult::Passed);
+    EXPECT_EQ(ReadFile(lockPath), QByteArray("host-a\r\nuser-a\r\n"));
+}
+
 TEST_F(DatabaseTest, LockFileLeftByACrashedRunHoldsNothing)
 {
     const QString lockPath = dir.filePath("ZL4.LCK");
