@@ -262,16 +262,19 @@ int32_t uclZmif::Exchange(const QString& commandText, int32_t pending)
 
 void uclZmif::WaitWhile(const std::function<bool()>& stillWaiting)
 {
-    if (!stillWaiting())
-        return;
-    QEventLoop loop;
-    const auto check = [&] {
-        if (!stillWaiting())
-            loop.quit();
-    };
-    const auto wake = connect(this, &uclZmif::WaitStateChanged, &loop, check);
-    loop.exec();
-    disconnect(wake);
+    // The loop ends only after the current turn of events: a handler that runs in that same
+    // turn (a live-reading poll, a new connect poll) may have set the awaited value again.
+    // The wait then goes on, so the caller never reads a request still pending as its outcome.
+    while (stillWaiting()) {
+        QEventLoop loop;
+        const auto check = [&] {
+            if (!stillWaiting())
+                loop.quit();
+        };
+        const auto wake = connect(this, &uclZmif::WaitStateChanged, &loop, check);
+        loop.exec();
+        disconnect(wake);
+    }
 }
 
 void uclZmif::BeginRawBlock(qint64 writePosition, qint64 blockSize)

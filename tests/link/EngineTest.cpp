@@ -8,6 +8,7 @@
 #include "platform/serial/InfraredControl.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using serial::FakeSerialControl;
@@ -508,6 +509,23 @@ TEST_F(EngineTest, PropertiesAndDefaults)
     EXPECT_FALSE(link.DisConnect());
     EXPECT_TRUE(link.Connected());
     EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+}
+
+// The answer wakes the wait, but a live-reading poll handled in the same turn of events sets
+// Status 4 again before the operation reads it: the operation must go on waiting, not take the
+// pending request for its outcome.
+TEST_F(EngineTest, AWaitGoesOnWhenTheSameTurnSetsThePendingStatusAgain)
+{
+    Connect();
+    link.SetStatus(uclZmif::StConnectedIdle);
+    QTimer::singleShot(0, &link, [&] {
+        port->receive(Bytes(Frame("VN,R,3.00")));
+        link.DensityTick();
+        QTimer::singleShot(0, &link, [&] { port->receive(Bytes(Frame("DN,R,1,2,3,4,5"))); });
+    });
+    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(inst.VN(), QStringLiteral("3.00"));
+    EXPECT_EQ(LastSent(), Frame("DN,R,"));
 }
 
 TEST_F(EngineTest, AnExchangeWithNoInstrumentFailsInsteadOfWaitingForever)
