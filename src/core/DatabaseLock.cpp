@@ -109,11 +109,30 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
             if (readFd >= 0) {
                 flock probe = WholeFileLock(F_WRLCK);
                 const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-                if (held)
+                if (held) {
                     ReadHolder(readFd);
-                ::close(readFd);
-                if (held)
+                    ::close(readFd);
                     return Result::HeldByOther;
+                }
+                // Nobody holds it: a file left by a run of another account that did not end
+                // normally. Replace it when the folder lets us. The read lock keeps a copy that
+                // is starting at this moment from locking the old file before its name is gone;
+                // one that locks it afterwards finds that the name no longer leads to it.
+                flock shared = WholeFileLock(F_RDLCK);
+                if (::fcntl(readFd, F_OFD_SETLK, &shared) == 0) {
+                    const bool gone = !SameFile(readFd, file) || ::unlink(file.constData()) == 0;
+                    ::close(readFd);
+                    if (gone)
+                        continue;
+                } else {
+                    // Locked in the meantime.
+                    const bool taken = errno == EAGAIN || errno == EACCES;
+                    if (taken)
+                        ReadHolder(readFd);
+                    ::close(readFd);
+                    if (taken)
+                        return Result::HeldByOther;
+                }
             }
             errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, ErrnoText(err));
             return Result::Failed;

@@ -24,7 +24,9 @@ public:
     ~DatabaseLock();  // releases (and deletes the file) when held
 
     // Takes the lock on the file at path, creating the file when missing, and writes computer and
-    // user as two lines ended by CR LF. Never changes a file that another process holds.
+    // user as two lines ended by CR LF. Never changes a file that another process holds. A file
+    // that nobody holds but this account may not write (left by another account's run that did
+    // not end normally) is replaced when the folder allows it.
     Result Acquire(const QString& path, const QString& computer, const QString& user);
     // Closes the file and deletes it, but only when this object holds the lock and the path still
     // names the file it locked. Does nothing otherwise.

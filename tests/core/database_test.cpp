@@ -467,6 +467,33 @@ TEST_F(DatabaseTest, AnotherAccountThatMayNotWriteTheHeldLockFileIsToldWhoHoldsI
     EXPECT_EQ(ReadFile(lockPath), QByteArray("host-a\r\nuser-a\r\n"));
 }
 
+TEST_F(DatabaseTest, LockFileLeftByACrashedRunOfAnotherAccountIsReplacedWhereTheFolderAllowsIt)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    for (const bool folderWritable : {true, false}) {
+        WriteFile(lockPath, "host-a\r\nuser-a\r\n");  // no process holds it; other accounts may only read it
+        QFile::setPermissions(lockPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(dir.path(), folderWritable ? readable | QFile::WriteGroup | QFile::WriteOther : readable);
+        const testsupport::ChildResult result = testsupport::RunUnprivileged([&] {
+            modMain::DatabaseLock lock;
+            const modMain::DatabaseLock::Result taken = lock.Acquire(lockPath, "host-b", "user-b");
+            if (!folderWritable)
+                return taken == modMain::DatabaseLock::Result::Failed && ReadFile(lockPath) == "host-a\r\nuser-a\r\n";
+            if (taken != modMain::DatabaseLock::Result::Held || ReadFile(lockPath) != "host-b\r\nuser-b\r\n")
+                return false;
+            lock.Release();
+            return !QFileInfo::exists(lockPath);
+        });
+        QFile::setPermissions(dir.path(), readable | QFile::WriteOwner);
+        if (result == testsupport::ChildResult::Unavailable)
+            GTEST_SKIP() << "no other account to check as";
+        EXPECT_EQ(result, testsupport::ChildResult::Passed) << "folder writable: " << folderWritable;
+        QFile::remove(lockPath);
+    }
+}
+
 TEST_F(DatabaseTest, LockFileLeftByACrashedRunHoldsNothing)
 {
     const QString lockPath = dir.filePath("ZL4.LCK");
