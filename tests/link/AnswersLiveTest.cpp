@@ -103,4 +103,35 @@ TEST(AnswerRuleTable, HoldsEveryCodeKeyOfTheProtocol)
     EXPECT_EQ(table.Find(QStringLiteral("xs,r")), nullptr);
     for (const char* key : {"SN,W", "SQ,W", "BP,W", "LR,W", "LR,C"})
         EXPECT_EQ(table.Find(QLatin1String(key)), nullptr) << key;
+
+    // Every code of the protocol with each of its directions has a rule, and no other key does.
+    const char* const protocol[] = {
+        "U2:R",  "SZ:RWC", "S1:RDW", "S2:WC", "IN:RW", "HN:RW", "WG:R",  "LQ:RW", "XS:RW", "XZ:RW",
+        "HC:RW", "B9:RW",  "H1:R",   "H3:R",  "B8:RW", "B7:RW", "S4:RW", "A1:RW", "A2:RW", "A3:RW",
+        "AS:RW", "AW:RW",  "SA:RW",  "AP:RW", "SC:RW", "XP:RW", "SD:RW", "SM:RW", "AB:RW", "XW:RW",
+        "XT:RW", "GT:RW",  "LJ:RW",  "AM:RW", "B0:RW", "U0:RW", "U7:RW", "U5:RW", "DH:R",  "DN:R",
+        "VP:R",  "VS:R",   "VQ:R",   "VT:R",  "IV:R",  "FQ:R",  "HA:R",  "XC:WC", "XY:WC", "RO:W",
+        "UX:WC", "AT:RW",  "RC:R",   "SO:R",  "GJ:RW", "DW:WC", "EF:R",  "SJ:RW", "SG:RW", "MP:RW",
+        "PG:RW", "UJ:RW",  "BJ:RW",  "BK:RW", "BL:RW", "BO:R",  "BU:RW", "OI:RW", "XB:RW", "XH:W",
+        "PN:RW", "PM:RW",  "PS:RW",  "W9:RW", "BS:RW", "RA:RW", "AF:RW", "XL:RW", "U8:RW", "XI:RW",
+        "BW:RW", "SW:RW",  "CP:RW",  "MR:RW", "UL:RW", "UZ:RW", "US:RW", "MO:RW", "KL:RW", "XD:RW",
+        "JZ:RW", "AN:RW",  "UW:RW",  "HF:RW", "HB:R",  "EJ:RW", "UO:RW", "FB:RW", "LP:RW", "U6:RW",
+        "VN:R",  "LI:R",
+    };
+    int keys = 0;
+    for (const char* row : protocol) {
+        const QString code = QString::fromLatin1(row).left(2);
+        for (const QChar direction : QString::fromLatin1(row).mid(3)) {
+            const QString key = code + QLatin1Char(',') + direction;
+            EXPECT_NE(table.Find(key), nullptr) << key.toStdString();
+            ++keys;
+        }
+        for (const char direction : {'R', 'W', 'C', 'D'}) {
+            const QString key = code + QLatin1Char(',') + QLatin1Char(direction);
+            if (!QString::fromLatin1(row).mid(3).contains(QLatin1Char(direction))) {
+                EXPECT_EQ(table.Find(key), nullptr) << key.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(keys, 184);
 }

@@ -24,4 +24,17 @@ TEST(ReadTable, SlotsAndOrder)
     EXPECT_EQ(all.at(31), "AM,R,");
     EXPECT_EQ(all.last(), "XZ,R,7F");
     EXPECT_EQ(ReadTable::Requests(0, 4), (QStringList{"IN,R,", "U2,R,", "HN,R,"}));
+
+    // The fixed commands in slot order, then entry n of the station list, then of the user list.
+    const QStringList fixed{"IN,R,",  "U2,R,",  "HN,R,",  "XS,R,**", "XZ,R,**", "HC,R,",  "A1,R,",
+                            "A2,R,",  "AS,R,",  "AW,R,",  "SA,R,",   "AP,R,",   "A3,R,",  "SC,R,",
+                            "XP,R,",  "XW,R,",  "VP,R,",  "VS,R,",   "HA,R,",   "OI,R,",  "GJ,R,",
+                            "BK,R,",  "B9,R,0", "B9,R,1", "B8,R,0",  "B8,R,1",  "BS,R,",  "B7,R,0",
+                            "B7,R,1", "S4,R,0", "S4,R,1", "AM,R,"};
+    EXPECT_EQ(all.mid(0, 32), fixed);
+    for (int n = 0; n < 128; ++n) {
+        const QString entry = QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0')).toUpper();
+        EXPECT_EQ(all.at(32 + n), QStringLiteral("XS,R,") + entry);
+        EXPECT_EQ(all.at(160 + n), QStringLiteral("XZ,R,") + entry);
+    }
 }
