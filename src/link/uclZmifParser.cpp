@@ -83,10 +83,12 @@ int16_t AnswerContext::Decimal(int i) const
 
 int16_t AnswerContext::Hexadecimal(int i) const
 {
+    // Up to four digits fold to 16 bits (FFFF is -1); a longer text is a 32-bit value, which must
+    // fit 16 bits: 0FFFF is 65535, not -1.
     int64_t value = 0;
-    if (!vb::ParseHex(QStringLiteral("&H") + Token(i), value) || value < -32768 || value > 0xFFFF)
+    if (!vb::ParseHex(QStringLiteral("&H") + Token(i), value) || value < -32768 || value > 32767)
         throw AnswerFailure{};
-    return int16_t(value > 32767 ? value - 65536 : value);
+    return int16_t(value);
 }
 
 float AnswerContext::HexSingle(int i) const

@@ -77,6 +77,8 @@ TEST(AnswersSettings, SingleValues)
              EXPECT_FALSE(i.Change_FlowLevel());
          }},
         {"contrast of five hex digits is a fault", nullptr, "UL,R,10001", false, nullptr},
+        {"five hex digits beyond 16 bits are no negative number", [](C i) { i.SetLcdContrast(5); },
+         "UL,R,0FFFF", false, [](I i, L) { EXPECT_EQ(i.LcdContrast(), 5); }},
         {"RA not hexadecimal: accepted, kept", [](C i) { i.SetRA(3); }, "RA,R,ZZ", true,
          [](I i, L) { EXPECT_EQ(i.RA(), 3); }},
         {"password protection A: hexadecimal, first digit not 1", nullptr, "PG,R,A", true,
