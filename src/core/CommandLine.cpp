@@ -34,6 +34,15 @@ CommandLineSwitches ParseCommandLine(const QStringList& arguments)
             QString rest = arg.mid(3);
             if (rest.trimmed().isEmpty() && i + 1 < arguments.size())
                 rest = arguments.at(++i);
+            // A quoted folder with blanks that reached us split at its blanks (a launcher that
+            // keeps the quotes but splits at blanks) is joined again up to its closing quote.
+            if (rest.trimmed().startsWith(QLatin1Char('"'))) {
+                int j = i;
+                while (rest.trimmed().indexOf(QLatin1Char('"'), 1) < 0 && j + 1 < arguments.size())
+                    rest += QLatin1Char(' ') + arguments.at(++j);
+                if (rest.trimmed().indexOf(QLatin1Char('"'), 1) >= 0)
+                    i = j;
+            }
             s.DataPath = FolderOf(rest);
         }
     }

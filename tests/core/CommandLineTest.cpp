@@ -14,6 +14,11 @@ TEST(CommandLine, SwitchesAreWholeArguments)
         {{"-D:\"/My Data\"", "-ZL4"}, false, true, "/My Data"},
         {{"-D:", "/srv/zl4"}, false, false, "/srv/zl4"},
         {{"-D:\"/open quote"}, false, false, ""},
+        // a quoted folder split at its blanks by a launcher that kept the quotes
+        {{"-D:\"/My", "Data\"", "-ZL4"}, false, true, "/My Data"},
+        {{"-D:", "\"/srv/my", "zl4", "data\"", "-debug"}, true, false, "/srv/my zl4 data"},
+        {{"-D:\"/no", "close", "-ZL4"}, false, true, ""},
+        {{"-D:/My", "Data"}, false, false, "/My"},
         {{"-DEBUGGING"}, false, false, ""},
         {{"-D:/data/-ZL4/x"}, false, false, "/data/-ZL4/x"},
         {{"-d:/data", "-zl4", "-Debug"}, true, true, "/data"},
