@@ -121,8 +121,12 @@ bool frmMain::OpenCommPort()
         uclZM43->SetHandshaking(2);
         uclZM43->SetSettings(s.CommSettings);
         uclZM43->SetPortOpen(true);
-        if (!uclZM43->PortOpen())
+        if (!uclZM43->PortOpen()) {
             AddStatusLine(modMain::LoadMessageOrEmpty(5371), QColor(255, 0, 0));
+            // The port lamp shows the failure, as it does for a failing infrared port.
+            download_->shpStatus[0]->SetColors(LampRed);
+            download_->shpStatus[1]->SetColors(LampGrey);
+        }
         return true;
     }
     uclZM43->SetSerialComm(false);

@@ -181,3 +181,16 @@ TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
     EXPECT_FALSE(w->FirstActivation);
     EXPECT_EQ(w->download()->rtbLog->Lines(), "") << "the defaults empty the status box";
 }
+
+TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
+{
+    QTemporaryDir dir;
+    qputenv("ZL4_SERIAL_PORT", dir.filePath("no-such-port").toLocal8Bit());
+    w->download()->shpStatus[1]->SetColors(w->LampGreen);
+    EXPECT_TRUE(w->OpenCommPort());
+    qunsetenv("ZL4_SERIAL_PORT");
+    EXPECT_EQ(w->download()->rtbLog->Lines(), "Communication Ports Error. Restart this program.\n");
+    EXPECT_EQ(w->download()->shpStatus[0]->Colors().Face, w->LampRed.Face);
+    EXPECT_EQ(w->download()->shpStatus[0]->Colors().Rim, w->LampRed.Rim);
+    EXPECT_EQ(w->download()->shpStatus[1]->Colors().Face, w->LampGrey.Face);
+}
