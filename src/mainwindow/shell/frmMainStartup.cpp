@@ -20,6 +20,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 QString GeneralDateText(const QDateTime& when)
 {
@@ -245,7 +247,17 @@ void frmMain::RestartWindow()
     modMain::Settings& s = modMain::CurrentSettings;
     if (loaded_)
         SaveDisplaySettings();
+    // The defaults empty the status box; the lines of the sequence that switched the
+    // instrument off (its progress, its "power off" line) are kept, so the user can read
+    // the whole run above its result line.
+    const QTextDocumentFragment lines(download_->rtbLog->document());
     InitMainDefaults();
+    if (!lines.isEmpty()) {
+        QTextCursor end(download_->rtbLog->document());
+        end.movePosition(QTextCursor::End);
+        end.insertFragment(lines);
+        download_->rtbLog->setTextCursor(end);
+    }
     modMain::LoadSettingsFile(appFolder_);
     modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
     const QFont font = shellsettings::ToQFont(s.DisplayFont);

@@ -179,7 +179,9 @@ TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
     EXPECT_EQ(w->VisiblePage(), 0);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(w->FirstActivation);
-    EXPECT_EQ(w->download()->rtbLog->Lines(), "") << "the defaults empty the status box";
+    EXPECT_EQ(w->download()->rtbLog->Lines(), "before\n") << "the run's lines stay above its result";
+    w->AddStatusLine("after", QColor(0, 0, 255));
+    EXPECT_EQ(w->download()->rtbLog->Lines(), "before\nafter\n");
 }
 
 TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
