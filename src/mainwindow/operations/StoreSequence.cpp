@@ -1,6 +1,7 @@
 #include "mainwindow/operations/StoreSequence.h"
 
 #include "core/CommandLine.h"
+#include "core/Database.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "logs/trend/clsAlarms.h"
@@ -28,11 +29,18 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     link.ReadBinDump(imagePath, BinaryLogOf(logs));
     StoreCount count;
     count.logs = logs.Count();
-    for (int i = 1; i <= count.logs; ++i) {
-        auto record = logs.Item(i);
-        record->SetInstrument(&instrument);
-        record->Update();
-        count.error = count.error || record->Error();
+    if (count.logs < 1)
+        return count;
+    for (int i = 1; i <= count.logs; ++i)
+        logs.Item(i)->SetInstrument(&instrument);
+    // All logs through one connection in one transaction (one disk sync for the download);
+    // each log is still stored whole or not at all, and a failed commit fails every log.
+    try {
+        const QString path = logs.Item(1)->DatabasePath();
+        db::Connection conn = path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
+        count.error = logs.UpdateAll(conn) > 0;
+    } catch (const db::Error&) {
+        count.error = true;
     }
     return count;
 }
