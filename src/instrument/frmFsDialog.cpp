@@ -461,13 +461,15 @@ void frmFsDialog::ImportList(List list)
     grid::GridModel& m = view->Model();
     for (int r = 0; r < result.linesRead && r < 128; ++r)
         m.SetTextMatrix(r, 1, entries.value(r));
+    // Every entry is judged, also after a failed import: the entries read before the failure
+    // stay flagged, and an invalid one among them must not pass OK unmarked.
+    for (int r = 0; r < 128 && size_t(r) < result.valid.size(); ++r)
+        m.SetCellBackColor(r, 1, result.valid[size_t(r)] ? kWhite : kRed);
     if (!result.ok) {
         // The entries read so far stay, flagged; the user learns why the rest did not come.
         ui::Current().MessageBox(this, result.errorText, Text(5001), ui::Icon::Critical, ui::Buttons::Ok);
         return;
     }
-    for (int r = 0; r < 128; ++r)
-        m.SetCellBackColor(r, 1, result.valid[size_t(r)] ? kWhite : kRed);
     view->resizeColumnToContents(1);
     m.SetColWidth(1, std::max(0, view->columnWidth(1) * kTwips - 100));
 }

@@ -137,6 +137,27 @@ TEST_F(FsDialog, ExportAndImportRoundTripFlagsEveryImportedEntry)
     EXPECT_EQ(inst.UserList(2), "  TWO BLANKS");
 }
 
+TEST_F(FsDialog, AnImportThatFailsHalfWayStillMarksTheInvalidEntriesItRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray tooMany = "2";
+    for (int i = 0; i < 60; ++i)
+        tooMany += ",F" + QByteArray::number(i);
+    file.write("1,lower case\r\n" + tooMany + "\r\n3,THREE\r\n");
+    file.close();
+    fake.fileNames.push_back(path);
+    dialog->cmdStationImport_Click();
+    EXPECT_EQ(Stations().TextMatrix(0, 1), "lower case");
+    EXPECT_EQ(Stations().CellBackColor(0, 1), QColor(255, 0, 0));
+    EXPECT_EQ(Stations().TextMatrix(2, 1), "ST2") << "nothing after the failing line";
+    dialog->cmdOK_Click();
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(inst.StationList(0), "ST0") << "the invalid entry did not reach the instrument";
+}
+
 TEST_F(FsDialog, StationExportRefusesARedList)
 {
     Stations().CommitEdit(0, 1, "bad");
