@@ -37,6 +37,19 @@ frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent, Qt::Tool)
         flags_ = false;
         reject();
     });
+    // Every control takes the display font.
+    const modMain::FontSetting& display = modMain::CurrentSettings.DisplayFont;
+    QFont font = this->font();
+    if (!display.Name.isEmpty())
+        font.setFamily(display.Name);
+    if (display.Size > 0)
+        font.setPointSizeF(display.Size);
+    font.setBold(display.Bold);
+    font.setItalic(display.Italic);
+    font.setUnderline(display.Underline);
+    setFont(font);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setFont(font);
     flags_ = false;
     selNum_ = -1;
     BuildOptions();

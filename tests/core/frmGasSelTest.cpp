@@ -1,5 +1,6 @@
 #include "core/frmGasSel.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -61,4 +62,18 @@ TEST(frmGasSel, EmptyChannelOkWithoutChoiceAndMinimumSize)
     dialog.cmdGasSel[0]->click();
     EXPECT_TRUE(dialog.Flags());
     EXPECT_EQ(dialog.SelNum(), -1);
+}
+
+TEST(frmGasSel, EveryControlTakesTheDisplayFont)
+{
+    const modMain::FontSetting saved = modMain::CurrentSettings.DisplayFont;
+    modMain::CurrentSettings.DisplayFont = {QStringLiteral("Liberation Serif"), 12, true, false, false};
+    frmGasSel dialog;
+    modMain::CurrentSettings.DisplayFont = saved;
+    for (QWidget* w : {static_cast<QWidget*>(dialog.fraGasSel), static_cast<QWidget*>(dialog.optGasList[7]),
+                       static_cast<QWidget*>(dialog.cmdGasSel[1])}) {
+        EXPECT_EQ(w->font().family(), "Liberation Serif");
+        EXPECT_EQ(w->font().pointSizeF(), 12);
+        EXPECT_TRUE(w->font().bold());
+    }
 }
