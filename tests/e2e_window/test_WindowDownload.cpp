@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,37 @@ protected:
 
     QString StatusText() const { return window->download()->rtbLog->Lines(); }
 
+    // The colour of the last status line that holds `text` (invalid when none does).
+    QColor StatusColor(const QString& text) const
+    {
+        const QTextDocument* doc = window->download()->rtbLog->document();
+        for (QTextBlock b = doc->lastBlock(); b.isValid(); b = b.previous()) {
+            if (!text.isEmpty() && b.text().contains(text))
+                return b.begin().fragment().charFormat().foreground().color();
+        }
+        return QColor();
+    }
+
+    // The names of the stored logs of one type (1 interval trend, 2 alarm trend).
+    QStringList StoredNames(int types) const
+    {
+        QStringList names;
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        db::Statement st = conn.Prepare(QStringLiteral("SELECT Names FROM Log_Head WHERE Types = ? ORDER BY Names"));
+        st.Bind(1, types);
+        while (st.Step())
+            names << st.ColumnText(0);
+        return names;
+    }
+    static QStringList ExpectedNames(const std::vector<imagetest::ExpectedLog>& logs)
+    {
+        QStringList names;
+        for (const imagetest::ExpectedLog& log : logs)
+            names << log.names;
+        names.sort();
+        return names;
+    }
+
     QTemporaryDir dir;
     QString previousFolder;
     QString imagePath;
@@ -176,15 +209,29 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_FALSE(lines.contains(T(5466).trimmed())) << qPrintable(lines);
     const int64_t expected = int64_t(built.expected.intervals.size() + built.expected.alarms.size());
     EXPECT_EQ(LogHeadRows(), expected);
+    // Exactly the served image's trend logs, each under its own name.
+    EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
+    EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
     EXPECT_GT(SampleFiles(), 0);
     EXPECT_TRUE(window->download()->cmdDown[2]->isEnabled());
     EXPECT_EQ(modMain::OperationMode, 0);
     EXPECT_FALSE(window->download()->lblStatus[5]->text().isEmpty());
+    // The status lines in their colours, the communication log's sequence lines.
+    EXPECT_EQ(StatusColor(T(5432).trimmed()), QColor(0, 0, 255));
+    for (int n : {5414, 5415, 5465, 5418, 5419, 5420, 5423, 5424, 5425})
+        EXPECT_EQ(StatusColor(T(n).trimmed()), QColor(0, 192, 0)) << n;
+    const QString log = SerialLog();
+    for (const char* line : {"--- All download sequence start. Date =", "---Instrument Download Finished---. Date = ",
+                             "---Interval Trend Download Finished---. Date = ",
+                             "---Alarm Trend Download Finished---. Date = ", "--- All download sequence Finished. Date ="})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
 
     const int files = SampleFiles();
     window->download()->cmdDown[2]->click();
     EXPECT_EQ(LogHeadRows(), expected);
+    EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(SampleFiles(), files);
+    EXPECT_FALSE(StatusText().contains(T(5421).trimmed())) << qPrintable(StatusText());
 }
 
 TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
