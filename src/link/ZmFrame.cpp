@@ -84,10 +84,13 @@ bool ChecksumMatches(const QString& frame, bool* valid)
         *valid = false;
     if (frame.size() < 3)
         return false;
-    bool ok = false;
-    const int given = frame.mid(frame.size() - 3, 2).toInt(&ok, 16);
-    if (!ok)
-        return false;
+    const QString digits = frame.mid(frame.size() - 3, 2);
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
+            return false; // a sign, blank or prefix is no checksum digit
+    }
+    const int given = digits.toInt(nullptr, 16);
     if (valid)
         *valid = true;
     return given == TextChecksum(frame.left(frame.size() - 3));

@@ -102,6 +102,14 @@ TEST(ZmFrame, ChecksumOfAReceivedFrame)
     notHex.replace(notHex.size() - 3, 2, QStringLiteral("G1"));
     EXPECT_FALSE(ChecksumMatches(notHex, &valid));
     EXPECT_FALSE(valid);
+    // Only two hexadecimal digits count: no sign, blank or prefix.
+    for (const char* digits : {"-1", " F", "+F", "F ", "0x"}) {
+        SCOPED_TRACE(digits);
+        QString odd = good;
+        odd.replace(odd.size() - 3, 2, QString::fromLatin1(digits));
+        EXPECT_FALSE(ChecksumMatches(odd, &valid));
+        EXPECT_FALSE(valid);
+    }
     EXPECT_FALSE(ChecksumMatches(QStringLiteral("ab"), &valid));
     EXPECT_FALSE(valid);
 }
