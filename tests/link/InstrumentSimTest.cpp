@@ -218,6 +218,31 @@ TEST_F(InstrumentSimTest, AValueTooWideFailsItsRowAndSendsNothingMore)
     EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("---Instrument Upload Failed---.")));
 }
 
+TEST_F(InstrumentSimTest, ARefusedWriteInTheMiddleStopsTheUpload)
+{
+    ASSERT_TRUE(link.GetInstrument(&inst));
+    sim.Command(QStringLiteral("forget"));
+    sim.Command(QStringLiteral("setting refuse=XP"));
+    inst.SetSerialNo(QStringLiteral("NEW-SERIAL"));
+    inst.SetStel(0, 150.0f);
+    inst.SetIntervals(600);
+    inst.SetStationList(0, QStringLiteral("FIRST"));
+    inst.SetUserList(1, QStringLiteral("SECOND"));
+    EXPECT_FALSE(link.SetInstrument(&inst, true));
+    EXPECT_EQ(Taken(), (QStringList{QStringLiteral("IN,W,") + QStringLiteral("NEW-SERIAL").leftJustified(20),
+                                    QStringLiteral("AS,W,     150,********")}));
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XP,W")), 4); // the write and its retries
+    for (const char* key : {"XS,W", "XZ,W", "DW,W", "FB,W"})
+        EXPECT_EQ(sim.RequestCount(QLatin1String(key)), 0) << key;
+    // What was written is no longer flagged; the rest stays flagged for the next attempt.
+    EXPECT_FALSE(inst.Change_SerialNo());
+    EXPECT_FALSE(inst.Change_Stel(0));
+    EXPECT_TRUE(inst.Change_Interval());
+    EXPECT_TRUE(inst.Change_StationList(0));
+    EXPECT_TRUE(inst.Change_UserList(1));
+    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("---Instrument Upload Failed---.")));
+}
+
 TEST_F(InstrumentSimTest, FactorySaveAloneSendsOnlyItsFrame)
 {
     EXPECT_TRUE(link.SetInstrument(&inst, true));

@@ -70,12 +70,23 @@ QByteArray ClockText(qint64 offsetSeconds)
     return WallNow().addSecs(offsetSeconds).toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
 }
 
+// A write handler that first answers NAK, changing nothing, when the state refuses the code's
+// writes: an upload that fails in the middle.
+void AddWrite(Instrument& inst, const QByteArray& key, Instrument::Handler handler)
+{
+    inst.addHandler(key, [key, handler](Instrument& self, const Request& r) {
+        if (S(self).refusedWrites.contains(key.left(2)))
+            return Instrument::Nak();
+        return handler(self, r);
+    });
+}
+
 void RegisterReadsAndWrites(Instrument& inst)
 {
     for (const char* c : kPlainCodes) {
         const QByteArray code(c);
         inst.addHandler(code + ",R", [code](Instrument& self, const Request&) { return ReadStored(self, code); });
-        inst.addHandler(code + ",W", [code](Instrument& self, const Request& r) {
+        AddWrite(inst, code + ",W", [code](Instrument& self, const Request& r) {
             Take(self, r);
             S(self).data[code] = code == "IN" ? Trimmed(r.data) : r.data;
             return Instrument::Data(S(self).data[code]);
@@ -84,7 +95,7 @@ void RegisterReadsAndWrites(Instrument& inst)
     for (const char* c : kEchoedLevels) {
         const QByteArray code(c);
         inst.addHandler(code + ",R", [code](Instrument& self, const Request&) { return ReadStored(self, code); });
-        inst.addHandler(code + ",W", [code](Instrument& self, const Request& r) {
+        AddWrite(inst, code + ",W", [code](Instrument& self, const Request& r) {
             Take(self, r);
             S(self).data[code] = r.data;
             return Echo(r);
@@ -108,7 +119,7 @@ void RegisterReadsAndWrites(Instrument& inst)
             const QByteArray key = which == "**" ? code : code + ',' + which.toUpper();
             return Instrument::Data(which + ',' + S(self).data.value(key));
         });
-        inst.addHandler(code + ",W", [code](Instrument& self, const Request& r) {
+        AddWrite(inst, code + ",W", [code](Instrument& self, const Request& r) {
             Take(self, r);
             const qsizetype comma = r.data.indexOf(',');
             const QByteArray which = r.data.left(comma);
@@ -120,7 +131,7 @@ void RegisterReadsAndWrites(Instrument& inst)
     inst.addHandler("HC,R", [](Instrument& self, const Request&) {
         return Instrument::Data(ClockText(S(self).clockOffsetSeconds));
     });
-    inst.addHandler("HC,W", [](Instrument& self, const Request& r) {
+    AddWrite(inst, "HC,W", [](Instrument& self, const Request& r) {
         Take(self, r);
         QDateTime set = QDateTime::fromString(QStringLiteral("20") + QString::fromLatin1(r.data),
                                               QStringLiteral("yyyyMMddHHmmss"));
@@ -131,7 +142,7 @@ void RegisterReadsAndWrites(Instrument& inst)
         return Echo(r);
     });
     for (const char* key : {"DW,W", "FB,W", "XH,W", "FB,R"})
-        inst.addHandler(key, [](Instrument& self, const Request& r) {
+        AddWrite(inst, key, [](Instrument& self, const Request& r) {
             Take(self, r);
             return Instrument::Ack();
         });

@@ -150,6 +150,8 @@ bool SimSettings::Load(const QByteArray& text, QString* error)
             commandBusyPolls = value.trimmed().toInt(&ok);
         else if (key == "poweroff")
             refusePowerOff = value.trimmed() == "refuse";
+        else if (key == "refuse")
+            refusedWrites = value.trimmed().isEmpty() ? QList<QByteArray>() : value.trimmed().split(',');
         else if (key == "clock.offset")
             clockOffsetSeconds = value.trimmed().toLongLong(&ok);
         else

@@ -23,6 +23,7 @@ struct SimSettings {
     QByteArray spanResult = "00";
     int commandBusyPolls = 1;      // "XC,C", "XY,C", "UX,C" answer NAK this often, then ACK
     bool refusePowerOff = false;   // "RO,W" answered with NAK
+    QList<QByteArray> refusedWrites; // codes whose writes are answered NAK ("refuse=XP,A2")
     QList<QByteArray> taken;       // every write and command taken ("A1,W,..."), in order
 
     // Runtime counters of the commands in progress.
