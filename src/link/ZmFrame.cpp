@@ -98,12 +98,15 @@ bool ChecksumMatches(const QString& frame, bool* valid)
 
 QString MaskSecrets(const QString& frame)
 {
-    // STX "0001" code "," direction "," data ETX ...
-    const int stx = frame.indexOf(QChar(STX));
+    // STX "0001" code "," direction "," data ETX ... Line noise may come before the frame,
+    // a stray STX among it, so every STX is a candidate start.
+    int stx = frame.indexOf(QChar(STX));
+    for (; stx >= 0; stx = frame.indexOf(QChar(STX), stx + 1)) {
+        const QString code = frame.mid(stx + 5, 2);
+        if (code == QLatin1String("MP") || code == QLatin1String("MO"))
+            break;
+    }
     if (stx < 0 || frame.size() < stx + 11)
-        return frame;
-    const QString code = frame.mid(stx + 5, 2);
-    if (code != QLatin1String("MP") && code != QLatin1String("MO"))
         return frame;
     const int dataStart = stx + 10;
     int dataEnd = frame.indexOf(QChar(ETX), dataStart);

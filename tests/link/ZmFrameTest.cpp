@@ -121,6 +121,9 @@ TEST(ZmFrame, PasswordsAreMaskedInMaintenanceAndUserPasswordFrames)
     EXPECT_FALSE(MaskSecrets(mp).contains(QStringLiteral("1234")));
     const QString mo = BuildFrame(QStringLiteral("MO,R,0,9 9\r"), QChar(EOT));
     EXPECT_FALSE(MaskSecrets(mo).contains(QStringLiteral("9 9")));
+    // Line noise with a stray STX in front of the frame does not hide the frame from the mask.
+    const QString noisy = QStringLiteral("\x02\x02x") + mp;
+    EXPECT_FALSE(MaskSecrets(noisy).contains(QStringLiteral("1234")));
     // Other frames and password frames without a password are left alone.
     const QString other = BuildFrame(QStringLiteral("XS,W,1,1234"), QChar(EOT));
     EXPECT_EQ(MaskSecrets(other), other);
