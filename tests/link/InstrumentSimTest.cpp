@@ -218,6 +218,20 @@ TEST_F(InstrumentSimTest, AValueTooWideFailsItsRowAndSendsNothingMore)
     EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("---Instrument Upload Failed---.")));
 }
 
+TEST_F(InstrumentSimTest, UploadTextsArePaddedAndNoValueIsStars)
+{
+    ASSERT_TRUE(link.GetInstrument(&inst));
+    sim.Command(QStringLiteral("forget"));
+    inst.SetStationID(QStringLiteral("ST-9"));
+    inst.SetTwa(0, -101.0f);
+    inst.SetIntervals(5);
+    EXPECT_TRUE(link.SetInstrument(&inst, false));
+    EXPECT_EQ(Taken(), (QStringList{QStringLiteral("XS,W,**,") + QStringLiteral("ST-9").leftJustified(16),
+                                    QStringLiteral("AW,W,********,********"), QStringLiteral("XP,W,005"),
+                                    QStringLiteral("DW,W,")}));
+    EXPECT_EQ(Held("XP"), "005");
+}
+
 TEST_F(InstrumentSimTest, ARefusedWriteInTheMiddleStopsTheUpload)
 {
     ASSERT_TRUE(link.GetInstrument(&inst));
