@@ -134,9 +134,14 @@ void frmFsDialog::WireListGrid(List list)
     m.ChangeEdit = [this](int, int col, const QString& text) {
         lblSpaceCount->setText(col == 1 ? LeftSpacesText(text) : QString());
     };
-    connect(view, &grid::GridView::RowColChanged, this, [this, view](int row, int col) {
-        lblSpaceCount->setText(col == 1 ? LeftSpacesText(view->Model().TextMatrix(row, col)) : QString());
-    });
+    auto fromCell = [this, view] {
+        const int row = view->Row();
+        const int col = view->Col();
+        lblSpaceCount->setText(col == 1 && row >= 0 ? LeftSpacesText(view->Model().TextMatrix(row, col)) : QString());
+    };
+    connect(view, &grid::GridView::RowColChanged, this, fromCell);
+    connect(view, &grid::GridView::GotFocus, this, fromCell);
+    connect(view, &grid::GridView::LostFocus, lblSpaceCount, &QLabel::clear);
 }
 
 void frmFsDialog::Judge(grid::GridModel& model, int row)

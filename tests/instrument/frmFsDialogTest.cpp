@@ -3,6 +3,7 @@
 #include "platform/ui/RecordingUi.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,4 +185,16 @@ TEST_F(FsDialog, ListsShowNumberedEntries)
     const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
     if (!out.isEmpty())
         dialog->grab().save(out + "/detail_settings.png");
+}
+
+TEST_F(FsDialog, LeftSpaceLabelFollowsTheFocusOfAListGrid)
+{
+    Stations().CommitEdit(4, 1, "   AB");
+    dialog->vfgStation->SetCurrentCell(4, 1);
+    emit dialog->vfgStation->LostFocus();
+    EXPECT_EQ(dialog->lblSpaceCount->text(), "");
+    emit dialog->vfgStation->GotFocus();
+    EXPECT_EQ(dialog->lblSpaceCount->text(), "(Left space 3)");
+    dialog->vfgStation->SetCurrentCell(4, 0);
+    EXPECT_EQ(dialog->lblSpaceCount->text(), "");
 }

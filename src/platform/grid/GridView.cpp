@@ -1,5 +1,6 @@
 #include "platform/grid/GridView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -169,6 +170,21 @@ void GridView::ApplyLayout()
             r = first + count;
         }
     }
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    emit GotFocus();
+}
+
+void GridView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    const QWidget* now = QApplication::focusWidget();
+    if (now && isAncestorOf(now))
+        return;  // the cell editor took the focus
+    emit LostFocus();
 }
 
 }  // namespace grid

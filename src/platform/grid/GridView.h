@@ -28,6 +28,14 @@ public:
 
 signals:
     void RowColChanged(int row, int col);
+    // The grid got or lost the input focus (its own cell editor does not count as another
+    // control).
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     GridModel* model_;
