@@ -42,7 +42,14 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
     for (int i = 0; i < layout::kPageButtonCount; ++i) {
         auto* button = new QToolButton(this);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIcon(style()->standardIcon(icons[i]));
+        // Every button shows a picture of the same size: a standard picture that the style has
+        // only in a small size is scaled up rather than left small.
+        const QIcon icon = style()->standardIcon(icons[i]);
+        const QSize largest = icon.actualSize(QSize(32, 32));
+        if (!largest.isEmpty() && largest.width() < 32)
+            button->setIcon(QIcon(icon.pixmap(largest).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        else
+            button->setIcon(icon);
         button->setIconSize(QSize(32, 32));
         button->setAutoRaise(false);
         connect(button, &QToolButton::clicked, this, [this, i] { cmdInst_Click(i); });
