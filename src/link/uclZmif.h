@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -59,7 +60,9 @@ public:
     QString ModelName() const { return m_modelName; }
     void AddLog(const QString& text) { WriteSerialLog(text); }
     int16_t Timeout() const;
-    void SetTimeout(int16_t seconds) { m_timeoutTicks = int16_t(seconds * 10); }
+    // Ticks are 16-bit: a time-out beyond 3276 s is held at 3276 s rather than wrapping to a
+    // negative count that would end every exchange at once; below 0 it is 0.
+    void SetTimeout(int16_t seconds) { m_timeoutTicks = int16_t(std::clamp<int>(seconds, 0, 3276) * 10); }
     int16_t Retry() const { return m_retry; }
     void SetRetry(int16_t value) { m_retry = value; }
     bool Cancel() const { return m_cancel; }

@@ -501,6 +501,11 @@ TEST_F(EngineTest, PropertiesAndDefaults)
     EXPECT_EQ(link.Settings(), QStringLiteral("9600,n,8,1"));
     EXPECT_FALSE(link.DTREnable());
     EXPECT_FALSE(link.RTSEnable());
+    // A time-out too long for the 16-bit tick count is held at its largest, not wrapped.
+    link.SetTimeout(4000);
+    EXPECT_EQ(link.Timeout(), 3276);
+    link.SetTimeout(3);
+    EXPECT_EQ(link.Timeout(), 3);
     link.SetFactCal(4, 77);
     EXPECT_EQ(link.FactCal(4), 77);
     EXPECT_THROW(link.FactCal(5), std::out_of_range);
