@@ -84,10 +84,13 @@ bool GasInfoRead(AnswerContext& a)
         if (!modGasCommon::ParseGasInfo(records[size_t(gas)], inst, gas))
             throw AnswerFailure{};
         // What was just read counts as unchanged: an empty channel also writes its levels, and
-        // a raised flag there would resend them with every later upload.
-        for (GF flag : {GF::GasEnable, GF::GasPoint, GF::Warn, GF::Alarm, GF::Stel, GF::Twa,
-                        GF::AutoCal})
-            inst.SetFlagValue(flag, gas, false);
+        // a raised flag there would resend them with every later upload. A fitted channel's
+        // levels were not read here: an edit of them stays flagged.
+        inst.SetFlagValue(GF::GasEnable, gas, false);
+        inst.SetFlagValue(GF::GasPoint, gas, false);
+        if (records[size_t(gas)] == QString(kGasInfoLength, QLatin1Char('*')))
+            for (GF flag : {GF::Warn, GF::Alarm, GF::Stel, GF::Twa, GF::AutoCal})
+                inst.SetFlagValue(flag, gas, false);
     }
     return true;
 }

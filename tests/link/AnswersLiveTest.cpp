@@ -79,6 +79,14 @@ TEST(AnswersLive, Table)
                  EXPECT_FALSE(i.Change_AutoCal(g));
              }
          }},
+        {"gas info keeps an edit of a fitted channel's level flagged",
+         [](C i) { i.SetWarning(0, 12.0f); },
+         QStringLiteral("GJ,R,") + Record("CO", "500", "1", "ppm") + QLatin1Char(',') + kEmpty, true,
+         [](I i, L) {
+             EXPECT_FLOAT_EQ(i.Warning(0), 12.0f);
+             EXPECT_TRUE(i.Change_Warn(0));
+             EXPECT_FALSE(i.Change_Warn(1));
+         }},
         {"gas info one character short", nullptr,
          QStringLiteral("GJ,R,") + Record("CO", "500", "1", "ppm") + QLatin1Char(',') + kEmpty.left(32),
          false, [](I i, L) { EXPECT_EQ(i.gasName(0), ""); }},
