@@ -7,6 +7,8 @@
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 
+#include <QFile>
+
 namespace operations {
 
 namespace {
@@ -26,9 +28,16 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
 {
     Collection logs;
     logs.SetModelName(link.ModelName());
-    link.ReadBinDump(imagePath, BinaryLogOf(logs));
+    BinaryLogReader reader = BinaryLogOf(logs);
+    bool read = true;
+    reader.read = [&read, inner = reader.read](const QString& path) { return read = inner(path); };
+    link.ReadBinDump(imagePath, reader);
     StoreCount count;
     count.logs = logs.Count();
+    // An image file that cannot be read holds logs nobody has seen: a failure, not "no data"
+    // (which would let the automatic removal clear the instrument).
+    if (!read && count.logs < 1 && !QFile(imagePath).open(QIODevice::ReadOnly))
+        count.error = true;
     if (count.logs < 1)
         return count;
     for (int i = 1; i <= count.logs; ++i)
@@ -111,7 +120,10 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     StoreOutcome outcome = StoreOutcome::NotAvailable;
     if (runner) {
         const StoreCount count = runner(imagePath, link_, instrument);
-        if (count.logs < 1) {
+        if (count.error && count.logs < 1) {
+            line(t.failed, kRed);
+            outcome = StoreOutcome::Failed;
+        } else if (count.logs < 1) {
             line(t.noData, kNoData);
             outcome = StoreOutcome::NoData;
         } else {

@@ -100,4 +100,22 @@ TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
 }
 
+TEST_F(StoreRunners, AnImageThatCannotBeReadIsAFailureNotAnEmptyInstrument)
+{
+    fakes::FakeHost host;
+    StoreSequence stores(link, host);
+    const QString missing = dir_.filePath(QStringLiteral("gone.dat"));
+    EXPECT_EQ(stores.RunStep(LogType::IntervalTrend, missing, instrument), StoreOutcome::Failed);
+    EXPECT_EQ(stores.RunStep(LogType::AlarmTrend, missing, instrument), StoreOutcome::Failed);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5426)), kRed);
+    EXPECT_FALSE(host.ColorOf(modMain::LoadMessage(5443)).isValid());
+    // A readable image without logs is still "no data".
+    QByteArray blank(int(built.image.size()), char(0xFF));
+    const QString empty = dir_.filePath(QStringLiteral("blank.dat"));
+    ASSERT_TRUE(imagetest::WriteImageFile(empty, blank));
+    EXPECT_EQ(stores.RunStep(LogType::IntervalTrend, empty, instrument), StoreOutcome::NoData);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5443)), kNoData);
+}
+
 }  // namespace
