@@ -133,11 +133,14 @@ void RegisterReadsAndWrites(Instrument& inst)
     });
     AddWrite(inst, "HC,W", [](Instrument& self, const Request& r) {
         Take(self, r);
-        QDateTime set = QDateTime::fromString(QStringLiteral("20") + QString::fromLatin1(r.data),
-                                              QStringLiteral("yyyyMMddHHmmss"));
-        if (!set.isValid())
+        // Read zone-free: a moment that the computer's zone skips (a daylight-saving change) is
+        // still a clock setting.
+        const QString text = QString::fromLatin1(r.data);
+        const QDate date = QDate::fromString(QStringLiteral("20") + text.left(6), QStringLiteral("yyyyMMdd"));
+        const QTime time = QTime::fromString(text.mid(6), QStringLiteral("HHmmss"));
+        if (text.size() != 12 || !date.isValid() || !time.isValid())
             return Instrument::Nak();
-        set = QDateTime(set.date(), set.time(), Qt::UTC);
+        const QDateTime set(date, time, Qt::UTC);
         S(self).clockOffsetSeconds = WallNow().secsTo(set);
         return Echo(r);
     });

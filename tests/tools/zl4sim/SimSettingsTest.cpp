@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace zl4sim;
 
 namespace {
@@ -71,4 +73,22 @@ TEST(SimSettings, AnswersReadsWritesAndCommandsFromItsState)
               "ok A1,W,      10,    20.0|XZ,W,7F,NEW|XP,W,600|SZ,W,1111|HC,W,300101000000");
     EXPECT_EQ(engine.control(QStringLiteral("get XP")), "ok 600");
     EXPECT_TRUE(engine.control(QStringLiteral("get NOPE")).startsWith("error"));
+}
+
+TEST(SimSettings, ClockTakesATimeTheComputersZoneSkips)
+{
+    // 29 March 2026, 02:30 does not exist in Berlin: the clocks jump from 02:00 to 03:00.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    SimEngine engine;
+    QByteArray raw;
+    AnswerData(engine, "HC,W,260329023000", &raw);
+    EXPECT_EQ(raw, MakeFrame("HC,W,260329023000", EOT));
+    EXPECT_EQ(AnswerData(engine, "HC,R,").left(8), "26032902");
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
