@@ -3,6 +3,7 @@
 // collections: clsIntervals, clsAlarms, ...). Records are shared, so a record a caller still
 // holds stays usable after Remove or Clear.
 #include "logs/StatementCache.h"
+#include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
 #include <QString>
@@ -116,6 +117,18 @@ protected:
         if (instrument_)
             record->SetInstrument(instrument_);
         return record;
+    }
+    // Loads the memory-image file and hands it to the collection's image reader. A short, long or
+    // unreadable file is a fail line; what could be loaded is still read.
+    template <typename ImageReader>
+    bool ReadImageFile(const QString& path, ImageReader&& readImage)
+    {
+        QByteArray image;
+        QString problem;
+        const bool loaded = modBinaryDump::LoadImage(path, image, &problem);
+        if (!problem.isEmpty())
+            AddFailLine(problem);
+        return loaded && readImage(image);
     }
     void AddFailLine(const QString& line)
     {

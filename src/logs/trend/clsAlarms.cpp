@@ -16,12 +16,7 @@ bool FourFf(Bytes b, qint64 at)
 
 bool clsAlarms::ReadBinaryLog(const QString& path)
 {
-    QByteArray image;
-    QString problem;
-    const bool read = LoadImage(path, image, &problem);
-    if (!problem.isEmpty())
-        AddFailLine(problem);
-    return read && ReadBinaryImage(image);
+    return ReadImageFile(path, [this](const QByteArray& image) { return ReadBinaryImage(image); });
 }
 
 void clsAlarms::validPeriod(Bytes slot, int16_t& first, int16_t& last)

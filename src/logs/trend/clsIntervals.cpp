@@ -4,12 +4,7 @@ using namespace modBinaryDump;
 
 bool clsIntervals::ReadBinaryLog(const QString& path)
 {
-    QByteArray image;
-    QString problem;
-    const bool read = LoadImage(path, image, &problem);
-    if (!problem.isEmpty())
-        AddFailLine(problem);
-    return read && ReadBinaryImage(image);
+    return ReadImageFile(path, [this](const QByteArray& image) { return ReadBinaryImage(image); });
 }
 
 namespace {
