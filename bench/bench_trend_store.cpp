@@ -24,7 +24,7 @@ const QByteArray& FullImage()
     static const QByteArray image = [] {
         ImageBuilder b;
         for (int i = 0; i < kIntervalLogs; ++i) {
-            IntervalLogSpec log;
+            IntervalLogPlan log;
             log.logNo = i + 1;
             log.start = {19, 1 + i / 28, 1 + i % 28, i % 24, 0, 0};
             std::vector<Entry> block;
@@ -36,7 +36,7 @@ const QByteArray& FullImage()
             b.AddIntervalLog(log);
         }
         for (int k = 0; k < 8; ++k) {
-            AlarmSlotSpec slot;
+            AlarmSlotPlan slot;
             slot.slot = k;
             slot.alarm = {19, 7, 1 + k, 12, 0, 0};
             b.AddAlarmSlot(slot);

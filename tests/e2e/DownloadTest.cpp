@@ -15,18 +15,18 @@ namespace {
 
 QByteArray BuildImage(ImageBuilder& b)
 {
-    IntervalLogSpec first;
+    IntervalLogPlan first;
     first.start = {19, 5, 31, 8, 15, 30};
     first.blocks = {{ValueRun(0, 25, 3), StatusEvent(1, 2, 10), ValueRun(1, 7, 4)}};
     b.AddIntervalLog(first);
-    IntervalLogSpec second;
+    IntervalLogPlan second;
     second.logNo = 2;
     second.start = {19, 6, 2, 9, 0, 0};
     second.end = std::array<int, 6>{19, 6, 2, 10, 0, 0};
     second.blocks = {{ValueRun(0, 0xDDDD, 2), ValueRun(1, 60000, 2), StatusEvent(0, 1, 0)}};
     b.AddIntervalLog(second);
     for (int slot : {0, 3}) {
-        AlarmSlotSpec s;
+        AlarmSlotPlan s;
         s.slot = slot;
         s.alarm = {19, 6, 1 + slot, 10, 0, 0};
         for (int n = 0; n < 360; ++n)

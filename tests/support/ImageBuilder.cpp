@@ -81,7 +81,7 @@ float StatusCode(int status)
 }
 
 QByteArray HeaderBytes(int logNo, uint8_t kind, const QByteArray& user, const QByteArray& station,
-                       const QByteArray& serial, uint16_t interval, bool sampling, const std::vector<GasSpec>& gases,
+                       const QByteArray& serial, uint16_t interval, bool sampling, const std::vector<GasPlan>& gases,
                        bool rangeBlock, const std::array<uint16_t, 6>& range, const std::array<int, 6>& start,
                        uint8_t lunch, uint8_t ah1)
 {
@@ -94,7 +94,7 @@ QByteArray HeaderBytes(int logNo, uint8_t kind, const QByteArray& user, const QB
     h.append('\0');
     h.append(Padded(serial, 20, '\0'));
     Be16(h, interval);
-    for (const GasSpec& g : gases) {
+    for (const GasPlan& g : gases) {
         h.append(static_cast<char>((sampling ? 0x42 : 0x02) + g.index));
         h.append(Padded(g.name.toLatin1(), 10, ' '));
         Be16(h, g.fullRaw);
@@ -174,31 +174,31 @@ void ImageBuilder::Poke(qint64 offset, const QByteArray& bytes)
         image_[offset + i] = bytes[i];
 }
 
-ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
+ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogPlan& plan)
 {
     ExpectedLog log;
     log.key = QString::number(cursor_) + QStringLiteral(" L");
-    log.names = NameOf("iv", spec.start, spec.serialNo) + (spec.sampling ? QStringLiteral("_S") : QString());
-    log.folderYear = Two(spec.start[0]);
-    log.folderMonth = Two(spec.start[1]);
-    log.dates = DateOf(spec.start);
-    log.types = spec.sampling ? 9 : 1;
+    log.names = NameOf("iv", plan.start, plan.serialNo) + (plan.sampling ? QStringLiteral("_S") : QString());
+    log.folderYear = Two(plan.start[0]);
+    log.folderMonth = Two(plan.start[1]);
+    log.dates = DateOf(plan.start);
+    log.types = plan.sampling ? 9 : 1;
 
-    QByteArray bytes = HeaderBytes(spec.logNo, spec.kind, spec.userId, spec.stationId, spec.serialNo, spec.interval,
-                                   spec.sampling, spec.gases, spec.rangeBlock, spec.range, spec.start,
-                                   spec.lunchBreak, spec.ah1);
+    QByteArray bytes = HeaderBytes(plan.logNo, plan.kind, plan.userId, plan.stationId, plan.serialNo, plan.interval,
+                                   plan.sampling, plan.gases, plan.rangeBlock, plan.range, plan.start,
+                                   plan.lunchBreak, plan.ah1);
     std::array<int, 4> decimals{0, 0, 1, 0};
     std::array<bool, 4> named{false, false, true, false};  // the third channel is the temperature
-    std::vector<GasSpec> sorted = spec.gases;
-    std::sort(sorted.begin(), sorted.end(), [](const GasSpec& a, const GasSpec& b) { return a.index < b.index; });
-    for (const GasSpec& g : sorted) {
+    std::vector<GasPlan> sorted = plan.gases;
+    std::sort(sorted.begin(), sorted.end(), [](const GasPlan& a, const GasPlan& b) { return a.index < b.index; });
+    for (const GasPlan& g : sorted) {
         if (g.index < 4 && g.index != 2) {
             decimals[static_cast<size_t>(g.index)] = g.decimals;
             named[static_cast<size_t>(g.index)] = !g.name.trimmed().isEmpty();
         }
         if (g.index == 3)
             named[3] = !g.name.trimmed().isEmpty();
-        if (spec.upperLimits && g.index <= 2)
+        if (plan.upperLimits && g.index <= 2)
             Be16(bytes, g.upperLimitRaw);
     }
 
@@ -208,8 +208,8 @@ ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
             log.samples.resize(static_cast<size_t>(k));
         return log.samples[static_cast<size_t>(k - 1)];
     };
-    const qint64 interval = spec.interval;
-    for (const std::vector<Entry>& block : spec.blocks) {
+    const qint64 interval = plan.interval;
+    for (const std::vector<Entry>& block : plan.blocks) {
         bytes.append("\xEE\xEE", 2);
         for (const Entry& e : block) {
             if (e.kind == Entry::RawEntry) {
@@ -269,10 +269,10 @@ ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
         }
     }
 
-    if (spec.trailer) {
+    if (plan.trailer) {
         bytes.append("\xEE\xEE\x00\x00", 4);
         bool anyValue = false;
-        for (const Summary& s : spec.summaries) {
+        for (const Summary& s : plan.summaries) {
             bytes.append(static_cast<char>(s.gasCode));
             Be16(bytes, s.avrRaw);
             Be16(bytes, s.maxRaw);
@@ -283,44 +283,44 @@ ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogSpec& spec)
             anyValue = anyValue || !Special(s.avrRaw) || !Special(s.maxRaw) || !Special(s.minRaw);
         }
         bytes.append('\x26');
-        if (spec.end) {
-            DateBytes(bytes, *spec.end);
-            log.last = DateOf(*spec.end);
-            if (spec.sampling)
+        if (plan.end) {
+            DateBytes(bytes, *plan.end);
+            log.last = DateOf(*plan.end);
+            if (plan.sampling)
                 log.dates = PlusSeconds(log.last, -interval);
         } else {
             bytes.append("\xDD\xDD\x00\x00\x00\x00", 6);
         }
-        log.stored = !spec.sampling || anyValue;
+        log.stored = !plan.sampling || anyValue;
     } else {
-        log.stored = !spec.sampling;
+        log.stored = !plan.sampling;
     }
     PutRing(bytes);
     expected_.intervals.push_back(log);
     return expected_.intervals.back();
 }
 
-ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotSpec& spec)
+ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotPlan& plan)
 {
-    const qint64 at = kAlarmFirst + kAlarmSlotSize * spec.slot;
-    const int logNo = spec.logNo < 0 ? spec.slot : spec.logNo;
-    QByteArray bytes = HeaderBytes(logNo, 0x00, spec.userId, spec.stationId, spec.serialNo, spec.interval, false,
-                                   spec.gases, true, {0, 0, 0, 0, 0, 0}, spec.alarm, 0, 0);
+    const qint64 at = kAlarmFirst + kAlarmSlotSize * plan.slot;
+    const int logNo = plan.logNo < 0 ? plan.slot : plan.logNo;
+    QByteArray bytes = HeaderBytes(logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, plan.interval, false,
+                                   plan.gases, true, {0, 0, 0, 0, 0, 0}, plan.alarm, 0, 0);
     if (bytes.size() > 144)
         throw std::invalid_argument("an alarm-trend header must fit in 144 bytes");
     Poke(at, bytes);
 
     ExpectedLog log;
     log.key = QString::number(at) + QStringLiteral(" L");
-    log.names = NameOf("al", spec.alarm, spec.serialNo);
-    log.folderYear = Two(spec.alarm[0]);
-    log.folderMonth = Two(spec.alarm[1]);
-    log.dates = DateOf(spec.alarm);
+    log.names = NameOf("al", plan.alarm, plan.serialNo);
+    log.folderYear = Two(plan.alarm[0]);
+    log.folderMonth = Two(plan.alarm[1]);
+    log.dates = DateOf(plan.alarm);
     log.types = 2;
 
     std::array<int, 3> decimals{0, 0, 1};
     std::array<bool, 3> enabled{false, false, true};
-    for (const GasSpec& g : spec.gases) {
+    for (const GasPlan& g : plan.gases) {
         if (g.index < 2) {
             decimals[static_cast<size_t>(g.index)] = g.decimals;
             enabled[static_cast<size_t>(g.index)] = true;
@@ -328,7 +328,7 @@ ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotSpec& spec)
     }
     std::array<QByteArray, 360> raw;
     for (int n = 0; n < 360; ++n) {
-        const AlarmSample& s = spec.samples[static_cast<size_t>(n)];
+        const AlarmSample& s = plan.samples[static_cast<size_t>(n)];
         QByteArray b;
         if (s.blank) {
             b = QByteArray(9, '\xFF');
@@ -359,9 +359,9 @@ ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotSpec& spec)
     log.samples.resize(360);
     for (int n = 1; n <= 360; ++n) {
         ExpectedSampleRecord& r = log.samples[static_cast<size_t>(n - 1)];
-        r.time = PlusSeconds(log.dates, static_cast<qint64>(n - 181) * spec.interval);
+        r.time = PlusSeconds(log.dates, static_cast<qint64>(n - 181) * plan.interval);
         const bool outside = n < first || n > last;
-        const AlarmSample& s = spec.samples[static_cast<size_t>(n - 1)];
+        const AlarmSample& s = plan.samples[static_cast<size_t>(n - 1)];
         const uint8_t mask = outside || s.blank ? 0xFF : s.mask;
         for (int c = 0; c < 3; ++c) {
             const uint16_t w = outside || s.blank ? 0xFFFF : s.raw[static_cast<size_t>(c)];
@@ -405,26 +405,26 @@ BuiltImage StandardImage()
 {
     ImageBuilder b;
     b.SetRingStart(kRingEnd - 300);  // the first log crosses the ring's end
-    IntervalLogSpec first;
+    IntervalLogPlan first;
     first.logNo = 11;
     first.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
     first.blocks = {{ValueRun(0, 120, 30), ValueRun(1, 3, 30), StatusEvent(0, 1, 10), ValueRun(2, 231, 30)},
                     {ValueRun(0, 0xFEFE, 2), ValueRun(1, 0xDDDD, 2), StatusEvent(15, 2, 30), ValueRun(0, 0xD010, 5)}};
     b.AddIntervalLog(first);
-    IntervalLogSpec second;
+    IntervalLogPlan second;
     second.logNo = 12;
     second.start = {19, 6, 3, 7, 30, 0};
     second.interval = 10;
     second.blocks = {{ValueRun(0, 0, 100), StatusEvent(1, 60, 0, "STATION-B"), ValueRun(1, 7, 100)}};
     b.AddIntervalLog(second);
-    IntervalLogSpec running;
+    IntervalLogPlan running;
     running.logNo = 13;
     running.start = {19, 6, 4, 9, 0, 0};
     running.trailer = false;
     running.blocks = {{ValueRun(0, 50, 20), ValueRun(1, 2, 20)}};
     b.AddIntervalLog(running);
     for (int k = 0; k < 3; ++k) {
-        AlarmSlotSpec slot;
+        AlarmSlotPlan slot;
         slot.slot = k;
         slot.alarm = {19, 6, 5 + k, 11, 0, 0};
         for (int n = 0; n < 360; ++n) {

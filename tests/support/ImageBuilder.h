@@ -4,7 +4,7 @@
 // simulated instrument can serve such an image too.
 //
 //     imagetest::ImageBuilder b;
-//     imagetest::IntervalLogSpec log;
+//     imagetest::IntervalLogPlan log;
 //     log.gases = {{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
 //     log.blocks = {{imagetest::ValueRun(0, 25, 3), imagetest::StatusEvent(1, 2, 10)}};
 //     b.AddIntervalLog(log);
@@ -29,7 +29,7 @@ inline constexpr qint64 kRingEnd = 72400;
 inline constexpr qint64 kAlarmFirst = 1600;
 inline constexpr qint64 kAlarmSlotSize = 3392;
 
-struct GasSpec {
+struct GasPlan {
     int index = 0;          // 0..5
     QString name;
     int decimals = 0;       // low four bits of the decimals/unit byte
@@ -61,13 +61,13 @@ struct Summary {
     uint8_t sign = 0;
 };
 
-struct IntervalLogSpec {
+struct IntervalLogPlan {
     int logNo = 1;
     uint8_t kind = 0x00;
     QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
     uint16_t interval = 60;
     bool sampling = false;  // gas codes 0x42.. instead of 0x02..
-    std::vector<GasSpec> gases{{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
+    std::vector<GasPlan> gases{{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
     bool rangeBlock = true;
     std::array<uint16_t, 6> range{0xDDDD, 100, 0, 1000, 0, 100};
     std::array<int, 6> start{19, 5, 31, 8, 15, 30};  // yy mm dd hh nn ss
@@ -114,12 +114,12 @@ struct AlarmSample {
     bool blank = false;   // all nine bytes FF
 };
 
-struct AlarmSlotSpec {
+struct AlarmSlotPlan {
     int slot = 0;
     int logNo = -1;  // -1: the slot's own number
     QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
     uint16_t interval = 1;
-    std::vector<GasSpec> gases{{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    std::vector<GasPlan> gases{{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
     std::array<int, 6> alarm{19, 6, 1, 10, 0, 0};
     std::array<AlarmSample, 360> samples{};
 };
@@ -131,11 +131,11 @@ public:
     // Interval logs are written one after the other into the ring, from ringStart on; a log
     // that reaches the ring's end goes on at its start (a wrapped ring).
     void SetRingStart(qint64 offset);
-    ExpectedLog& AddIntervalLog(const IntervalLogSpec& spec);
+    ExpectedLog& AddIntervalLog(const IntervalLogPlan& plan);
     // Declares the ring wrapped (the status block's flag), as when older logs were overwritten.
     void SetWrapped(bool wrapped) { wrapped_ = wrapped; }
 
-    ExpectedLog& AddAlarmSlot(const AlarmSlotSpec& spec);
+    ExpectedLog& AddAlarmSlot(const AlarmSlotPlan& plan);
 
     // Bytes at an offset (to damage an image on purpose).
     void Poke(qint64 offset, const QByteArray& bytes);

@@ -8,9 +8,9 @@ namespace {
 
 OleDate Plus(OleDate d, int64_t s) { return OleDateFromSeconds(OleDateToSeconds(d) + s); }
 
-IntervalLogSpec RichLog()
+IntervalLogPlan RichLog()
 {
-    IntervalLogSpec log;
+    IntervalLogPlan log;
     log.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
     log.blocks = {
         {ValueRun(1, 100, 3), StatusEvent(0, 2, 10), ValueRun(0, 250, 2), ValueRun(2, 215, 1, true), StatusEvent(15, 1, 5)},
@@ -99,9 +99,9 @@ TEST_F(IntervalParse, WrappedRingIsReadAcrossItsEnd)
 {
     ImageBuilder b;
     b.SetRingStart(72300);
-    IntervalLogSpec first = RichLog();
+    IntervalLogPlan first = RichLog();
     first.logNo = 1;
-    IntervalLogSpec second = RichLog();
+    IntervalLogPlan second = RichLog();
     second.logNo = 2;
     second.start = {19, 6, 2, 7, 0, 0};
     second.blocks = {{ValueRun(0, 5, 200), ValueRun(1, 7, 100)}};
@@ -122,10 +122,10 @@ TEST_F(IntervalParse, WrappedRingIsReadAcrossItsEnd)
 TEST_F(IntervalParse, LogStillWithoutTrailerAndLogWithoutData)
 {
     ImageBuilder b;
-    IntervalLogSpec closed;
+    IntervalLogPlan closed;
     closed.blocks = {};
     closed.start = {19, 5, 1, 0, 0, 0};
-    IntervalLogSpec open;
+    IntervalLogPlan open;
     open.trailer = false;
     open.blocks = {{ValueRun(0, 3, 4)}};
     const ExpectedLog noData = b.AddIntervalLog(closed);
@@ -151,7 +151,7 @@ TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
     };
     for (const Case& c : cases) {
         ImageBuilder b;
-        IntervalLogSpec log;
+        IntervalLogPlan log;
         log.gases = {{0, "CH4", c.decimals, 1}};
         log.blocks = {{ValueRun(0, c.raw, 2)}};
         const ExpectedLog e = b.AddIntervalLog(log);
@@ -166,7 +166,7 @@ TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
 TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
 {
     ImageBuilder b;
-    IntervalLogSpec log;
+    IntervalLogPlan log;
     log.blocks = {{ValueRun(5, 10, 3), ValueRun(3, 10, 3), RawBytes(QByteArray::fromHex("000A7702")), ValueRun(0, 7, 2)}};
     const ExpectedLog e = b.AddIntervalLog(log);
     clsIntervals logs;
@@ -182,10 +182,10 @@ TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
 TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
 {
     ImageBuilder b;
-    IntervalLogSpec bad;
+    IntervalLogPlan bad;
     bad.interval = 15;  // not a logging interval of the instrument
     bad.blocks = {{ValueRun(0, 1, 5)}};
-    IntervalLogSpec good;
+    IntervalLogPlan good;
     good.blocks = {{ValueRun(0, 2, 1)}};
     b.AddIntervalLog(bad);
     const ExpectedLog e = b.AddIntervalLog(good);
@@ -201,7 +201,7 @@ TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
 TEST_F(IntervalParse, TruncatedRingEndsCleanly)
 {
     ImageBuilder b;
-    IntervalLogSpec log;
+    IntervalLogPlan log;
     log.blocks = {{ValueRun(0, 2, 3), ValueRun(1, 4, 3)}};
     const ExpectedLog e = b.AddIntervalLog(log);
     QByteArray image = b.Image();

@@ -13,9 +13,9 @@ using namespace imagetest;
 
 namespace {
 
-AlarmSlotSpec Slot(int slot)
+AlarmSlotPlan Slot(int slot)
 {
-    AlarmSlotSpec s;
+    AlarmSlotPlan s;
     s.slot = slot;
     s.alarm = {19, 6, 1 + slot, 10, 0, 0};
     s.interval = 2;
@@ -35,11 +35,11 @@ class TrendReload : public TrendFixture {};
 TEST_F(TrendReload, IntervalReloadGivesBackWhatWasStored)
 {
     ImageBuilder b;
-    IntervalLogSpec spec;
-    spec.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2, 500, 1, 25, 50, 35, 25}};
-    spec.blocks = {{ValueRun(0, 100, 2), ValueRun(1, 0, 3), StatusEvent(0, 2, 10), ValueRun(2, 250, 3),
+    IntervalLogPlan plan;
+    plan.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2, 500, 1, 25, 50, 35, 25}};
+    plan.blocks = {{ValueRun(0, 100, 2), ValueRun(1, 0, 3), StatusEvent(0, 2, 10), ValueRun(2, 250, 3),
                     StatusEvent(1, 60, 0, "NEW")}};
-    const ExpectedLog e = b.AddIntervalLog(spec);
+    const ExpectedLog e = b.AddIntervalLog(plan);
     clsIntervals logs;
     logs.SetModelName("ZL-4");
     ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
@@ -81,9 +81,9 @@ TEST_F(TrendReload, IntervalReloadGivesBackWhatWasStored)
 TEST_F(TrendReload, CondensedViewKeepsTheEdgesOfEachRun)
 {
     ImageBuilder b;
-    IntervalLogSpec spec;
-    spec.blocks = {{ValueRun(0, 1, 3), ValueRun(0, 2, 2), ValueRun(0, 3, 1)}};  // A A A B B C
-    b.AddIntervalLog(spec);
+    IntervalLogPlan plan;
+    plan.blocks = {{ValueRun(0, 1, 3), ValueRun(0, 2, 2), ValueRun(0, 3, 1)}};  // A A A B B C
+    b.AddIntervalLog(plan);
     clsIntervals logs;
     logs.ReadBinaryImage(b.Image());
     logs.Item(1)->Update();
@@ -106,7 +106,7 @@ TEST_F(TrendReload, CondensedViewKeepsTheEdgesOfEachRun)
 TEST_F(TrendReload, AlarmSlotOf360SamplesWithMasksAndSigns)
 {
     ImageBuilder b;
-    AlarmSlotSpec slot = Slot(0);
+    AlarmSlotPlan slot = Slot(0);
     slot.samples[99].blank = true;    // before the alarm: the stretch starts at sample 101
     const ExpectedLog e = b.AddAlarmSlot(slot);
     clsAlarms alarms;
@@ -183,7 +183,7 @@ TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
     ImageBuilder b;
     for (int k : {0, 1, 5, 6, 7})
         b.AddAlarmSlot(Slot(k));
-    AlarmSlotSpec far = Slot(1);
+    AlarmSlotPlan far = Slot(1);
     far.logNo = 9;  // names a slot beyond the area
     b.AddAlarmSlot(far);
     clsAlarms alarms;
@@ -207,11 +207,11 @@ TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
 TEST_F(TrendReload, RawDataFileOfAReloadedLog)
 {
     ImageBuilder b;
-    IntervalLogSpec spec;
-    spec.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
-    spec.start = {19, 5, 31, 23, 58, 0};
-    spec.blocks = {{ValueRun(0, 25, 2), StatusEvent(1, 2, 0)}};
-    b.AddIntervalLog(spec);
+    IntervalLogPlan plan;
+    plan.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
+    plan.start = {19, 5, 31, 23, 58, 0};
+    plan.blocks = {{ValueRun(0, 25, 2), StatusEvent(1, 2, 0)}};
+    b.AddIntervalLog(plan);
     clsIntervals logs;
     logs.ReadBinaryImage(b.Image());
     logs.Item(1)->Update();

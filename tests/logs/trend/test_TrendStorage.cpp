@@ -7,9 +7,9 @@ using namespace imagetest;
 
 namespace {
 
-IntervalLogSpec LogAt(std::array<int, 6> start, std::vector<std::vector<Entry>> blocks)
+IntervalLogPlan LogAt(std::array<int, 6> start, std::vector<std::vector<Entry>> blocks)
 {
-    IntervalLogSpec log;
+    IntervalLogPlan log;
     log.start = start;
     log.blocks = std::move(blocks);
     return log;
@@ -87,7 +87,7 @@ TEST_F(TrendStorage, AFailedStoreLeavesNoRowThatBlocksTheLogLater)
 TEST_F(TrendStorage, TextsFromTheInstrumentAreStoredAsTheyStand)
 {
     ImageBuilder b;
-    IntervalLogSpec log = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 1)}});
+    IntervalLogPlan log = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 1)}});
     log.userId = "O'Neil";
     log.stationId = "A'); DROP TABLE";
     log.gases = {{0, "C'H4", 0, 1}};
@@ -104,7 +104,7 @@ TEST_F(TrendStorage, TextsFromTheInstrumentAreStoredAsTheyStand)
 TEST_F(TrendStorage, NoJunkLogForARejectedHeaderAndZeroSampleLogsAreStored)
 {
     ImageBuilder b;
-    IntervalLogSpec bad = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
+    IntervalLogPlan bad = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
     bad.serialNo = QByteArray(20, '\xFF');
     b.AddIntervalLog(bad);
     b.AddIntervalLog(LogAt({19, 5, 2, 8, 0, 0}, {}));                            // no data block
@@ -155,14 +155,14 @@ TEST_F(TrendStorage, SampleFileThatCannotBeWrittenIsReportedAndOtherLogsAreStore
 TEST_F(TrendStorage, SamplingModeLogs)
 {
     ImageBuilder b;
-    IntervalLogSpec kept = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3), StatusEvent(0, 2, 10)}});
+    IntervalLogPlan kept = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3), StatusEvent(0, 2, 10)}});
     kept.sampling = true;
     kept.summaries[0].avrRaw = 5;
-    IntervalLogSpec markersOnly = LogAt({19, 5, 2, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
+    IntervalLogPlan markersOnly = LogAt({19, 5, 2, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
     markersOnly.sampling = true;
     markersOnly.summaries[0].avrRaw = markersOnly.summaries[0].maxRaw = markersOnly.summaries[0].minRaw = 0xFFFF;
     // The same start as the first, but an ordinary interval log: another log.
-    IntervalLogSpec twin = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 1)}});
+    IntervalLogPlan twin = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 1)}});
     twin.end = std::array<int, 6>{19, 5, 1, 8, 2, 0};
     const ExpectedLog e = b.AddIntervalLog(kept);
     b.AddIntervalLog(markersOnly);
