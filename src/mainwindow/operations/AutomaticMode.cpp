@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace operations {
 
@@ -86,7 +87,8 @@ void DownloadController::RunAutomaticDownload()
         return;
     const OleDate startedAt = OleNow();
     const QString stamp = vb::FormatDateInvariant(startedAt, QStringLiteral("yyyymmddhhnnss"));
-    const QString listPath = QDir(QDir::currentPath()).filePath(QStringLiteral("DumpEF.dat"));
+    // The FRAM list is kept beside the memory image, in the application folder.
+    const QString listPath = QFileInfo(imagePath_).dir().filePath(QStringLiteral("DumpEF.dat"));
     bool ok = true;
     for (int i = 0; i < 3; ++i)
         host_.SetEnabled(AutoBox(i), false);

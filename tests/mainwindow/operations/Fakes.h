@@ -5,6 +5,7 @@
 #include "mainwindow/operations/OperationsLink.h"
 
 #include <QColor>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,14 @@ public:
         if (reader.read)
             reader.read(path);
     }
-    bool GetRomDump2(const QString&) override { calls << QStringLiteral("EF"); return true; }
+    bool GetRomDump2(const QString& path) override
+    {
+        calls << QStringLiteral("EF");
+        romDumpPath = path;
+        QFile list(path);
+        return list.open(QIODevice::WriteOnly);
+    }
+    QString romDumpPath;
     bool BodyDataClear() override { calls << QStringLiteral("XC,W,"); return dataClear; }
     bool BodyPowerOff() override
     {

@@ -1,12 +1,14 @@
 // The Download page's commands, the automatic mode and the link events against a fake link.
 #include "Fakes.h"
 
+#include "core/CommandLine.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/DownloadController.h"
 #include "platform/ui/RecordingUi.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -328,6 +330,18 @@ TEST_F(DownloadFixture, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAn
     // A third connection is downloaded as usual.
     controller.OnConnect();
     EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 2);
+}
+
+TEST_F(DownloadFixture, ServiceModeKeepsTheFramListBesideTheImageNotInTheCurrentFolder)
+{
+    modMain::ServiceMode = true;
+    controller.RunAutomaticDownload();
+    modMain::ServiceMode = false;
+    EXPECT_EQ(link.romDumpPath, dir.filePath(QStringLiteral("DumpEF.dat")));
+    // Kept under its name with the 14-digit stamp, in the same folder.
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("DumpEF.dat*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().size(), QStringLiteral("DumpEF.dat").size() + 14);
 }
 
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
