@@ -118,9 +118,7 @@ void DownloadController::RunAutomaticDownload()
         link_.AddLog(Text(5505));
         link_.AddLog(Text(5511, {NowText()}));
         host_.SetEnabled(Control::ExitButton, exitEnabled);
-        host_.SetEnabled(Control::Down0, true);
-        host_.SetEnabled(Control::Down1, true);
-        host_.SetEnabled(Control::Down4, true);
+        EnableConnectionCommands();
         host_.SetEnabled(Control::Auto0, true);
         host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
         return;

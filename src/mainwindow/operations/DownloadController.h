@@ -59,6 +59,8 @@ public:
     // has been handled (the main window passes a queued call; tests may run it at once).
     void SetDeferral(std::function<void(std::function<void()>)> defer) { defer_ = std::move(defer); }
     void OnConnect();
+    // The automatic run of a connection; waits for a running operation to end first.
+    void StartAutomaticDownload();
     void Densty(float v1, float v2);
     void ConnectRetry(int retryCount);
     void RelayedMessage(const QString& text);
@@ -73,6 +75,7 @@ public:
 
 private:
     void FailureLine(int failureText);
+    void EnableConnectionCommands();
 
     OperationsLink& link_;
     OperationsHost& host_;

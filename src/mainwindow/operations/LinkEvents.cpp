@@ -17,17 +17,38 @@ void DownloadController::OnConnect()
     host_.SetLamp(1, LampColor::Green);
     if (modMain::CurrentSettings.AutoLoad) {
         // Run after the connect answer has been handled, not nested inside it.
-        defer_([this] {
-            if (link_.Connected())
-                RunAutomaticDownload();
-        });
+        defer_([this] { StartAutomaticDownload(); });
     } else {
-        host_.SetEnabled(Control::Down0, true);
-        host_.SetEnabled(Control::Down1, true);
-        host_.SetEnabled(Control::Down4, true);
+        EnableConnectionCommands();
     }
     for (int i = 0; i < 3; ++i)
         host_.SetEnabled(OptionButton(i), true);
+}
+
+// Complete Download, Instrument Information and Power Off: what a connection offers by hand.
+void DownloadController::EnableConnectionCommands()
+{
+    host_.SetEnabled(Control::Down0, true);
+    host_.SetEnabled(Control::Down1, true);
+    host_.SetEnabled(Control::Down4, true);
+}
+
+void DownloadController::StartAutomaticDownload()
+{
+    if (!link_.Connected())
+        return;
+    if (gate_.Running()) {
+        // Another operation holds the instrument: the automatic run follows once it has ended,
+        // rather than being dropped and leaving the commands disabled.
+        gate_.WhenFree([this] { defer_([this] { StartAutomaticDownload(); }); });
+        return;
+    }
+    if (!modMain::CurrentSettings.AutoLoad) {
+        // Automatic mode was switched off meanwhile: the connection gets its commands by hand.
+        EnableConnectionCommands();
+        return;
+    }
+    RunAutomaticDownload();
 }
 
 void DownloadController::Densty(float v1, float v2)

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace operations {
 
@@ -67,11 +69,21 @@ namespace operations {
 class OperationGate {
 public:
     bool Running() const { return running_; }
+    // `action` runs once, as soon as the operation that holds the gate now has ended (a later
+    // request replaces an earlier one that has not run yet).
+    void WhenFree(std::function<void()> action) { whenFree_ = std::move(action); }
     // Takes the gate for the life of the scope; Taken() is false when it was already taken.
     class Scope {
     public:
         explicit Scope(OperationGate& gate) : gate_(gate), taken_(!gate.running_) { if (taken_) gate_.running_ = true; }
-        ~Scope() { if (taken_) gate_.running_ = false; }
+        ~Scope()
+        {
+            if (!taken_)
+                return;
+            gate_.running_ = false;
+            if (gate_.whenFree_)
+                std::exchange(gate_.whenFree_, nullptr)();
+        }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         bool Taken() const { return taken_; }
@@ -83,6 +95,7 @@ public:
 
 private:
     bool running_ = false;
+    std::function<void()> whenFree_;
 };
 
 }  // namespace operations

@@ -344,6 +344,40 @@ TEST_F(DownloadFixture, ServiceModeKeepsTheFramListBesideTheImageNotInTheCurrent
     EXPECT_EQ(kept.first().size(), QStringLiteral("DumpEF.dat").size() + 14);
 }
 
+TEST_F(DownloadFixture, AConnectionDuringAnotherOperationIsDownloadedOnceThatOperationEnds)
+{
+    // What happens meanwhile, and what the connection ends with once the operation is over.
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        int automaticRuns;
+        std::string buttons;
+    };
+    const Case cases[] = {
+        {"the line is lost", [this] { link.connected = false; }, 0, "00000"},
+        {"automatic mode is switched off", [] { modMain::CurrentSettings.AutoLoad = false; }, 0, "11001"},
+        {"nothing", [] {}, 1, "00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modMain::CurrentSettings.AutoLoad = true;
+        link.connected = true;
+        link.status = kConnectedIdle;
+        link.calls.clear();
+        for (int i = 0; i < 5; ++i)
+            host.SetEnabled(DownButton(i), false);
+        {
+            OperationGate::Scope other(gate);
+            controller.OnConnect();
+            EXPECT_EQ(link.Count(QStringLiteral("GetInstrument")), 0);  // one operation at a time
+            c.meanwhile();
+        }
+        EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), c.automaticRuns);
+        EXPECT_EQ(DownButtons(), c.buttons);
+        EXPECT_FALSE(gate.Running());
+    }
+}
+
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
 {
     modMain::CurrentSettings.AutoLoad = true;
