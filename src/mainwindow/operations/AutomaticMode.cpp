@@ -105,8 +105,9 @@ void DownloadController::RunAutomaticDownload()
     if (progress_.Canceled())
         ok = false;
 
-    // An instrument that answers again right after it was switched off by this sequence has
-    // refused to switch off: downloading it again would switch it off again, for ever.
+    // An instrument that answers again right after it was switched off (by this sequence or by
+    // the Power Off command) has refused to switch off: downloading it again would switch it
+    // off again, for ever.
     clsInstrument& instrument = instrument_();
     const qint64 now = OleDateToSeconds(OleNow());
     if (ok && !poweredOffSerial_.isEmpty() && instrument.SerialNo() == poweredOffSerial_
@@ -162,11 +163,7 @@ void DownloadController::RunAutomaticDownload()
         ok = false;
 
     host_.Pause(20);
-    const QString serial = instrument.CommFlags() ? instrument.SerialNo() : QString();
-    link_.BodyPowerOff();
-    poweredOffSerial_ = serial;
-    poweredOffAt_ = OleDateToSeconds(OleNow());
-    RestartAfterPowerOff();
+    PowerOffAndRestart();
 
     if (ok) {
         host_.AddStatusLine(Text(5410), kAutoResult);
@@ -183,6 +180,16 @@ void DownloadController::RunAutomaticDownload()
     modMain::OperationMode = 0;
     if (ok && modMain::CurrentSettings.AutoTerminate)
         host_.EndProgram();
+}
+
+void DownloadController::PowerOffAndRestart()
+{
+    clsInstrument& instrument = instrument_();
+    const QString serial = instrument.CommFlags() ? instrument.SerialNo() : QString();
+    link_.BodyPowerOff();
+    poweredOffSerial_ = serial;
+    poweredOffAt_ = OleDateToSeconds(OleNow());
+    RestartAfterPowerOff();
 }
 
 void DownloadController::RestartAfterPowerOff()

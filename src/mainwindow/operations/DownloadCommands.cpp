@@ -191,8 +191,7 @@ void DownloadController::cmdDown_Click(int index)
         }
         host_.SetEnabled(Control::ExitButton, false);
         host_.AddStatusLine(Text(5406), kGreen);
-        link_.BodyPowerOff();
-        RestartAfterPowerOff();
+        PowerOffAndRestart();
         // The download commands stay disabled until the next connection.
         host_.SetEnabled(Control::SetPageButton, tags_[static_cast<size_t>(Control::SetPageButton)]);
         host_.SetEnabled(Control::ExitButton, true);

@@ -50,6 +50,9 @@ public:
     bool AutoLoadClickGuard = false;
     void RunAutomaticDownload();
     void RestartAfterPowerOff();
+    // Switches the instrument off and restarts the window; the instrument is remembered, so
+    // that its answering again at once reads as a refused power-off, not as a new connection.
+    void PowerOffAndRestart();
     // How long after an automatic switch-off a reconnection of the same instrument counts as
     // one that refused to switch off (seconds).
     static constexpr qint64 kRefusedPowerOffSeconds = 60;
@@ -86,7 +89,7 @@ private:
     std::function<void(std::function<void()>)> defer_;
     OperationGate& gate_;
     std::array<bool, static_cast<size_t>(Control::Count)> tags_{};
-    // The instrument an automatic sequence switched off last, and when.
+    // The instrument switched off last (by the Power Off command or the automatic sequence), and when.
     QString poweredOffSerial_;
     qint64 poweredOffAt_ = 0;
 };

@@ -378,6 +378,23 @@ TEST_F(DownloadFixture, AConnectionDuringAnotherOperationIsDownloadedOnceThatOpe
     }
 }
 
+TEST_F(DownloadFixture, AnInstrumentThatRefusedThePowerOffCommandReadsAsSuchInAutomaticMode)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    instrument.SetCommFlags(true);
+    controller.cmdDown_Click(4);
+    ASSERT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    // The same instrument answers again at once: the Power Off command was refused, and the
+    // connection is not taken for a new instrument to download and switch off.
+    link.connected = true;
+    link.status = kConnectedIdle;
+    controller.OnConnect();
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5408)), kRed);
+    EXPECT_EQ(DownButtons(), "11001");
+}
+
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
 {
     modMain::CurrentSettings.AutoLoad = true;
