@@ -314,24 +314,6 @@ TEST_F(DownloadFixture, AutomaticModeCancelledStillSwitchesOffAndKeepsRunning)
     EXPECT_EQ(host.ended, 0);
 }
 
-TEST_F(DownloadFixture, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAndAgain)
-{
-    modMain::CurrentSettings.AutoLoad = true;
-    controller.OnConnect();
-    ASSERT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
-    // The same instrument answers again at once: it did not switch off.
-    link.connected = true;
-    link.status = kConnectedIdle;
-    controller.OnConnect();
-    EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
-    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
-    EXPECT_EQ(host.ColorOf(T(5408)), kRed);
-    EXPECT_EQ(DownButtons(), "11001");
-    // A third connection is downloaded as usual.
-    controller.OnConnect();
-    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 2);
-}
-
 TEST_F(DownloadFixture, ServiceModeKeepsTheFramListBesideTheImageNotInTheCurrentFolder)
 {
     modMain::ServiceMode = true;
@@ -378,22 +360,42 @@ TEST_F(DownloadFixture, AConnectionDuringAnotherOperationIsDownloadedOnceThatOpe
     }
 }
 
-TEST_F(DownloadFixture, AnInstrumentThatRefusedThePowerOffCommandReadsAsSuchInAutomaticMode)
+// Who switched the instrument off before it answered again at once.
+struct SwitchedOffBy {
+    const char* name;
+    bool byCommand;  // the Power Off command, else the automatic sequence of a connection
+    int fetches;     // memory images fetched by then
+};
+
+class RefusedPowerOff : public DownloadFixture, public ::testing::WithParamInterface<SwitchedOffBy> {};
+
+TEST_P(RefusedPowerOff, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAndAgain)
 {
     modMain::CurrentSettings.AutoLoad = true;
     instrument.SetCommFlags(true);
-    controller.cmdDown_Click(4);
+    if (GetParam().byCommand)
+        controller.cmdDown_Click(4);
+    else
+        controller.OnConnect();
     ASSERT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
-    // The same instrument answers again at once: the Power Off command was refused, and the
-    // connection is not taken for a new instrument to download and switch off.
+    // The same instrument answers again at once: it did not switch off, and the connection is
+    // not taken for a new instrument to download and switch off.
     link.connected = true;
     link.status = kConnectedIdle;
     controller.OnConnect();
-    EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), GetParam().fetches);
     EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
     EXPECT_EQ(host.ColorOf(T(5408)), kRed);
     EXPECT_EQ(DownButtons(), "11001");
+    // A third connection is downloaded as usual.
+    controller.OnConnect();
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPowerOff,
+                         ::testing::Values(SwitchedOffBy{"AutomaticSequence", false, 1},
+                                           SwitchedOffBy{"PowerOffCommand", true, 0}),
+                         [](const ::testing::TestParamInfo<SwitchedOffBy>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
 {
