@@ -1,5 +1,5 @@
 // Answers of settings that carry more than one value or follow a rule of their own: stealth,
-// bump-test timing, initial-go, the all-gas checks, confirmation, specification, zero follower
+// bump-test timing, initial-go, the all-gas checks, confirmation, SpecType/SpecNo, zero follower
 // and suppression, man-down, passwords, maintenance and sensor dates.
 #include "link/AnswerConversions.h"
 #include "link/AnswerRules.h"

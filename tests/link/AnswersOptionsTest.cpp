@@ -43,10 +43,10 @@ TEST(AnswersOptions, Table)
              EXPECT_FALSE(i.Change_Confirmation());
              EXPECT_TRUE(i.Change_ConfirmationTime());
          }},
-        {"specification type 2", nullptr, "UJ,R,2", false, nullptr},
-        {"specification type 1", nullptr, "UJ,R,1", true, [](I i, L) { EXPECT_EQ(i.SpecType(), "1"); }},
-        {"specification type echo is exact", [](C i) { i.SetSpecType("1"); }, "UJ,W, 1", false, nullptr},
-        {"specification number echo trimmed", [](C i) { i.SetSpecNo("S1"); }, "BS,W, S1 ", true, nullptr},
+        {"SpecType 2", nullptr, "UJ,R,2", false, nullptr},
+        {"SpecType 1", nullptr, "UJ,R,1", true, [](I i, L) { EXPECT_EQ(i.SpecType(), "1"); }},
+        {"SpecType echo is exact", [](C i) { i.SetSpecType("1"); }, "UJ,W, 1", false, nullptr},
+        {"SpecNo echo trimmed", [](C i) { i.SetSpecNo("S1"); }, "BS,W, S1 ", true, nullptr},
         {"zero follower with one token", nullptr, "UZ,R,1", false,
          [](I, L l) { EXPECT_TRUE(LogEntries(l).contains("<<< Format error >>>")); }},
         {"zero follower with a letter: no log line", nullptr, "UZ,R,1,A", false,
