@@ -5,6 +5,7 @@
 #include "core/OleDate.h"
 #include "logs/LogHeader.h"
 #include "logs/modTrendFile.h"
+#include "platform/db/Sqlite.h"
 
 #include <QString>
 #include <QVariant>
@@ -94,6 +95,12 @@ public:
     // On failure the record remembers it: Update then stores nothing and reports the failure.
     bool WriteSampleFile(QString* error);
     bool SampleFileFailed() const { return sampleFileFailed_; }
+
+    // Stores the log once in the database at DatabasePath(), over a connection of its own;
+    // Error() and FailLine() tell of a failure (a database that cannot be opened included).
+    void Update();
+    // The same over the caller's connection (a whole download shares one).
+    virtual void Update(db::Connection& conn) = 0;
 
 protected:
     // Resets what both record kinds reset; keepGasExtras keeps Third and LoFlag (alarm trend).

@@ -45,9 +45,7 @@ bool CountSampleRecords(const clsTrendRecord& record, int32_t& records, QString&
 
 }  // namespace
 
-// ---- Interval trend ----------------------------------------------------------------------
-
-void clsInterval::Update()
+void clsTrendRecord::Update()
 {
     if (!headerValid_)
         return;
@@ -59,6 +57,8 @@ void clsInterval::Update()
         failLine_ = e.Text();
     }
 }
+
+// ---- Interval trend ----------------------------------------------------------------------
 
 void clsInterval::Update(db::Connection& conn)
 {
@@ -185,19 +185,6 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
 }
 
 // ---- Alarm trend -------------------------------------------------------------------------
-
-void clsAlarm::Update()
-{
-    if (!headerValid_)
-        return;
-    try {
-        db::Connection conn = OpenFor(*this);
-        Update(conn);
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
-}
 
 void clsAlarm::Update(db::Connection& conn)
 {

@@ -46,8 +46,8 @@ public:
     // A sample number (11-14, 1..720): that row gets its time and no values.
     bool SetDataXX(const QString& line, bool testOnly);
 
-    void Update();
-    void Update(db::Connection& conn);
+    using clsTrendRecord::Update;
+    void Update(db::Connection& conn) override;
     // Loads the stored log SeqNo() (and ModelName() when set) with its samples. False with
     // FailLine() on failure.
     bool ReLoad(bool serviceMode = modMain::ServiceMode);

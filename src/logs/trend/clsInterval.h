@@ -61,8 +61,8 @@ public:
     // ---- Storage ----
     // Stores the log once (Log_Head and Interval_Event rows in one transaction) in the database
     // at DatabasePath(); a duplicate is skipped. Error() and FailLine() tell of a failure.
-    void Update();
-    void Update(db::Connection& conn);
+    using clsTrendRecord::Update;
+    void Update(db::Connection& conn) override;
     // Loads the stored log SeqNo() (and ModelName() when set). False with FailLine() on failure;
     // the record keeps what was loaded before the failure. Sets *condensedSwitched when the
     // log is so long that the condensed view was switched on.
