@@ -56,7 +56,7 @@ void SimEngine::handle(const Request& request)
     if (reply.none)
         return;
     if (!reply.raw.isEmpty()) {
-        emitBytes(reply.raw);
+        sendRaw(reply.raw);
         return;
     }
     for (qsizetype i = 0; i < reply.blocks.size(); ++i) {
@@ -87,6 +87,29 @@ void SimEngine::sendFrame(const QByteArray& frame)
         --faults_.garble;
         const qsizetype at = out.size() > 14 ? 10 : 5;
         out[at] = char(out[at] ^ 0x40);
+    }
+    emitBytes(out);
+}
+
+void SimEngine::sendRaw(const QByteArray& block)
+{
+    // A raw memory block has no frame around it: each switch spoils its bytes the way it spoils a
+    // frame, so that the program's handling of a damaged or short block can be tried too.
+    if (faults_.silent)
+        return;
+    QByteArray out = block;
+    if (faults_.drop > 0) {
+        --faults_.drop;
+        out.remove(out.size() / 2, 1); // one byte lost on the line: the block arrives short
+    }
+    if (faults_.badChecksum > 0 && !out.isEmpty()) {
+        --faults_.badChecksum;
+        const qsizetype at = out.size() - 1; // where a frame carries its checksum
+        out[at] = char(out[at] ^ 0x01);
+    }
+    if (faults_.garble > 0 && out.size() > 10) {
+        --faults_.garble;
+        out[10] = char(out[10] ^ 0x40);
     }
     emitBytes(out);
 }

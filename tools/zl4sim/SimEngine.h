@@ -12,9 +12,11 @@
 
 namespace zl4sim {
 
+// A raw memory block ("EP,R") has no frame; there the switches act on its bytes: a wrong
+// checksum changes its last byte, a drop loses one byte of it, a garble changes one byte.
 struct Faults {
     int badChecksum = 0; // next N frames carry a wrong checksum
-    int drop = 0;        // next N answers are not sent
+    int drop = 0;        // next N answers are not sent (a raw block: sent one byte short)
     int garble = 0;      // next N frames have one data byte changed (checksum left as it was)
     int delayMs = 0;     // every answer is sent this much later
     bool silent = false; // nothing is answered
@@ -47,6 +49,7 @@ public:
 private:
     void handle(const Request& request);
     void sendFrame(const QByteArray& frame);
+    void sendRaw(const QByteArray& block);
     void emitBytes(const QByteArray& bytes);
 
     Instrument instrument_;

@@ -1,9 +1,9 @@
 // zl4sim: a simulated instrument on a pseudo-terminal.
 // Prints the device path as its first line, then reads control commands on stdin, one per
 // line, answering each with one line starting "ok" or "error":
-//   checksum N     the next N frames carry a wrong checksum
-//   garble N       the next N frames have one data byte changed
-//   drop N         the next N answers are not sent
+//   checksum N     the next N frames carry a wrong checksum (a raw memory block: last byte changed)
+//   garble N       the next N frames have one data byte changed (a raw memory block likewise)
+//   drop N         the next N answers are not sent (a raw memory block: sent one byte short)
 //   delay MS       every answer goes out MS ms late (0: at once)
 //   silence on|off nothing is answered
 //   model TEXT     the connect answer's model name; version TEXT the "VN,R" text

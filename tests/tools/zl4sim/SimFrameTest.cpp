@@ -102,6 +102,54 @@ TEST_F(SimEngineTest, FaultsApplyToTheNextAnswers)
     EXPECT_TRUE(Take().isEmpty());
 }
 
+TEST_F(SimEngineTest, FaultsSpoilMemoryBlocksAsTheySpoilFrames)
+{
+    // A pattern, so that a changed or missing byte shows.
+    QByteArray& image = engine.instrument().state().dump.image;
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + 3);
+    struct Case {
+        const char* on;
+        const char* off; // empty: the switch wears off after one answer
+        enum { Nothing, Shorter, Damaged } spoils;
+    };
+    const Case cases[] = {
+        {"silence on", "silence off", Case::Nothing},
+        {"drop 1", "", Case::Shorter},
+        {"checksum 1", "", Case::Damaged},
+        {"garble 1", "", Case::Damaged},
+    };
+    // The raw log-memory block and the framed flash piece.
+    for (const char* request : {"EP,R,0001", "EF,R,0001"}) {
+        engine.receive(MakeFrame(request, EOT));
+        const QByteArray good = Take();
+        ASSERT_GE(good.size(), 256) << request;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(request) + " / " + c.on);
+            ASSERT_EQ(engine.control(c.on), QStringLiteral("ok"));
+            engine.receive(MakeFrame(request, EOT));
+            const QByteArray got = Take();
+            switch (c.spoils) {
+            case Case::Nothing:
+                EXPECT_TRUE(got.isEmpty());
+                break;
+            case Case::Shorter:
+                EXPECT_LT(got.size(), good.size());
+                EXPECT_TRUE(good.startsWith(got.left(got.size() / 2)));
+                break;
+            case Case::Damaged:
+                EXPECT_EQ(got.size(), good.size());
+                EXPECT_NE(got, good);
+                break;
+            }
+            if (*c.off)
+                engine.control(c.off);
+            engine.receive(MakeFrame(request, EOT));
+            EXPECT_EQ(Take(), good);
+        }
+    }
+}
+
 TEST_F(SimEngineTest, UnknownCommandsAreRefused)
 {
     engine.receive(MakeFrame("ZZ,W,1", EOT));
