@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace modMain {
 
 namespace {
@@ -33,6 +40,60 @@ bool EnsureFolder(const QString& folder)
 }
 
 QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// The name under which a new database is built, in the same folder as the database.
+QString BuildingPath(const QString& path) { return path + QStringLiteral(".new"); }
+
+// A regular file of 0 bytes: what a crash between creating a database file and writing its first
+// page left behind. Nothing was ever stored in it (SQLite itself reads it as an empty database),
+// so it counts as no database; any file with content stays untouched.
+bool IsEmptyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() && info.size() == 0;
+}
+
+// A database left half-built by a creation that did not end, with the journal SQLite keeps
+// beside it: nobody's data, and a stale journal must not meet the next file of that name.
+void RemoveCreationLeftovers(const QString& path)
+{
+    const QString building = BuildingPath(path);
+    for (const QString& leftover : {building, building + QStringLiteral("-journal")}) {
+        if (QFileInfo(leftover).isFile() || QFileInfo(leftover).isSymLink())
+            QFile::remove(leftover);
+    }
+}
+
+// Renames the finished database to its own name; a file that holds anything at that name is
+// never replaced. The folder is synced so that the new name survives a power loss. Returns the
+// error text, empty on success.
+QString MoveIntoPlace(const QString& building, const QString& path)
+{
+    const QByteArray from = QFile::encodeName(building);
+    const QByteArray to = QFile::encodeName(path);
+    const auto failure = [&path](const char* what, int err) {
+        return QStringLiteral("%1: %2: %3")
+            .arg(QDir::toNativeSeparators(path), QLatin1String(what), QString::fromLocal8Bit(std::strerror(err)));
+    };
+    if (IsEmptyFile(path) && ::unlink(to.constData()) != 0 && errno != ENOENT)
+        return failure("the empty file left by an interrupted creation cannot be removed", errno);
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without that rename: a hard link fails just as surely on an existing name.
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0)
+            ::unlink(from.constData());
+    }
+    if (rc != 0)
+        return failure("the new database cannot be put in place", errno);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return {};
+}
 
 void BindFill(db::Statement& stmt, const ColumnDef& column, const QString& fill)
 {
@@ -119,23 +180,31 @@ DatabaseOpening OpenAndLock(const QString& dataLocation);
 
 QString CreateDatabaseFile(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) && !IsEmptyFile(path))
         return {};
-    bool created = false;
+    // The database is built under another name and appears under its own only with every table
+    // committed: a crash at any moment leaves either no ZL4.mdb or a whole one, never a file that
+    // every later start refuses.
+    const QString building = BuildingPath(path);
+    RemoveCreationLeftovers(path);
     try {
-        db::Connection conn = db::Connection::Create(path);
-        created = true;
-        db::Transaction tx(conn);
-        for (const TableDef& table : DatabaseTables())
-            conn.Execute(CreateTableSql(table));
-        for (const IndexDef& index : DatabaseIndexes())
-            conn.Execute(CreateIndexSql(index));
-        tx.Commit();
+        {
+            db::Connection conn = db::Connection::Create(building);
+            db::Transaction tx(conn);
+            for (const TableDef& table : DatabaseTables())
+                conn.Execute(CreateTableSql(table));
+            for (const IndexDef& index : DatabaseIndexes())
+                conn.Execute(CreateIndexSql(index));
+            tx.Commit();
+        }
+        const QString error = MoveIntoPlace(building, path);
+        if (!error.isEmpty()) {
+            RemoveCreationLeftovers(path);
+            return error;
+        }
         return {};
     } catch (const db::Error& e) {
-        // Half a database would pass for a whole one at the next start: leave no file.
-        if (created)
-            QFile::remove(path);
+        RemoveCreationLeftovers(path);
         return e.Text();
     }
 }
@@ -244,7 +313,8 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
     }
     DatabasePath = path;
 
-    if (!QFileInfo::exists(path)) {
+    RemoveCreationLeftovers(path);
+    if (!QFileInfo::exists(path) || IsEmptyFile(path)) {
         const QString error = CreateDatabaseFile(path);
         if (!error.isEmpty())
             result.problems << error;

@@ -26,9 +26,11 @@ inline QString DatabasePath;
 // Empty when it could neither be read nor stored.
 inline QString DatabaseGuid;
 
-// Creates the database file with all its tables when nothing exists at path. Returns the empty
-// text when the file exists afterwards with every table, else the error text to show. A failed
-// creation leaves no file behind.
+// Creates the database file with all its tables when nothing exists at path or only an empty
+// file (a 0-byte file is what a crash during creation left; a file with content is never touched).
+// The file is built as path + ".new" and renamed to path once its tables are committed, so a
+// crash leaves no ZL4.mdb or a whole one. Returns the empty text when the file exists afterwards
+// with every table, else the error text to show. A failed creation leaves no file behind.
 QString CreateDatabaseFile(const QString& path);
 
 // Adds what an older database lacks: missing tables, then missing columns (one ALTER each) with the

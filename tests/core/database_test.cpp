@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <optional>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -350,17 +357,161 @@ TEST_F(DatabaseTest, IdentityThatCannotBeStoredIsLeftEmptyAndReported)
 
 TEST_F(DatabaseTest, NonSqliteDatabaseIsRefusedAndLeftUntouched)
 {
+    // Only an empty file counts as no database (see below): a single byte is somebody's file.
     const QByteArray jet = QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4000, '\x5a');
-    WriteFile(DbPath(), jet);
-    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
-    EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
-    ASSERT_FALSE(opening.problems.isEmpty());
-    EXPECT_TRUE(opening.problems.join(" ").contains("not an SQLite database"));
-    EXPECT_EQ(ReadFile(DbPath()), jet);
-    EXPECT_FALSE(modMain::DatabaseAvailable());
-    EXPECT_TRUE(modMain::DatabasePath.isEmpty());  // stores that keep the path see no database either
-    EXPECT_TRUE(modMain::DataFolder.isEmpty());
-    EXPECT_THROW(modMain::OpenDatabase(), db::Error);
+    for (const QByteArray& foreign : {jet, QByteArray("x")}) {
+        WriteFile(DbPath(), foreign);
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+        EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+        ASSERT_FALSE(opening.problems.isEmpty());
+        EXPECT_TRUE(opening.problems.join(" ").contains("not an SQLite database"));
+        EXPECT_EQ(ReadFile(DbPath()), foreign);
+        EXPECT_FALSE(modMain::DatabaseAvailable());
+        EXPECT_TRUE(modMain::DatabasePath.isEmpty());  // stores that keep the path see no database either
+        EXPECT_TRUE(modMain::DataFolder.isEmpty());
+        EXPECT_THROW(modMain::OpenDatabase(), db::Error);
+        modMain::CloseDatabase();
+    }
+}
+
+// ---------------------------------------------------------------- a crash while the database is created
+
+// Runs work in a forked child that is then killed, as a crash or a power loss ends the program
+// at that point.
+void KilledAfter(const std::function<void()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            work();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::raise(SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early: " << status;
+}
+
+// The start after the crash has a whole database in place and no leftover beside it.
+void ExpectUsableDatabase(const QString& base)
+{
+    const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(base);
+    ASSERT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened) << opening.problems.join("\n").toStdString();
+    EXPECT_TRUE(opening.problems.isEmpty()) << opening.problems.join("\n").toStdString();
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(conn.Columns("Log_head").size(), 173);
+    EXPECT_EQ(conn.Columns("M_RIGHTUSE").size(), 2);
+    EXPECT_FALSE(modMain::DatabaseGuid.isEmpty());
+    const QStringList files = QDir(base).entryList(QDir::Files);
+    EXPECT_EQ(files, (QStringList{"ZL4.LCK", "ZL4.mdb"}));
+    modMain::CloseDatabase();
+}
+
+TEST_F(DatabaseTest, WhatACrashDuringCreationLeftIsReplacedByAWholeDatabase)
+{
+    const auto building = [](const QString& base) { return base + "/ZL4.mdb.new"; };
+    const auto createTables = [](db::Connection& conn, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            conn.Execute(modMain::CreateTableSql(modMain::DatabaseTables()[i]));
+    };
+    const struct {
+        const char* left;
+        std::function<void(const QString& base)> crash;
+    } cases[] = {
+        {"an empty ZL4.mdb: the file made, its first page never written",
+         [](const QString& base) { WriteFile(base + "/ZL4.mdb", ""); }},
+        {"an empty file under the building name",
+         [&](const QString& base) { WriteFile(building(base), ""); }},
+        {"the building file with its header and no table",
+         [&](const QString& base) { KilledAfter([&] { db::Connection::Create(building(base)).Execute("SELECT 1"); }); }},
+        {"half the tables in a transaction never committed, with its journal",
+         [&](const QString& base) {
+             KilledAfter([&] {
+                 static std::optional<db::Connection> conn;  // still open when the child is killed
+                 conn.emplace(db::Connection::Create(building(base)));
+                 conn->Execute("BEGIN");
+                 createTables(*conn, 8);
+             });
+             EXPECT_TRUE(QFileInfo::exists(building(base) + "-journal"));
+         }},
+        {"every table committed, the rename not made",
+         [&](const QString& base) {
+             KilledAfter([&] {
+                 db::Connection conn = db::Connection::Create(building(base));
+                 createTables(conn, modMain::DatabaseTables().size());
+             });
+         }},
+        {"an empty ZL4.mdb beside a building file", [&](const QString& base) {
+             WriteFile(base + "/ZL4.mdb", "");
+             WriteFile(building(base), "half");
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        const QString base = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(base + "/Data"));
+        c.crash(base);
+        ExpectUsableDatabase(base);
+    }
+}
+
+TEST_F(DatabaseTest, ACreationKilledAtAnyMomentLeavesADatabaseTheNextStartUses)
+{
+    const auto startCreation = [](const QString& base) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            modMain::CreateDatabaseFile(base + "/ZL4.mdb");
+            ::_exit(0);
+        }
+        return child;
+    };
+    // How long a creation in a child takes here, to spread the kills over it and past its end.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("timing")));
+    const pid_t timed = startCreation(dir.filePath("timing"));
+    ASSERT_GT(timed, 0);
+    ASSERT_EQ(::waitpid(timed, nullptr, 0), timed);
+    const qint64 spanUs = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+
+    constexpr int kMoments = 24;
+    for (int k = 0; k < kMoments; ++k) {
+        SCOPED_TRACE(k);
+        const QString base = dir.filePath(QStringLiteral("kill%1").arg(k));
+        ASSERT_TRUE(QDir().mkpath(base + "/Data"));
+        const pid_t child = startCreation(base);
+        ASSERT_GT(child, 0);
+        ::usleep(static_cast<useconds_t>(2 * spanUs * k / kMoments));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        ExpectUsableDatabase(base);
+    }
+}
+
+TEST_F(DatabaseTest, ALeftoverBuildingFileIsNeitherTakenForTheDatabaseNorInTheWay)
+{
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    modMain::OpenDatabase().Execute("INSERT INTO Log_head (SeqNo, Names) VALUES (1, 'kept')");
+    const QString guid = modMain::DatabaseGuid;
+    modMain::CloseDatabase();
+    {
+        // A whole database of its own under the building name.
+        db::Connection other = db::Connection::Create(DbPath() + ".new");
+        other.Execute(modMain::CreateTableSql(*modMain::FindTable("Log_head")));
+        other.Execute("INSERT INTO Log_head (SeqNo, Names) VALUES (1, 'stray')");
+    }
+    ExpectUsableDatabase(Base());
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    db::Connection conn = modMain::OpenDatabase();
+    EXPECT_EQ(Scalar(conn, "SELECT Names FROM Log_head"), "kept");
+    EXPECT_EQ(modMain::DatabaseGuid, guid);
 }
 
 TEST_F(DatabaseTest, FolderThatCannotBeCreatedLeavesNoDatabaseAndSaysSo)
