@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/AppPassword.h"
+#include "core/SafeSaveFile.h"
 #include "core/Vb.h"
 #include "core/clsToken.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -507,16 +507,9 @@ QString SettingsFileText(const Settings& s, const QDateTime& now)
 
 QString WriteSettingsFile(const QString& path, const Settings& settings, const QDateTime& now)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("The settings file %1 cannot be written: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    }
-    file.write(SettingsFileText(settings, now).toUtf8());
-    if (!file.commit()) {
-        return QStringLiteral("The settings file %1 cannot be written: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    }
+    const QString error = SafeSaveFile::Save(path, SettingsFileText(settings, now).toUtf8());
+    if (!error.isEmpty())
+        return QStringLiteral("The settings file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), error);
     return {};
 }
 

@@ -5,7 +5,8 @@
 // Reading never stops early: a value that is not a number, or a number too large for its setting,
 // takes that value's default and the next values and lines are still read; a "Gas Inst" or "ChgGas"
 // line whose channel or choice lies outside the tables is skipped.
-// Writing goes to a temporary file that replaces the old one only when complete (QSaveFile).
+// Writing goes to a temporary file that replaces the old one only when all of it is on the disk
+// (SafeSaveFile): a full disk keeps the old file.
 #include "core/Settings.h"
 
 #include <QDateTime>

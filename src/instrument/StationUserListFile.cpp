@@ -1,11 +1,12 @@
 #include "instrument/StationUserListFile.h"
 
+#include "core/SafeSaveFile.h"
 #include "core/clsToken.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -111,11 +112,10 @@ bool ExportList(const QString& path, const QStringList& entries, QString* errorT
             text += entries.at(r);
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QString error = SafeSaveFile::Save(path, text.toUtf8());
+    if (!error.isEmpty()) {
         if (errorText)
-            *errorText = file.errorString();
+            *errorText = QStringLiteral("The list file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
     return true;

@@ -22,8 +22,9 @@ enum class ListKind { Station, User };
 bool IsValidListEntry(const QString& entry);
 
 // Writes entries 0..127 as lines "1,text" to "128,text", each ending in CR LF, UTF-8. The file
-// is written to a temporary file and renamed over the old one, so a failed export leaves the
-// previous file as it was. Missing entries are written empty. False with errorText on failure.
+// is written to a temporary file and renamed over the old one once all of it is on the disk, so a
+// failed export (a full disk too) leaves the previous file as it was. Missing entries are written
+// empty. False with errorText (the file and the system's reason) on failure.
 bool ExportList(const QString& path, const QStringList& entries, QString* errorText = nullptr);
 
 struct ImportResult {

@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/modMain.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -346,6 +350,25 @@ TEST_F(SettingsTest, FilesOnDisk)
     }
     modMain::ReadSettingsFile(dir.filePath("old.ini"), s);
     EXPECT_EQ(s.FactoryRecordSuffix, QString::fromUtf8("\xC2\xB5g"));
+}
+
+TEST_F(SettingsTest, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    const QString path = modMain::SettingsFilePath(dir.path());
+    modMain::Settings s;
+    s.AutoLoad = true;
+    s.DataLocation = "/srv/zl4";
+    ASSERT_EQ(modMain::WriteSettingsFile(path, s, kWritten), "");
+    const QByteArray before = ReadFile(path);
+
+    // The disk fills up after the first 100 bytes of the new file.
+    s.DataLocation = "/elsewhere";
+    const QString error =
+        testsupport::WithFileSizeLimit(100, [&] { return modMain::WriteSettingsFile(path, s, kWritten); });
+    EXPECT_TRUE(error.startsWith("The settings file " + path + " cannot be written: ")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZL4.ini"});
 }
 
 TEST_F(SettingsTest, BuiltInDefaultsKeepWhatTheFileGaveWhereTheyApplyOnlyWhileUnset)

@@ -1,11 +1,16 @@
 #include "instrument/StationUserListFile.h"
 
 #include "instrument/clsInstrument.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +93,22 @@ TEST_F(ListFile, ExportIntoAMissingFolderFailsAndReportsIt)
     QString error;
     EXPECT_FALSE(L::ExportList(dir_.filePath(QStringLiteral("no/such/List.csv")), entries_, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ListFile, ExportOntoAFullDiskKeepsThePreviousFileAndReportsIt)
+{
+    ASSERT_TRUE(L::ExportList(path_, entries_));
+    const QByteArray before = Read();
+    entries_[0] = QStringLiteral("NEW");
+    // The disk fills up after the first 100 bytes of the new file.
+    const QString answer = testsupport::WithFileSizeLimit(100, [&] {
+        QString error;
+        return L::ExportList(path_, entries_, &error) ? QStringLiteral("exported") : error;
+    });
+    EXPECT_EQ(answer, QStringLiteral("The list file %1 cannot be written: %2")
+                          .arg(path_, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Station.csv")});
 }
 
 TEST_F(ListFile, ImportSplitsFieldsAsTheTokenizerDoes)

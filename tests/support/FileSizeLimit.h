@@ -1,0 +1,77 @@
+#pragma once
+// Runs code as on a disk that fills up: in a forked child whose files may not grow beyond a given
+// size (RLIMIT_FSIZE, with SIGXFSZ ignored), so a write past it fails with EFBIG exactly as a
+// write to a full disk fails with ENOSPC, and the file written so far stays short. The test
+// process's own files are not limited.
+//
+//   const QString error = testsupport::WithFileSizeLimit(100, [&] { return modMain::WriteSettingsFile(path, s); });
+//   EXPECT_FALSE(error.isEmpty());   // what the child's code returned, back through a pipe
+//
+// The code runs in the child only: it reports through the text it returns, not EXPECT_* macros.
+#include <QString>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+inline constexpr char kChildFailed[] = "<the child failed>";
+
+inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QString::fromLatin1(kChildFailed);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return QString::fromLatin1(kChildFailed);
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{maxBytes, maxBytes};
+        QByteArray answer = kChildFailed;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            try {
+                answer = work().toUtf8();
+            } catch (const std::exception& e) {
+                answer += e.what();
+            }
+        }
+        for (qsizetype done = 0; done < answer.size();) {
+            const ssize_t n = ::write(channel[1], answer.constData() + done, size_t(answer.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            answer.append(buffer, n);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString::fromLatin1(kChildFailed);
+    return QString::fromUtf8(answer);
+}
+
+}  // namespace testsupport
