@@ -2,7 +2,7 @@
 // pseudo-terminal, the link fetches its 512 blocks into ZL4.DAT, hands the file to the trend
 // collections' readers, and their records are stored in ZL4.mdb and the sample files.
 #include "link/DumpTestSupport.h"
-#include "logs/trend/TrendFixture.h"
+#include "support/TrendFixture.h"
 
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"

@@ -1,5 +1,5 @@
 #include <cstring>
-#include "TrendFixture.h"
+#include "support/TrendFixture.h"
 #include "logs/TaggedValue.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"

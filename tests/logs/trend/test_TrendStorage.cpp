@@ -1,4 +1,4 @@
-#include "TrendFixture.h"
+#include "support/TrendFixture.h"
 #include "logs/trend/clsIntervals.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // stored once, a second pass storing nothing, and a log the database refuses reported as a
 // failure while the other logs are kept whole.
 #include "Fakes.h"
-#include "logs/trend/TrendFixture.h"
+#include "support/TrendFixture.h"
 
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
