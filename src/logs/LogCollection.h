@@ -2,7 +2,11 @@
 // A keyed collection of log records in the order they were added (the record classes'
 // collections: clsIntervals, clsAlarms, ...). Records are shared, so a record a caller still
 // holds stays usable after Remove or Clear.
-#include "logs/StatementCache.h"
+//
+// A collection's reader (ReadBinaryLog / ReadBinaryImage) only fills records in memory: it never
+// writes or creates a file or folder. Files that belong to a log are written when the log is
+// stored (UpdateAll, or the record's Update), after its rows are in (logs/LogStore.h).
+#include "logs/LogStore.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
@@ -76,20 +80,20 @@ public:
     }
     void Clear() { items_.clear(); }
 
-    // Stores every record (Update) through one connection in one transaction, each log whole or
-    // absent; returns how many records reported Error. When the final commit fails, every record
-    // reports it and FailLine says why.
+    // Stores every record (its Update over one StoreBatch) through one connection in one
+    // transaction, each log with its files whole or absent; returns how many records reported
+    // Error. When the final commit fails, every record reports it (the files the batch wrote are
+    // taken back) and FailLine says why.
     int UpdateAll(db::Connection& conn)
     {
         int errors = 0;
         try {
-            db::Transaction tx(conn);
-            StatementCache batch(conn);
+            logs::StoreBatch batch(conn);
             for (const Ptr& r : items_) {
-                r->Update(conn);
+                r->Update(batch);
                 errors += r->Error() ? 1 : 0;
             }
-            tx.Commit();
+            batch.Commit();
         } catch (const db::Error& e) {
             AddFailLine(e.Text());
             for (const Ptr& r : items_)

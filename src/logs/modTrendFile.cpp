@@ -67,17 +67,6 @@ bool SampleBuffer::Put(qint64 n, int channel, float value, OleDate time)
     return true;
 }
 
-bool SampleBuffer::WriteTo(const QString& path, QString* error) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(data_) != data_.size()) {
-        if (error)
-            *error = QStringLiteral("Cannot write the sample file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
 QString SafeFileName(const QString& text)
 {
     QString safe = text;
@@ -104,15 +93,23 @@ QString SampleFilePath(const QString& dataFolder, const QString& folderId, const
                                      + SafeFileName(names) + QStringLiteral(".Dat"));
 }
 
-bool MakeSampleFolder(const QString& dataFolder, const QString& folderId)
-{
-    return QDir(dataFolder).mkpath(YearPart(folderId) + QLatin1Char('/') + MonthPart(folderId));
-}
-
 void DeleteFolder(const QString& path)
 {
     if (!path.isEmpty())
         QDir(path).removeRecursively();
+}
+
+std::vector<SampleRecord> SampleRecords(const QByteArray& bytes)
+{
+    std::vector<SampleRecord> records(static_cast<size_t>(bytes.size() / kRecordSize));
+    for (size_t i = 0; i < records.size(); ++i) {
+        const char* r = bytes.constData() + i * kRecordSize;
+        SampleRecord& rec = records[i];
+        rec.time = qFromLittleEndian<double>(r);
+        for (int c = 0; c < kChannels; ++c)
+            rec.values[static_cast<size_t>(c)] = StoredToValue(qFromLittleEndian<float>(r + 8 + 4 * c));
+    }
+    return records;
 }
 
 bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error)
@@ -124,16 +121,7 @@ bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QSt
             *error = QStringLiteral("Cannot read the sample file %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
-    const qsizetype count = data.size() / kRecordSize;
-    records.resize(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        const char* r = data.constData() + i * kRecordSize;
-        SampleRecord& rec = records[static_cast<size_t>(i)];
-        rec.time = qFromLittleEndian<double>(r);
-        for (int c = 0; c < kChannels; ++c)
-            rec.values[static_cast<size_t>(c)] = StoredToValue(qFromLittleEndian<float>(r + 8 + 4 * c));
-    }
+    records = SampleRecords(file.readAll());
     return true;
 }
 

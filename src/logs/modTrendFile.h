@@ -2,7 +2,8 @@
 // Sample files: the samples of a trend log, one file per log under Data/<yy>/<mm>/<name>.Dat.
 // Records of 20 bytes, little-endian: the time (double, days since 1899-12-30) and the values
 // of channels 1..3 (float each). A value 0.0 is written as -100.0, so that a stored 0 means
-// "never written" and reads back as -101.
+// "never written" and reads back as -101. The parser builds a log's records in a SampleBuffer;
+// the store writes the buffer as the log's file (logs/LogStore.h).
 #include "core/OleDate.h"
 
 #include <QFile>
@@ -28,13 +29,11 @@ bool GetTrendPoint(qint64 n, QFile& file, int channel, float& value);
 QString SafeFileName(const QString& text);
 // dataFolder/<yy>/<mm>/<SafeFileName(names)>.Dat, with yy and mm from the folder ID "mm/yy".
 QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names);
-// Creates dataFolder/<yy>/<mm> when missing.
-bool MakeSampleFolder(const QString& dataFolder, const QString& folderId);
 // Deletes the folder and everything in it; errors are ignored.
 void DeleteFolder(const QString& path);
 
-// The records of one log built in memory while its blocks are parsed, then written in one go
-// (a sample costs no file seek). Same layout and value rule as PutTrendPoint.
+// The records of one log built in memory while its blocks are parsed; Bytes() is the whole
+// sample file. Same layout and value rule as PutTrendPoint.
 class SampleBuffer {
 public:
     // The largest record number accepted (20 MB of samples); beyond it Put refuses.
@@ -43,9 +42,6 @@ public:
     qint64 RecordCount() const { return data_.size() / kRecordSize; }
     const QByteArray& Bytes() const { return data_; }
     void Clear() { data_.clear(); }
-    // Writes the records over the start of the file (created when missing); a longer file
-    // keeps its tail, as writing record by record would.
-    bool WriteTo(const QString& path, QString* error) const;
 
 private:
     QByteArray data_;
@@ -55,8 +51,9 @@ struct SampleRecord {
     OleDate time = 0;
     std::array<float, kChannels> values{-101.0f, -101.0f, -101.0f};
 };
-// Reads every whole record of a sample file with the read rule. False (and *error) when the
-// file cannot be read; a partial last record is left out.
+// Every whole record of a sample file's bytes with the read rule; a partial last record is left out.
+std::vector<SampleRecord> SampleRecords(const QByteArray& bytes);
+// The same from the file. False (and *error) when the file cannot be read.
 bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error);
 // The read rule for one stored value.
 float StoredToValue(float stored);

@@ -39,9 +39,7 @@ TEST(TrendFile, BufferWritesTheSameBytesAsPointWrites)
     EXPECT_EQ(direct.size(), 100);
     EXPECT_EQ(direct, buffer.Bytes());
 
-    ASSERT_TRUE(buffer.WriteTo(dir.filePath("b.Dat"), nullptr));
-    std::vector<SampleRecord> records;
-    ASSERT_TRUE(ReadSampleFile(dir.filePath("b.Dat"), records, nullptr));
+    const std::vector<SampleRecord> records = SampleRecords(buffer.Bytes());
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].time, 0.0);
     EXPECT_EQ(records[0].values[0], -101.0f);

@@ -1,9 +1,11 @@
 #pragma once
 // A temporary database folder with ZL4.mdb and its Data folder, set as the program's current
-// database for the duration of a test, plus checks of sample files against the image builder.
+// database for the duration of a test, plus checks of sample files (and of the sample buffers a
+// parse builds) against the image builder.
 #include "core/Database.h"
 #include "logs/modTrendFile.h"
 #include "platform/db/Sqlite.h"
+#include "support/FolderEntries.h"
 #include "support/ImageBuilder.h"
 
 #include <QDir>
@@ -51,6 +53,25 @@ protected:
         std::vector<modTrendFile::SampleRecord> records;
         QString error;
         ASSERT_TRUE(modTrendFile::ReadSampleFile(SamplePath(log), records, &error)) << error.toStdString();
+        ExpectRecords(records, log);
+    }
+
+    // The samples a parse built for the log (in memory: parsing writes no file).
+    void ExpectSamples(const modTrendFile::SampleBuffer& samples, const imagetest::ExpectedLog& log)
+    {
+        ExpectRecords(modTrendFile::SampleRecords(samples.Bytes()), log);
+    }
+
+    // Every file and folder under the data folder, hidden ones included, relative to it.
+    QStringList DataFolderEntries() const { return testsupport::FolderEntries(dataFolder_); }
+
+    QTemporaryDir dir_;
+    QString dataFolder_;
+    QString dbPath_;
+
+private:
+    static void ExpectRecords(const std::vector<modTrendFile::SampleRecord>& records, const imagetest::ExpectedLog& log)
+    {
         ASSERT_EQ(records.size(), log.samples.size()) << log.names.toStdString();
         for (size_t i = 0; i < records.size(); ++i) {
             EXPECT_EQ(OleDateToSeconds(records[i].time), OleDateToSeconds(log.samples[i].time)) << "record " << i + 1;
@@ -58,8 +79,4 @@ protected:
                 EXPECT_FLOAT_EQ(records[i].values[c], log.samples[i].values[c]) << "record " << i + 1 << " ch " << c + 1;
         }
     }
-
-    QTemporaryDir dir_;
-    QString dataFolder_;
-    QString dbPath_;
 };

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk
 // and the alarm-trend slot walk. The first byte chooses where the rest lands, so that short
 // inputs reach the ring status, the ring and the alarm-trend area without 128 KB of input.
+// Parsing only fills records in memory: a data folder that appears during a parse is a finding.
 #include "core/Database.h"
 #include "logs/modBinaryDump.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -49,7 +51,7 @@ QByteArray ImageOf(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
-    modMain::DataFolder = dir.path();
+    modMain::DataFolder = QDir(dir.path()).filePath(QStringLiteral("Data"));  // never made
     const QByteArray image = ImageOf(data, size);
     {
         clsIntervals intervals;
@@ -57,13 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& r : intervals) {
             (void)r->GasBaseInfo(0);
             (void)r->EventCount();
+            (void)r->Samples().RecordCount();
         }
     }
     {
         clsAlarms alarms;
         alarms.ReadBinaryImage(image);
     }
-    QDir(dir.path()).removeRecursively();
-    QDir().mkpath(dir.path());
+    if (QFileInfo::exists(modMain::DataFolder))
+        __builtin_trap();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "logs/trend/TrendRawData.h"
 
+#include "core/SafeSaveFile.h"
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
@@ -8,7 +9,6 @@
 #include "logs/trend/clsInterval.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace TrendRawData {
 
@@ -21,13 +21,10 @@ QString Line(OleDate time, const QStringList& fields)
 
 bool Save(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write the raw-data file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const QString reason = SafeSaveFile::Save(path, text.toUtf8());
+    if (!reason.isEmpty() && error)
+        *error = QStringLiteral("Cannot write the raw-data file %1: %2").arg(path, reason);
+    return reason.isEmpty();
 }
 
 }  // namespace

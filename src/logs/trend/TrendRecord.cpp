@@ -168,7 +168,6 @@ void clsTrendRecord::ClearCommon(bool keepGasExtras)
     key_.clear();
     seqNo_ = 0;
     headerValid_ = false;
-    sampleFileFailed_ = false;
     for (int c = 0; c < 3; ++c)
         sampleCounter_[static_cast<size_t>(c)] = 0;
     samples_.Clear();
@@ -228,8 +227,6 @@ void clsTrendRecord::ApplyHeader(const LogHeader& hd, const QString& prefix)
     h.AH1 = hd.ah1;
     h.Names = FileKey(prefix, h.Dates, h.SerialNo);
     h.FolderID = FolderIdOf(h.Dates);
-    if (!dataFolder_.isEmpty())
-        modTrendFile::MakeSampleFolder(dataFolder_, h.FolderID);
 
     // The third channel of a trend log is the instrument's temperature.
     TrendGas& t = h.Gas[2];
@@ -250,23 +247,4 @@ QString clsTrendRecord::SampleFilePath() const
 int64_t clsTrendRecord::SamplesWritten(int channel) const
 {
     return channel >= 0 && channel < 4 ? sampleCounter_[static_cast<size_t>(channel)] : 0;
-}
-
-bool clsTrendRecord::WriteSampleFile(QString* error)
-{
-    if (!headerValid_ || head_.Names.isEmpty())
-        return true;
-    QString why;
-    if (dataFolder_.isEmpty()) {
-        why = QStringLiteral("No data folder for the sample file of the log %1.").arg(head_.Names);
-    } else {
-        modTrendFile::MakeSampleFolder(dataFolder_, head_.FolderID);
-        if (samples_.WriteTo(SampleFilePath(), &why))
-            return true;
-    }
-    sampleFileFailed_ = true;
-    failLine_ = why;
-    if (error)
-        *error = why;
-    return false;
 }

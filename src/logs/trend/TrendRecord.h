@@ -1,7 +1,7 @@
 #pragma once
 // What an interval-trend and an alarm-trend record share: identity, the log header fields, the
-// gas table, the bags GasBaseInfo/GasListInfo with their index numbers, and the samples that
-// the parser builds for the log's sample file.
+// gas table, the bags GasBaseInfo/GasListInfo with their index numbers, the samples that the
+// parser builds in memory for the log's sample file, and the store that writes that file.
 #include "core/OleDate.h"
 #include "logs/LogHeader.h"
 #include "logs/modTrendFile.h"
@@ -14,6 +14,12 @@
 #include <cstdint>
 
 class clsInstrument;
+namespace logs {
+class StoreBatch;
+}
+namespace TrendStore {
+struct LogRows;
+}
 
 struct TrendGas {
     QString Name;
@@ -87,27 +93,31 @@ public:
     bool HeaderValid() const { return headerValid_; }
     // The path of the log's sample file.
     QString SampleFilePath() const;
-    // Samples the parser wrote for this log (per channel 0..3).
+    // Samples the parser put in the sample buffer for this log (per channel 0..3).
     int64_t SamplesWritten(int channel) const;
-    // The samples built by the parser, written to the sample file by the collection.
+    // The samples built by the parser; the store writes them as the log's sample file.
     const modTrendFile::SampleBuffer& Samples() const { return samples_; }
-    // Writes the parsed samples to the sample file (an empty file for a log of 0 samples).
-    // On failure the record remembers it: Update then stores nothing and reports the failure.
-    bool WriteSampleFile(QString* error);
-    bool SampleFileFailed() const { return sampleFileFailed_; }
 
     // Stores the log once in the database at DatabasePath(), over a connection of its own;
     // Error() and FailLine() tell of a failure (a database that cannot be opened included).
     void Update();
-    // The same over the caller's connection (a whole download shares one).
-    virtual void Update(db::Connection& conn) = 0;
+    // The same over the caller's connection, in a transaction of its own.
+    void Update(db::Connection& conn);
+    // The same as one log of a batch (LogCollection::UpdateAll): a new log's rows, then its
+    // sample file (an empty one for a log of 0 samples); a log stored already keeps its rows and
+    // file as they are. A sample file that cannot be written fails the log, which is then absent.
+    virtual void Update(logs::StoreBatch& batch) = 0;
 
 protected:
     // Resets what both record kinds reset; keepGasExtras keeps Third and LoFlag (alarm trend).
     void ClearCommon(bool keepGasExtras);
-    // Takes the common header into the record and makes the name, folder and temperature channel.
+    // Takes the common header into the record and makes the name, folder ID and temperature
+    // channel (in memory only: the sample folder is made when the log is stored).
     void ApplyHeader(const logs::LogHeader& header, const QString& prefix);
     bool HasLastField() const { return hasLast_; }
+    // The store both kinds share: the rows unless the log is stored already, then the sample
+    // file, in one log scope of the batch; Dcount takes rows.dcount when the log was stored.
+    void StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows);
 
     TrendHead head_;
     QString key_;
@@ -121,7 +131,6 @@ protected:
     QString failLine_;
     bool headerValid_ = false;
     bool hasLast_ = true;
-    bool sampleFileFailed_ = false;
     std::array<int64_t, 4> sampleCounter_{0, 0, 0, 0};
     modTrendFile::SampleBuffer samples_;
 };

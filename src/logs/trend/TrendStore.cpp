@@ -143,11 +143,6 @@ std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const 
 
 }  // namespace
 
-int32_t SampleRecordsOfSize(qint64 bytes)
-{
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(bytes) / 20.0));
-}
-
 bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString& model)
 {
     QString sql = QStringLiteral(
@@ -168,53 +163,10 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
     return found;
 }
 
-namespace {
-
-// All of one log or nothing: its own transaction, or a savepoint inside the caller's transaction
-// (a download that stores many logs commits once, each log still whole or absent).
-class LogScope {
-public:
-    explicit LogScope(db::Connection& conn) : conn_(conn), nested_(conn.InTransaction())
-    {
-        if (nested_)
-            conn_.Execute(QStringLiteral("SAVEPOINT trend_log"));
-        else
-            tx_.emplace(conn_);
-    }
-    ~LogScope()
-    {
-        if (nested_ && !done_) {
-            try {
-                conn_.Execute(QStringLiteral("ROLLBACK TO trend_log; RELEASE trend_log"));
-            } catch (const db::Error&) {
-            }
-        }
-    }
-    void Commit()
-    {
-        if (nested_)
-            conn_.Execute(QStringLiteral("RELEASE trend_log"));
-        else
-            tx_->Commit();
-        done_ = true;
-    }
-
-private:
-    db::Connection& conn_;
-    bool nested_;
-    bool done_ = false;
-    std::optional<db::Transaction> tx_;
-};
-
-}  // namespace
-
 Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, int64_t* seqNoOut)
 {
-    LogScope tx(conn);
-    if (IsStored(conn, h, rows.types, rows.model)) {
-        tx.Commit();
+    if (IsStored(conn, h, rows.types, rows.model))
         return Outcome::Duplicate;
-    }
     const int64_t seqNo = NextSeqNo(conn, kHead);
     Insert(conn, kHead, HeadValues(h, rows, seqNo));
 
@@ -247,7 +199,6 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
             s.Run();
         }
     }
-    tx.Commit();
     if (seqNoOut)
         *seqNoOut = seqNo;
     return Outcome::Stored;

@@ -1,7 +1,8 @@
 #pragma once
 // The database side of the trend records: one Log_Head row per log with its Interval_Data and
-// Interval_Event rows, written in one transaction with bound values; a log already stored (same
-// start to the second, IDs, model and type) is not stored again. Also the reads of a reload.
+// Interval_Event rows, written with bound values inside the log's scope (logs/LogStore.h); a log
+// already stored (same start to the second, IDs, model and type) is not stored again. Also the
+// reads of a reload.
 #include "logs/trend/TrendRecord.h"
 #include "platform/db/Sqlite.h"
 
@@ -33,13 +34,10 @@ enum class Outcome { Stored, Duplicate };
 
 // True when Log_Head holds a log with the same start, IDs, model (when given) and type.
 bool IsStored(db::Connection& conn, const TrendHead& head, int types, const QString& model);
-// Stores the log in one transaction unless it is stored already (inside a transaction the caller
-// holds: under a savepoint, so that the log is still whole or absent). *seqNo receives the new
-// Log_Head.SeqNo. Throws db::Error (nothing of the log is then kept).
+// Writes the log's rows unless it is stored already, inside the log scope the caller holds (which
+// drops them again unless the rest of the log, its sample file, is in as well). *seqNo receives
+// the new Log_Head.SeqNo. Throws db::Error (the caller's scope then keeps nothing of the log).
 Outcome StoreLog(db::Connection& conn, const TrendHead& head, const LogRows& rows, int64_t* seqNo = nullptr);
-
-// The number of records of a sample file of `bytes` bytes (a partial record rounds half to even).
-int32_t SampleRecordsOfSize(qint64 bytes);
 
 // Reads the Log_Head row SeqNo (and Model when given) into head. False when there is none.
 // withTrendRules applies the interval reload's third-channel rule.

@@ -1,5 +1,6 @@
 // Update and ReLoad of the trend records: the records' side of the storage in TrendStore.
 #include "core/Database.h"
+#include "logs/LogStore.h"
 #include "instrument/clsInstrument.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsAlarm.h"
@@ -21,28 +22,6 @@ std::optional<int32_t> RomNumberOf(const clsTrendRecord& record)
     return record.Instrument()->RomNumber();
 }
 
-// The sample file's record count. A missing file is a failure unless the parser wrote no sample
-// for the log (a log without data blocks is a log of 0 samples).
-bool CountSampleRecords(const clsTrendRecord& record, int32_t& records, QString& failure)
-{
-    records = 0;
-    if (record.Head().Names.isEmpty())
-        return true;
-    const QFileInfo info(record.SampleFilePath());
-    if (info.exists() && info.isFile()) {
-        records = TrendStore::SampleRecordsOfSize(info.size());
-        return true;
-    }
-    for (int c = 0; c < 4; ++c) {
-        if (record.SamplesWritten(c) > 0) {
-            failure = QStringLiteral("The sample file %1 of the log %2 is missing; the log was not stored.")
-                          .arg(record.SampleFilePath(), record.Head().Names);
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void clsTrendRecord::Update()
@@ -58,9 +37,54 @@ void clsTrendRecord::Update()
     }
 }
 
+void clsTrendRecord::Update(db::Connection& conn)
+{
+    if (!headerValid_)
+        return;
+    try {
+        logs::StoreBatch batch(conn);
+        Update(batch);
+        if (!error_)
+            batch.Commit();
+    } catch (const db::Error& e) {
+        error_ = true;
+        failLine_ = e.Text();
+    }
+}
+
+void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows)
+{
+    // The sample file's place hangs on the data folder; without one it would land anywhere.
+    if (dataFolder_.isEmpty()) {
+        error_ = true;
+        failLine_ = QStringLiteral("No data folder for the sample file of the log %1; the log was not stored.")
+                        .arg(head_.Names);
+        return;
+    }
+    try {
+        logs::LogScope log(batch);
+        if (TrendStore::StoreLog(log.Connection(), head_, rows) == TrendStore::Outcome::Duplicate) {
+            log.Commit();  // stored before: its rows and sample file stay as they are
+            return;
+        }
+        QString reason;
+        if (!head_.Names.isEmpty() && !log.PutFile(SampleFilePath(), samples_.Bytes(), &reason)) {
+            error_ = true;
+            failLine_ = QStringLiteral("The log %1 was not stored: its sample file %2 cannot be written (%3).")
+                            .arg(head_.Names, SampleFilePath(), reason);
+            return;  // leaving the scope uncommitted takes the log's rows back
+        }
+        log.Commit();
+        head_.Dcount = rows.dcount;
+    } catch (const db::Error& e) {
+        error_ = true;
+        failLine_ = e.Text();
+    }
+}
+
 // ---- Interval trend ----------------------------------------------------------------------
 
-void clsInterval::Update(db::Connection& conn)
+void clsInterval::Update(logs::StoreBatch& batch)
 {
     // A record without an accepted header holds no log.
     if (!headerValid_)
@@ -68,31 +92,16 @@ void clsInterval::Update(db::Connection& conn)
     // A sampling-mode log is kept only when its trailer held values.
     if (head_.Sampling == 1 && !head_.TrailerValues)
         return;
-    if (sampleFileFailed_) {
-        error_ = true;
-        return;
-    }
-    int32_t records = 0;
-    if (!CountSampleRecords(*this, records, failLine_)) {
-        error_ = true;
-        return;
-    }
     TrendStore::LogRows rows;
     rows.types = head_.Sampling != 0 ? TrendStore::kTypeSampling : TrendStore::kTypeInterval;
     rows.model = modelName_;
     rows.romNum = RomNumberOf(*this);
-    rows.dcount = records + eventCount_;
+    rows.dcount = static_cast<int32_t>(samples_.RecordCount()) + eventCount_;
     rows.samples = &rows_;
     rows.sampleCount = dataCount_;
     rows.events = &events_;
     rows.eventCount = eventCount_;
-    try {
-        if (TrendStore::StoreLog(conn, head_, rows) == TrendStore::Outcome::Stored)
-            head_.Dcount = rows.dcount;
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreWithSampleFile(batch, rows);
 }
 
 bool clsInterval::ReLoad(const IntervalReloadOptions& options, bool* condensedSwitched)
@@ -186,32 +195,17 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
 
 // ---- Alarm trend -------------------------------------------------------------------------
 
-void clsAlarm::Update(db::Connection& conn)
+void clsAlarm::Update(logs::StoreBatch& batch)
 {
     if (!headerValid_)
         return;
-    if (sampleFileFailed_) {
-        error_ = true;
-        return;
-    }
-    int32_t records = 0;
-    if (!CountSampleRecords(*this, records, failLine_)) {
-        error_ = true;
-        return;
-    }
     TrendStore::LogRows rows;
     rows.types = TrendStore::kTypeAlarm;
     rows.model = modelName_;
     rows.romNum = RomNumberOf(*this);
-    rows.dcount = head_.Names.isEmpty() ? head_.Dcount : records;
+    rows.dcount = head_.Names.isEmpty() ? head_.Dcount : static_cast<int32_t>(samples_.RecordCount());
     rows.withLast = false;
-    try {
-        if (TrendStore::StoreLog(conn, head_, rows) == TrendStore::Outcome::Stored)
-            head_.Dcount = rows.dcount;
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreWithSampleFile(batch, rows);
 }
 
 bool clsAlarm::ReLoad(bool serviceMode)

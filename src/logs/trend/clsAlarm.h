@@ -1,7 +1,7 @@
 #pragma once
 // One alarm-trend log: the header of an alarm-trend slot and, after a reload, its 360 samples
-// (180 before the alarm and 180 from it on). The parser writes the samples straight into the
-// sample file; Update stores one Log_Head row of type 2.
+// (180 before the alarm and 180 from it on). The parser puts the samples in the record's sample
+// buffer; Update stores one Log_Head row of type 2 and writes the buffer as the sample file.
 #include "core/CommandLine.h"
 #include "logs/modBinaryDump.h"
 #include "logs/trend/TrendRecord.h"
@@ -30,7 +30,7 @@ public:
     // Reads the slot's header at cursor (an alarm trend accepts any interval).
     bool SetHeader(modBinaryDump::Bytes bytes, qint64& cursor);
     // Converts the 9-byte sample at cursor (offset: its distance from the alarm in samples) into
-    // the next sample-file record, and moves the cursor 9 bytes on.
+    // the next record of the sample buffer, and moves the cursor 9 bytes on.
     bool SetData(modBinaryDump::Bytes bytes, qint64& cursor, int offset);
 
     // Fixed-column text lines (1-based columns) of an alarm trend in text form; each returns
@@ -46,8 +46,9 @@ public:
     // A sample number (11-14, 1..720): that row gets its time and no values.
     bool SetDataXX(const QString& line, bool testOnly);
 
+    // Stores one Log_Head row of type 2, then the sample file; a duplicate is skipped.
     using clsTrendRecord::Update;
-    void Update(db::Connection& conn) override;
+    void Update(logs::StoreBatch& batch) override;
     // Loads the stored log SeqNo() (and ModelName() when set) with its samples. False with
     // FailLine() on failure.
     bool ReLoad(bool serviceMode = modMain::ServiceMode);

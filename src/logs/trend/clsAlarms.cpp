@@ -73,9 +73,6 @@ bool clsAlarms::ReadBinaryImage(const QByteArray& image)
                         samples.replace(c, kSampleSize, QByteArray(kSampleSize, '\xFF'));
                     record->SetData(View(samples), c, n - clsAlarm::kAlarmSample);
                 }
-                QString error;
-                if (!record->WriteSampleFile(&error))
-                    AddFailLine(error);
             }
         }
         if (wrapped) {

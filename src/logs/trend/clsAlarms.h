@@ -8,9 +8,9 @@
 
 class clsAlarms : public LogCollection<clsAlarm> {
 public:
-    // Reads the alarm-trend slots of the memory image file, writing each log's 360 samples to
-    // its sample file. False when the area holds no log or the file cannot be read; problems
-    // are lines of FailLine().
+    // Reads the alarm-trend slots of the memory image file, each log's 360 samples into its
+    // record's sample buffer (Update writes the sample file). False when the area holds no log or
+    // the file cannot be read; problems are lines of FailLine().
     bool ReadBinaryLog(const QString& path);
     bool ReadBinaryImage(const QByteArray& image);
     // The valid stretch (sample numbers 1..360) of a slot's samples.

@@ -59,10 +59,11 @@ public:
     static bool priorityEvent(int32_t newCode, float currentCode);
 
     // ---- Storage ----
-    // Stores the log once (Log_Head and Interval_Event rows in one transaction) in the database
-    // at DatabasePath(); a duplicate is skipped. Error() and FailLine() tell of a failure.
+    // Stores the log once (Log_Head and Interval_Event rows, then the sample file) in the
+    // database at DatabasePath(); a duplicate is skipped, and a sampling-mode log whose trailer
+    // held no value is not stored at all. Error() and FailLine() tell of a failure.
     using clsTrendRecord::Update;
-    void Update(db::Connection& conn) override;
+    void Update(logs::StoreBatch& batch) override;
     // Loads the stored log SeqNo() (and ModelName() when set). False with FailLine() on failure;
     // the record keeps what was loaded before the failure. Sets *condensedSwitched when the
     // log is so long that the condensed view was switched on.

@@ -48,7 +48,6 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
     const Bytes s = View(stream);
     const qint64 length = static_cast<qint64>(s.size());
 
-    std::vector<Ptr> parsed;
     Ptr current;  // the log whose header was read and whose trailer was not yet met
     qint64 i = 0;
     while (i >= 0 && i < length) {
@@ -60,9 +59,7 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
         if (IsHeaderKind(kind)) {
             current = TakeForParse(RecordKey(RingOffset(range, i)));
             qint64 c = i;
-            if (current->SetHeader(s, c)) {
-                parsed.push_back(current);
-            } else {
+            if (!current->SetHeader(s, c)) {
                 current->ClearDatas();
                 current->SetKey(RecordKey(RingOffset(range, i)));
                 current.reset();
@@ -116,10 +113,5 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
         }
     }
 
-    for (const Ptr& record : parsed) {
-        QString error;
-        if (!record->WriteSampleFile(&error))
-            AddFailLine(error);
-    }
     return true;
 }

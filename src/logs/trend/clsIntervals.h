@@ -8,9 +8,10 @@
 class clsIntervals : public LogCollection<clsInterval> {
 public:
     // Reads every interval-trend log of the memory image file: one record per log header (a
-    // record under the same key is reused), its samples written to the log's sample file.
-    // False when the ring is empty or the file cannot be read; problems (a wrong-size file, a
-    // sample file that cannot be written, entries that do not fit) are lines of FailLine().
+    // record under the same key is reused) with its samples in the record's sample buffer; no
+    // file is written (Update writes the sample file of a log it stores). False when the ring is
+    // empty or the file cannot be read; problems (a wrong-size file, entries that do not fit)
+    // are lines of FailLine().
     bool ReadBinaryLog(const QString& path);
     // The same from the image's bytes.
     bool ReadBinaryImage(const QByteArray& image);

@@ -75,7 +75,7 @@ TEST_F(IntervalParse, OneLogWithRunsEventsAndTrailer)
     EXPECT_EQ(h.Gas[0].MaxDate, OleDateFromParts(2019, 5, 31, 8, 20, 0));
     EXPECT_TRUE(logs.FailLine().isEmpty()) << logs.FailLine().toStdString();
 
-    ExpectSampleFile(expected);
+    ExpectSamples(rec->Samples(), expected);
     // The first run: gas 1 reads 100 at Dates + 1, 2 and 3 intervals, in channel 2.
     EXPECT_FLOAT_EQ(expected.samples[0].values[1], 100.0f);
     EXPECT_FLOAT_EQ(expected.samples[0].values[2], -21.5f);
@@ -115,8 +115,8 @@ TEST_F(IntervalParse, WrappedRingIsReadAcrossItsEnd)
     EXPECT_EQ(logs.Item(2)->Key(), e2.key);
     EXPECT_EQ(logs.Item(1)->Head().Names, e1.names);
     EXPECT_EQ(logs.Item(1)->EventCount(), static_cast<int>(e1.events.size()));
-    ExpectSampleFile(e1);
-    ExpectSampleFile(e2);
+    ExpectSamples(logs.Item(1)->Samples(), e1);
+    ExpectSamples(logs.Item(2)->Samples(), e2);
 }
 
 TEST_F(IntervalParse, LogStillWithoutTrailerAndLogWithoutData)
@@ -135,8 +135,8 @@ TEST_F(IntervalParse, LogStillWithoutTrailerAndLogWithoutData)
     ASSERT_EQ(logs.Count(), 2);
     EXPECT_EQ(logs.Item(2)->Head().Last, 2.0);
     EXPECT_FLOAT_EQ(logs.Item(2)->Head().Gas[0].Avr, -101.0f);
-    ExpectSampleFile(running);
-    ExpectSampleFile(noData);  // an empty sample file: a log of 0 samples
+    ExpectSamples(logs.Item(2)->Samples(), running);
+    ExpectSamples(logs.Item(1)->Samples(), noData);  // no sample: a log of 0 samples
 }
 
 TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
@@ -159,7 +159,7 @@ TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
         ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
         ASSERT_EQ(e.samples.size(), 2u);
         EXPECT_FLOAT_EQ(e.samples[1].values[0], c.value) << c.raw;
-        ExpectSampleFile(e);
+        ExpectSamples(logs.Item(1)->Samples(), e);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
     EXPECT_TRUE(logs.FailLine().contains("channel 3"));
     EXPECT_TRUE(logs.FailLine().contains("channel 7"));
     EXPECT_EQ(logs.Item(1)->EventCount(), 0);
-    ExpectSampleFile(e);
+    ExpectSamples(logs.Item(1)->Samples(), e);
 }
 
 TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
@@ -195,7 +195,7 @@ TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
     EXPECT_FALSE(logs.Item(1)->HeaderValid());
     EXPECT_TRUE(logs.Item(1)->Head().Names.isEmpty());
     EXPECT_TRUE(logs.Item(2)->HeaderValid());
-    ExpectSampleFile(e);
+    ExpectSamples(logs.Item(2)->Samples(), e);
 }
 
 TEST_F(IntervalParse, TruncatedRingEndsCleanly)
@@ -216,7 +216,7 @@ TEST_F(IntervalParse, TruncatedRingEndsCleanly)
     EXPECT_EQ(logs.Item(1)->Head().Names, e.names);
 }
 
-TEST_F(IntervalParse, ParsingTwiceGivesTheSameRecordsAndFile)
+TEST_F(IntervalParse, ParsingTwiceGivesTheSameRecordsAndSamples)
 {
     ImageBuilder b;
     const ExpectedLog e = b.AddIntervalLog(RichLog());
@@ -226,7 +226,7 @@ TEST_F(IntervalParse, ParsingTwiceGivesTheSameRecordsAndFile)
     ASSERT_TRUE(logs.ReadBinaryImage(image));
     ASSERT_EQ(logs.Count(), 1);
     EXPECT_EQ(logs.Item(1)->EventCount(), static_cast<int>(e.events.size()));
-    ExpectSampleFile(e);
+    ExpectSamples(logs.Item(1)->Samples(), e);
 }
 
 TEST_F(IntervalParse, WrongSizeFileIsReadAndReported)
@@ -239,7 +239,7 @@ TEST_F(IntervalParse, WrongSizeFileIsReadAndReported)
     EXPECT_TRUE(logs.ReadBinaryLog(path));
     EXPECT_TRUE(logs.FailLine().contains("126815"));
     ASSERT_EQ(logs.Count(), 1);
-    ExpectSampleFile(e);
+    ExpectSamples(logs.Item(1)->Samples(), e);
 
     clsIntervals missing;
     EXPECT_FALSE(missing.ReadBinaryLog(dir_.filePath("nothing.DAT")));

@@ -1,4 +1,5 @@
 #include <cstring>
+#include "support/FileSizeLimit.h"
 #include "support/TrendFixture.h"
 #include "logs/TaggedValue.h"
 #include "logs/trend/clsAlarms.h"
@@ -117,7 +118,7 @@ TEST_F(TrendReload, AlarmSlotOf360SamplesWithMasksAndSigns)
     EXPECT_EQ(parsed.Key(), "1600 L");
     EXPECT_EQ(parsed.Head().Names, e.names);
     EXPECT_EQ(parsed.DataCount(), 0);
-    ExpectSampleFile(e);
+    ExpectSamples(parsed.Samples(), e);
     EXPECT_FLOAT_EQ(e.samples[99].values[0], -101.0f);
     EXPECT_FLOAT_EQ(e.samples[101].values[0], 10.1f);  // 101 / 10^1
     EXPECT_FLOAT_EQ(e.samples[110].values[2], -21.5f); // sign bit 2
@@ -230,6 +231,16 @@ TEST_F(TrendReload, RawDataFileOfAReloadedLog)
     EXPECT_TRUE(lines[2].endsWith("," + modGasCommon::StatusText(-104, 0).toUtf8() + ","
                                   + modGasCommon::StatusText(-101, 0).toUtf8() + "\r"))
         << lines[2].toStdString();
+    file.close();
+
+    // A full disk: the new file is reported as not written, and the one from before stays whole.
+    const QString answer = testsupport::WithFileSizeLimit(16, [&] {
+        QString reason;
+        return TrendRawData::WriteRawDataFile(dir_.path(), r, &reason) ? QString("written") : reason;
+    });
+    EXPECT_TRUE(answer.contains("File too large")) << answer.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().split('\n'), lines);
 }
 
 TEST_F(TrendReload, StandardImageFromFileStoredOnceAndReloaded)
@@ -249,6 +260,10 @@ TEST_F(TrendReload, StandardImageFromFileStoredOnceAndReloaded)
         ASSERT_EQ(alarms.Count(), static_cast<int>(built.expected.alarms.size()));
         for (int i = 0; i < intervals.Count(); ++i)
             EXPECT_EQ(intervals.Item(i + 1)->Key(), built.expected.intervals[static_cast<size_t>(i)].key);
+        // Reading the image wrote nothing: no sample file, no folder, before the logs are stored.
+        if (round == 0) {
+            EXPECT_EQ(DataFolderEntries(), QStringList());
+        }
         db::Connection conn = db::Connection::Open(dbPath_);
         EXPECT_EQ(intervals.UpdateAll(conn), 0);
         EXPECT_EQ(alarms.UpdateAll(conn), 0);

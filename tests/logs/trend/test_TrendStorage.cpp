@@ -1,7 +1,14 @@
 #include "support/TrendFixture.h"
 #include "logs/trend/clsIntervals.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
+
 #include <QFile>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace imagetest;
 
@@ -125,31 +132,157 @@ TEST_F(TrendStorage, NoJunkLogForARejectedHeaderAndZeroSampleLogsAreStored)
     EXPECT_EQ(CountRows("Log_head"), 2);
 }
 
-TEST_F(TrendStorage, ALogWhoseSampleFileVanishedIsAnErrorAndNotStored)
+TEST_F(TrendStorage, AnOlderLongerSampleFileIsReplacedWhole)
 {
     ImageBuilder b;
     const ExpectedLog e = b.AddIntervalLog(LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
-    clsIntervals logs;
-    logs.ReadBinaryImage(b.Image());
-    ASSERT_TRUE(QFile::remove(SamplePath(e)));
-    logs.Item(1)->Update();
-    EXPECT_TRUE(logs.Item(1)->Error());
-    EXPECT_EQ(CountRows("Log_head"), 0);
-}
-
-TEST_F(TrendStorage, SampleFileThatCannotBeWrittenIsReportedAndOtherLogsAreStored)
-{
-    ImageBuilder b;
-    const ExpectedLog blocked = b.AddIntervalLog(LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
-    b.AddIntervalLog(LogAt({19, 6, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
-    // A folder where the first log's sample file should be.
-    QDir().mkpath(SamplePath(blocked));
+    // A longer file under the new log's name (left by an older program, say).
+    QDir().mkpath(QFileInfo(SamplePath(e)).path());
+    QFile stale(SamplePath(e));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    ASSERT_EQ(stale.write(QByteArray(20 * 50, '\x11')), 20 * 50);
+    stale.close();
     clsIntervals logs;
     ParseAndStore(b.Image(), logs);
-    EXPECT_TRUE(logs.FailLine().contains(blocked.names));
-    EXPECT_TRUE(logs.Item(1)->Error());
-    EXPECT_FALSE(logs.Item(2)->Error());
-    EXPECT_EQ(CountRows("Log_head"), 1);
+    ASSERT_FALSE(logs.Item(1)->Error()) << logs.Item(1)->FailLine().toStdString();
+    ExpectSampleFile(e);  // three records, no tail of the fifty
+    EXPECT_EQ(CountRows("Log_head", "Dcount = 3"), 1);
+}
+
+// A sample file that cannot be written fails its log with the reason: no row of it is stored,
+// the file that stood there is kept, and the other logs of the download are stored as usual.
+class UnwritableSampleFile : public TrendFixture {
+protected:
+    struct Outcome {
+        bool blockedFailed = false;  // Error, with the sample file named in FailLine
+        bool othersStored = false;
+    };
+    // Parses and stores the download in one batch, as the store sequence does.
+    static Outcome Store(const QByteArray& image, const QString& blockedPath)
+    {
+        clsIntervals logs;
+        logs.SetModelName("ZL-4");
+        logs.ReadBinaryImage(image);
+        {
+            db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+            logs.UpdateAll(conn);
+        }
+        Outcome out;
+        out.blockedFailed = logs.Item(1)->Error() && logs.Item(1)->FailLine().contains(blockedPath);
+        out.othersStored = !logs.Item(2)->Error();
+        if (!out.blockedFailed)
+            std::fprintf(stderr, "blocked log: %s\n", qPrintable(logs.Item(1)->FailLine()));
+        return out;
+    }
+};
+
+TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
+{
+    ImageBuilder b;
+    IntervalLogPlan big = LogAt({19, 5, 1, 8, 0, 0}, {});
+    big.blocks.push_back({});
+    for (int i = 0; i < 200; ++i)
+        big.blocks.back().push_back(ValueRun(0, 5, 250));  // 50000 samples: a 1 MB sample file
+    const ExpectedLog blocked = b.AddIntervalLog(big);
+    const ExpectedLog other = b.AddIntervalLog(LogAt({19, 6, 2, 9, 0, 0}, {{ValueRun(0, 5, 3)}}));
+    const QByteArray image = b.Image();
+    const QString blockedFolder = QFileInfo(SamplePath(blocked)).path();
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        // Stores as the case needs it; nullopt when the case cannot be made here.
+        std::function<std::optional<Outcome>(const std::function<Outcome()>&)> run;
+    };
+    const auto inProcess = [](const std::function<Outcome()>& store) -> std::optional<Outcome> { return store(); };
+    const auto oldFile = [&] {
+        QDir().mkpath(blockedFolder);
+        QFile f(SamplePath(blocked));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old samples");
+    };
+    const Case cases[] = {
+        {"a folder stands where the file goes", [&] { QDir().mkpath(SamplePath(blocked)); }, inProcess},
+        {"the disk fills up while it is written", oldFile,
+         [](const std::function<Outcome()>& store) -> std::optional<Outcome> {
+             // The child answers through a text: "as expected" when the outcome is the expected one.
+             const QString answer = testsupport::WithFileSizeLimit(512 * 1024, [&] {
+                 const Outcome o = store();
+                 return QString(o.blockedFailed && o.othersStored ? "as expected" : "not as expected");
+             });
+             return answer == "as expected" ? Outcome{true, true} : Outcome{};
+         }},
+        {"its folder may not be written",
+         [&] {
+             oldFile();
+             QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
+             QFile::setPermissions(dbPath_, QFileDevice::Permissions(0x6666));
+             QFile::setPermissions(dataFolder_, QFileDevice::Permissions(0x7777));
+             QFile::setPermissions(QFileInfo(blockedFolder).path(), QFileDevice::Permissions(0x7777));
+             QFile::setPermissions(SamplePath(blocked), QFileDevice::Permissions(0x6666));  // only the folder is in the way
+             QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x5555));
+         },
+         [](const std::function<Outcome()>& store) -> std::optional<Outcome> {
+             // The child answers through its exit code: true when the outcome is the expected one.
+             switch (testsupport::RunUnprivileged([&] {
+                 const Outcome o = store();
+                 return o.blockedFailed && o.othersStored;
+             })) {
+             case testsupport::ChildResult::Passed: return Outcome{true, true};
+             case testsupport::ChildResult::Failed: return Outcome{};
+             default: return std::nullopt;
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x7777));
+        QDir(dataFolder_).removeRecursively();
+        QDir().mkpath(dataFolder_);
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);
+            conn.Execute("DELETE FROM Log_head; DELETE FROM Interval_Event");
+        }
+        c.setUp();
+        QFile before(SamplePath(blocked));
+        const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        const std::optional<Outcome> outcome = c.run([&] { return Store(image, SamplePath(blocked)); });
+        if (!outcome) {
+            std::printf("[ SKIPPED  ] %s: cannot be made here\n", c.name);
+            continue;
+        }
+        EXPECT_TRUE(outcome->blockedFailed);
+        EXPECT_TRUE(outcome->othersStored);
+        EXPECT_EQ(CountRows("Log_head", "Names = '" + blocked.names + "'"), 0);
+        EXPECT_EQ(CountRows("Log_head", "Names = '" + other.names + "'"), 1);
+        ExpectSampleFile(other);
+        QFile after(SamplePath(blocked));
+        EXPECT_EQ(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
+        EXPECT_EQ(QDir(blockedFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({blocked.names + ".Dat"}));  // nothing left beside it
+    }
+    QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x7777));
+}
+
+TEST_F(TrendStorage, ADownloadWhoseCommitFailsLeavesNoSampleFile)
+{
+    ImageBuilder b;
+    b.AddIntervalLog(LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
+    b.AddIntervalLog(LogAt({19, 6, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}}));
+    clsIntervals logs;
+    logs.ReadBinaryImage(b.Image());
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);
+        // A deferred foreign key, broken by the second log's row, fails the download's commit.
+        conn.Execute("PRAGMA foreign_keys = ON; CREATE TABLE Parent (Id INTEGER PRIMARY KEY);"
+                     "CREATE TABLE Child (P INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED);"
+                     "CREATE TRIGGER Breaks AFTER INSERT ON Log_head WHEN NEW.Dates LIKE '2019-06%' "
+                     "BEGIN INSERT INTO Child VALUES (7); END");
+        EXPECT_EQ(logs.UpdateAll(conn), 2);
+    }
+    EXPECT_FALSE(logs.FailLine().isEmpty());
+    EXPECT_EQ(CountRows("Log_head"), 0);
+    EXPECT_EQ(DataFolderEntries(), QStringList());  // neither file nor folder of the stored-then-dropped logs
 }
 
 TEST_F(TrendStorage, SamplingModeLogs)
@@ -164,15 +297,23 @@ TEST_F(TrendStorage, SamplingModeLogs)
     // The same start as the first, but an ordinary interval log: another log.
     IntervalLogPlan twin = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 1)}});
     twin.end = std::array<int, 6>{19, 5, 1, 8, 2, 0};
+    // Still recording in a month of its own: no trailer yet, so not stored.
+    IntervalLogPlan running = LogAt({19, 7, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
+    running.sampling = true;
+    running.trailer = false;
     const ExpectedLog e = b.AddIntervalLog(kept);
-    b.AddIntervalLog(markersOnly);
+    const ExpectedLog unkept = b.AddIntervalLog(markersOnly);
     b.AddIntervalLog(twin);
+    const ExpectedLog unfinished = b.AddIntervalLog(running);
     clsIntervals logs;
     ParseAndStore(b.Image(), logs);
     for (const auto& r : logs)
         EXPECT_FALSE(r->Error());
     EXPECT_EQ(CountRows("Log_head", "Types = 9"), 1);
     EXPECT_EQ(CountRows("Log_head", "Types = 1"), 1);
+    // A log that is not stored leaves no sample file and no folder.
+    EXPECT_FALSE(QFileInfo::exists(SamplePath(unkept)));
+    EXPECT_FALSE(QFileInfo::exists(QDir(dataFolder_).filePath(unfinished.folderYear + "/" + unfinished.folderMonth)));
     // The start moved to the end minus one interval, after the event was stamped.
     EXPECT_EQ(logs.Item(1)->Head().Dates, e.dates);
 
