@@ -1,6 +1,6 @@
 # zl4_library(<target> [DEPS <targets...>])
 # One library per source folder: every .cpp/.h/.qrc in the folder (not below it) belongs to it,
-# so adding a file needs no edit here. A folder without sources yields an INTERFACE library.
+# so adding a file needs no edit here. A folder exists only once it holds code.
 # Include paths are rooted at src/ ("core/modMain.h").
 function(zl4_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -13,19 +13,16 @@ function(zl4_library name)
       set(has_cpp TRUE)
     endif()
   endforeach()
-  if(has_cpp)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  if(NOT has_cpp)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} holds no .cpp file: add the folder with its code")
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 
-# zl4_subdir_tests(<folder> DEPS ...): the tests of tests/<folder>, if that folder has any.
+# zl4_subdir_tests(<folder> DEPS ...): the tests of tests/<folder>.
 # The folder may hold its own CMakeLists.txt instead, for extra set-up.
 function(zl4_subdir_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -34,10 +31,12 @@ function(zl4_subdir_tests folder)
     add_subdirectory(${folder})
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "tests/${folder} holds no tests: add its line with its first test")
   endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  list(APPEND srcs ${headers})
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${srcs})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
