@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-ui::Answer TestReportUi::MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
+ui::Answer TestReportUi::MessageBox(QWidget*, const QString& text, const QString& title, ui::Icon,
                                     ui::Buttons buttons)
 {
     Line(QStringLiteral("message\t%1\t%2").arg(title, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    return RecordingUi::MessageBox(parent, text, title, icon, buttons);
+    return ui::FirstButton(buttons);
 }
 
 void TestReportUi::Line(const QString& line)

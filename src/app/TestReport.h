@@ -1,20 +1,30 @@
 // A report for tests that start the real program (ZL4_TEST_REPORT names the file): every
 // message box is written there instead of shown (answered with its default button), and so
-// is each page that becomes visible and the window caption. Without the variable nothing of
-// this is active.
+// is each page that becomes visible and the window caption. No other dialog opens: file
+// dialogs read as cancelled, no font or colour is chosen, the clipboard stays inside the
+// program. Without the variable nothing of this is active.
 #pragma once
 
-#include "platform/ui/RecordingUi.h"
+#include "platform/ui/Ui.h"
 
 #include <QString>
 
-class TestReportUi : public ui::RecordingUi {
+class TestReportUi : public ui::Services {
 public:
     explicit TestReportUi(QString path) : path_(std::move(path)) {}
     ui::Answer MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
                           ui::Buttons buttons) override;
+    QString OpenFileName(QWidget*, const ui::FileRequest&) override { return {}; }
+    QString SaveFileName(QWidget*, const ui::FileRequest&) override { return {}; }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    void SetClipboardText(const QString& text) override { clipboardText_ = text; }
+    QString ClipboardText() override { return clipboardText_; }
+    void SetClipboardImage(const QImage&) override {}
+    void Beep() override {}
     void Line(const QString& line);
 
 private:
     QString path_;
+    QString clipboardText_;
 };

@@ -3,6 +3,7 @@
 // nothing new, a block time-out repeated once, the cable pulled during a download, and the
 // automatic mode.
 #include "support/ImageBuilder.h"
+#include "support/RecordingUi.h"
 #include "support/SimProcess.h"
 
 #include "core/Database.h"
@@ -13,7 +14,6 @@
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/db/Sqlite.h"
-#include "platform/ui/RecordingUi.h"
 
 #include <QCoreApplication>
 #include <QDir>

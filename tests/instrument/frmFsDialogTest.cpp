@@ -1,6 +1,6 @@
 #include "core/modMain.h"
 #include "instrument/frmFsDialog.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <QFile>
 #include <QLabel>

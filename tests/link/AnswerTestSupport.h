@@ -6,7 +6,7 @@
 
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
-#include "platform/serial/FakeSerialControl.h"
+#include "support/FakeSerialControl.h"
 
 #include <QLocale>
 #include <functional>

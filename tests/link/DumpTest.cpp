@@ -4,7 +4,7 @@
 
 #include "link/DumpListing.h"
 #include "link/frmUpload.h"
-#include "platform/serial/InfraredControl.h"
+#include "support/FakeInfraredControl.h"
 
 #include <QDir>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
-#include "platform/serial/FakeSerialControl.h"
-#include "platform/serial/InfraredControl.h"
+#include "support/FakeInfraredControl.h"
+#include "support/FakeSerialControl.h"
 
 #include <QRegularExpression>
 #include <QTimer>

@@ -4,7 +4,7 @@
 #include "LinkTestSupport.h"
 
 #include "instrument/clsInstrument.h"
-#include "platform/serial/FakeSerialControl.h"
+#include "support/FakeSerialControl.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "link/modAddLib.h"
 
 #include "core/Settings.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Message boxes, file, font and colour dialogs, the clipboard and the beep, behind one
-// interface. Windows call ui::Current(); tests install a RecordingUi (ui::ScopedUi) that
-// answers from a script and records what was asked, so no dialog ever blocks a test.
+// interface. Windows call ui::Current(); tests install services of their own (ui::ScopedUi)
+// that answer from a script and record what was asked, so no dialog ever blocks a test.
 #pragma once
 
 #include <QColor>
@@ -17,6 +17,12 @@ namespace ui {
 enum class Icon { None, Information, Warning, Critical, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+
+// The answer of a box's first button (Ok or Yes): what a box without a user to ask answers.
+constexpr Answer FirstButton(Buttons buttons)
+{
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+}
 
 // One file dialog request. The filter is written as the original's "Text|*.ext|Text|*.ext|"
 // pairs; filterIndex counts from 1, as the Parts give it.

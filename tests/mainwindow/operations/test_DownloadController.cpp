@@ -6,7 +6,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/DownloadController.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "mainwindow/operations/OptionChecks.h"
 #include "mainwindow/operations/SetCommands.h"
 #include "platform/grid/GridModel.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "platform/ui/RecordingUi.h"
 #include "platform/ui/Ui.h"
+#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/RecordingUi.h"
+#include "support/RecordingUi.h"
 
 namespace ui {
 
@@ -11,7 +11,7 @@ Answer RecordingUi::MessageBox(QWidget*, const QString& text, const QString& tit
         answers.pop_front();
         return answer;
     }
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+    return FirstButton(buttons);
 }
 
 QString RecordingUi::OpenFileName(QWidget*, const FileRequest& request)

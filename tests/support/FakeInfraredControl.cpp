@@ -1,4 +1,4 @@
-#include "platform/serial/InfraredControl.h"
+#include "support/FakeInfraredControl.h"
 
 #include <QFile>
 
