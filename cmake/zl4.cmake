@@ -1,9 +1,13 @@
-# zl4_library(<target> [DEPS <targets...>])
+# zl4_library(<target> [PUBLIC <targets...>] [PRIVATE <targets...>])
 # One library per source folder: every .cpp/.h/.qrc in the folder (not below it) belongs to it,
 # so adding a file needs no edit here. A folder exists only once it holds code.
-# Include paths are rooted at src/ ("core/modMain.h").
+# Include paths are rooted at src/ ("core/modMain.h"). A dependency whose headers the folder's
+# own headers include is PUBLIC (its users see its types); every other one is PRIVATE.
 function(zl4_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zl4_library(${name}): name each dependency under PUBLIC or PRIVATE")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
@@ -18,9 +22,20 @@ function(zl4_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
+# zl4_executable(<target> PRIVATE <targets...>): the program of a folder, from all its sources.
+function(zl4_executable name)
+  cmake_parse_arguments(ARG "" "" "PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zl4_executable(${name}): name the dependencies under PRIVATE")
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+endfunction()
 
 # zl4_subdir_tests(<folder> DEPS ...): the tests of tests/<folder>.
 # The folder may hold its own CMakeLists.txt instead, for extra set-up.

@@ -3,7 +3,7 @@
 #include "core/Vb.h"
 
 #include <QFont>
-#include <QWidget>
+#include <QSize>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -281,15 +281,9 @@ void CopyFont(QFont& target, const QFont& source)
     target.setWeight(source.weight());
 }
 
-void GetClientSizeTwips(const QWidget* window, int32_t& width, int32_t& height)
+void GetClientSizeTwips(const QSize& client, int32_t& width, int32_t& height)
 {
     constexpr double kTwipsPerPixel = 15.0;
-    if (window == nullptr) {
-        width = 0;
-        height = 0;
-        return;
-    }
-    const QRect client = window->contentsRect();
     width = vb::CLng(client.width() * kTwipsPerPixel);
     height = vb::CLng(client.height() * kTwipsPerPixel);
 }

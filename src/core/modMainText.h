@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class QFont;
-class QWidget;
+class QSize;
 
 namespace modMain {
 
@@ -83,7 +83,8 @@ void SplitParenNumber(const QString& text, QString& rest, QString& number);
 
 // Copies bold, italic, family, size, strike-out, underline and weight.
 void CopyFont(QFont& target, const QFont& source);
-// The client area of a window in twips (15 per pixel), rounded halves to even.
-void GetClientSizeTwips(const QWidget* window, int32_t& width, int32_t& height);
+// The client area of a window (its contentsRect().size() in pixels) in twips (15 per pixel),
+// rounded halves to even. It takes the size, not the window, so that core needs no widgets.
+void GetClientSizeTwips(const QSize& client, int32_t& width, int32_t& height);
 
 }  // namespace modMain

@@ -4,7 +4,7 @@
 #include "QtPrinters.h"
 
 #include <QFont>
-#include <QWidget>
+#include <QSize>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -159,10 +159,8 @@ TEST(Windows, CopyFontAndClientSize)
     EXPECT_TRUE(target.underline());
     EXPECT_EQ(target.pointSizeF(), 11.0);
 
-    QWidget w;
-    w.resize(200, 100);
     int32_t width = 0, height = 0;
-    GetClientSizeTwips(&w, width, height);
+    GetClientSizeTwips(QSize(200, 100), width, height);
     EXPECT_EQ(width, 3000);
     EXPECT_EQ(height, 1500);
 }

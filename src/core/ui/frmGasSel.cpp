@@ -1,4 +1,4 @@
-#include "core/frmGasSel.h"
+#include "core/ui/frmGasSel.h"
 
 #include "core/modGasCommon.h"
 

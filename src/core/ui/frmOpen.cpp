@@ -1,4 +1,4 @@
-#include "core/frmOpen.h"
+#include "core/ui/frmOpen.h"
 
 #include "core/CommandLine.h"
 #include "core/modMain.h"
