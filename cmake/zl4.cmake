@@ -2,7 +2,9 @@
 # One library per source folder: every .cpp/.h/.qrc in the folder (not below it) belongs to it,
 # so adding a file needs no edit here. A folder exists only once it holds code.
 # Include paths are rooted at src/ ("core/modMain.h"). A dependency whose headers the folder's
-# own headers include is PUBLIC (its users see its types); every other one is PRIVATE.
+# own headers include is PUBLIC (its users see its types); every other one is PRIVATE. The
+# layering test (cmake/CheckLayers.cmake) holds each include to these lists, and the lists to
+# the layer order of cmake/Layers.cmake.
 function(zl4_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -23,6 +25,7 @@ function(zl4_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  zl4_record_folder(${name} LIBRARY "${ARG_PUBLIC}" "${ARG_PRIVATE}")
 endfunction()
 
 # zl4_executable(<target> PRIVATE <targets...>): the program of a folder, from all its sources.
@@ -35,7 +38,49 @@ function(zl4_executable name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+  zl4_record_folder(${name} PROGRAM "" "${ARG_PRIVATE}")
 endfunction()
+
+# Notes the folder of a target of src/ and the targets it links, for zl4_write_folder_table.
+function(zl4_record_folder target kind public private)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY ZL4_FOLDERS ${folder})
+  if(kind STREQUAL "PROGRAM")
+    set_property(GLOBAL APPEND PROPERTY ZL4_PROGRAMS ${folder})
+  endif()
+  set_property(GLOBAL PROPERTY ZL4_FOLDER_OF_${target} ${folder})
+  set_property(GLOBAL PROPERTY ZL4_PUBLIC_TARGETS_${folder} ${public})
+  set_property(GLOBAL PROPERTY ZL4_PRIVATE_TARGETS_${folder} ${private})
+endfunction()
+
+# zl4_write_folder_table(<file>): once every folder of src/ is added, writes the folders and,
+# per folder, the folders it links PUBLIC and PRIVATE (ZL4_FOLDERS, ZL4_PUBLIC_<folder>,
+# ZL4_PRIVATE_<folder>) for the layering test, and the folders that build a program rather than
+# a library (ZL4_PROGRAMS). Targets from outside src/ (Qt, SQLite) are left out.
+function(zl4_write_folder_table file)
+  get_property(folders GLOBAL PROPERTY ZL4_FOLDERS)
+  get_property(programs GLOBAL PROPERTY ZL4_PROGRAMS)
+  set(text "# Written by zl4_write_folder_table (cmake/zl4.cmake) from the folders' CMakeLists.txt.\n")
+  string(APPEND text "set(ZL4_FOLDERS \"${folders}\")\n")
+  string(APPEND text "set(ZL4_PROGRAMS \"${programs}\")\n")
+  foreach(folder ${folders})
+    foreach(kind PUBLIC PRIVATE)
+      get_property(targets GLOBAL PROPERTY ZL4_${kind}_TARGETS_${folder})
+      set(deps "")
+      foreach(target ${targets})
+        get_property(dep GLOBAL PROPERTY ZL4_FOLDER_OF_${target})
+        if(dep)
+          list(APPEND deps ${dep})
+        elseif(target MATCHES "^zl4")
+          message(FATAL_ERROR "src/${folder} links ${target}, which is no library of src/")
+        endif()
+      endforeach()
+      string(APPEND text "set(ZL4_${kind}_${folder} \"${deps}\")\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()
+
 
 # zl4_subdir_tests(<folder> DEPS ...): the tests of tests/<folder>.
 # The folder may hold its own CMakeLists.txt instead, for extra set-up.

@@ -1,0 +1,21 @@
+# The layers of src/, lowest first. A folder includes only from itself and from the folders it
+# links (PUBLIC or PRIVATE in its CMakeLists.txt), and it links only folders of lower layers;
+# the folders of one layer are independent of each other. The layering test
+# (cmake/CheckLayers.cmake) refuses an include or a link that breaks this.
+#
+# Coming folders take their places here as they get code: logs/events, logs/history,
+# logs/settingchange and logs/snapshot beside logs/trend; graph above them; mainwindow/library,
+# mainwindow/detail, mainwindow/dataview and mainwindow/export above mainwindow/operations, in
+# that order; then popup and printing; platform/print beside the other platform folders.
+set(ZL4_LAYERS
+  "platform/db platform/serial platform/grid platform/ui"
+  "core"
+  "core/ui"
+  "instrument"
+  "link"
+  "logs"
+  "logs/trend"
+  "mainwindow/shell"
+  "mainwindow/operations"
+  "app")
+
