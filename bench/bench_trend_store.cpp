@@ -6,6 +6,7 @@
 #include "logs/trend/clsIntervals.h"
 #include "platform/db/Sqlite.h"
 #include "support/ImageBuilder.h"
+#include "support/LocaleGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,7 +232,7 @@ BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QLocale::setDefault(QLocale::c());
+    const LocaleGuard cLocale(QLocale::c());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/modMain.h"
 #include "support/FileSizeLimit.h"
+#include "support/LocaleGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +47,9 @@ protected:
     {
         modMain::SetPasswordHashCost(modMain::PasswordHashCost::Minimum);
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::system());
         modMain::SetMessageLanguageOverride({});
         modMain::SetPasswordHashCost(modMain::PasswordHashCost::Interactive);
     }
@@ -114,6 +113,7 @@ protected:
         return s;
     }
 
+    LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
     QTemporaryDir dir;
 };
 
@@ -272,7 +272,7 @@ TEST_F(SettingsTest, WrittenFormsOfSpecialValues)
 
 TEST_F(SettingsTest, DecimalCommaLocaleWritesAndReadsCommasAndStillReadsPoints)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard comma(QLocale::German, QLocale::Germany);
     const modMain::Settings written = EverythingChanged();
     const QString text = modMain::SettingsFileText(written, kWritten);
     EXPECT_TRUE(text.contains("Prt Width\t2,5\t3\r\n"));

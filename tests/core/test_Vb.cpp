@@ -1,6 +1,6 @@
 #include "core/Vb.h"
 
-#include "core/LocaleGuard.h"
+#include "support/LocaleGuard.h"
 
 #include "QtPrinters.h"
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "core/VbDate.h"
 
-#include "LocaleGuard.h"
 #include "QtPrinters.h"
+#include "support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 

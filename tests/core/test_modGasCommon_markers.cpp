@@ -1,8 +1,8 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 
-#include "LocaleGuard.h"
 #include "QtPrinters.h"
+#include "support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "core/modMainText.h"
 
-#include "LocaleGuard.h"
 #include "QtPrinters.h"
+#include "support/LocaleGuard.h"
 
 #include <QFont>
 #include <QSize>

@@ -2,7 +2,7 @@
 
 #include "instrument/clsInstrument.h"
 
-#include "core/LocaleGuard.h"
+#include "support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 

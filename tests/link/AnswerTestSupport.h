@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "support/FakeSerialControl.h"
+#include "support/LocaleGuard.h"
 
 #include <QLocale>
 #include <functional>
@@ -18,7 +19,6 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         link.SetLogFolder(dir.path());
         link.SetTimerEnabled(false);
         link.SetTimeout(1);
@@ -34,7 +34,6 @@ public:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         modMain::SetReportedModelName(QStringLiteral("ZL-4"));
     }
 
@@ -59,6 +58,7 @@ public:
     }
     int LogCount(const QString& line) const { return int(LogEntries(link).count(line)); }
 
+    LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
     QTemporaryDir dir;
     serial::FakeSerialControl* port = new serial::FakeSerialControl;
     uclZmif link{nullptr, port};

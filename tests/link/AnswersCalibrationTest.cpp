@@ -96,12 +96,9 @@ TEST(AnswersCalibration, Table)
     });
 }
 
-TEST(AnswersCalibration, ResultReadingsFollowTheDecimalComma)
+TEST_F(AnswerTest, CalibrationResultReadingsFollowTheDecimalComma)
 {
-    RunAnswerCases({
-        {"12.5 under a comma locale",
-         [](clsInstrument&) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); },
-         "SO,R,190315140530,12.5,1", true,
-         [](I i, L) { EXPECT_FLOAT_EQ(i.CalibBefore(0), 12.5f); }},
-    });
+    const LocaleGuard comma(QLocale::German, QLocale::Germany);
+    EXPECT_TRUE(Answer("SO,R,190315140530,12.5,1"));
+    EXPECT_FLOAT_EQ(inst.CalibBefore(0), 12.5f);
 }

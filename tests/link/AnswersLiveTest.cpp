@@ -34,7 +34,7 @@ TEST_F(AnswerTest, LiveReadingsRaiseDenstyInOrder)
 
 TEST_F(AnswerTest, LiveReadingsReadThePointUnderACommaLocale)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleGuard comma(QLocale::German, QLocale::Germany);
     EXPECT_TRUE(Answer("DN,R,20.9,0,0,0,0"));
     EXPECT_FLOAT_EQ(inst.LimitValue(0), 20.9f);
 }

@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "platform/serial/SerialControl.h"
+#include "support/LocaleGuard.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QFile state(dir.filePath(QStringLiteral("instrument.state")));
         ASSERT_TRUE(state.open(QIODevice::WriteOnly));
         state.write(kState);
@@ -96,6 +96,7 @@ protected:
         return raised;
     }
 
+    LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
     QTemporaryDir dir;
     SimProcess sim;
     uclZmif link;

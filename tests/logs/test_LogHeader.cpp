@@ -1,5 +1,7 @@
 #include "logs/LogHeader.h"
 
+#include "support/LocaleGuard.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -129,7 +131,7 @@ TEST(LogHeaderReader, UpperLimitsFollowThePresentGases)
 
 TEST(LogHeaderNames, FileKeyAndFolder)
 {
-    QLocale::setDefault(QLocale::c());
+    const LocaleGuard cLocale(QLocale::c());
     const OleDate start = OleDateFromParts(2019, 5, 5, 14, 3, 9);
     EXPECT_EQ(FileKey("iv", start, "AB123"), "iv05140309_AB123");
     EXPECT_EQ(FolderIdOf(start).left(2), "05");

@@ -7,6 +7,7 @@
 #include "platform/db/Sqlite.h"
 #include "support/FolderEntries.h"
 #include "support/ImageBuilder.h"
+#include "support/LocaleGuard.h"
 
 #include <QDir>
 #include <QLocale>
@@ -17,7 +18,6 @@ class TrendFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
         ASSERT_TRUE(dir_.isValid());
         dataFolder_ = dir_.filePath("Data");
         QDir().mkpath(dataFolder_);
@@ -65,6 +65,7 @@ protected:
     // Every file and folder under the data folder, hidden ones included, relative to it.
     QStringList DataFolderEntries() const { return testsupport::FolderEntries(dataFolder_); }
 
+    LocaleGuard locale_{QLocale::c()};
     QTemporaryDir dir_;
     QString dataFolder_;
     QString dbPath_;

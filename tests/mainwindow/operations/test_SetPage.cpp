@@ -10,6 +10,7 @@
 #include "mainwindow/operations/OptionChecks.h"
 #include "mainwindow/operations/SetCommands.h"
 #include "platform/grid/GridModel.h"
+#include "support/LocaleGuard.h"
 #include "support/RecordingUi.h"
 
 #include <QLocale>
@@ -68,13 +69,13 @@ class SetPageFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
         modMain::OperationMode = 0;
         MakeInstrument(instrument);
     }
     void TearDown() override { modMain::SetMessageLanguageOverride(QString()); }
 
+    LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
     clsInstrument instrument;
     fakes::FakeLink link;
     fakes::FakeHost host;

@@ -1,0 +1,16 @@
+#pragma once
+// Pins the default locale (the "user's locale" of the number helpers) for one scope and puts
+// the previous one back at its end, so no test leaves its locale to the next.
+#include <QLocale>
+
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& locale) : m_previous(QLocale()) { QLocale::setDefault(locale); }
+    LocaleGuard(QLocale::Language language, QLocale::Territory territory) : LocaleGuard(QLocale(language, territory)) {}
+    ~LocaleGuard() { QLocale::setDefault(m_previous); }
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+private:
+    QLocale m_previous;
+};
