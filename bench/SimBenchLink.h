@@ -1,17 +1,14 @@
 #pragma once
-// A link connected to the simulated instrument in this process, over a pseudo-terminal and the
-// real serial control, that measures the program's own time per request: the gap from the last
-// byte of an answer leaving the simulator to the first byte of the next request arriving there.
-// The simulator runs on the same event loop, so both clocks are one.
+// The link on a pseudo-terminal (the tests' PtyLink) served by the simulated instrument in this
+// process, measuring the program's own time per request: the gap from the last byte of an
+// answer leaving the simulator to the first byte of the next request arriving there. The
+// simulator runs on the same event loop, so both clocks are one.
 #include "SimEngine.h"
 #include "SimPty.h"
 
-#include "instrument/clsInstrument.h"
-#include "link/uclZmif.h"
-#include "platform/serial/SerialControl.h"
+#include "support/SimLink.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,16 +34,11 @@ struct SimBenchLink {
             }
             sim.receive(bytes);
         });
-        link.SetLogFolder(dir.path());
-        link.SetInstrument(&inst);
-        link.SetRetry(3);
-        link.SetTimeout(3);
-        link.SerialControl().setPortName(pty.devicePath());
-        link.SetSerialComm(true);
-        link.SetHandshaking(2);
-        link.SetSettings(QStringLiteral("921600,n,8,1"));
-        link.SetPortOpen(true);
-        link.WaitWhile([this] { return !(link.Connected() && link.Status() == uclZmif::StDone); });
+        if (!ptyLink.OpenPort(pty.devicePath())) {
+            state.SkipWithError("the port did not open");
+            return false;
+        }
+        link.Engine().WaitWhile([this] { return !ptyLink.Ready(); });
         gaps.clear();
         answerSentAt = -1;
         return true;
@@ -60,14 +52,15 @@ struct SimBenchLink {
         state.counters["median_us"] = gaps[gaps.size() / 2];
         state.counters["p90_us"] = gaps[gaps.size() * 9 / 10];
     }
-    ~SimBenchLink() { link.SetPortOpen(false); }
 
-    QTemporaryDir dir;
     zl4sim::SimPty pty;
     zl4sim::SimEngine sim;
     QElapsedTimer clock;
     qint64 answerSentAt = -1;
     std::vector<double> gaps;
-    uclZmif link;
-    clsInstrument inst;
+    // The program's 100 ms engine tick; Timeout 3.
+    PtyLink ptyLink{3, 0};
+    uclZmif& link = ptyLink.link;
+    clsInstrument& inst = ptyLink.inst;
+    QTemporaryDir& dir = ptyLink.dir;
 };

@@ -22,9 +22,8 @@ static void BM_FetchImage(benchmark::State& state)
     qint64 fetchNs = 0;
     int fetches = 0;
     for (auto _ : state) {
-        QString p = path;
         const qint64 start = b.clock.nsecsElapsed();
-        if (!b.link.GetBinDump(p, 0, 511)) {
+        if (!b.link.Transfer().GetBinDump(path, 0, 511)) {
             state.SkipWithError("transfer failed");
             break;
         }

@@ -17,7 +17,7 @@ static void BM_ReadWholeInstrument(benchmark::State& state)
     int requests = 0;
     for (auto _ : state) {
         const int before = b.sim.requestCount();
-        if (!b.link.GetInstrument(&b.inst)) {
+        if (!b.link.GetInstrument(b.inst)) {
             state.SkipWithError("read failed");
             break;
         }

@@ -5,74 +5,25 @@
 //
 // Reported counters: median_us and p90_us of that gap (target: median under 1 ms).
 #include "BenchMain.h"
-#include "SimEngine.h"
-#include "SimPty.h"
-
-#include "instrument/clsInstrument.h"
-#include "link/uclZmif.h"
-#include "platform/serial/SerialControl.h"
+#include "SimBenchLink.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <vector>
 
 static void BM_AnswerToNextRequest(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    zl4sim::SimPty pty;
-    if (!pty.open()) {
-        state.SkipWithError("no pseudo-terminal");
+    SimBenchLink b;
+    if (!b.Open(state))
         return;
-    }
-    zl4sim::SimEngine sim;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 answerSentAt = -1;
-    std::vector<double> gaps;
-    sim.setSink([&](const QByteArray& bytes) {
-        pty.write(bytes);
-        answerSentAt = clock.nsecsElapsed();
-    });
-    QObject::connect(&pty, &zl4sim::SimPty::received, [&](const QByteArray& bytes) {
-        if (answerSentAt >= 0) {
-            gaps.push_back(double(clock.nsecsElapsed() - answerSentAt) / 1000.0);
-            answerSentAt = -1;
-        }
-        sim.receive(bytes);
-    });
-
-    uclZmif link;
-    clsInstrument inst;
-    link.SetLogFolder(dir.path());
-    link.SetInstrument(&inst);
-    link.SetRetry(3);
-    link.SetTimeout(3);
-    link.SerialControl().setPortName(pty.devicePath());
-    link.SetSerialComm(true);
-    link.SetHandshaking(2);
-    link.SetSettings(QStringLiteral("921600,n,8,1"));
-    link.SetPortOpen(true);
-    link.WaitWhile([&] { return !(link.Connected() && link.Status() == uclZmif::StDone); });
-    gaps.clear();
-
+    LinkEngine& engine = b.link.Engine();
     for (auto _ : state) {
-        if (link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading) != uclZmif::StDone) {
+        if (engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading) != LinkEngine::StDone) {
             state.SkipWithError("exchange failed");
             break;
         }
     }
     // The gap after the last answer is measured by one more request.
-    link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading);
-    if (!gaps.empty()) {
-        std::sort(gaps.begin(), gaps.end());
-        state.counters["median_us"] = gaps[gaps.size() / 2];
-        state.counters["p90_us"] = gaps[gaps.size() * 9 / 10];
-    }
-    link.SetPortOpen(false);
+    engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading);
+    b.Report(state);
 }
 BENCHMARK(BM_AnswerToNextRequest)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -1,25 +1,48 @@
 #pragma once
 // The answer parser's dispatch: one rule per code key ("RC,R"), each a small function over an
-// AnswerContext that offers the tokens, the conversions the rules share and the parts of the
-// link they may change. A conversion that fails throws AnswerFailure; the parser then returns
-// the result as the rule left it (values stored before stay stored).
+// AnswerContext that offers the answer (its tokens and the conversions the rules share) and
+// what a rule may touch besides: the instrument being filled, the frame the answer replies to,
+// the communication log and the results the link reads back. A conversion that fails throws
+// AnswerFailure; the parser then returns the result as the rule left it (values stored before
+// stay stored).
 #include "core/Vb.h"
 #include "core/clsToken.h"
 
 #include <QChar>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class clsInstrument;
-class uclZmif;
+class DumpListing;
+class SerialLog;
+
+// What answers report to the link besides the values they store in the instrument. The engine
+// owns one; the link's parts read what concerns them.
+struct AnswerResults {
+    // Kept until the next answer of their kind.
+    bool completionAck = false; // the last completion poll: the instrument has finished
+    QString zeroResult;         // the zero calibration's result, one character per gas
+    QString spanResult;         // the span calibration's result, one character per gas
+    // Of the answer just parsed only: the model name of a connect answer, the live readings.
+    std::optional<QString> connectedModel;
+    std::optional<std::array<float, 5>> readings;
+    // The flash listing the "EF,R" answers add to (set by the image transfer).
+    DumpListing* listing = nullptr;
+};
 
 // Ends a rule at a failed conversion or a missing instrument.
 struct AnswerFailure {};
 
 class AnswerContext {
 public:
-    AnswerContext(uclZmif& link, QString& frame) : m_link(link), m_frame(frame) {}
+    AnswerContext(QString& frame, clsInstrument* instrument, const QString& sentFrame, const SerialLog& log,
+                  AnswerResults& results)
+        : m_frame(frame), m_instrument(instrument), m_sentFrame(sentFrame), m_log(log), m_results(results)
+    {
+    }
 
     // The frame as the parser left it (every CR replaced by ","; control characters kept).
     const QString& Frame() const { return m_frame; }
@@ -51,20 +74,22 @@ public:
 
     // --- what the rules store into ---
     clsInstrument& Instrument() const; // throws AnswerFailure when none is set
-    uclZmif& Link() const { return m_link; }
+    AnswerResults& Results() const { return m_results; }
+    // The frame this answer replies to.
+    const QString& SentFrame() const { return m_sentFrame; }
     void Log(const QString& text) const;
     // ACK answer: True when FirstDataChar is ACK, else logs "<<< Response error >>>".
     bool AckAnswer() const;
-    // Link members the parser owns.
-    void SetModelName(const QString& name) const;
-    int32_t LinkState() const;
-    void SetConnected() const;
-    void RaiseOnConnect() const;
+
+    // The parser's part: the cleaned answer cut into tokens (more than 51 throw).
+    void SetAnswer(QChar firstDataChar, const QString& payload);
 
 private:
-    friend class uclZmif;
-    uclZmif& m_link;
     QString& m_frame;
+    clsInstrument* m_instrument;
+    const QString& m_sentFrame;
+    const SerialLog& m_log;
+    AnswerResults& m_results;
     QChar m_firstDataChar;
     QString m_payload;
     clsToken m_tokens;

@@ -3,7 +3,6 @@
 #include "link/AnswerConversions.h"
 #include "link/AnswerRules.h"
 #include "link/ZmFrame.h"
-#include "link/uclZmif.h"
 
 #include "core/OleDate.h"
 #include "core/Vb.h"
@@ -27,11 +26,11 @@ bool ZeroPoll(AnswerContext& a)
 {
     const QString result = a.Trimmed(0);
     if (result.size() == 2) {
-        a.Link().SetZeroResult(result);
+        a.Results().zeroResult = result;
         return true;
     }
     if (a.FirstDataChar() == QChar(ZmFrame::SUB)) {
-        a.Link().SetZeroResult(QString());
+        a.Results().zeroResult.clear();
         return true;
     }
     return answers::ResponseError(a);
@@ -52,7 +51,7 @@ bool SpanDataRead(AnswerContext& a)
 bool SpanResult(AnswerContext& a)
 {
     const QString result = a.Trimmed(0);
-    a.Link().SetSpanResult(result.size() == 2 ? result : QString());
+    a.Results().spanResult = result.size() == 2 ? result : QString();
     return true;
 }
 

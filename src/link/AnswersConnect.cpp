@@ -1,29 +1,19 @@
 // Answers to connecting and committing: the connect answer "RC,R", the commit "DW", the
 // acknowledgements "XH,W" and "FB", and the version text "VN,R".
 #include "link/AnswerRules.h"
-#include "link/uclZmif.h"
 
-#include "core/modMain.h"
 #include "instrument/clsInstrument.h"
-
-namespace {
-constexpr int kTextConnectFinished = 5514;
-} // namespace
 
 // --- connecting and commit -------------------------------------------------------------------
 
 namespace {
 
+// The engine takes the model name and connects, unless it is connected already.
 bool ConnectAnswer(AnswerContext& a)
 {
     if (!a.Frame().contains(QLatin1String("ZL-4")))
         return false;
-    a.SetModelName(TrimBlanks(a.Payload()));
-    if (a.LinkState() == uclZmif::LinkConnected)
-        return true;
-    a.SetConnected();
-    a.RaiseOnConnect();
-    a.Log(modMain::LoadMessageOrEmpty(kTextConnectFinished));
+    a.Results().connectedModel = TrimBlanks(a.Payload());
     return true;
 }
 
@@ -34,7 +24,7 @@ bool AckAnswerRule(AnswerContext& a)
 
 bool CommitPoll(AnswerContext& a)
 {
-    a.Link().SetCompletionAck(a.FirstIsAck());
+    a.Results().completionAck = a.FirstIsAck();
     return true;
 }
 

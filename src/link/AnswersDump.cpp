@@ -2,14 +2,14 @@
 // bytes as hex digits; its lines join the listing that GetRomDump2 writes.
 #include "link/AnswerRules.h"
 #include "link/DumpListing.h"
-#include "link/uclZmif.h"
 
 namespace {
 bool FlashPieceAnswer(AnswerContext& ctx)
 {
     ctx.result = true;
     // A piece number that is not hexadecimal adds nothing; the answer still counts as taken.
-    ctx.Link().DumpList().AddPiece(ctx.Token(0), ctx.Token(1));
+    if (DumpListing* listing = ctx.Results().listing)
+        listing->AddPiece(ctx.Token(0), ctx.Token(1));
     return true;
 }
 } // namespace

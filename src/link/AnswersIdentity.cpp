@@ -2,7 +2,6 @@
 // and their 128-entry lists, the clock, and the numbers and checksums of the firmware.
 #include "link/AnswerConversions.h"
 #include "link/AnswerRules.h"
-#include "link/uclZmif.h"
 
 #include "core/OleDate.h"
 #include "core/Vb.h"
@@ -115,7 +114,7 @@ bool ClockRead(AnswerContext& a)
 // The instrument sends back the frame it received.
 bool ClockWrite(AnswerContext& a)
 {
-    if (a.Frame() == a.Link().LastFrame())
+    if (a.Frame() == a.SentFrame())
         return true;
     return answers::ResponseError(a);
 }

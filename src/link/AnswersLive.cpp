@@ -2,7 +2,6 @@
 // descriptions and gas library, and the instrument commands with their completion polls.
 #include "link/AnswerConversions.h"
 #include "link/AnswerRules.h"
-#include "link/uclZmif.h"
 
 #include "core/modGasCommon.h"
 #include "core/modMainText.h"
@@ -31,7 +30,7 @@ bool ReadingsRead(AnswerContext& a)
         values[size_t(i)] = modMain::TextToSingle(LiveReadingText(a.Token(i)));
         inst.SetLimitValue(i, values[size_t(i)]);
     }
-    emit a.Link().Densty(values[0], values[1], values[2], values[3], values[4]);
+    a.Results().readings = values; // the engine passes them on (Densty)
     return true;
 }
 
@@ -63,7 +62,7 @@ bool AckRule(AnswerContext& a)
 
 bool CompletionPoll(AnswerContext& a)
 {
-    a.Link().SetCompletionAck(a.FirstIsAck());
+    a.Results().completionAck = a.FirstIsAck();
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace ReadTable {
 
 constexpr int kSlots = 488;
 constexpr int kLastSlot = 486; // the walk covers slots 0..486
+constexpr int kLastIdentitySlot = 4; // slots 0..4: the serial numbers (GetRomNo)
 constexpr int kStationListSlot = 84;
 constexpr int kUserListSlot = 212;
 

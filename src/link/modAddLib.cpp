@@ -3,16 +3,20 @@
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "platform/serial/UsbConverterFinder.h"
-#include "platform/ui/Ui.h"
 
 namespace modAddLib {
+
+namespace {
+constexpr int kTextManyConverters = 20014;
+constexpr int kTextFinderErrorTitle = 20015;
+} // namespace
 
 void SetIrDASettings()
 {
     modMain::CurrentSettings.CommSettings = QStringLiteral("921600,n,8,1");
 }
 
-void FindUsbModulePort(const QString& identifier, const ConverterFinder& finder)
+void FindUsbModulePort(const QString& identifier, const CriticalMessage& critical, const ConverterFinder& finder)
 {
     const QStringList ports = finder ? finder(identifier) : serial::FindUsbConverterPorts(identifier);
     int16_t number = 0;
@@ -22,10 +26,8 @@ void FindUsbModulePort(const QString& identifier, const ConverterFinder& finder)
         bool ok = false;
         const int value = name.trimmed().toInt(&ok);
         number = ok && value > 0 && value <= 32767 ? int16_t(value) : 0;
-    } else if (ports.size() > 1) {
-        ui::Current().MessageBox(nullptr, modMain::LoadMessageOrEmpty(20014),
-                                 modMain::LoadMessageOrEmpty(20015), ui::Icon::Critical,
-                                 ui::Buttons::Ok);
+    } else if (ports.size() > 1 && critical) {
+        critical(modMain::LoadMessageOrEmpty(kTextManyConverters), modMain::LoadMessageOrEmpty(kTextFinderErrorTitle));
     }
     modMain::CurrentSettings.IrCommNum = number;
 }

@@ -12,8 +12,11 @@ void SetIrDASettings();
 
 // Asks the finder for the ports of the converters with this USB identifier
 // ("VID_10C4&PID_EA60"). Exactly one: modMain::CurrentSettings.IrCommNum becomes its number;
-// none: 0; more than one: a message box (text 20014, title 20015), then 0.
+// none: 0; more than one: `critical` shows text 20014 under title 20015 (the window side puts
+// them in a critical message box), then 0.
 using ConverterFinder = std::function<QStringList(const QString& identifier)>;
-void FindUsbModulePort(const QString& identifier, const ConverterFinder& finder = {});
+using CriticalMessage = std::function<void(const QString& text, const QString& title)>;
+void FindUsbModulePort(const QString& identifier, const CriticalMessage& critical,
+                       const ConverterFinder& finder = {});
 
 } // namespace modAddLib

@@ -1,12 +1,18 @@
 // A log download from end to end: the simulated instrument serves a built memory image over a
-// pseudo-terminal, the link fetches its 512 blocks into ZL4.DAT, hands the file to the trend
-// collections' readers, and their records are stored in ZL4.mdb and the sample files.
-#include "link/DumpTestSupport.h"
+// pseudo-terminal, the Download page's controller has the link fetch its 512 blocks into
+// ZL4.DAT and its store sequence hand the file to the trend collections' readers, and their
+// records are stored in ZL4.mdb and the sample files. The main window and its progress window
+// are the recording fakes of the controller's tests; the progress window itself is tested
+// against the link at the end.
+#include "mainwindow/operations/Fakes.h"
+#include "support/DumpTestSupport.h"
 #include "support/TrendFixture.h"
 
-#include "logs/trend/clsAlarms.h"
-#include "logs/trend/clsIntervals.h"
+#include "mainwindow/operations/DownloadController.h"
+#include "mainwindow/operations/frmUpload.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <set>
 
 using namespace imagetest;
@@ -51,34 +57,25 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TrendFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(StartRig());
-    }
-    void TearDown() override
-    {
-        StopRig();
-        TrendFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(StartSim());
+        modMain::OperationMode = 0;
+        // The transfer's messages go to the progress window as the main window relays them.
+        QObject::connect(&link, &uclZmif::DumpMessage, &link,
+                         [this](const QString& text) { controller.DumpMessage(text); });
     }
 
-    // What the main window does after the transfer: one collection per type, handed to
-    // ReadBinDump, then every record stored.
-    void ReadAndStore()
+    // The Download Logger Data command's work: the fetch and the stores.
+    bool DownloadLogData()
     {
-        clsIntervals intervals;
-        intervals.SetModelName(link.ModelName());
-        EXPECT_TRUE(link.ReadBinDump(imagePath, intervals));
-        clsAlarms alarms;
-        alarms.SetModelName(link.ModelName());
-        EXPECT_TRUE(link.ReadBinDump(imagePath, alarms));
-        EXPECT_EQ(intervals.Count(), int(builder.Expectation().intervals.size()));
-        EXPECT_EQ(alarms.Count(), int(builder.Expectation().alarms.size()));
-        for (const auto& r : intervals) {
-            r->Update();
-            EXPECT_FALSE(r->Error()) << r->FailLine().toStdString();
+        operations::StoreReport report;
+        const bool fetched = controller.DownloadLogData(&report);
+        if (fetched) {
+            EXPECT_EQ(report.outcome[size_t(operations::LogType::IntervalTrend)], operations::StoreOutcome::Stored);
+            EXPECT_EQ(report.outcome[size_t(operations::LogType::AlarmTrend)], operations::StoreOutcome::Stored);
+            EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5421))) << host.Texts().join('|').toStdString();
+            EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5426))) << host.Texts().join('|').toStdString();
         }
-        for (const auto& r : alarms) {
-            r->Update();
-            EXPECT_FALSE(r->Error()) << r->FailLine().toStdString();
-        }
+        return fetched;
     }
 
     void ExpectStored()
@@ -103,6 +100,11 @@ protected:
     }
 
     ImageBuilder builder;
+    fakes::FakeHost host;
+    fakes::FakeProgress progress{link};
+    operations::OperationGate gate;
+    operations::DownloadController controller{link, host, progress, gate, [this]() -> clsInstrument& { return inst; },
+                                              imagePath};
 };
 
 TEST_F(DownloadTest, AFetchedImageIsStoredOnceWithItsSampleFiles)
@@ -113,15 +115,13 @@ TEST_F(DownloadTest, AFetchedImageIsStoredOnceWithItsSampleFiles)
     ASSERT_NO_FATAL_FAILURE(ServeImage(image));
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
 
-    ASSERT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Done);
+    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
     EXPECT_EQ(ServedBlocks(), 512);
     EXPECT_EQ(ReadFile(imagePath), image);
-    ASSERT_NO_FATAL_FAILURE(ReadAndStore());
     ExpectStored();
 
     // A second download of the same memory stores nothing new.
-    ASSERT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Done);
-    ASSERT_NO_FATAL_FAILURE(ReadAndStore());
+    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
     ExpectStored();
 }
 
@@ -131,11 +131,12 @@ TEST_F(DownloadTest, ATimeOutInTheMiddleRepeatsTheTransferAndTheLogsAreStoredOnc
     ASSERT_NO_FATAL_FAILURE(ServeImage(image));
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
     // Block 200 lies inside the interval ring.
-    ASSERT_EQ(sim.Command(QStringLiteral("stall 200")), QStringLiteral("ok"));
-    ASSERT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Done);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("stall 200")));
+    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
     EXPECT_EQ(ServedBlocks(), 200 + 512);
+    EXPECT_TRUE(progress.labels.contains(QStringLiteral("One more time !")));
+    EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5466)));
     EXPECT_EQ(ReadFile(imagePath), image);
-    ASSERT_NO_FATAL_FAILURE(ReadAndStore());
     ExpectStored();
 }
 
@@ -145,9 +146,35 @@ TEST_F(DownloadTest, ACancelledTransferIsNotRepeated)
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
     QObject::connect(&link, &uclZmif::DumpMessage, &link, [this](const QString& text) {
         if (text == QLatin1String("Get log data 0100"))
-            link.SetCancel(true);
+            progress.PressCancel();
     });
-    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Cancelled);
+    EXPECT_FALSE(DownloadLogData());
     EXPECT_EQ(ServedBlocks(), 257);
-    EXPECT_FALSE(link.BinaryRetry());
+    EXPECT_FALSE(link.Engine().BinaryRetry());
+    EXPECT_FALSE(progress.labels.contains(QStringLiteral("One more time !")));
+    // A cancel is no failure; nothing is stored.
+    EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5466)));
+    EXPECT_EQ(CountRows("Log_Head"), 0);
+}
+
+class ProgressWindowTest : public DumpSimFixture {};
+
+TEST_F(ProgressWindowTest, ShowsTheBlocksAndItsCancelStopsTheTransfer)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    OpenAndConnect();
+    frmUpload window(1, &link, nullptr, QFont(), dir.path());
+    window.show();
+    QStringList shown;
+    QObject::connect(&link, &uclZmif::DumpMessage, &window, [&](const QString& text) {
+        window.SetProgressText(text); // as the main window relays it
+        shown.append(window.lblUpload()->text());
+        if (text == QLatin1String("Get log data 0040"))
+            window.cmdUpload()->click();
+    });
+    EXPECT_EQ(link.FetchBinDump(imagePath), DumpOutcome::Cancelled);
+    EXPECT_TRUE(window.Canceled());
+    EXPECT_EQ(shown.last(), QStringLiteral("Get log data 0040"));
+    EXPECT_EQ(ServedBlocks(), 0x41);
+    EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
 }

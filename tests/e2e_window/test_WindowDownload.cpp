@@ -9,9 +9,9 @@
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
-#include "link/frmUpload.h"
 #include "link/uclZmif.h"
 #include "mainwindow/operations/MainOperations.h"
+#include "mainwindow/operations/frmUpload.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/db/Sqlite.h"
 
@@ -64,7 +64,8 @@ protected:
         built = imagetest::StandardImage();
         imagePath = dir.filePath(QStringLiteral("served.dat"));
         ASSERT_TRUE(imagetest::WriteImageFile(imagePath, built.image));
-        ASSERT_TRUE(sim.Start({QStringLiteral("--image=") + imagePath})) << qPrintable(sim.ErrorText());
+        ASSERT_TRUE(sim.Start()) << qPrintable(sim.ErrorText());
+        ASSERT_TRUE(sim.Apply(QStringLiteral("image ") + imagePath));
         qputenv("ZL4_SERIAL_PORT", sim.PtyPath().toLocal8Bit());
     }
 
@@ -238,7 +239,7 @@ TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
 {
     StartWindow();
     ASSERT_TRUE(Connected()) << qPrintable(StatusText());
-    ASSERT_TRUE(sim.Command(QStringLiteral("stall 100")).startsWith(QLatin1String("ok")));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("stall 100")));
     window->download()->cmdDown[1]->click();
     ASSERT_TRUE(window->download()->cmdDown[2]->isEnabled());
     const int before = sim.RequestCount(QStringLiteral("EP,R"));
@@ -257,7 +258,7 @@ TEST_F(EndToEnd, TheCablePulledDuringADownloadEndsItAndStoresNothing)
     QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
         if (!pulled) {
             pulled = true;
-            sim.Command(QStringLiteral("pull"));
+            sim.Apply(QStringLiteral("pull"));
         }
     });
     window->download()->cmdDown[0]->click();

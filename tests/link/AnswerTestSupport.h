@@ -19,18 +19,18 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        link.SetLogFolder(dir.path());
-        link.SetTimerEnabled(false);
-        link.SetTimeout(1);
-        link.SetInstrument(&inst);
+        engine.SetLogFolder(dir.path());
+        engine.SetTimerEnabled(false);
+        engine.SetTimeout(1);
+        engine.SetInstrument(&inst);
         port->setOpen(true);
         port->setLines(serial::ModemCts | serial::ModemDsr);
-        link.SetRetry(1);
-        link.EngineTick();
+        engine.SetRetry(1);
+        engine.EngineTick();
         port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
-        ASSERT_TRUE(link.Connected());
+        ASSERT_TRUE(engine.Connected());
         QCoreApplication::processEvents();
-        link.SetRetry(0);
+        engine.SetRetry(0);
     }
     void TearDown() override
     {
@@ -45,10 +45,10 @@ public:
     // True when the answer was accepted.
     bool Answer(const QString& body)
     {
-        link.SetStatus(uclZmif::StReading);
-        link.DataSend(Frame("ZZ,R,"), true);
+        engine.SetStatus(LinkEngine::StReading);
+        engine.DataSend(Frame("ZZ,R,"), true);
         port->receive(Bytes(AnswerFrame(body)));
-        return link.Status() == uclZmif::StDone;
+        return engine.Status() == LinkEngine::StDone;
     }
     bool Answer(const char* body) { return Answer(QString::fromLatin1(body)); }
     // "XC,C," followed by a control character as the first data character.
@@ -61,7 +61,9 @@ public:
     LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
     QTemporaryDir dir;
     serial::FakeSerialControl* port = new serial::FakeSerialControl;
+    // The whole link: a case may read what the answer left for the calibration commands.
     uclZmif link{nullptr, port};
+    LinkEngine& engine = link.Engine();
     clsInstrument inst;
 };
 

@@ -11,12 +11,12 @@ TEST(AnswersCalibration, Table)
     RunAnswerCases({
         {"zero result with blanks", nullptr, "SZ,C, 01 ", true,
          [](I, L l) {
-             EXPECT_EQ(l.ZeroResult(), "01");
+             EXPECT_EQ(l.Engine().Results().zeroResult, "01");
              EXPECT_TRUE(l.ZeroStatus(0));
              EXPECT_FALSE(l.ZeroStatus(1));
          }},
         {"zero still busy (SUB)", nullptr, AnswerTest::WithFirst("SZ,C,", ZmFrame::SUB), true,
-         [](I, L l) { EXPECT_EQ(l.ZeroResult(), ""); }},
+         [](I, L l) { EXPECT_EQ(l.Engine().Results().zeroResult, ""); }},
         {"zero poll with neither", nullptr, "SZ,C,1", false,
          [](I, L l) { EXPECT_TRUE(LogEntries(l).contains("<<< Response error >>>")); }},
         {"zero start without ACK", nullptr, AnswerTest::WithFirst("SZ,W,", ZmFrame::NAK), false, nullptr},
@@ -33,7 +33,7 @@ TEST(AnswersCalibration, Table)
          }},
         {"span result of three characters", nullptr, "S1,W,123", true,
          [](I, L l) {
-             EXPECT_EQ(l.SpanResult(), "");
+             EXPECT_EQ(l.Engine().Results().spanResult, "");
              EXPECT_FALSE(l.SpanStatus(0));
          }},
         {"calibration groups", nullptr, "LQ,R,01,02,03,04,1F", true,

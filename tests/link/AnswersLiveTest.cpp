@@ -56,9 +56,9 @@ TEST(AnswersLive, Table)
              EXPECT_EQ(i.AnalogValue(15), 16);
          }},
         {"data clear poll with NAK", nullptr, AnswerTest::WithFirst("XC,C,", ZmFrame::NAK), true,
-         [](I, L l) { EXPECT_FALSE(l.CompletionAck()); }},
+         [](I, L l) { EXPECT_FALSE(l.Engine().Results().completionAck); }},
         {"defaults poll with ACK", nullptr, AnswerTest::WithFirst("UX,C,", ZmFrame::ACK), true,
-         [](I, L l) { EXPECT_TRUE(l.CompletionAck()); }},
+         [](I, L l) { EXPECT_TRUE(l.Engine().Results().completionAck); }},
         {"switch-off refused", nullptr, AnswerTest::WithFirst("RO,W,", ZmFrame::NAK), false,
          [](I, L l) { EXPECT_TRUE(LogEntries(l).contains("<<< Response error >>>")); }},
         {"gas info with an empty second channel raises no flag", nullptr,

@@ -1,14 +1,12 @@
 // The memory-image transfer, its dispatch to a log reader, the partial transfer and the flash
 // listing, against the simulated instrument on a pseudo-terminal.
-#include "DumpTestSupport.h"
+#include "LinkTestSupport.h"
+#include "support/DumpTestSupport.h"
 
 #include "link/DumpListing.h"
-#include "link/frmUpload.h"
 #include "support/FakeInfraredControl.h"
 
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,11 +33,10 @@ TEST_F(DumpTest, FetchesAll512BlocksIntoAFreshImage)
     WriteFile(imagePath, QByteArray(0x30000, char(0x11)));
     SignalRecorder messages(&link, &uclZmif::DumpMessage);
 
-    QString path = imagePath;
-    ASSERT_TRUE(link.GetBinDump(path, 0, 511));
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    ASSERT_TRUE(transfer.GetBinDump(imagePath, 0, 511));
+    EXPECT_EQ(link.Status(), LinkEngine::StDone);
     EXPECT_EQ(ReadFile(imagePath), PatternImage());
-    EXPECT_EQ(sim.Command(QStringLiteral("served")), QStringLiteral("ok 512"));
+    EXPECT_EQ(ServedBlocks(), 512);
 
     ASSERT_EQ(messages.count(), 2 + 512);
     EXPECT_EQ(messages.at(0).first().toString(), QStringLiteral("Initialize Local Image"));
@@ -63,14 +60,12 @@ TEST(DumpSwitchTest, TheSimulatorServesTheImageNamedOnItsCommandLine)
 {
     QTemporaryDir source;
     const QString served = source.filePath(QStringLiteral("image.bin"));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(served, DumpRig::PatternImage()));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(served, PatternImage()));
     DumpRig rig;
-    ASSERT_NO_FATAL_FAILURE(rig.StartRig({QStringLiteral("--image=") + served}));
+    ASSERT_NO_FATAL_FAILURE(rig.StartSim({QStringLiteral("--image=") + served}));
     ASSERT_NO_FATAL_FAILURE(rig.OpenAndConnect());
-    QString path = rig.imagePath;
-    EXPECT_TRUE(rig.link.GetBinDump(path, 0, 511));
-    EXPECT_EQ(ReadFile(path), DumpRig::PatternImage());
-    rig.StopRig();
+    EXPECT_TRUE(rig.transfer.GetBinDump(rig.imagePath, 0, 511));
+    EXPECT_EQ(ReadFile(rig.imagePath), PatternImage());
 }
 
 TEST_F(DumpTest, APartialRangeRewritesOnlyItsBlocks)
@@ -94,9 +89,8 @@ TEST_F(DumpTest, APartialRangeRewritesOnlyItsBlocks)
         const char before = c.existing ? 0x00 : char(0xFF);
         if (c.existing)
             WriteFile(imagePath, QByteArray(kImageSize, before));
-        sim.Command(QStringLiteral("reset"));
-        QString path = imagePath;
-        EXPECT_TRUE(link.GetBinDump(path, c.sb, c.eb));
+        sim.Apply(QStringLiteral("reset"));
+            EXPECT_TRUE(transfer.GetBinDump(imagePath, c.sb, c.eb));
         QByteArray expected(kImageSize, before);
         expected.replace(c.from, c.to - c.from, PatternImage().mid(c.from, c.to - c.from));
         EXPECT_EQ(ReadFile(imagePath), expected);
@@ -108,12 +102,11 @@ TEST_F(DumpTest, ATimeOutLeavesTheBlocksBeforeAndAsksForARepeat)
 {
     ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
     OpenAndConnect();
-    sim.Command(QStringLiteral("stall 100"));
-    QString path = imagePath;
-    EXPECT_FALSE(link.GetBinDump(path, 0, 511));
-    EXPECT_TRUE(link.BinaryRetry());
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::TimedOut);
-    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    sim.Apply(QStringLiteral("stall 100"));
+    EXPECT_FALSE(transfer.GetBinDump(imagePath, 0, 511));
+    EXPECT_TRUE(link.Engine().BinaryRetry());
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::TimedOut);
+    EXPECT_EQ(link.Status(), LinkEngine::StConnectedIdle);
     QByteArray expected(kImageSize, char(0xFF));
     expected.replace(0, 100 * 256, PatternImage().left(100 * 256));
     EXPECT_EQ(ReadFile(imagePath), expected);
@@ -128,27 +121,27 @@ TEST_F(DumpTest, ATimeOutInTheMiddleRepeatsTheTransferOnce)
     OpenAndConnect();
     struct Case {
         const char* stall;
-        uclZmif::DumpOutcome outcome;
+        DumpOutcome outcome;
         int served;
         int repeats;
     };
     const Case cases[] = {
-        {"stall 100", uclZmif::DumpOutcome::Done, 100 + 512, 1},
-        {"stall 100 2", uclZmif::DumpOutcome::TimedOut, 100 + 100, 1}, // one repeat, no more
+        {"stall 100", DumpOutcome::Done, 100 + 512, 1},
+        {"stall 100 2", DumpOutcome::TimedOut, 100 + 100, 1}, // one repeat, no more
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stall);
         const int servedBefore = ServedBlocks();
-        ASSERT_EQ(sim.Command(QString::fromLatin1(c.stall)), QStringLiteral("ok"));
+        ASSERT_TRUE(sim.Apply(QString::fromLatin1(c.stall)));
         int repeats = 0;
         const auto counter = QObject::connect(&link, &uclZmif::DumpMessage, [&](const QString& text) {
             repeats += text == QLatin1String("One more time !") ? 1 : 0;
         });
-        EXPECT_EQ(link.FetchBinDump(imagePath), c.outcome);
+        EXPECT_EQ(transfer.FetchBinDump(imagePath), c.outcome);
         QObject::disconnect(counter);
         EXPECT_EQ(repeats, c.repeats);
         EXPECT_EQ(ServedBlocks() - servedBefore, c.served);
-        if (c.outcome == uclZmif::DumpOutcome::Done) {
+        if (c.outcome == DumpOutcome::Done) {
             EXPECT_EQ(ReadFile(imagePath), PatternImage());
         }
         QFile::remove(imagePath);
@@ -165,31 +158,11 @@ TEST_F(DumpTest, ACancelEndsTheTransferWithoutARepeat)
             link.SetCancel(true);
         repeats += text == QLatin1String("One more time !") ? 1 : 0;
     });
-    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Cancelled);
+    EXPECT_EQ(transfer.FetchBinDump(imagePath), DumpOutcome::Cancelled);
     EXPECT_EQ(repeats, 0);
-    EXPECT_FALSE(link.BinaryRetry());
-    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    EXPECT_FALSE(link.Engine().BinaryRetry());
+    EXPECT_EQ(link.Status(), LinkEngine::StConnectedIdle);
     EXPECT_EQ(ServedBlocks(), 101);
-}
-
-TEST_F(DumpTest, TheProgressWindowShowsTheBlocksAndItsCancelStopsTheTransfer)
-{
-    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
-    OpenAndConnect();
-    frmUpload window(1, &link, nullptr, QFont(), dir.path());
-    window.show();
-    QStringList shown;
-    QObject::connect(&link, &uclZmif::DumpMessage, &window, [&](const QString& text) {
-        window.SetProgressText(text); // as the main window relays it
-        shown.append(window.lblUpload()->text());
-        if (text == QLatin1String("Get log data 0040"))
-            window.cmdUpload()->click();
-    });
-    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::Cancelled);
-    EXPECT_TRUE(window.Canceled());
-    EXPECT_EQ(shown.last(), QStringLiteral("Get log data 0040"));
-    EXPECT_EQ(ServedBlocks(), 0x41);
-    EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
 }
 
 TEST_F(DumpTest, ALostLinkEndsRawReceive)
@@ -197,42 +170,40 @@ TEST_F(DumpTest, ALostLinkEndsRawReceive)
     // Not connected: the request goes out, nothing is waited for, raw receive is not left on.
     OpenPort();
     ASSERT_FALSE(link.Connected());
-    QString path = imagePath;
-    EXPECT_FALSE(link.GetBinDump(path, 0, 511));
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::LinkLost);
-    EXPECT_NE(link.Status(), uclZmif::StRawBlock);
+    EXPECT_FALSE(transfer.GetBinDump(imagePath, 0, 511));
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::LinkLost);
+    EXPECT_NE(link.Status(), LinkEngine::StRawBlock);
 
     // Connected, and the cable is pulled while block 50 is awaited.
-    ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == uclZmif::StDone; }));
+    ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == LinkEngine::StDone; }));
     link.SetTimeout(10);
-    sim.Command(QStringLiteral("stall 50"));
+    sim.Apply(QStringLiteral("stall 50"));
     QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
         if (text == QLatin1String("Get log data 0031"))
-            QTimer::singleShot(30, [this] { sim.Command(QStringLiteral("pull")); });
+            QTimer::singleShot(30, [this] { sim.Apply(QStringLiteral("pull")); });
     });
-    EXPECT_EQ(link.FetchBinDump(imagePath), uclZmif::DumpOutcome::LinkLost);
-    EXPECT_NE(link.Status(), uclZmif::StRawBlock);
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(transfer.FetchBinDump(imagePath), DumpOutcome::LinkLost);
+    EXPECT_NE(link.Status(), LinkEngine::StRawBlock);
+    EXPECT_EQ(link.Engine().LinkState(), LinkEngine::LinkNone);
 }
 
 TEST_F(DumpTest, AnImageFileThatCannotBeUsedGivesAClearMessageAndSendsNothing)
 {
     OpenAndConnect();
-    sim.Command(QStringLiteral("reset"));
+    sim.Apply(QStringLiteral("reset"));
     // A folder that does not exist.
     QString missingFolder = dir.filePath(QStringLiteral("nowhere/ZL4.DAT"));
-    EXPECT_FALSE(link.GetBinDump(missingFolder, 0, 511));
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
-    EXPECT_TRUE(link.DumpError().contains(missingFolder)) << link.DumpError().toStdString();
-    EXPECT_TRUE(LogEntries(link).contains(link.DumpError()));
+    EXPECT_FALSE(transfer.GetBinDump(missingFolder, 0, 511));
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
+    EXPECT_TRUE(transfer.DumpError().contains(missingFolder)) << transfer.DumpError().toStdString();
+    EXPECT_TRUE(LogEntries(link).contains(transfer.DumpError()));
 
     // A partial range into a file that is not an image: the file stays as it is.
     const QByteArray shortFile(1000, 'x');
     WriteFile(imagePath, shortFile);
-    QString path = imagePath;
-    EXPECT_FALSE(link.GetBinDump(path, 10, 20));
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
-    EXPECT_TRUE(link.DumpError().contains(QStringLiteral("1000 bytes, not 131072")));
+    EXPECT_FALSE(transfer.GetBinDump(imagePath, 10, 20));
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
+    EXPECT_TRUE(transfer.DumpError().contains(QStringLiteral("1000 bytes, not 131072")));
     EXPECT_EQ(ReadFile(imagePath), shortFile);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), 0);
 }
@@ -251,8 +222,8 @@ TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
     BinaryLogReader other = known;
     other.kind = BinaryLogKind::Other;
 
-    EXPECT_TRUE(link.ReadBinDump(imagePath, known));
-    EXPECT_TRUE(link.ReadBinDump(imagePath, other));
+    EXPECT_TRUE(transfer.ReadBinDump(imagePath, known));
+    EXPECT_TRUE(transfer.ReadBinDump(imagePath, other));
     EXPECT_EQ(readPaths, QStringList{imagePath});
     const QStringList entries = LogEntries(link);
     EXPECT_EQ(CountEntries(entries, QStringLiteral("--- Dump List Download Started. ---(")), 2);
@@ -266,7 +237,7 @@ TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
         bool ReadBinaryLog(const QString&) { return called = true; }
         bool called = false;
     } notALog;
-    EXPECT_TRUE(link.ReadBinDump(imagePath, notALog));
+    EXPECT_TRUE(transfer.ReadBinDump(imagePath, notALog));
     EXPECT_FALSE(notALog.called);
 }
 
@@ -275,15 +246,16 @@ TEST(DumpInfraredTest, TheInfraredControlTakesTheFileTheBlankImageAndTheBlockLen
     QTemporaryDir dir;
     auto* ir = new serial::FakeInfraredControl;
     uclZmif link(nullptr, nullptr, ir);
+    ImageTransfer& transfer = link.Transfer();
     clsInstrument inst;
     link.SetLogFolder(dir.path());
     link.SetTimerEnabled(false);
     link.SetRetry(2);
     link.SetTimeout(1);
-    link.SetInstrument(&inst);
+    link.Engine().SetInstrument(&inst);
     ir->setOpen(true);
     ir->raise(serial::IrEvLinkUp);
-    link.EngineTick(); // the connect poll
+    link.Engine().EngineTick(); // the connect poll
     ir->receive(Bytes(Frame("RC,R,ZL-4 IR")));
     ASSERT_TRUE(link.Connected());
 
@@ -292,8 +264,7 @@ TEST(DumpInfraredTest, TheInfraredControlTakesTheFileTheBlankImageAndTheBlockLen
     // The block arrives in two notifications while the transfer waits.
     QTimer::singleShot(0, [&] { ir->receive(block.left(100)); });
     QTimer::singleShot(5, [&] { ir->receive(block.mid(100)); });
-    QString p = path;
-    EXPECT_TRUE(link.GetBinDump(p, 3, 3));
+    EXPECT_TRUE(transfer.GetBinDump(path, 3, 3));
     EXPECT_EQ(ir->binaryFilePath(), path);
     EXPECT_EQ(ir->binaryBlockLength(), 256);
     const QByteArray image = ReadFile(path);
@@ -309,10 +280,11 @@ TEST(InRecordTest, JudgesTheRecordsOfTheBytesRead)
 {
     QTemporaryDir dir;
     uclZmif link;
+    ImageTransfer& transfer = link.Transfer();
     link.SetLogFolder(dir.path());
     link.SetTimerEnabled(false);
     const QString path = dir.filePath(QStringLiteral("ZL4.DAT"));
-    link.SetBinDumpPath(path);
+    transfer.SetBinDumpPath(path);
     QByteArray image(4 * 256, char(0xFF));
     image.replace(0, 16, QByteArray(16, 'a'));          // block 0: a used record, then empty ones
     image.replace(256, 256, QByteArray(256, 'b'));       // block 1: all used
@@ -332,7 +304,7 @@ TEST(InRecordTest, JudgesTheRecordsOfTheBytesRead)
     };
     for (const Case& c : cases) {
         bool stop = c.stopAtEmpty;
-        EXPECT_EQ(link.inRecord(c.address, c.recsize, stop), c.expected)
+        EXPECT_EQ(transfer.inRecord(c.address, c.recsize, stop), c.expected)
             << c.address << " " << c.recsize << " " << c.stopAtEmpty;
     }
 }
@@ -349,7 +321,7 @@ TEST_F(DumpTest, TheFastTransferFetchesEveryUsedPartOfEachRegion)
         source.replace(at, 8, QByteArray(8, char(0x5A)));
     ASSERT_NO_FATAL_FAILURE(ServeImage(source));
     OpenAndConnect();
-    ASSERT_TRUE(link.GetFastBinDump(imagePath));
+    ASSERT_TRUE(transfer.GetFastBinDump(imagePath));
     const QByteArray fetched = ReadFile(imagePath);
     for (qint64 at : used)
         EXPECT_EQ(fetched.mid(at, 8), source.mid(at, 8)) << "offset " << at;
@@ -417,7 +389,7 @@ TEST_F(DumpTest, TheFlashListingIsWrittenFromAllPieces)
 {
     OpenAndConnect();
     const QString listingPath = dir.filePath(QStringLiteral("DumpEF.dat"));
-    ASSERT_TRUE(link.GetRomDump2(listingPath));
+    ASSERT_TRUE(transfer.GetRomDump2(listingPath));
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EF,R")), 256);
     const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
     // 4 opening lines, 128 blocks of 19 lines, an empty line, the time line and the final line end.
@@ -439,7 +411,7 @@ TEST(DumpListingTest, WithoutAnInstrumentTheListingEndsAtOnce)
     uclZmif link;
     link.SetLogFolder(dir.path());
     const QString listingPath = dir.filePath(QStringLiteral("DumpEF.dat"));
-    EXPECT_FALSE(link.GetRomDump2(listingPath));
+    EXPECT_FALSE(link.Transfer().GetRomDump2(listingPath));
     const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4 + 2 + 1);
     EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:0")));
@@ -453,16 +425,16 @@ TEST_F(DumpTest, ACancelledFlashListingIsClosedWithWhatCameAndReportsFailure)
         if (text == QLatin1String("Get Dump 000100-0001FF"))
             link.SetCancel(true); // as the progress window's Cancel does
     });
-    EXPECT_FALSE(link.GetRomDump2(listingPath));
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::Cancelled);
+    EXPECT_FALSE(transfer.GetRomDump2(listingPath));
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::Cancelled);
     const QStringList lines = QString::fromUtf8(ReadFile(listingPath)).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 4 + 2 * 19 + 3);
     EXPECT_LT(lines.size(), 4 + 128 * 19);
     EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = ")));
 
     QString unwritable = dir.filePath(QStringLiteral("nowhere/DumpEF.dat"));
-    sim.Command(QStringLiteral("reset"));
-    EXPECT_FALSE(link.GetRomDump2(unwritable));
-    EXPECT_EQ(link.LastDumpOutcome(), uclZmif::DumpOutcome::FileError);
+    sim.Apply(QStringLiteral("reset"));
+    EXPECT_FALSE(transfer.GetRomDump2(unwritable));
+    EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EF,R")), 0);
 }

@@ -2,6 +2,9 @@
 // every tick and every received byte is under the test's control.
 #include "LinkTestSupport.h"
 
+#include "link/ImageTransfer.h"
+#include "link/InstrumentCommands.h"
+
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "support/FakeInfraredControl.h"
@@ -18,11 +21,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        link.SetLogFolder(dir.path());
-        link.SetTimerEnabled(false);
-        link.SetRetry(2);
-        link.SetTimeout(1);
-        link.SetInstrument(&inst);
+        engine.SetLogFolder(dir.path());
+        engine.SetTimerEnabled(false);
+        engine.SetRetry(2);
+        engine.SetTimeout(1);
+        engine.SetInstrument(&inst);
         port->setOpen(true);
     }
     void TearDown() override { modMain::SetReportedModelName(QStringLiteral("ZL-4")); }
@@ -30,39 +33,41 @@ protected:
     void Connect()
     {
         port->setLines(serial::ModemCts | serial::ModemDsr);
-        link.EngineTick();
+        engine.EngineTick();
         port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
-        ASSERT_TRUE(link.Connected());
+        ASSERT_TRUE(engine.Connected());
         QCoreApplication::processEvents();
         port->sent.clear();
     }
     // Starts an exchange as an operation does, without waiting.
-    void Send(const char* commandText, int32_t status = uclZmif::StReading)
+    void Send(const char* commandText, int32_t status = LinkEngine::StReading)
     {
-        link.SetStatus(status);
-        link.DataSend(Frame(commandText), true);
+        engine.SetStatus(status);
+        engine.DataSend(Frame(commandText), true);
         port->sent.clear();
     }
     QString LastSent() const { return port->sent.isEmpty() ? QString() : ZmFrame::FromBytes(port->sent.last()); }
 
     QTemporaryDir dir;
     FakeSerialControl* port = new FakeSerialControl;
-    uclZmif link{nullptr, port};
+    LinkEngine engine{nullptr, port};
+    // Raw memory blocks go to the image transfer.
+    ImageTransfer transfer{engine};
     clsInstrument inst;
 };
 
 TEST_F(EngineTest, ConnectPollsThenConnectsOnAnswerWithModelName)
 {
-    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    SignalRecorder connected(&engine, &LinkEngine::OnConnect);
     port->setLines(serial::ModemCts);
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkConnecting);
-    link.EngineTick();
+    EXPECT_EQ(engine.LinkState(), LinkEngine::LinkConnecting);
+    engine.EngineTick();
     EXPECT_EQ(LastSent(), Frame("RC,R,"));
-    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    EXPECT_EQ(engine.Status(), LinkEngine::StReading);
     port->receive(Bytes(Frame("RC,R, ZL-4 X ")));
-    EXPECT_TRUE(link.Connected());
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
-    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 X"));
+    EXPECT_TRUE(engine.Connected());
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
+    EXPECT_EQ(engine.ModelName(), QStringLiteral("ZL-4 X"));
     EXPECT_EQ(modMain::ReportedModelName(), QStringLiteral("ZL-4 X"));
     // OnConnect comes after the answer was handled, once.
     EXPECT_EQ(connected.count(), 0);
@@ -71,38 +76,38 @@ TEST_F(EngineTest, ConnectPollsThenConnectsOnAnswerWithModelName)
     port->receive(Bytes(Frame("RC,R,ZL-4 Y")));
     QCoreApplication::processEvents();
     EXPECT_EQ(connected.count(), 1);
-    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 Y"));
-    const QStringList log = LogEntries(link);
+    EXPECT_EQ(engine.ModelName(), QStringLiteral("ZL-4 Y"));
+    const QStringList log = LogEntries(engine);
     EXPECT_EQ(log.count(QStringLiteral("---StartUp Connect Sequence Finished---")), 1);
 }
 
 TEST_F(EngineTest, ConnectAnswerWithoutModelWordIsRefused)
 {
     port->setLines(serial::ModemDsr);
-    link.EngineTick();
+    engine.EngineTick();
     port->receive(Bytes(Frame("RC,R,zl-4")));
-    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(engine.Connected());
     EXPECT_EQ(LastSent(), Frame("RC,R,")); // polled again at once
-    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4"));
+    EXPECT_EQ(engine.ModelName(), QStringLiteral("ZL-4"));
 }
 
 TEST_F(EngineTest, ConnectPollingGivesUpAfterRetryPolls)
 {
-    SignalRecorder alarm(&link, &uclZmif::AlarmMessage);
-    link.SetRetry(3);
+    SignalRecorder alarm(&engine, &LinkEngine::AlarmMessage);
+    engine.SetRetry(3);
     port->setLines(serial::ModemCts | serial::ModemDsr);
     int polls = 0;
     int tick = 0;
-    for (; tick < 60 && link.LinkState() == uclZmif::LinkConnecting; ++tick) {
+    for (; tick < 60 && engine.LinkState() == LinkEngine::LinkConnecting; ++tick) {
         const auto before = port->sent.size();
-        link.EngineTick();
+        engine.EngineTick();
         polls += int(port->sent.size() - before);
     }
     // Polls on ticks 1, 13 and 25, the give-up on tick 37.
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(tick, 37);
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
-    EXPECT_EQ(link.Status(), uclZmif::StIdle);
+    EXPECT_EQ(engine.LinkState(), LinkEngine::LinkNone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StIdle);
     ASSERT_EQ(alarm.count(), 1);
     EXPECT_EQ(alarm.at(0).at(0).toString(),
               QStringLiteral("ZL-4 No Response. Check Port,Cable And Power.\r\n"));
@@ -141,12 +146,12 @@ TEST_F(EngineTest, ParserChecksInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        link.SetRetry(0);
+        engine.SetRetry(0);
         Send("VN,R,");
-        const int linesBefore = int(LogEntries(link).size());
+        const int linesBefore = int(LogEntries(engine).size());
         port->receive(Bytes(c.answer));
-        EXPECT_EQ(link.Status(), c.accepted ? uclZmif::StDone : uclZmif::StFailed);
-        const QStringList log = LogEntries(link).mid(linesBefore);
+        EXPECT_EQ(engine.Status(), c.accepted ? LinkEngine::StDone : LinkEngine::StFailed);
+        const QStringList log = LogEntries(engine).mid(linesBefore);
         ASSERT_GE(log.size(), 1);
         EXPECT_TRUE(log.at(0).startsWith(QStringLiteral(" < ")));
         if (c.logged) {
@@ -164,11 +169,11 @@ TEST_F(EngineTest, LastPayloadFollowsEveryCheckedFrame)
     Connect();
     Send("VN,R,");
     port->receive(Bytes(Frame("LR,C,a,,b")));
-    EXPECT_EQ(link.LastPayload(), QStringLiteral("a,,b"));
+    EXPECT_EQ(engine.LastPayload(), QStringLiteral("a,,b"));
     QString bad = Frame("VN,R,zz");
     bad[bad.size() - 2] = QLatin1Char(bad.at(bad.size() - 2) == QLatin1Char('0') ? '1' : '0');
     port->receive(Bytes(bad));
-    EXPECT_EQ(link.LastPayload(), QStringLiteral("a,,b"));
+    EXPECT_EQ(engine.LastPayload(), QStringLiteral("a,,b"));
 }
 
 TEST_F(EngineTest, TokensDropEmptyFieldsAndCrCountsAsComma)
@@ -177,7 +182,7 @@ TEST_F(EngineTest, TokensDropEmptyFieldsAndCrCountsAsComma)
     Send("VN,R,");
     // Empty fields dropped, a CR splits, a TAB inside a value disappears.
     port->receive(Bytes(Frame("VN,R,,1.\t5\r,x")));
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("1.5"));
 }
 
@@ -187,20 +192,20 @@ TEST_F(EngineTest, RejectedAnswerResendsTheRequestThenFails)
     Send("VN,R,");
     port->receive(Bytes(Frame("VN,X,1")));
     EXPECT_EQ(LastSent(), Frame("VN,R,"));
-    EXPECT_EQ(link.RetryCounter(), 1);
+    EXPECT_EQ(engine.RetryCounter(), 1);
     port->receive(Bytes(Frame("VN,X,1")));
-    EXPECT_EQ(link.RetryCounter(), 2);
+    EXPECT_EQ(engine.RetryCounter(), 2);
     port->sent.clear();
     port->receive(Bytes(Frame("VN,X,1")));
     EXPECT_TRUE(port->sent.isEmpty());
-    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+    EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
 }
 
 TEST_F(EngineTest, RejectedAnswerOutsideAnExchangeIsAnsweredWithNak)
 {
     Connect();
-    link.SetStatus(uclZmif::StConnectedIdle);
-    link.DataSend(Frame("SO,R,"), true);
+    engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine.DataSend(Frame("SO,R,"), true);
     port->receive(Bytes(Frame("ZZ,R,?"))); // no rule takes it
     EXPECT_EQ(Bytes(LastSent()), QByteArray("\x02" "0001SO,R,\x15\x03" "D9\x17"));
 }
@@ -210,27 +215,27 @@ TEST_F(EngineTest, NeverResentCommandsAreNotRepeated)
     Connect();
     for (const char* cmd : {"XC,W,", "UX,W,", "SZ,W,1111", "S1,W,1"}) {
         SCOPED_TRACE(cmd);
-        Send(cmd, uclZmif::StWriting);
+        Send(cmd, LinkEngine::StWriting);
         port->receive(Bytes(Frame("XC,W,?"))); // rejected
         port->receive(QByteArray("\r"));       // an answer without terminator
         for (int i = 0; i < 12; ++i)           // and the time-out
-            link.EngineTick();
+            engine.EngineTick();
         EXPECT_TRUE(port->sent.isEmpty());
-        EXPECT_EQ(link.Status(), uclZmif::StFailed);
+        EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
     }
 }
 
 TEST_F(EngineTest, JunkWithoutTerminatorIsDroppedAndTheNextAnswerStillConnects)
 {
     port->setLines(serial::ModemCts | serial::ModemDsr);
-    link.EngineTick();
+    engine.EngineTick();
     const QByteArray junk(1000, 'A');
     for (int i = 0; i < 66; ++i) // just past 64 KiB: the 66th piece is dropped with the rest
         port->receive(junk);
-    EXPECT_TRUE(ReadLog(link).contains(QStringLiteral("without a terminator dropped")));
-    link.EngineTick();
+    EXPECT_TRUE(ReadLog(engine).contains(QStringLiteral("without a terminator dropped")));
+    engine.EngineTick();
     port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
-    EXPECT_TRUE(link.Connected());
+    EXPECT_TRUE(engine.Connected());
 }
 
 TEST_F(EngineTest, MultiBlockAnswerIsAcknowledgedBlockByBlock)
@@ -240,13 +245,13 @@ TEST_F(EngineTest, MultiBlockAnswerIsAcknowledgedBlockByBlock)
     port->receive(Bytes(Frame("VN,R,A", ZmFrame::ETB)) + Bytes(Frame("VN,R,dropped")));
     // The ACK send empties the buffer: what followed the ETB block is gone.
     EXPECT_EQ(Bytes(LastSent()), Bytes(ZmFrame::BuildFrame(QStringLiteral("VN,R,") + QChar(ZmFrame::ACK), QChar(ZmFrame::ETB))));
-    EXPECT_EQ(link.Status(), uclZmif::StReading);
-    EXPECT_EQ(link.ReceiveBuffer(), QString());
+    EXPECT_EQ(engine.Status(), LinkEngine::StReading);
+    EXPECT_EQ(engine.ReceiveBuffer(), QString());
     port->receive(Bytes(Frame("VN,R,B", ZmFrame::ETB)));
     EXPECT_EQ(port->sent.size(), 2);
     EXPECT_EQ(port->sent.at(0), port->sent.at(1));
     port->receive(Bytes(Frame("VN,R,C")));
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("C"));
 }
 
@@ -256,7 +261,7 @@ TEST_F(EngineTest, TwoAnswersInOneNotificationAreHandledInOrder)
     Send("VN,R,");
     port->receive(Bytes(Frame("VN,R,1")) + Bytes(Frame("VN,R,2")) + "\x02" "0001VN");
     EXPECT_EQ(inst.VN(), QStringLiteral("2"));
-    EXPECT_EQ(link.ReceiveBuffer(), QStringLiteral("\x02" "0001VN"));
+    EXPECT_EQ(engine.ReceiveBuffer(), QStringLiteral("\x02" "0001VN"));
 }
 
 TEST_F(EngineTest, CrEndsAnAnswerOnlyWhileAnExchangeWaitsAndNoFrameIsInProgress)
@@ -268,14 +273,14 @@ TEST_F(EngineTest, CrEndsAnAnswerOnlyWhileAnExchangeWaitsAndNoFrameIsInProgress)
     port->receive(withCr.left(12));
     EXPECT_TRUE(port->sent.isEmpty());
     port->receive(withCr.mid(12));
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("7"));
     // A stray CR after the answer was accepted resends nothing.
     port->receive(Bytes(Frame("VN,R,8")) + "\r");
     EXPECT_TRUE(port->sent.isEmpty());
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
     // A CR while waiting with no frame begun: the answer came without terminator.
-    SignalRecorder retry(&link, &uclZmif::ConnectRetry);
+    SignalRecorder retry(&engine, &LinkEngine::ConnectRetry);
     Send("VN,R,");
     port->receive("garbage\r");
     EXPECT_EQ(LastSent(), Frame("VN,R,"));
@@ -285,28 +290,28 @@ TEST_F(EngineTest, CrEndsAnAnswerOnlyWhileAnExchangeWaitsAndNoFrameIsInProgress)
     port->sent.clear();
     port->receive("\r");
     EXPECT_TRUE(port->sent.isEmpty());
-    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+    EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
 }
 
 TEST_F(EngineTest, TimeOutRepeatsOnTheTickAfterTimeoutTicksThenFails)
 {
     Connect();
-    link.SetTimeout(3);
-    EXPECT_EQ(link.Timeout(), 3);
+    engine.SetTimeout(3);
+    EXPECT_EQ(engine.Timeout(), 3);
     Send("VN,R,");
     for (int tick = 1; tick <= 30; ++tick)
-        link.EngineTick();
+        engine.EngineTick();
     EXPECT_TRUE(port->sent.isEmpty());
-    link.EngineTick(); // the 31st tick
+    engine.EngineTick(); // the 31st tick
     EXPECT_EQ(LastSent(), Frame("VN,R,"));
     for (int tick = 0; tick < 31; ++tick)
-        link.EngineTick();
+        engine.EngineTick();
     EXPECT_EQ(port->sent.size(), 2);
-    EXPECT_EQ(link.Status(), uclZmif::StReading);
+    EXPECT_EQ(engine.Status(), LinkEngine::StReading);
     for (int tick = 0; tick < 31; ++tick)
-        link.EngineTick();
-    EXPECT_EQ(link.Status(), uclZmif::StFailed);
-    EXPECT_FALSE(link.BytesReceived());
+        engine.EngineTick();
+    EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
+    EXPECT_FALSE(engine.BytesReceived());
 }
 
 TEST_F(EngineTest, RawBlockBytesStayInsideTheBlock)
@@ -318,14 +323,14 @@ TEST_F(EngineTest, RawBlockBytesStayInsideTheBlock)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(512, '\xFF'));
     }
-    link.SetBinDumpPath(image);
-    link.BeginRawBlock(0, 256);
-    Send("EP,R,0000", uclZmif::StRawBlock);
+    transfer.SetBinDumpPath(image);
+    transfer.BeginRawBlock(0, 256);
+    Send("EP,R,0000", LinkEngine::StRawBlock);
     port->receive(QByteArray(200, 'a'));
-    EXPECT_EQ(link.Status(), uclZmif::StRawBlock);
+    EXPECT_EQ(engine.Status(), LinkEngine::StRawBlock);
     port->receive(QByteArray(100, 'b')); // 44 bytes too many
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
-    EXPECT_EQ(link.WritePosition(), 256);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
+    EXPECT_EQ(transfer.WritePosition(), 256);
     QFile f(image);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -337,36 +342,36 @@ TEST_F(EngineTest, RawBlockBytesStayInsideTheBlock)
 TEST_F(EngineTest, RawBlockTimeOutSetsBinaryRetryAndCancel)
 {
     Connect();
-    link.SetBinDumpPath(dir.filePath(QStringLiteral("ZL4.DAT")));
-    link.BeginRawBlock(0, 256);
-    Send("EP,R,0000", uclZmif::StRawBlock);
+    transfer.SetBinDumpPath(dir.filePath(QStringLiteral("ZL4.DAT")));
+    transfer.BeginRawBlock(0, 256);
+    Send("EP,R,0000", LinkEngine::StRawBlock);
     for (int i = 0; i < 11; ++i)
-        link.EngineTick();
-    EXPECT_TRUE(link.BinaryRetry());
-    EXPECT_TRUE(link.Cancel());
+        engine.EngineTick();
+    EXPECT_TRUE(engine.BinaryRetry());
+    EXPECT_TRUE(engine.Cancel());
     EXPECT_TRUE(port->sent.isEmpty());
-    EXPECT_TRUE(LogEntries(link).contains(QStringLiteral("= timeout =")));
+    EXPECT_TRUE(LogEntries(engine).contains(QStringLiteral("= timeout =")));
     // The next notification is cancelled, and its bytes are not written.
     port->receive("xyz");
-    EXPECT_EQ(link.Status(), uclZmif::StCancelled);
-    EXPECT_EQ(link.BlockBytesReceived(), 0);
+    EXPECT_EQ(engine.Status(), LinkEngine::StCancelled);
+    EXPECT_EQ(transfer.BlockBytesReceived(), 0);
 }
 
 TEST_F(EngineTest, LostLinesEndAPendingOperationAsFailedAndLeaveRawMode)
 {
-    for (int32_t pending : {uclZmif::StReading, uclZmif::StWriting, uclZmif::StRawBlock}) {
+    for (int32_t pending : {LinkEngine::StReading, LinkEngine::StWriting, LinkEngine::StRawBlock}) {
         SCOPED_TRACE(pending);
         Connect();
-        SignalRecorder lost(&link, &uclZmif::LinkLost);
+        SignalRecorder lost(&engine, &LinkEngine::LinkLost);
         int32_t statusWhenLost = -1;
-        auto c = QObject::connect(&link, &uclZmif::LinkLost, [&] { statusWhenLost = link.Status(); });
+        auto c = QObject::connect(&engine, &LinkEngine::LinkLost, [&] { statusWhenLost = engine.Status(); });
         Send("VN,R,", pending);
         port->setLines(0);
         QObject::disconnect(c);
         EXPECT_EQ(lost.count(), 1);
-        EXPECT_EQ(statusWhenLost, uclZmif::StFailed);
-        EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
-        EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Disconnected  ")));
+        EXPECT_EQ(statusWhenLost, LinkEngine::StFailed);
+        EXPECT_EQ(engine.LinkState(), LinkEngine::LinkNone);
+        EXPECT_TRUE(LogEntries(engine).last().startsWith(QStringLiteral("--- Disconnected  ")));
     }
 }
 
@@ -379,31 +384,31 @@ TEST_F(EngineTest, LineEventsAreLoggedAndEndTheExchange)
         int32_t pendingAfter; // Status after the event while a write waits
     };
     const Case cases[] = {
-        {serial::EvBreak, "Break Signal Found. Date = ", uclZmif::StWriting},
-        {serial::EvFraming, "Flame Error. Date = ", uclZmif::StFailed},
-        {serial::EvParity, "Parity Error. Date = ", uclZmif::StFailed},
-        {serial::EvTxFull, "Send Buffer Over Flow. Date = ", uclZmif::StFailed},
-        {serial::EvDeviceControl, "Device Control Memory Error. Date = ", uclZmif::StFailed},
+        {serial::EvBreak, "Break Signal Found. Date = ", LinkEngine::StWriting},
+        {serial::EvFraming, "Flame Error. Date = ", LinkEngine::StFailed},
+        {serial::EvParity, "Parity Error. Date = ", LinkEngine::StFailed},
+        {serial::EvTxFull, "Send Buffer Over Flow. Date = ", LinkEngine::StFailed},
+        {serial::EvDeviceControl, "Device Control Memory Error. Date = ", LinkEngine::StFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Send("XH,W,", uclZmif::StWriting);
+        Send("XH,W,", LinkEngine::StWriting);
         port->raise(c.code);
-        EXPECT_EQ(link.Status(), c.pendingAfter);
-        EXPECT_TRUE(LogEntries(link).last().startsWith(QString::fromLatin1(c.text)));
+        EXPECT_EQ(engine.Status(), c.pendingAfter);
+        EXPECT_TRUE(LogEntries(engine).last().startsWith(QString::fromLatin1(c.text)));
     }
     // Idle, a device error still reads as the end of nothing pending.
-    link.SetStatus(uclZmif::StConnectedIdle);
+    engine.SetStatus(LinkEngine::StConnectedIdle);
     port->raise(serial::EvDeviceControl);
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    EXPECT_EQ(engine.Status(), LinkEngine::StDone);
 }
 
 TEST_F(EngineTest, PasswordsAreMaskedInTheLog)
 {
     Connect();
-    Send("MP,W,1,4321", uclZmif::StWriting);
+    Send("MP,W,1,4321", LinkEngine::StWriting);
     port->receive(Bytes(Frame("MP,W,1,4321")));
-    const QString log = ReadLog(link);
+    const QString log = ReadLog(engine);
     EXPECT_FALSE(log.contains(QStringLiteral("4321")));
     EXPECT_TRUE(log.contains(QStringLiteral(" > [STX]0001MP,W,1,****[ETX]")));
     EXPECT_TRUE(log.contains(QStringLiteral(" < [STX]0001MP,W,1,****[ETX]")));
@@ -411,9 +416,9 @@ TEST_F(EngineTest, PasswordsAreMaskedInTheLog)
 
 TEST_F(EngineTest, LogLinesAreTimeBlankTextCrLf)
 {
-    link.DataSend(Frame("RC,R,"), true);
-    link.AddLog(QStringLiteral("one\rtwo"));
-    const QString log = ReadLog(link);
+    engine.DataSend(Frame("RC,R,"), true);
+    engine.AddLog(QStringLiteral("one\rtwo"));
+    const QString log = ReadLog(engine);
     const QRegularExpression re(QStringLiteral(
         "^\\d\\d:\\d\\d:\\d\\d  > \\[STX\\]0001RC,R,\\[ETX\\]FB\\[EOT\\]\r\n\\d\\d:\\d\\d:\\d\\d one\rtwo\r\n$"));
     EXPECT_TRUE(re.match(log).hasMatch()) << log.toStdString();
@@ -422,19 +427,19 @@ TEST_F(EngineTest, LogLinesAreTimeBlankTextCrLf)
 TEST_F(EngineTest, LiveReadingPoll)
 {
     Connect();
-    link.SetStatus(uclZmif::StConnectedIdle);
-    link.DensityTick();
+    engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine.DensityTick();
     EXPECT_EQ(LastSent(), Frame("DN,R,"));
-    EXPECT_EQ(link.Status(), uclZmif::StReading);
-    link.DensityTick(); // still pending a second later
-    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
-    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Current reading download time out.Date= ")));
+    EXPECT_EQ(engine.Status(), LinkEngine::StReading);
+    engine.DensityTick(); // still pending a second later
+    EXPECT_EQ(engine.Status(), LinkEngine::StConnectedIdle);
+    EXPECT_TRUE(LogEntries(engine).last().startsWith(QStringLiteral("--- Current reading download time out.Date= ")));
 }
 
 TEST_F(EngineTest, GarbageAndBrokenFramesNeverCrash)
 {
     Connect();
-    link.SetRetry(50);
+    engine.SetRetry(50);
     Send("VN,R,");
     const QByteArray inputs[] = {
         QByteArray("\x04"), QByteArray("\x17\x17\x04"), QByteArray("\x02\x03\x04"),
@@ -443,7 +448,7 @@ TEST_F(EngineTest, GarbageAndBrokenFramesNeverCrash)
     };
     for (const QByteArray& in : inputs)
         port->receive(in);
-    EXPECT_NE(link.Status(), uclZmif::StDone);
+    EXPECT_NE(engine.Status(), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QString());
 }
 
@@ -451,7 +456,7 @@ TEST_F(EngineTest, ActiveTransportFollowsSerialCommAndInfraredAvailability)
 {
     auto* ir = new serial::FakeInfraredControl;
     auto* serialPort = new FakeSerialControl;
-    uclZmif both(nullptr, serialPort, ir);
+    LinkEngine both(nullptr, serialPort, ir);
     both.SetLogFolder(dir.path());
     both.SetTimerEnabled(false);
     ir->setCommPort(7);
@@ -472,48 +477,49 @@ TEST_F(EngineTest, ActiveTransportFollowsSerialCommAndInfraredAvailability)
 TEST_F(EngineTest, InfraredLinkUpStartsPollingAndAnswersAreKept)
 {
     auto* ir = new serial::FakeInfraredControl;
-    uclZmif irLink(nullptr, new FakeSerialControl, ir);
+    LinkEngine irLink(nullptr, new FakeSerialControl, ir);
     irLink.SetLogFolder(dir.path());
     irLink.SetTimerEnabled(false);
     irLink.SetRetry(2);
     ir->raise(serial::IrEvLinkUp);
-    EXPECT_EQ(irLink.LinkState(), uclZmif::LinkConnecting);
+    EXPECT_EQ(irLink.LinkState(), LinkEngine::LinkConnecting);
     irLink.EngineTick();
     ASSERT_EQ(ir->sent.size(), 1);
     ir->receive(Bytes(Frame("RC,R,ZL-4\r1")));
     EXPECT_TRUE(irLink.Connected());
     EXPECT_EQ(irLink.LastIrAnswer(), Frame("RC,R,ZL-4\r1").replace(QChar(ZmFrame::CR), QLatin1Char(',')));
-    // A link-up while connected changes nothing; a socket error fails and is reported.
+    // A engine-up while connected changes nothing; a socket error fails and is reported.
     ir->raise(serial::IrEvLinkUp);
     EXPECT_TRUE(irLink.Connected());
-    SignalRecorder irError(&irLink, &uclZmif::IrDAError);
+    SignalRecorder irError(&irLink, &LinkEngine::IrDAError);
     ir->raise(serial::IrEvSocketError, 10060);
-    EXPECT_EQ(irLink.Status(), uclZmif::StFailed);
+    EXPECT_EQ(irLink.Status(), LinkEngine::StFailed);
     ASSERT_EQ(irError.count(), 1);
     EXPECT_EQ(irError.at(0).at(0).toInt(), 10060);
 }
 
 TEST_F(EngineTest, PropertiesAndDefaults)
 {
-    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4"));
-    EXPECT_EQ(link.Status(), uclZmif::StIdle);
-    EXPECT_EQ(link.CommPort(), 4);
-    EXPECT_EQ(link.Settings(), QStringLiteral("9600,n,8,1"));
-    EXPECT_FALSE(link.DTREnable());
-    EXPECT_FALSE(link.RTSEnable());
+    EXPECT_EQ(engine.ModelName(), QStringLiteral("ZL-4"));
+    EXPECT_EQ(engine.Status(), LinkEngine::StIdle);
+    EXPECT_EQ(engine.CommPort(), 4);
+    EXPECT_EQ(engine.Settings(), QStringLiteral("9600,n,8,1"));
+    EXPECT_FALSE(engine.DTREnable());
+    EXPECT_FALSE(engine.RTSEnable());
     // A time-out too long for the 16-bit tick count is held at its largest, not wrapped.
-    link.SetTimeout(4000);
-    EXPECT_EQ(link.Timeout(), 3276);
-    link.SetTimeout(3);
-    EXPECT_EQ(link.Timeout(), 3);
-    link.SetFactCal(4, 77);
-    EXPECT_EQ(link.FactCal(4), 77);
-    EXPECT_THROW(link.FactCal(5), std::out_of_range);
-    EXPECT_THROW(link.SetFactCal(-1, 1), std::out_of_range);
+    engine.SetTimeout(4000);
+    EXPECT_EQ(engine.Timeout(), 3276);
+    engine.SetTimeout(3);
+    EXPECT_EQ(engine.Timeout(), 3);
+    InstrumentCommands commands{engine};
+    commands.SetFactCal(4, 77);
+    EXPECT_EQ(commands.FactCal(4), 77);
+    EXPECT_THROW(commands.FactCal(5), std::out_of_range);
+    EXPECT_THROW(commands.SetFactCal(-1, 1), std::out_of_range);
     Connect();
-    EXPECT_FALSE(link.DisConnect());
-    EXPECT_TRUE(link.Connected());
-    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
+    EXPECT_FALSE(engine.DisConnect());
+    EXPECT_TRUE(engine.Connected());
+    EXPECT_EQ(engine.Status(), LinkEngine::StConnectedIdle);
 }
 
 // The answer wakes the wait, but a live-reading poll handled in the same turn of events sets
@@ -522,22 +528,22 @@ TEST_F(EngineTest, PropertiesAndDefaults)
 TEST_F(EngineTest, AWaitGoesOnWhenTheSameTurnSetsThePendingStatusAgain)
 {
     Connect();
-    link.SetStatus(uclZmif::StConnectedIdle);
-    QTimer::singleShot(0, &link, [&] {
+    engine.SetStatus(LinkEngine::StConnectedIdle);
+    QTimer::singleShot(0, &engine, [&] {
         port->receive(Bytes(Frame("VN,R,3.00")));
-        link.DensityTick();
-        QTimer::singleShot(0, &link, [&] { port->receive(Bytes(Frame("DN,R,1,2,3,4,5"))); });
+        engine.DensityTick();
+        QTimer::singleShot(0, &engine, [&] { port->receive(Bytes(Frame("DN,R,1,2,3,4,5"))); });
     });
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("3.00"));
     EXPECT_EQ(LastSent(), Frame("DN,R,"));
 }
 
 TEST_F(EngineTest, AnExchangeWithNoInstrumentFailsInsteadOfWaitingForever)
 {
-    ASSERT_EQ(link.LinkState(), uclZmif::LinkNone);
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    ASSERT_EQ(engine.LinkState(), LinkEngine::LinkNone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StFailed);
     // The frame still went out and was logged.
     EXPECT_EQ(LastSent(), Frame("VN,R,"));
-    EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral(" > [STX]0001VN,R,")));
+    EXPECT_TRUE(LogEntries(engine).last().startsWith(QStringLiteral(" > [STX]0001VN,R,")));
 }

@@ -1,11 +1,9 @@
 // Reading the whole instrument, uploading settings, setting the clock and running the
 // calibration and instrument commands against the simulated instrument on a pseudo-terminal.
 #include "LinkTestSupport.h"
-#include "support/SimProcess.h"
 
 #include "core/OleDate.h"
 #include "core/modMain.h"
-#include "instrument/clsInstrument.h"
 #include "platform/serial/SerialControl.h"
 #include "support/LocaleGuard.h"
 
@@ -38,44 +36,32 @@ VP=0456
 
 } // namespace
 
-class InstrumentSimTest : public ::testing::Test {
+// Timeout 1: 10 ticks of 10 ms.
+class InstrumentSimTest : public ::testing::Test, public SimLinkRig {
 protected:
+    InstrumentSimTest() : SimLinkRig(1) {}
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         QFile state(dir.filePath(QStringLiteral("instrument.state")));
         ASSERT_TRUE(state.open(QIODevice::WriteOnly));
         state.write(kState);
         state.close();
-        ASSERT_TRUE(sim.Start({QStringLiteral("--state=") + state.fileName()})) << sim.ErrorText().toStdString();
-        link.SetLogFolder(dir.path());
-        link.SetEngineTickInterval(10); // Timeout 1 is then 10 ticks of 10 ms
-        link.SetRetry(3);
-        link.SetTimeout(1);
-        link.SetInstrument(&inst);
-        link.SerialControl().setPortName(sim.PtyPath());
-        link.SetSerialComm(true);
-        link.SetHandshaking(2);
-        link.SetSettings(QStringLiteral("921600,n,8,1"));
-        link.SetPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-        ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == uclZmif::StDone; }));
-        sim.Command(QStringLiteral("reset"));
-    }
-    void TearDown() override
-    {
-        link.SetPortOpen(false);
-        modMain::SetReportedModelName(QStringLiteral("ZL-4"));
+        ASSERT_NO_FATAL_FAILURE(StartSim({}, {QStringLiteral("state ") + state.fileName()}));
+        ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
     }
     // What the instrument holds under a key; empty when it holds nothing there.
     QString Held(const QString& key)
     {
         const QString reply = sim.Command(QStringLiteral("get ") + key);
-        return reply.startsWith(QLatin1String("ok ")) ? reply.mid(3) : QString();
+        if (reply.startsWith(QLatin1String("ok ")))
+            return reply.mid(3);
+        EXPECT_TRUE(reply.startsWith(QLatin1String("error no value"))) << reply.toStdString();
+        return {};
     }
     QStringList Taken()
     {
-        const QString reply = sim.Command(QStringLiteral("taken")).mid(3);
+        const QString reply = sim.Query(QStringLiteral("taken"));
         return reply.isEmpty() ? QStringList() : reply.split(QLatin1Char('|'));
     }
     // Names of the raised change flags of the instrument object.
@@ -97,20 +83,16 @@ protected:
     }
 
     LocaleGuard locale{QLocale::English, QLocale::UnitedStates};
-    QTemporaryDir dir;
-    SimProcess sim;
-    uclZmif link;
-    clsInstrument inst;
 };
 
 TEST_F(InstrumentSimTest, ReadsTheWholeInstrumentAsTheInstrumentHoldsIt)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    EXPECT_EQ(link.Status(), uclZmif::StDone);
+    ASSERT_TRUE(link.GetInstrument(inst));
+    EXPECT_EQ(link.Status(), LinkEngine::StDone);
     EXPECT_EQ(sim.RequestCount(), 288);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XS,R")), 129);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XZ,R")), 129);
-    EXPECT_TRUE(sim.Command(QStringLiteral("last")).startsWith(QStringLiteral("ok <02>0001XZ,R,7F<03>")));
+    EXPECT_TRUE(sim.Query(QStringLiteral("last")).startsWith(QStringLiteral("<02>0001XZ,R,7F<03>")));
 
     EXPECT_EQ(inst.SerialNo(), Held("IN"));
     EXPECT_EQ(inst.StationID(), Held("XS"));
@@ -147,8 +129,8 @@ TEST_F(InstrumentSimTest, ReadsTheWholeInstrumentAsTheInstrumentHoldsIt)
     // Nothing read counts as edited (the serial number answer leaves the bump function's flag
     // as its set left it; nothing uploads that value).
     EXPECT_EQ(RaisedFlags(inst), QStringList{QStringLiteral("Change_BumpFunction")});
-    sim.Command(QStringLiteral("forget"));
-    EXPECT_FALSE(link.SetInstrument(&inst, false));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
+    EXPECT_FALSE(link.SetInstrument(inst, false));
     EXPECT_EQ(Taken(), QStringList());
 }
 
@@ -157,20 +139,20 @@ TEST_F(InstrumentSimTest, AnEmptyGasChannelLeavesNoFlagToResend)
     const QString co = QStringLiteral("001") + QStringLiteral("CO").leftJustified(10)
                        + QStringLiteral("500").rightJustified(8) + QStringLiteral("1").rightJustified(8)
                        + QStringLiteral("ppm ");
-    sim.Command(QStringLiteral("setting GJ=") + co + QLatin1Char(',') + QString(33, QLatin1Char('*')));
-    ASSERT_TRUE(link.GetInstrument(&inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting GJ=") + co + QLatin1Char(',') + QString(33, QLatin1Char('*'))));
+    ASSERT_TRUE(link.GetInstrument(inst));
     EXPECT_FALSE(inst.GasEnabled(1));
     EXPECT_FALSE(inst.Change_Warn(1));
-    sim.Command(QStringLiteral("forget"));
-    EXPECT_FALSE(link.SetInstrument(&inst, false));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
+    EXPECT_FALSE(link.SetInstrument(inst, false));
     EXPECT_EQ(Taken(), QStringList());
 }
 
 TEST_F(InstrumentSimTest, ARefusedAnswerInTheMiddleStopsTheRead)
 {
-    sim.Command(QStringLiteral("setting A1=X,Y")); // the alarm levels cannot be read
-    EXPECT_FALSE(link.GetInstrument(&inst));
-    EXPECT_EQ(link.Status(), uclZmif::StFailed);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting A1=X,Y"))); // the alarm levels cannot be read
+    EXPECT_FALSE(link.GetInstrument(inst));
+    EXPECT_EQ(link.Status(), LinkEngine::StFailed);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("A1,R")), 4); // the request and its retries
     EXPECT_EQ(sim.RequestCount(QStringLiteral("A2,R")), 0);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XS,R")), 1);
@@ -182,11 +164,11 @@ TEST_F(InstrumentSimTest, ARefusedAnswerInTheMiddleStopsTheRead)
 
 TEST_F(InstrumentSimTest, UploadSendsExactlyTheEditedRowsAndTheCommit)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    sim.Command(QStringLiteral("forget"));
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
     inst.SetWarning(1, 19.5f);
     inst.SetStationList(31, QStringLiteral("NEW ENTRY"));
-    EXPECT_TRUE(link.SetInstrument(&inst, false));
+    EXPECT_TRUE(link.SetInstrument(inst, false));
     // Over the serial link too the instrument's echo of the level row is recognised: sent once.
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("A1,W,      30,    19.5"),
                                     QStringLiteral("XS,W,1F,NEW ENTRY       "), QStringLiteral("DW,W,")}));
@@ -198,19 +180,19 @@ TEST_F(InstrumentSimTest, UploadSendsExactlyTheEditedRowsAndTheCommit)
 
     // What was written reads back.
     clsInstrument again;
-    ASSERT_TRUE(link.GetInstrument(&again));
+    ASSERT_TRUE(link.GetInstrument(again));
     EXPECT_FLOAT_EQ(again.Warning(1), 19.5f);
     EXPECT_EQ(again.StationList(31), "NEW ENTRY       ");
 }
 
 TEST_F(InstrumentSimTest, AValueTooWideFailsItsRowAndSendsNothingMore)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    sim.Command(QStringLiteral("forget"));
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
     inst.SetSerialNo(QStringLiteral("NEW-SERIAL"));
     inst.SetWarning(0, 123456789.0f);
     inst.SetIntervals(600);
-    EXPECT_FALSE(link.SetInstrument(&inst, false));
+    EXPECT_FALSE(link.SetInstrument(inst, false));
     EXPECT_EQ(Taken(), QStringList{QStringLiteral("IN,W,NEW-SERIAL")});
     EXPECT_TRUE(inst.Change_Warn(0));
     EXPECT_TRUE(inst.Change_Interval());
@@ -221,12 +203,12 @@ TEST_F(InstrumentSimTest, AValueTooWideFailsItsRowAndSendsNothingMore)
 
 TEST_F(InstrumentSimTest, UploadTextsArePaddedAndNoValueIsStars)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    sim.Command(QStringLiteral("forget"));
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
     inst.SetStationID(QStringLiteral("ST-9"));
     inst.SetTwa(0, -101.0f);
     inst.SetIntervals(5);
-    EXPECT_TRUE(link.SetInstrument(&inst, false));
+    EXPECT_TRUE(link.SetInstrument(inst, false));
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("XS,W,**,") + QStringLiteral("ST-9").leftJustified(16),
                                     QStringLiteral("AW,W,********,********"), QStringLiteral("XP,W,005"),
                                     QStringLiteral("DW,W,")}));
@@ -235,15 +217,15 @@ TEST_F(InstrumentSimTest, UploadTextsArePaddedAndNoValueIsStars)
 
 TEST_F(InstrumentSimTest, ARefusedWriteInTheMiddleStopsTheUpload)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    sim.Command(QStringLiteral("forget"));
-    sim.Command(QStringLiteral("setting refuse=XP"));
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting refuse=XP")));
     inst.SetSerialNo(QStringLiteral("NEW-SERIAL"));
     inst.SetStel(0, 150.0f);
     inst.SetIntervals(600);
     inst.SetStationList(0, QStringLiteral("FIRST"));
     inst.SetUserList(1, QStringLiteral("SECOND"));
-    EXPECT_FALSE(link.SetInstrument(&inst, true));
+    EXPECT_FALSE(link.SetInstrument(inst, true));
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("IN,W,") + QStringLiteral("NEW-SERIAL").leftJustified(20),
                                     QStringLiteral("AS,W,     150,********")}));
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XP,W")), 4); // the write and its retries
@@ -260,7 +242,7 @@ TEST_F(InstrumentSimTest, ARefusedWriteInTheMiddleStopsTheUpload)
 
 TEST_F(InstrumentSimTest, FactorySaveAloneSendsOnlyItsFrame)
 {
-    EXPECT_TRUE(link.SetInstrument(&inst, true));
+    EXPECT_TRUE(link.SetInstrument(inst, true));
     EXPECT_EQ(Taken(), QStringList{QStringLiteral("FB,W,")});
 }
 
@@ -269,15 +251,15 @@ TEST_F(InstrumentSimTest, ClockFrameCarriesTheDigitPairs)
     EXPECT_TRUE(link.SetDateTime(OleDateFromParts(2030, 1, 1)));
     EXPECT_TRUE(link.SetDateTime(OleDateFromParts(2026, 12, 11, 14, 5, 9)));
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("HC,W,300101000000"), QStringLiteral("HC,W,261211140509")}));
-    EXPECT_EQ(sim.Command(QStringLiteral("clock")).left(11), QStringLiteral("ok 26121114"));
-    EXPECT_TRUE(link.SetCheckData());
+    EXPECT_EQ(sim.Query(QStringLiteral("clock")).left(8), QStringLiteral("26121114"));
+    EXPECT_TRUE(link.Upload().SetCheckData());
     EXPECT_EQ(Taken().last(), "XH,W,");
 }
 
 TEST_F(InstrumentSimTest, ZeroCalibrationPollsWhileBusyThenTakesTheResult)
 {
-    sim.Command(QStringLiteral("setting zero.busy=2"));
-    sim.Command(QStringLiteral("setting zero.result=01"));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting zero.busy=2")));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting zero.result=01")));
     EXPECT_TRUE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_EQ(Taken(), QStringList{QStringLiteral("SZ,W,1111")});
     EXPECT_EQ(sim.RequestCount(QStringLiteral("SZ,C")), 3);
@@ -288,12 +270,12 @@ TEST_F(InstrumentSimTest, ZeroCalibrationPollsWhileBusyThenTakesTheResult)
 
 TEST_F(InstrumentSimTest, SpanCalibrationAndCalibrationFactors)
 {
-    sim.Command(QStringLiteral("setting span.result=10"));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting span.result=10")));
     EXPECT_TRUE(link.SpanCal(QStringLiteral("11")));
     EXPECT_FALSE(link.SpanStatus(0));
     EXPECT_TRUE(link.SpanStatus(1));
     QString failes;
-    EXPECT_TRUE(link.UpdateCalibrationFactor(QStringLiteral("3F8CCCCD,40490FDB"), failes));
+    EXPECT_TRUE(link.Commands().UpdateCalibrationFactor(QStringLiteral("3F8CCCCD,40490FDB"), failes));
     EXPECT_EQ(failes, "00");
     EXPECT_FLOAT_EQ(inst.SpanData(0), 1.1f);
     EXPECT_FALSE(inst.Change_SpanData(1));
@@ -302,15 +284,15 @@ TEST_F(InstrumentSimTest, SpanCalibrationAndCalibrationFactors)
 
 TEST_F(InstrumentSimTest, DataClearPollsUntilDoneAndGivesUpAtTheLimit)
 {
-    sim.Command(QStringLiteral("setting command.busy=1"));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting command.busy=1")));
     EXPECT_TRUE(link.BodyDataClear());
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,C")), 2);
     QStringList log = LogEntries(link);
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Start Sequence---")));
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Finished---.")));
 
-    sim.Command(QStringLiteral("setting command.busy=100000"));
-    link.SetCompletionLimit(1);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting command.busy=100000")));
+    link.Commands().SetCompletionLimit(1);
     EXPECT_FALSE(link.BodyDataClear());
     log = LogEntries(link);
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Failed---.")));
@@ -318,36 +300,36 @@ TEST_F(InstrumentSimTest, DataClearPollsUntilDoneAndGivesUpAtTheLimit)
 
 TEST_F(InstrumentSimTest, LatestResultsAndSingleReads)
 {
-    EXPECT_TRUE(link.GetLatestHistory(&inst));
+    EXPECT_TRUE(link.GetLatestHistory(inst));
     EXPECT_DOUBLE_EQ(inst.CalibDate(0), OleDateFromParts(2019, 3, 15, 14, 5, 30));
-    EXPECT_TRUE(link.GetLatestBumpHistory(&inst));
+    EXPECT_TRUE(link.GetLatestBumpHistory(inst));
     EXPECT_DOUBLE_EQ(inst.BumpDates(0), OleDateFromParts(2020, 1, 16, 12, 34, 56));
     EXPECT_FLOAT_EQ(inst.BumpResult(1), -101.0f);
 
     clsInstrument other;
-    EXPECT_TRUE(link.GetInstPart(QStringLiteral("IN,R,"), &other));
+    EXPECT_TRUE(link.GetInstPart(QStringLiteral("IN,R,"), other));
     EXPECT_EQ(other.SerialNo(), "SIM-42");
-    EXPECT_EQ(link.Instrument(), &inst);
+    EXPECT_EQ(link.Engine().Instrument(), &inst);
 
-    sim.Command(QStringLiteral("setting GJ=short"));
-    EXPECT_FALSE(link.GetGasInfo(&inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting GJ=short")));
+    EXPECT_FALSE(link.Reader().GetGasInfo(&inst));
     EXPECT_FALSE(inst.GasEnabled(0));
-    EXPECT_EQ(link.Status(), uclZmif::StConnectedIdle);
-    sim.Command(QStringLiteral("setting SA=X,Y"));
-    EXPECT_FALSE(link.GetAutoCalDensty(&inst));
+    EXPECT_EQ(link.Status(), LinkEngine::StConnectedIdle);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting SA=X,Y")));
+    EXPECT_FALSE(link.Reader().GetAutoCalDensty(&inst));
     EXPECT_FLOAT_EQ(inst.AutoCalib(1), -101.0f);
     EXPECT_TRUE(inst.Change_AutoCal(1));
-    EXPECT_FALSE(link.GetLatestHistory(nullptr));
+    EXPECT_FALSE(link.Reader().GetLatestHistory(nullptr));
 }
 
 TEST_F(InstrumentSimTest, PowerOffLogsARefusalAndStillReturnsTrue)
 {
-    sim.Command(QStringLiteral("setting poweroff=refuse"));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=refuse")));
     EXPECT_TRUE(link.BodyPowerOff());
-    EXPECT_FALSE(link.PowerOffAcknowledged());
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
-    EXPECT_EQ(link.Status(), uclZmif::StIdle);
-    EXPECT_FALSE(link.SerialControl().isOpen());
+    EXPECT_FALSE(link.Commands().PowerOffAcknowledged());
+    EXPECT_EQ(link.Engine().LinkState(), LinkEngine::LinkNone);
+    EXPECT_EQ(link.Status(), LinkEngine::StIdle);
+    EXPECT_FALSE(link.Engine().SerialControl().isOpen());
     const QStringList log = LogEntries(link);
     EXPECT_TRUE(log.contains(QStringLiteral("RO,W not acknowledged")));
     EXPECT_TRUE(log.contains(QStringLiteral("---Auto Power OFF Finished---.")));
@@ -356,15 +338,15 @@ TEST_F(InstrumentSimTest, PowerOffLogsARefusalAndStillReturnsTrue)
 TEST_F(InstrumentSimTest, PowerOffAcknowledged)
 {
     EXPECT_TRUE(link.BodyPowerOff());
-    EXPECT_TRUE(link.PowerOffAcknowledged());
+    EXPECT_TRUE(link.Commands().PowerOffAcknowledged());
     EXPECT_TRUE(LogEntries(link).contains(QStringLiteral("RO,W acknowledged")));
 }
 
 TEST_F(InstrumentSimTest, CommandsWithoutAnswerRulesEndInFailure)
 {
-    EXPECT_FALSE(link.SetPump(true));
-    EXPECT_FALSE(link.SHOnOff(0));
-    EXPECT_FALSE(link.zCal(QStringLiteral("209")));
+    EXPECT_FALSE(link.Commands().SetPump(true));
+    EXPECT_FALSE(link.Commands().SHOnOff(0));
+    EXPECT_FALSE(link.Commands().zCal(QStringLiteral("209")));
     const QStringList taken = Taken();
     EXPECT_TRUE(taken.contains(QStringLiteral("BP,W,1")));
     EXPECT_TRUE(taken.contains(QStringLiteral("LR,W,0")));
@@ -373,8 +355,8 @@ TEST_F(InstrumentSimTest, CommandsWithoutAnswerRulesEndInFailure)
 
 TEST_F(InstrumentSimTest, ZeroCalibrationGivesUpAtTheOverallLimit)
 {
-    sim.Command(QStringLiteral("setting zero.busy=100000"));
-    link.SetCompletionLimit(1);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting zero.busy=100000")));
+    link.Commands().SetCompletionLimit(1);
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_GE(sim.RequestCount(QStringLiteral("SZ,C")), 2);
     EXPECT_FALSE(link.ZeroStatus(0));
@@ -382,15 +364,15 @@ TEST_F(InstrumentSimTest, ZeroCalibrationGivesUpAtTheOverallLimit)
 
 TEST_F(InstrumentSimTest, InitialGoIsNeverSentUnread)
 {
-    ASSERT_TRUE(link.GetInstrument(&inst));
-    sim.Command(QStringLiteral("forget"));
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
     inst.SetCalInitialGo(-1);
-    EXPECT_FALSE(link.SetInstrument(&inst, false)); // nothing written
+    EXPECT_FALSE(link.SetInstrument(inst, false)); // nothing written
     EXPECT_EQ(Taken(), QStringList());
     EXPECT_TRUE(inst.Change_CalInitialGo());
     inst.SetCalInitialGo(0);
-    EXPECT_TRUE(link.SetInstrument(&inst, false));
+    EXPECT_TRUE(link.SetInstrument(inst, false));
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("OI,W,0,0"), QStringLiteral("DW,W,")}));
-    EXPECT_FALSE(link.SetInstrument(nullptr, true));
+    EXPECT_FALSE(link.Upload().SetInstrument(nullptr, true));
     EXPECT_EQ(Taken().size(), 2);
 }

@@ -1,47 +1,13 @@
 #pragma once
-// Shared fixture pieces of the link suite: a temporary application folder for SerialLog.log
-// and a reader of its lines.
-#include "link/uclZmif.h"
+// Shared pieces of the link suite: frames, their bytes, and a recorder of signals; the log
+// readers come with the simulator rig.
+#include "support/SimLink.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include "link/LinkEngine.h"
+
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <type_traits>
-#include <functional>
-
-inline QString ReadLog(const uclZmif& link)
-{
-    QFile f(link.SerialLogPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-// Lines of the log without their time stamps ("hh:mm:ss " cut off).
-inline QStringList LogEntries(const uclZmif& link)
-{
-    QStringList entries;
-    const QStringList lines = ReadLog(link).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    for (const QString& line : lines)
-        entries.append(line.mid(9));
-    return entries;
-}
-
-// Lets events run until `done` or the time is up (for waits on the simulator process).
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 inline QString Frame(const char* commandText, char16_t terminator = ZmFrame::EOT)
 {

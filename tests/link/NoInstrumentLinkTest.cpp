@@ -18,7 +18,7 @@ TEST(NoInstrumentLink, ReadsAndUploadsFailAtOnce)
     link.SetLogFolder(dir.path());
     link.SetTimerEnabled(false);
     port->setOpen(true);
-    ASSERT_EQ(link.LinkState(), uclZmif::LinkNone);
+    ASSERT_EQ(link.Engine().LinkState(), LinkEngine::LinkNone);
     clsInstrument inst;
 
     // Should an operation wait all the same, end that wait after a while and remember it.
@@ -27,16 +27,16 @@ TEST(NoInstrumentLink, ReadsAndUploadsFailAtOnce)
     rescue.setInterval(1000);
     QObject::connect(&rescue, &QTimer::timeout, [&] {
         rescued = true;
-        link.SetStatus(uclZmif::StFailed);
+        link.SetStatus(LinkEngine::StFailed);
     });
     rescue.start();
 
-    EXPECT_FALSE(link.GetInstrument(&inst));
-    EXPECT_EQ(link.Status(), uclZmif::StFailed);
-    EXPECT_FALSE(link.GetInstPart(QStringLiteral("IN,R,"), &inst));
-    EXPECT_FALSE(link.GetLatestHistory(&inst));
+    EXPECT_FALSE(link.GetInstrument(inst));
+    EXPECT_EQ(link.Status(), LinkEngine::StFailed);
+    EXPECT_FALSE(link.GetInstPart(QStringLiteral("IN,R,"), inst));
+    EXPECT_FALSE(link.GetLatestHistory(inst));
     inst.SetWarning(0, 10.0f);
-    EXPECT_FALSE(link.SetInstrument(&inst, false));
+    EXPECT_FALSE(link.SetInstrument(inst, false));
     EXPECT_TRUE(inst.Change_Warn(0)); // not written: kept for the next upload
     EXPECT_FALSE(rescued);
 }

@@ -1,55 +1,20 @@
 // The link against the simulated instrument on a pseudo-terminal, through the same serial
 // control that opens a real port.
 #include "LinkTestSupport.h"
-#include "support/SimProcess.h"
 
 #include "core/modMain.h"
-#include "instrument/clsInstrument.h"
-#include "platform/serial/SerialControl.h"
 #include "platform/serial/UsbConverterFinder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class SimLinkTest : public ::testing::Test {
+// Timeout 1: 10 ticks of 10 ms.
+class SimLinkTest : public ::testing::Test, public SimLinkRig {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
-        link.SetLogFolder(dir.path());
-        link.SetEngineTickInterval(10); // Timeout 1 is then 10 ticks of 10 ms
-        link.SetRetry(3);
-        link.SetTimeout(1);
-        link.SetInstrument(&inst);
-    }
-    void TearDown() override
-    {
-        link.SetPortOpen(false);
-        modMain::SetReportedModelName(QStringLiteral("ZL-4"));
-    }
-    // Opens the port as the main window does when it found the converter.
-    void OpenPort()
-    {
-        link.SerialControl().setPortName(sim.PtyPath());
-        link.SetSerialComm(true);
-        link.SetRTSEnable(true);
-        link.SetDTREnable(true);
-        link.SetHandshaking(2);
-        link.SetSettings(QStringLiteral("921600,n,8,1"));
-        link.SetPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-    }
-    void OpenAndConnect()
-    {
-        OpenPort();
-        ASSERT_TRUE(PumpUntil([&] { return link.Connected() && link.Status() == uclZmif::StDone; }));
-    }
+    SimLinkTest() : SimLinkRig(1) {}
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartSim()); }
 
-    QTemporaryDir dir;
-    SimProcess sim;
-    uclZmif link;
-    clsInstrument inst;
+    LinkEngine& engine = link.Engine();
 };
 
 TEST_F(SimLinkTest, ConnectsThroughTheConverterOverrideAndLogsTheSequence)
@@ -61,7 +26,7 @@ TEST_F(SimLinkTest, ConnectsThroughTheConverterOverrideAndLogsTheSequence)
     ASSERT_TRUE(found.first().startsWith(QStringLiteral("COM")));
     link.SetSerialComm(true);
     link.SetCommPort(found.first().mid(3).toInt());
-    EXPECT_EQ(link.SerialControl().portName(), sim.PtyPath());
+    EXPECT_EQ(engine.SerialControl().portName(), sim.PtyPath());
 
     SignalRecorder connected(&link, &uclZmif::OnConnect);
     link.SetSettings(QStringLiteral("921600,n,8,1"));
@@ -87,20 +52,20 @@ TEST_F(SimLinkTest, ConnectsThroughTheConverterOverrideAndLogsTheSequence)
 TEST_F(SimLinkTest, ExchangeStoresTheAnswer)
 {
     OpenAndConnect();
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("1.00"));
-    EXPECT_EQ(link.Exchange(QStringLiteral("DW,W,"), uclZmif::StWriting), uclZmif::StDone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("DW,W,"), LinkEngine::StWriting), LinkEngine::StDone);
 }
 
 TEST_F(SimLinkTest, ConnectPollingGivesUpAfterRetryPolls)
 {
-    ASSERT_EQ(sim.Command(QStringLiteral("silence on")), QStringLiteral("ok"));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("silence on")));
     SignalRecorder alarm(&link, &uclZmif::AlarmMessage);
     OpenPort();
     ASSERT_TRUE(PumpUntil([&] { return alarm.count() == 1; }));
     EXPECT_EQ(alarm.at(0).at(0).toString(),
               QStringLiteral("ZL-4 No Response. Check Port,Cable And Power.\r\n"));
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(engine.LinkState(), LinkEngine::LinkNone);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("RC,R")), 3);
 }
 
@@ -119,9 +84,9 @@ TEST_F(SimLinkTest, AnswerFaultsAreRetriedUntilAGoodAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        sim.Command(QStringLiteral("reset"));
-        ASSERT_EQ(sim.Command(QString::fromLatin1(c.fault)), QStringLiteral("ok"));
-        EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+        sim.Apply(QStringLiteral("reset"));
+        ASSERT_TRUE(sim.Apply(QString::fromLatin1(c.fault)));
+        EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
         const int expectedRequests = QString::fromLatin1(c.fault).endsWith(QLatin1Char('2')) ? 3 : 2;
         EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), expectedRequests);
         if (c.logged) {
@@ -133,28 +98,28 @@ TEST_F(SimLinkTest, AnswerFaultsAreRetriedUntilAGoodAnswer)
 TEST_F(SimLinkTest, SilenceTimesOutAfterTheRetries)
 {
     OpenAndConnect();
-    sim.Command(QStringLiteral("reset"));
-    sim.Command(QStringLiteral("silence on"));
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    sim.Apply(QStringLiteral("reset"));
+    sim.Apply(QStringLiteral("silence on"));
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StFailed);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), 4); // the request and Retry repeats
-    EXPECT_FALSE(link.BytesReceived());
+    EXPECT_FALSE(engine.BytesReceived());
 }
 
 TEST_F(SimLinkTest, DelayedAnswerWithinTheTimeOutIsTaken)
 {
     OpenAndConnect();
-    sim.Command(QStringLiteral("reset"));
-    sim.Command(QStringLiteral("delay 30"));
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    sim.Apply(QStringLiteral("reset"));
+    sim.Apply(QStringLiteral("delay 30"));
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("VN,R")), 1);
 }
 
 TEST_F(SimLinkTest, MultiBlockAnswerIsAcknowledgedUntilItsLastBlock)
 {
     OpenAndConnect();
-    sim.Command(QStringLiteral("version A1,B2,C3"));
-    sim.Command(QStringLiteral("split VN,R 3"));
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    sim.Apply(QStringLiteral("version A1,B2,C3"));
+    sim.Apply(QStringLiteral("split VN,R 3"));
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
     EXPECT_EQ(inst.VN(), QStringLiteral("C3"));
     const QString ack = QStringLiteral(" > ")
         + ZmFrame::ShowControlChars(ZmFrame::AckFrame(Frame("VN,R,"), QChar(ZmFrame::ACK)));
@@ -166,12 +131,12 @@ TEST_F(SimLinkTest, PulledCableRaisesLinkLostAndFailsThePendingOperation)
 {
     OpenAndConnect();
     SignalRecorder lost(&link, &uclZmif::LinkLost);
-    sim.Command(QStringLiteral("silence on"));
+    sim.Apply(QStringLiteral("silence on"));
     link.SetTimeout(10); // the pull, not the time-out, ends the wait
-    QTimer::singleShot(50, [this] { sim.Command(QStringLiteral("pull")); });
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StFailed);
+    QTimer::singleShot(50, [this] { sim.Apply(QStringLiteral("pull")); });
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StFailed);
     EXPECT_EQ(lost.count(), 1);
-    EXPECT_EQ(link.LinkState(), uclZmif::LinkNone);
+    EXPECT_EQ(engine.LinkState(), LinkEngine::LinkNone);
     EXPECT_FALSE(link.PortOpen());
     EXPECT_TRUE(LogEntries(link).last().startsWith(QStringLiteral("--- Disconnected  ")));
     // Nothing more happens on the closed port.
@@ -189,13 +154,13 @@ TEST_F(SimLinkTest, ReopeningThePortConnectsAgain)
     ASSERT_TRUE(link.PortOpen());
     // The lines of a re-opened pseudo-terminal count as on again: polling restarts.
     ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount(QStringLiteral("RC,R")) >= 2; }));
-    EXPECT_EQ(link.Exchange(QStringLiteral("VN,R,"), uclZmif::StReading), uclZmif::StDone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
 }
 
 TEST_F(SimLinkTest, LivePollReadsOnceASecondWhileSwitchedOn)
 {
     OpenAndConnect();
-    link.SetStatus(uclZmif::StConnectedIdle);
+    link.SetStatus(LinkEngine::StConnectedIdle);
     QList<QList<float>> readings;
     QObject::connect(&link, &uclZmif::Densty, [&](float& a, float& b, float& c, float& d, float& e) {
         readings.append({a, b, c, d, e});
@@ -205,26 +170,16 @@ TEST_F(SimLinkTest, LivePollReadsOnceASecondWhileSwitchedOn)
     ASSERT_TRUE(PumpUntil([&] { return !readings.isEmpty(); }, 3000));
     link.SetRunDensty(false);
     EXPECT_FALSE(link.RunDensty());
-    EXPECT_NE(link.Status(), uclZmif::StReading);
+    EXPECT_NE(link.Status(), LinkEngine::StReading);
     EXPECT_EQ(readings.first(), (QList<float>{20.9f, 0.0f, -101.0f, -101.0f, 1.5f}));
     EXPECT_TRUE(LogEntries(link).contains(QStringLiteral(" > [STX]0001DN,R,[ETX]FE[EOT]")));
 }
 
 TEST(SimProcessSwitches, CommandLineSwitchesMirrorTheControlCommands)
 {
-    QTemporaryDir dir;
-    SimProcess sim;
-    ASSERT_TRUE(sim.Start({QStringLiteral("--model=ZL-4 CLI")})) << sim.ErrorText().toStdString();
-    uclZmif link;
-    link.SetLogFolder(dir.path());
-    link.SetEngineTickInterval(10);
-    link.SetRetry(3);
-    link.SetTimeout(1);
-    link.SerialControl().setPortName(sim.PtyPath());
-    link.SetSerialComm(true);
-    link.SetPortOpen(true);
-    ASSERT_TRUE(PumpUntil([&] { return link.Connected(); }));
-    EXPECT_EQ(link.ModelName(), QStringLiteral("ZL-4 CLI"));
-    link.SetPortOpen(false);
-    modMain::SetReportedModelName(QStringLiteral("ZL-4"));
+    SimLinkRig rig(1);
+    ASSERT_NO_FATAL_FAILURE(rig.StartSim({QStringLiteral("--model=ZL-4 CLI")}));
+    ASSERT_NO_FATAL_FAILURE(rig.OpenPort());
+    ASSERT_TRUE(PumpUntil([&] { return rig.link.Connected(); }));
+    EXPECT_EQ(rig.link.ModelName(), QStringLiteral("ZL-4 CLI"));
 }

@@ -1,7 +1,6 @@
 #include "link/modAddLib.h"
 
 #include "core/Settings.h"
-#include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +25,23 @@ TEST(modAddLib, FindUsbModulePortTakesOnlyASingleConverter)
         {{QStringLiteral("COMx")}, 0, 0},
     };
     for (const Case& c : cases) {
-        ui::RecordingUi recorder;
-        ui::ScopedUi scope(recorder);
+        // The window side shows what the finder reports as a critical message box.
+        QList<QStringList> critical;
         modMain::CurrentSettings.IrCommNum = 4;
         QString asked;
-        modAddLib::FindUsbModulePort(QStringLiteral("VID_10C4&PID_EA60"), [&](const QString& id) {
-            asked = id;
-            return c.found;
-        });
+        modAddLib::FindUsbModulePort(
+            QStringLiteral("VID_10C4&PID_EA60"),
+            [&](const QString& text, const QString& title) { critical.append({text, title}); },
+            [&](const QString& id) {
+                asked = id;
+                return c.found;
+            });
         EXPECT_EQ(asked, QStringLiteral("VID_10C4&PID_EA60"));
         EXPECT_EQ(modMain::CurrentSettings.IrCommNum, c.number);
-        ASSERT_EQ(recorder.messages.size(), c.messages);
+        ASSERT_EQ(critical.size(), c.messages);
         if (c.messages) {
-            EXPECT_EQ(recorder.messages.at(0).text,
-                      QStringLiteral("More than one USB Serial Converter is connected."));
-            EXPECT_EQ(recorder.messages.at(0).title, QStringLiteral("module finder error"));
-            EXPECT_EQ(recorder.messages.at(0).icon, ui::Icon::Critical);
+            EXPECT_EQ(critical.at(0).at(0), QStringLiteral("More than one USB Serial Converter is connected."));
+            EXPECT_EQ(critical.at(0).at(1), QStringLiteral("module finder error"));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "support/SimProcess.h"
 
 #include <QElapsedTimer>
+#include <gtest/gtest.h>
 
 SimProcess::~SimProcess()
 {
@@ -59,10 +60,29 @@ QString SimProcess::Command(const QString& line)
     return ReadLine(5000);
 }
 
+bool SimProcess::Apply(const QString& line)
+{
+    const QString reply = Command(line);
+    if (reply == QLatin1String("ok"))
+        return true;
+    ADD_FAILURE() << "the simulator refused \"" << line.toStdString() << "\": " << reply.toStdString();
+    return false;
+}
+
+QString SimProcess::Query(const QString& line)
+{
+    const QString reply = Command(line);
+    if (reply.startsWith(QLatin1String("ok ")) || reply == QLatin1String("ok"))
+        return reply.mid(3);
+    ADD_FAILURE() << "the simulator refused \"" << line.toStdString() << "\": " << reply.toStdString();
+    return {};
+}
+
 int SimProcess::RequestCount(const QString& key)
 {
-    const QString reply = Command(QStringLiteral("count ") + key);
-    return reply.startsWith(QLatin1String("ok ")) ? reply.mid(3).toInt() : -1;
+    bool ok = false;
+    const int count = Query(QStringLiteral("count ") + key).toInt(&ok);
+    return ok ? count : -1;
 }
 
 void SimProcess::Stop()

@@ -5,8 +5,11 @@
 //   SimProcess sim;
 //   ASSERT_TRUE(sim.Start()) << sim.ErrorText();
 //   link.SerialControl().setPortName(sim.PtyPath());   // or qputenv("ZL4_SERIAL_PORT", ...)
-//   sim.Command("checksum 1");                           // the next answer has a wrong checksum
-//   sim.Command("pull");                                 // the cable is pulled
+//   sim.Apply("checksum 1");                             // the next answer has a wrong checksum
+//   sim.Apply("pull");                                   // the cable is pulled
+//
+// Apply and Query fail the running test on any reply but "ok": a command the simulator refused
+// (a mistyped "delay 30") would otherwise leave a test passing that never saw its fault.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,7 +30,13 @@ public:
     QString ErrorText() const { return m_error; }
 
     // Sends one control command and returns the simulator's reply line ("ok", "ok 3", "error ...").
+    // For tests of the simulator's own replies; everything else uses Apply or Query.
     QString Command(const QString& line);
+    // A control command the simulator must accept (reply "ok"); true when it did, and a failure
+    // of the running test when it did not.
+    bool Apply(const QString& line);
+    // The value of an "ok <value>" reply; any other reply fails the running test and gives "".
+    QString Query(const QString& line);
     // The number of well-formed requests of one key ("RC,R") the simulator took, or all frames.
     int RequestCount(const QString& key = {});
 

@@ -280,20 +280,14 @@ bool DownloadController::DownloadLogData(StoreReport* report)
         progress_.Load();
     progress_.Show(Text(6056));
     clsInstrument& instrument = instrument_();
-    bool retried = false;
-    for (;;) {
-        ok = link_.GetBinDump(imagePath_, 0, 511);
-        if (ok || (link_.Cancel() && !link_.BinaryRetry())) {
-            link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
-            break;
-        }
-        if (!link_.BinaryRetry() || retried) {
-            host_.AddStatusLine(Text(5466), kRed);
-            break;
-        }
-        retried = true;
-        progress_.SetLabel(QStringLiteral("One more time !"));
-    }
+    // The link repeats a transfer cut off by a block time-out once ("One more time !" reaches
+    // the progress window as its DumpMessage).
+    const DumpOutcome outcome = link_.FetchBinDump(imagePath_);
+    ok = outcome == DumpOutcome::Done;
+    if (ok || outcome == DumpOutcome::Cancelled)
+        link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
+    else
+        host_.AddStatusLine(Text(5466), kRed);
     progress_.Unload();
     modMain::OperationMode = 0;
     StoreReport stored;

@@ -38,7 +38,8 @@ public:
     void UnlockDownloadButtons();
     void EnableAllAfterSuccess();
     bool DownloadInstrumentInfo();
-    // Fetches the image (a block time-out repeats the whole transfer once) and stores its logs.
+    // Fetches the image (the link repeats a transfer cut off by a block time-out once) and
+    // stores its logs.
     // True when the image was fetched; *report receives what the stores did.
     bool DownloadLogData(StoreReport* report = nullptr);
     void EndAllDownload();

@@ -5,10 +5,10 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
-#include "link/frmUpload.h"
 #include "link/uclZmif.h"
 #include "mainwindow/operations/InstrumentInfo.h"
 #include "mainwindow/operations/OptionChecks.h"
+#include "mainwindow/operations/frmUpload.h"
 #include "mainwindow/shell/frmMain.h"
 
 #include <QApplication>
@@ -20,43 +20,6 @@
 namespace operations {
 
 // ---- adapters ----------------------------------------------------------------------------
-
-class MainOperations::LinkAdapter : public OperationsLink {
-public:
-    explicit LinkAdapter(uclZmif& link) : l_(link) {}
-    bool Connected() const override { return l_.Connected(); }
-    int32_t Status() const override { return l_.Status(); }
-    void SetStatus(int32_t s) override { l_.SetStatus(s); }
-    bool Cancel() const override { return l_.Cancel(); }
-    void SetCancel(bool c) override { l_.SetCancel(c); }
-    bool BinaryRetry() const override { return l_.BinaryRetry(); }
-    QString ModelName() const override { return l_.ModelName(); }
-    void AddLog(const QString& text) override { l_.AddLog(text); }
-    bool GetInstrument(clsInstrument& i) override { return l_.GetInstrument(&i); }
-    bool GetInstPart(const QString& c, clsInstrument& i) override { return l_.GetInstPart(c, &i); }
-    bool GetLatestHistory(clsInstrument& i) override { return l_.GetLatestHistory(&i); }
-    bool GetLatestBumpHistory(clsInstrument& i) override { return l_.GetLatestBumpHistory(&i); }
-    bool GetBinDump(const QString& path, int16_t sb, int16_t eb) override
-    {
-        QString p = path;
-        return l_.GetBinDump(p, sb, eb);
-    }
-    void ReadBinDump(const QString& path, const BinaryLogReader& reader) override { l_.ReadBinDump(path, reader); }
-    bool GetRomDump2(const QString& path) override { return l_.GetRomDump2(path); }
-    bool BodyDataClear() override { return l_.BodyDataClear(); }
-    bool BodyPowerOff() override { return l_.BodyPowerOff(); }
-    bool SetInstrument(clsInstrument& i, bool f) override { return l_.SetInstrument(&i, f); }
-    bool SetDateTime(OleDate when) override { return l_.SetDateTime(when); }
-    bool ZeroCal(const QString& m) override { return l_.ZeroCal(m); }
-    bool SpanCal(const QString& m) override { return l_.SpanCal(m); }
-    bool ZeroStatus(int c) const override { return l_.ZeroStatus(c); }
-    bool SpanStatus(int c) const override { return l_.SpanStatus(c); }
-    bool RunDensty() const override { return l_.RunDensty(); }
-    void SetRunDensty(bool on) override { l_.SetRunDensty(on); }
-
-private:
-    uclZmif& l_;
-};
 
 class MainOperations::ProgressAdapter : public ProgressWindow {
 public:
@@ -183,15 +146,15 @@ private:
 
 MainOperations::MainOperations(frmMain& window)
     : window_(window),
-      link_(std::make_unique<LinkAdapter>(*window.uclZM43)),
       progress_(std::make_unique<ProgressAdapter>(window)),
       host_(std::make_unique<HostAdapter>(window, *this))
 {
     auto instrument = [w = &window_]() -> clsInstrument& { return w->EnsureInstrument(); };
-    download_ = std::make_unique<DownloadController>(*link_, *host_, *progress_, gate_, instrument,
+    uclZmif& link = *window.uclZM43;
+    download_ = std::make_unique<DownloadController>(link, *host_, *progress_, gate_, instrument,
                                                      window_.MemoryImagePath);
-    set_ = std::make_unique<SetCommands>(*link_, *host_, *progress_, gate_, instrument);
-    cal_ = std::make_unique<CalibrationCommands>(*link_, *host_, *progress_, gate_, instrument,
+    set_ = std::make_unique<SetCommands>(link, *host_, *progress_, gate_, instrument);
+    cal_ = std::make_unique<CalibrationCommands>(link, *host_, *progress_, gate_, instrument,
                                                  download_->LiveReadings, download_->ReadingReceived);
     Wire();
     WireSetPage();
@@ -245,6 +208,7 @@ void MainOperations::Wire()
     QObject::connect(link, &uclZmif::DumpMessage, w, [this](const QString& t) { download_->DumpMessage(t); });
     QObject::connect(link, &uclZmif::LinkLost, w, [this] { download_->LinkLost(); });
     QObject::connect(link, &uclZmif::IrDAError, w, [this](int n) { download_->IrDAError(n); });
+    QObject::connect(link, &uclZmif::TransferFailed, w, [] { QApplication::beep(); });
     QObject::connect(d->txtSuffix, &QLineEdit::editingFinished, w,
                      [d] { modMain::CurrentSettings.FactoryRecordSuffix = d->txtSuffix->text(); });
     QObject::connect(w->set()->cmdOptionDisp[8], &QPushButton::clicked, w, [this] { set_->FramDump(window_.AppFolder()); });

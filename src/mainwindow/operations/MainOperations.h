@@ -34,7 +34,6 @@ public:
     void ExitCalibrationFrame();
 
 private:
-    class LinkAdapter;
     class ProgressAdapter;
     class HostAdapter;
     void Wire();
@@ -42,7 +41,6 @@ private:
     void RefreshClocks();
 
     frmMain& window_;
-    std::unique_ptr<LinkAdapter> link_;
     std::unique_ptr<ProgressAdapter> progress_;
     std::unique_ptr<HostAdapter> host_;
     OperationGate gate_;

@@ -60,7 +60,6 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
 
     uclZM43 = link ? link : new uclZmif(this);
     uclZM43->setParent(this);
-    uclZM43->hide();
 
     for (int i : {0, 1, 2, 3, 7})
         connect(set_->cmdOptionDisp[i], &QPushButton::clicked, this, [this, i] { cmdOptionDisp_Click(i); });
@@ -156,7 +155,6 @@ void frmMain::cmdInst_Click(int index)
     switch (index) {
     case 0:
         run(hooks.ShowDownloadStatus);
-        uclZM43->setEnabled(true);
         break;
     case 1:
         if (hooks.ShowInstrumentInfo)
@@ -176,7 +174,6 @@ void frmMain::cmdInst_Click(int index)
         break;
     case 4:
         run(hooks.ShowOptionPage);
-        uclZM43->setEnabled(true);
         break;
     case 5:
         close();

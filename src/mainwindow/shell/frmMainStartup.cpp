@@ -114,7 +114,9 @@ void frmMain::LoadMainCaptions()
 bool frmMain::OpenCommPort()
 {
     modMain::Settings& s = modMain::CurrentSettings;
-    modAddLib::FindUsbModulePort(QStringLiteral("VID_10C4&PID_EA60"));
+    modAddLib::FindUsbModulePort(QStringLiteral("VID_10C4&PID_EA60"), [](const QString& text, const QString& title) {
+        ui::Current().MessageBox(nullptr, text, title, ui::Icon::Critical, ui::Buttons::Ok);
+    });
     if (s.IrCommNum != 0) {
         uclZM43->SetSerialComm(true);
         uclZM43->SetCommPort(s.IrCommNum);
@@ -188,7 +190,6 @@ bool frmMain::Form_Load()
     // 13
     LoadMainCaptions();
     // 14, 15: the port
-    uclZM43->hide();
     uclZM43->SetSerialComm(false);
     OpenCommPort();
     uclZM43->SetRetry(s.Retry);

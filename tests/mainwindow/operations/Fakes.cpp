@@ -19,26 +19,21 @@ bool FakeLink::GetInstrument(clsInstrument& instrument)
     return getInstrument;
 }
 
-bool FakeLink::GetBinDump(const QString&, int16_t, int16_t)
+DumpOutcome FakeLink::FetchBinDump(const QString&)
 {
     calls << QStringLiteral("EP");
     cancel = false;
-    binaryRetry = false;
     if (cancelDuringDump) {
         cancel = true;
-        return false;
+        return DumpOutcome::Cancelled;
     }
-    bool ok = true;
-    if (!binDumps.empty()) {
-        ok = binDumps.front();
-        binDumps.pop_front();
-    }
-    if (!ok && !binDumpTimedOut.empty()) {
-        binaryRetry = binDumpTimedOut.front();
-        cancel = binaryRetry;
-        binDumpTimedOut.pop_front();
-    }
-    return ok;
+    if (fetches.empty())
+        return DumpOutcome::Done;
+    const DumpOutcome outcome = fetches.front();
+    fetches.pop_front();
+    // A block time-out leaves the link's Cancel set, as the engine's raw receive does.
+    cancel = outcome == DumpOutcome::TimedOut;
+    return outcome;
 }
 
 QStringList FakeHost::Texts() const

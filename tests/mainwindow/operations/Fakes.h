@@ -25,12 +25,10 @@ public:
     bool connected = true;
     int32_t status = operations::kConnectedIdle;
     bool cancel = false;
-    bool binaryRetry = false;
     QStringList log;
     QStringList calls;
     bool getInstrument = true;
-    std::deque<bool> binDumps;          // results of the fetches in turn (default true)
-    std::deque<bool> binDumpTimedOut;   // whether a failed fetch was a block time-out
+    std::deque<DumpOutcome> fetches;    // how the image fetches end in turn (default Done)
     bool cancelDuringDump = false;      // the user cancels while the image is fetched
     bool cancelDuringInstrument = false;
     bool dataClear = true;
@@ -48,14 +46,13 @@ public:
     void SetStatus(int32_t s) override { status = s; }
     bool Cancel() const override { return cancel; }
     void SetCancel(bool c) override { cancel = c; }
-    bool BinaryRetry() const override { return binaryRetry; }
     QString ModelName() const override { return QStringLiteral("ZL-4"); }
     void AddLog(const QString& text) override { log << text; }
     bool GetInstrument(clsInstrument& instrument) override;
     bool GetInstPart(const QString& command, clsInstrument&) override { calls << command; return true; }
     bool GetLatestHistory(clsInstrument&) override { calls << QStringLiteral("SO,R,"); return true; }
     bool GetLatestBumpHistory(clsInstrument&) override { calls << QStringLiteral("BO,R,"); return true; }
-    bool GetBinDump(const QString& path, int16_t sb, int16_t eb) override;
+    DumpOutcome FetchBinDump(const QString& path) override;
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         ++readBinDumps;

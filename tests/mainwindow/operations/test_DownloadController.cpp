@@ -143,30 +143,30 @@ TEST_F(DownloadFixture, InstrumentInformationEnablesTheLogCommands)
     EXPECT_EQ(modMain::OperationMode, 0);
 }
 
+// How the link's fetch ended (it repeats a transfer cut off by a time-out once by itself:
+// the link suite tests that road) and what the controller makes of it.
 struct FetchCase {
     const char* name;
-    std::deque<bool> results;
-    std::deque<bool> timedOut;
-    int fetches;
+    DumpOutcome outcome;
     bool failedLine;
     bool stored;
 };
 
 class FetchRoads : public DownloadFixture, public ::testing::WithParamInterface<FetchCase> {};
 
-TEST_P(FetchRoads, ATimeOutRepeatsTheTransferOnceAndAFailureStoresNothing)
+TEST_P(FetchRoads, AFetchedImageIsStoredAndAFailureStoresNothing)
 {
     const FetchCase& c = GetParam();
-    link.binDumps = c.results;
-    link.binDumpTimedOut = c.timedOut;
+    link.fetches = {c.outcome};
     controller.cmdDown_Click(2);
-    EXPECT_EQ(link.Count(QStringLiteral("EP")), c.fetches);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
     EXPECT_EQ(host.ColorOf(T(5466)).isValid(), c.failedLine);
     if (c.failedLine) {
         EXPECT_EQ(host.ColorOf(T(5466)), kRed);
     }
     EXPECT_EQ(storeRuns > 0, c.stored);
-    EXPECT_EQ(progress.labels.contains(QStringLiteral("One more time !")), c.fetches == 2);
+    // The instrument's serial number is read again after an image that came.
+    EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), c.stored ? 1 : 0);
     EXPECT_EQ(progress.modesAtLoad.value(0), 1);
     EXPECT_EQ(modMain::OperationMode, 0);
     EXPECT_EQ(DownButtons(), "11001");
@@ -174,10 +174,10 @@ TEST_P(FetchRoads, ATimeOutRepeatsTheTransferOnceAndAFailureStoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchRoads,
-    ::testing::Values(FetchCase{"fetched", {true}, {}, 1, false, true},
-                      FetchCase{"timeOutThenFetched", {false, true}, {true}, 2, false, true},
-                      FetchCase{"twoTimeOuts", {false, false}, {true, true}, 2, true, false},
-                      FetchCase{"cablePulled", {false}, {false}, 1, true, false}),
+    ::testing::Values(FetchCase{"fetched", DumpOutcome::Done, false, true},
+                      FetchCase{"timedOutAgainAfterTheRepeat", DumpOutcome::TimedOut, true, false},
+                      FetchCase{"cablePulled", DumpOutcome::LinkLost, true, false},
+                      FetchCase{"imageFileFailed", DumpOutcome::FileError, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadFixture, CancelDuringTheFetchStoresNothingAndWritesNoFailure)

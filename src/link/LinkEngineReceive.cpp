@@ -1,12 +1,11 @@
-// The receive engine of uclZmif: cutting answers out of received characters, acknowledging
-// multi-block answers, retries and time-outs, connect polling and the live-reading poll.
-#include "link/uclZmif.h"
+// The receive side of the link engine: cutting answers out of received characters,
+// acknowledging multi-block answers, retries and time-outs, connect polling and the live-reading
+// poll. Raw memory blocks go to the image transfer's receiver.
+#include "link/LinkEngine.h"
 
 #include "core/modMain.h"
 #include "platform/serial/InfraredControl.h"
 #include "platform/serial/SerialControl.h"
-
-#include <QFile>
 
 using ZmFrame::ACK;
 using ZmFrame::CR;
@@ -22,11 +21,18 @@ constexpr int kTextConnectStarted = 5512;
 constexpr int kTextDisconnected = 20016;
 constexpr int kTextReadingTimeout = 5560;
 constexpr int kTextIrLinkUp = 5550;
+constexpr int kTextBreak = 5542;
+constexpr int kTextFramingError = 5543;
+constexpr int kTextOverrun = 5544;
+constexpr int kTextReceiveOverflow = 5545;
+constexpr int kTextParityError = 5546;
+constexpr int kTextSendOverflow = 5547;
+constexpr int kTextDeviceControlError = 5548;
 // No answer of the instrument comes near this size without a terminator.
 constexpr qsizetype kMaxUnterminatedAnswer = 64 * 1024;
 } // namespace
 
-bool uclZmif::NeverResent(const QString& frame)
+bool LinkEngine::NeverResent(const QString& frame)
 {
     // Commands that must not run twice on the instrument.
     for (const char* code : {"UX,W", "XC,W", "SZ,W", "S1,W"})
@@ -35,12 +41,12 @@ bool uclZmif::NeverResent(const QString& frame)
     return false;
 }
 
-bool uclZmif::ExchangeWaiting() const
+bool LinkEngine::ExchangeWaiting() const
 {
     return m_status == StBlockRead || m_status == StReading || m_status == StWriting;
 }
 
-void uclZmif::OnSerialEvent(int code)
+void LinkEngine::OnSerialEvent(int code)
 {
     if (!m_serial->isOpen())
         return;
@@ -48,17 +54,16 @@ void uclZmif::OnSerialEvent(int code)
     case serial::EvReceive: {
         emit StsTransmit();
         m_bytesReceived = true;
-        m_receiveBytes = m_serial->input();
+        const QByteArray bytes = m_serial->input();
         if (m_status != StRawBlock)
-            m_receiveBuffer.append(ZmFrame::FromBytes(m_receiveBytes));
+            m_receiveBuffer.append(ZmFrame::FromBytes(bytes));
         if (m_cancel) {
             SetStatus(StCancelled);
             m_receiveBuffer.clear();
             return;
         }
-        if (m_status == StRawBlock)
-            TakeRawBytes(m_receiveBytes);
-        m_receiveBytes.clear();
+        if (m_status == StRawBlock && m_rawReceiver)
+            m_rawReceiver->TakeBytes(bytes);
         RunAnswerLoop();
         return;
     }
@@ -71,27 +76,7 @@ void uclZmif::OnSerialEvent(int code)
     }
 }
 
-void uclZmif::TakeRawBytes(const QByteArray& bytes)
-{
-    // Bytes beyond the block would land in the next block's place: keep only what the block
-    // still lacks.
-    const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
-    const QByteArray part = bytes.left(room);
-    QFile file(m_binDumpPath);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition)
-        || file.write(part) != part.size()) {
-        WriteSerialLog(QStringLiteral("= image file error = ") + file.errorString());
-        SetStatus(StFailed);
-        return;
-    }
-    file.close();
-    m_writePosition += part.size();
-    m_blockBytesReceived += part.size();
-    if (m_blockBytesReceived >= m_blockSize)
-        SetStatus(StDone);
-}
-
-void uclZmif::RunAnswerLoop()
+void LinkEngine::RunAnswerLoop()
 {
     const bool infrared = InfraredActive();
     for (int p = ZmFrame::NearestTerminator(m_receiveBuffer); p > 0;
@@ -118,9 +103,9 @@ void uclZmif::RunAnswerLoop()
         m_receiveBuffer.remove(0, cr + 1);
 }
 
-void uclZmif::HandleAnswer(QString answer, bool infrared)
+void LinkEngine::HandleAnswer(QString answer, bool infrared)
 {
-    WriteSerialLog(QStringLiteral(" < ") + ShowControlChars(ZmFrame::MaskSecrets(answer)));
+    WriteSerialLog(QStringLiteral(" < ") + ZmFrame::ShowControlChars(ZmFrame::MaskSecrets(answer)));
     const QChar terminator = answer.back();
     bool accepted;
     if (infrared) {
@@ -151,7 +136,7 @@ void uclZmif::HandleAnswer(QString answer, bool infrared)
     }
 }
 
-void uclZmif::HandleUnterminated()
+void LinkEngine::HandleUnterminated()
 {
     if (m_retryCounter >= m_retry) {
         SetStatus(StFailed);
@@ -167,7 +152,7 @@ void uclZmif::HandleUnterminated()
     DataSend(m_lastFrame, false);
 }
 
-void uclZmif::EndOnLostLink()
+void LinkEngine::EndOnLostLink()
 {
     // An operation cut off by the lost line has failed; raw receive ends with it.
     if (ExchangeWaiting() || m_status == StRawBlock || m_status == StFailed)
@@ -176,7 +161,7 @@ void uclZmif::EndOnLostLink()
         SetStatus(StDone);
 }
 
-void uclZmif::OnModemChange()
+void LinkEngine::OnModemChange()
 {
     const int bits = m_serial->modemStatus();
     if (!(bits & (serial::ModemCts | serial::ModemDsr))) {
@@ -191,7 +176,7 @@ void uclZmif::OnModemChange()
     m_retryCounter = 0;
 }
 
-void uclZmif::OnLineEvent(int code)
+void LinkEngine::OnLineEvent(int code)
 {
     struct LineEvent {
         int code;
@@ -199,10 +184,13 @@ void uclZmif::OnLineEvent(int code)
         bool fails; // the event ends a waiting exchange as failed
     };
     static constexpr LineEvent kEvents[] = {
-        {serial::EvBreak, 5542, false},      {serial::EvFraming, 5543, true},
-        {serial::EvOverrun, 5544, true},     {serial::EvRxOverflow, 5545, true},
-        {serial::EvParity, 5546, true},      {serial::EvTxFull, 5547, false},
-        {serial::EvDeviceControl, 5548, false},
+        {serial::EvBreak, kTextBreak, false},
+        {serial::EvFraming, kTextFramingError, true},
+        {serial::EvOverrun, kTextOverrun, true},
+        {serial::EvRxOverflow, kTextReceiveOverflow, true},
+        {serial::EvParity, kTextParityError, true},
+        {serial::EvTxFull, kTextSendOverflow, false},
+        {serial::EvDeviceControl, kTextDeviceControlError, false},
     };
     for (const LineEvent& e : kEvents) {
         if (e.code != code)
@@ -219,19 +207,14 @@ void uclZmif::OnLineEvent(int code)
     }
 }
 
-void uclZmif::OnIrDAEvent(int code)
+void LinkEngine::OnIrDAEvent(int code)
 {
     if (code == serial::IrEvReceive) {
         emit StsTransmit();
         m_bytesReceived = true;
         if (m_status == StRawBlock) {
-            const int count = m_infrared->receivedCount();
-            qint64 position = m_writePosition;
-            m_infrared->storeReceived(position);
-            m_blockBytesReceived += count;
-            m_writePosition += count;
-            if (m_infrared->binaryBlockLength() == m_blockBytesReceived)
-                SetStatus(StDone);
+            if (m_rawReceiver)
+                m_rawReceiver->TakeInfrared(*m_infrared);
         } else {
             m_receiveBuffer.append(ZmFrame::FromBytes(m_infrared->input()));
         }
@@ -264,7 +247,7 @@ void uclZmif::OnIrDAEvent(int code)
     }
 }
 
-void uclZmif::EngineTick()
+void LinkEngine::EngineTick()
 {
     if (!InfraredActive())
         m_serial->pollModemLines();
@@ -277,7 +260,7 @@ void uclZmif::EngineTick()
                 if (m_retryCounter % 5 == 0)
                     emit ConnectRetry(m_retryCounter / 5);
                 SetStatus(StReading);
-                DataSend(BuildFrame(QStringLiteral("RC,R,"), QChar(EOT)), false);
+                DataSend(ZmFrame::BuildFrame(QStringLiteral("RC,R,"), QChar(EOT)), false);
             } else {
                 SetStatus(StIdle);
                 SetLinkState(LinkNone);
@@ -328,12 +311,12 @@ void uclZmif::EngineTick()
     }
 }
 
-void uclZmif::DensityTick()
+void LinkEngine::DensityTick()
 {
     if (m_status == StConnectedIdle || m_status == StDone) {
         SetStatus(StReading);
         m_retryCounter = 0;
-        DataSend(BuildFrame(QStringLiteral("DN,R,"), QChar(EOT)), true);
+        DataSend(ZmFrame::BuildFrame(QStringLiteral("DN,R,"), QChar(EOT)), true);
     } else if (m_status == StReading) {
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextReadingTimeout, {NowText()}));
         SetStatus(StConnectedIdle);

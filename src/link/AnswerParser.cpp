@@ -1,8 +1,10 @@
-// The answer parser of uclZmif: the frame checks in their order, the cleaning and splitting of
-// the text, and the dispatch by code key into the rule table.
+// The answer parser of the link engine: the frame checks in their order, the cleaning and
+// splitting of the text, the dispatch by code key into the rule table, and what an answer
+// reported to the engine itself.
 #include "link/AnswerRules.h"
+#include "link/LinkEngine.h"
+#include "link/SerialLog.h"
 #include "link/modHexSingle.h"
-#include "link/uclZmif.h"
 
 #include "core/Vb.h"
 #include "core/modMain.h"
@@ -11,9 +13,22 @@
 #include <cmath>
 #include <exception>
 
-bool uclZmif::ParseResponse(QString& text)
+namespace {
+constexpr int kTextConnectFinished = 5514;
+} // namespace
+
+bool LinkEngine::ParseResponse(QString& text)
 {
-    AnswerContext ctx(*this, text);
+    m_results.connectedModel.reset();
+    m_results.readings.reset();
+    const bool accepted = ApplyRule(text);
+    TakeReport();
+    return accepted;
+}
+
+bool LinkEngine::ApplyRule(QString& text)
+{
+    AnswerContext ctx(text, m_instrument, m_lastFrame, m_log, m_results);
     try {
         bool digitsValid = false;
         const bool matches = ZmFrame::ChecksumMatches(text, &digitsValid);
@@ -27,19 +42,13 @@ bool uclZmif::ParseResponse(QString& text)
             AddLog(QStringLiteral("<<< Format error >>>"));
             return false;
         }
-        ctx.m_firstDataChar = text.at(10);
+        const QChar firstDataChar = text.at(10);
         text.replace(QChar(ZmFrame::CR), QLatin1Char(','));
-        QString cleaned = StripControlChars(text);
+        QString cleaned = ZmFrame::StripControlChars(text);
         cleaned = cleaned.mid(4, std::max<qsizetype>(0, cleaned.size() - 6));
         const QString key = cleaned.left(4);
-        ctx.m_payload = cleaned.mid(5);
-        m_lastPayload = ctx.m_payload;
-        ctx.m_tokens.ClearComments();
-        ctx.m_tokens.ClearDelimiters();
-        ctx.m_tokens.ClearStrings();
-        ctx.m_tokens.AddDelimiters(QString(QChar(ZmFrame::CR)));
-        ctx.m_tokens.AddDelimiters(QStringLiteral(","));
-        ctx.m_tokens.SetSource(ctx.m_payload); // more than 51 tokens throws
+        m_lastPayload = cleaned.mid(5);
+        ctx.SetAnswer(firstDataChar, m_lastPayload);
         const AnswerRule rule = AnswerRuleTable::Instance().Find(key);
         if (!rule)
             return false;
@@ -49,6 +58,26 @@ bool uclZmif::ParseResponse(QString& text)
         return ctx.result;
     } catch (const std::exception&) {
         return ctx.result;
+    }
+}
+
+void LinkEngine::TakeReport()
+{
+    if (m_results.connectedModel) {
+        m_modelName = *m_results.connectedModel;
+        modMain::SetReportedModelName(m_modelName);
+        if (m_linkState != LinkConnected) {
+            SetLinkState(LinkConnected);
+            // Delivered after the answer has been handled: the handler may start a whole
+            // download, which must not run inside the receive handler that is still cutting
+            // answers.
+            QMetaObject::invokeMethod(this, [this] { emit OnConnect(); }, Qt::QueuedConnection);
+            WriteSerialLog(modMain::LoadMessageOrEmpty(kTextConnectFinished));
+        }
+    }
+    if (m_results.readings) {
+        std::array<float, 5> v = *m_results.readings;
+        emit Densty(v[0], v[1], v[2], v[3], v[4]);
     }
 }
 
@@ -124,17 +153,28 @@ bool AnswerContext::IsStarsOrNumber(int i) const
     return t == QLatin1String("********") || vb::IsNumeric(t);
 }
 
+void AnswerContext::SetAnswer(QChar firstDataChar, const QString& payload)
+{
+    m_firstDataChar = firstDataChar;
+    m_payload = payload;
+    m_tokens.ClearComments();
+    m_tokens.ClearDelimiters();
+    m_tokens.ClearStrings();
+    m_tokens.AddDelimiters(QString(QChar(ZmFrame::CR)));
+    m_tokens.AddDelimiters(QStringLiteral(","));
+    m_tokens.SetSource(m_payload); // more than 51 tokens throws
+}
+
 clsInstrument& AnswerContext::Instrument() const
 {
-    clsInstrument* inst = m_link.Instrument();
-    if (!inst)
+    if (!m_instrument)
         throw AnswerFailure{};
-    return *inst;
+    return *m_instrument;
 }
 
 void AnswerContext::Log(const QString& text) const
 {
-    m_link.AddLog(text);
+    m_log.Write(text);
 }
 
 bool AnswerContext::AckAnswer() const
@@ -144,31 +184,6 @@ bool AnswerContext::AckAnswer() const
     Log(QStringLiteral("<<< Response error >>>"));
     return false;
 }
-
-void AnswerContext::SetModelName(const QString& name) const
-{
-    m_link.m_modelName = name;
-    modMain::SetReportedModelName(name);
-}
-
-int32_t AnswerContext::LinkState() const
-{
-    return m_link.m_linkState;
-}
-
-void AnswerContext::SetConnected() const
-{
-    m_link.SetLinkState(uclZmif::LinkConnected);
-}
-
-void AnswerContext::RaiseOnConnect() const
-{
-    // Delivered after the answer has been handled: the handler may start a whole download,
-    // which must not run inside the receive handler that is still cutting answers.
-    uclZmif* link = &m_link;
-    QMetaObject::invokeMethod(link, [link] { emit link->OnConnect(); }, Qt::QueuedConnection);
-}
-
 
 // --- the table -------------------------------------------------------------------------------
 

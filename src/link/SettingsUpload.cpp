@@ -1,6 +1,6 @@
-// Writing edited settings to the instrument (only what is flagged, in a fixed order, then the
-// commit "DW,W,"), setting its clock and the check-data write.
-#include "link/uclZmif.h"
+#include "link/SettingsUpload.h"
+
+#include "link/LinkEngine.h"
 
 #include "core/OleDate.h"
 #include "core/Vb.h"
@@ -31,11 +31,6 @@ QString EntryNumber(int n)
     return QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString GeneralDate(const QDateTime& when)
-{
-    return vb::VariantText(QVariant(when));
-}
-
 // The level rows: both gases always travel together. The instrument returns the frame it took;
 // for the rows marked `echoChecked` the flags are cleared only when it did.
 struct LevelRow {
@@ -60,40 +55,34 @@ QString LevelText(const clsInstrument& inst, GM member, int gas)
 
 } // namespace
 
-void uclZmif::SendAndWait(bool& success, const QString& frame, bool& written)
+void SettingsUpload::SendAndWait(bool& success, const QString& frame, bool& written)
 {
     if (!success)
         return;
-    SetStatus(StWriting);
-    DataSend(frame, true);
-    // With no instrument the engine guards nothing: no time-out would ever end the wait.
-    if (m_linkState == LinkNone)
-        SetStatus(StFailed);
-    WaitWhile([this] { return m_status == StWriting; });
-    if (m_status == StDone)
+    if (m_engine.SendAndWait(frame, LinkEngine::StWriting) == LinkEngine::StDone)
         written = true;
     else
         success = false;
 }
 
-bool uclZmif::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
+bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 {
     bool success = false;
     bool written = false;
-    const QDateTime started = QDateTime::currentDateTime();
+    const QString started = LinkEngine::NowText();
     QElapsedTimer clock;
     clock.start();
     const auto send = [&](const QString& commandText) {
-        SendAndWait(success, BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
+        SendAndWait(success, ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
         return success;
     };
 
     if (iObj) {
-        SetCancel(false);
+        m_engine.SetCancel(false);
         success = true;
-        m_instrument = iObj;
+        m_engine.SetFilledInstrument(iObj);
         clsInstrument& inst = *iObj;
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {GeneralDate(started)}));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {started}));
 
         if (inst.Change_SerialNo() && send(QStringLiteral("IN,W,") + Padded(inst.SerialNo(), 20)))
             inst.SetChange_SerialNo(false);
@@ -108,19 +97,19 @@ bool uclZmif::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                     continue;
                 QString frame;
                 try {
-                    frame = BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
+                    frame = ZmFrame::BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
                                            + LevelText(inst, row.member, 0) + QLatin1Char(',')
                                            + LevelText(inst, row.member, 1),
                                        QChar(ZmFrame::EOT));
                 } catch (const modGasCommon::ValueTooWide& e) {
                     // Cutting the value would set another level: the row fails, nothing is sent.
-                    WriteSerialLog(QStringLiteral("<<< value refused at %1,W >>> %2")
+                    m_engine.WriteSerialLog(QStringLiteral("<<< value refused at %1,W >>> %2")
                                        .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
                     success = false;
                     continue;
                 }
                 SendAndWait(success, frame, written);
-                if (success && (!row.echoChecked || frame == m_lastIrAnswer)) {
+                if (success && (!row.echoChecked || frame == m_engine.LastIrAnswer())) {
                     inst.SetFlagValue(row.flag, 0, false);
                     inst.SetFlagValue(row.flag, 1, false);
                 }
@@ -155,27 +144,27 @@ bool uclZmif::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
     if (AsfactorySave)
         send(QStringLiteral("FB,W,"));
 
-    const QString now = GeneralDate(QDateTime::currentDateTime());
+    const QString now = LinkEngine::NowText();
     if (success) {
         const qint64 seconds = clock.elapsed() / 1000;
         const QString elapsed = QStringLiteral("%1:%2:%3")
                                     .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                                     .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                                     .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, elapsed}));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, elapsed}));
     } else {
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
     }
     return written ? success : false;
 }
 
-bool uclZmif::SetDateTime(OleDate vData)
+bool SettingsUpload::SetDateTime(OleDate vData)
 {
     QDate date;
     QTime time;
     if (!OleDateToParts(vData, date, time))
         return false; // no clock to set: nothing sent
-    m_tickCounter = 0;
+    m_engine.RestartTickCount();
     const QString stamp = QStringLiteral("%1%2%3%4%5%6")
                               .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
                               .arg(date.month(), 2, 10, QLatin1Char('0'))
@@ -183,11 +172,11 @@ bool uclZmif::SetDateTime(OleDate vData)
                               .arg(time.hour(), 2, 10, QLatin1Char('0'))
                               .arg(time.minute(), 2, 10, QLatin1Char('0'))
                               .arg(time.second(), 2, 10, QLatin1Char('0'));
-    return Exchange(QStringLiteral("HC,W,") + stamp, StWriting) == StDone;
+    return m_engine.Exchange(QStringLiteral("HC,W,") + stamp, LinkEngine::StWriting) == LinkEngine::StDone;
 }
 
-bool uclZmif::SetCheckData()
+bool SettingsUpload::SetCheckData()
 {
-    m_tickCounter = 0;
-    return Exchange(QStringLiteral("XH,W,"), StWriting) == StDone;
+    m_engine.RestartTickCount();
+    return m_engine.Exchange(QStringLiteral("XH,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
 }

@@ -4,6 +4,7 @@
 // the operations that can be interrupted, a Cancel button that asks the link to stop.
 // The main window chooses the texts through the operation mode it passes in, writes progress
 // texts with SetProgressText (the link's DumpMessage), reads Canceled and closes the window.
+// The link is reached only through its LinkOperations (Cancel and the communication log).
 #include <QDialog>
 #include <QFont>
 #include <QRect>
@@ -14,7 +15,7 @@
 class QLabel;
 class QMovie;
 class QPushButton;
-class uclZmif;
+class LinkOperations;
 
 class frmUpload : public QDialog {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     static ModeTexts TextsForMode(int operationMode);
 
     // `link` receives the cancel; `appFolder` holds the clip Filemove.avi.
-    frmUpload(int operationMode, uclZmif* link, QWidget* parent = nullptr, const QFont& displayFont = QFont(),
+    frmUpload(int operationMode, LinkOperations* link, QWidget* parent = nullptr, const QFont& displayFont = QFont(),
               const QString& appFolder = QString());
     ~frmUpload() override;
 
@@ -69,7 +70,7 @@ private:
     void CancelClicked();
     void ApplyFont(const QFont& font);
 
-    uclZmif* m_link = nullptr;
+    LinkOperations* m_link = nullptr;
     QLabel* m_animation = nullptr;
     QLabel* m_label = nullptr;
     QPushButton* m_button = nullptr;

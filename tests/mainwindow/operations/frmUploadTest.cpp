@@ -1,9 +1,9 @@
 // The progress window: texts and Cancel button by operation mode, its layout, and the cancel
 // that reaches the link.
-#include "LinkTestSupport.h"
+#include "Fakes.h"
 
 #include "core/modMain.h"
-#include "link/frmUpload.h"
+#include "mainwindow/operations/frmUpload.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,13 +28,11 @@ protected:
     {
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
         ASSERT_TRUE(dir.isValid());
-        link.SetLogFolder(dir.path());
-        link.SetTimerEnabled(false);
     }
     void TearDown() override { modMain::SetMessageLanguageOverride(QString()); }
 
     QTemporaryDir dir;
-    uclZmif link;
+    fakes::FakeLink link;
 };
 
 TEST_F(frmUploadTest, TextsAndCancelButtonFollowTheOperationMode)
@@ -98,7 +96,7 @@ TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
     link.SetCancel(false);
     PressEscape(w);
     EXPECT_FALSE(link.Cancel()); // the disabled button does nothing
-    EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
+    EXPECT_EQ(link.log.count(QStringLiteral("= User Cancel =")), 1);
 
     // A window without the button ignores Esc.
     frmUpload quiet(3, &link, nullptr, QFont(), dir.path());

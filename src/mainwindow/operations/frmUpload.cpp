@@ -1,8 +1,8 @@
-#include "link/frmUpload.h"
+#include "mainwindow/operations/frmUpload.h"
 
 #include "core/modMain.h"
 #include "core/modMainText.h"
-#include "link/uclZmif.h"
+#include "link/LinkOperations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +21,12 @@ constexpr int kWidthPixels = 288;
 constexpr int kWidthExtraTwips = 240;
 constexpr int kTextCancel = 6005;
 constexpr int kTextCancelling = 6006;
+// Captions and labels by operation mode.
+constexpr int kTextUploading = 6001;
+constexpr int kTextAdjustingZero = 6002;
+constexpr int kTextAdjustingSpan = 6003;
+constexpr int kTextDownloading = 6004;
+constexpr int kTextWriting = 6058;
 
 int ToPixels(int twips)
 {
@@ -53,22 +59,22 @@ frmUpload::ModeTexts frmUpload::TextsForMode(int operationMode)
 {
     switch (operationMode) {
     case 1:
-        return {6001, true};
+        return {kTextUploading, true};
     case 3:
-        return {6002, false};
+        return {kTextAdjustingZero, false};
     case 4:
-        return {6003, false};
+        return {kTextAdjustingSpan, false};
     case 5:
     case 6:
-        return {6004, true};
+        return {kTextDownloading, true};
     case 8:
-        return {6058, false};
+        return {kTextWriting, false};
     default: // idle, and any mode without texts of its own
-        return {6004, false};
+        return {kTextDownloading, false};
     }
 }
 
-frmUpload::frmUpload(int operationMode, uclZmif* link, QWidget* parent, const QFont& displayFont,
+frmUpload::frmUpload(int operationMode, LinkOperations* link, QWidget* parent, const QFont& displayFont,
                      const QString& appFolder)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_link(link)
 {

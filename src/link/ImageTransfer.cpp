@@ -1,0 +1,464 @@
+// The memory-image transfer. The bytes of each block arrive through the engine's raw receive
+// (Status 9), which hands them here to be written at their place in the image file.
+#include "link/ImageTransfer.h"
+
+#include "core/modMain.h"
+#include "platform/serial/InfraredControl.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+constexpr qint64 kImageSize = 0x20000;
+constexpr qint64 kBlockSize = 256;
+constexpr int16_t kLastBlock = int16_t(kImageSize / kBlockSize - 1); // 511
+constexpr int kTextDumpStarted = 5569;
+constexpr int kTextDumpFinished = 5570;
+constexpr int kFlashPieces = 256;
+
+QString Hex4(int value)
+{
+    return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ElapsedText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+ImageTransfer::ImageTransfer(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+{
+    m_listing.message = [this](const QString& text) { emit DumpMessage(text); };
+    m_engine.SetRawReceiver(this);
+    m_engine.Results().listing = &m_listing;
+}
+
+ImageTransfer::~ImageTransfer()
+{
+    m_engine.SetRawReceiver(nullptr);
+    m_engine.Results().listing = nullptr;
+}
+
+void ImageTransfer::FailDump(DumpOutcome outcome, const QString& message)
+{
+    m_outcome = outcome;
+    m_error = message;
+    if (!message.isEmpty()) {
+        m_engine.WriteSerialLog(message);
+        emit DumpMessage(message);
+    }
+}
+
+bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
+{
+    if (m_engine.InfraredActive()) {
+        m_engine.InfraredControl().setBinaryFilePath(FilePath);
+        if (newImage && !m_engine.InfraredControl().createBlankImage(kImageSize)) {
+            FailDump(DumpOutcome::FileError,
+                     QStringLiteral("The memory image %1 could not be created.").arg(FilePath));
+            return false;
+        }
+        return true;
+    }
+    if (newImage) {
+        // A new image replaces the old one whole, so a failed write leaves the old file as it was.
+        QSaveFile file(FilePath);
+        const QByteArray blank(kImageSize, char(0xFF));
+        if (!file.open(QIODevice::WriteOnly) || file.write(blank) != blank.size() || !file.commit()) {
+            FailDump(DumpOutcome::FileError, QStringLiteral("The memory image %1 could not be written: %2")
+                                                 .arg(FilePath, file.errorString()));
+            return false;
+        }
+        return true;
+    }
+    // Blocks are written in place: the file must be an image already.
+    const QFileInfo info(FilePath);
+    if (info.size() != kImageSize) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The memory image %1 holds %2 bytes, not %3; it was left as it is.")
+                     .arg(FilePath)
+                     .arg(info.size())
+                     .arg(kImageSize));
+        return false;
+    }
+    if (!info.isWritable()) {
+        FailDump(DumpOutcome::FileError, QStringLiteral("The memory image %1 cannot be written.").arg(FilePath));
+        return false;
+    }
+    return true;
+}
+
+void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
+{
+    m_writePosition = writePosition;
+    m_blockBytesReceived = 0;
+    m_blockSize = blockSize;
+}
+
+void ImageTransfer::TakeBytes(const QByteArray& bytes)
+{
+    // Bytes beyond the block would land in the next block's place: keep only what the block
+    // still lacks.
+    const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
+    const QByteArray part = bytes.left(room);
+    QFile file(m_binDumpPath);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition)
+        || file.write(part) != part.size()) {
+        m_engine.WriteSerialLog(QStringLiteral("= image file error = ") + file.errorString());
+        m_engine.SetStatus(LinkEngine::StFailed);
+        return;
+    }
+    file.close();
+    m_writePosition += part.size();
+    m_blockBytesReceived += part.size();
+    if (m_blockBytesReceived >= m_blockSize)
+        m_engine.SetStatus(LinkEngine::StDone);
+}
+
+void ImageTransfer::TakeInfrared(serial::InfraredControl& infrared)
+{
+    const int count = infrared.receivedCount();
+    qint64 position = m_writePosition;
+    infrared.storeReceived(position);
+    m_blockBytesReceived += count;
+    m_writePosition += count;
+    if (infrared.binaryBlockLength() == m_blockBytesReceived)
+        m_engine.SetStatus(LinkEngine::StDone);
+}
+
+void ImageTransfer::FetchRawBlock(int16_t block)
+{
+    BeginRawBlock(qint64(block) * kBlockSize, kBlockSize);
+    if (m_engine.InfraredActive())
+        m_engine.InfraredControl().setBinaryBlockLength(int(kBlockSize));
+    m_engine.DataSend(ZmFrame::BuildFrame(QStringLiteral("EP,R,") + Hex4(block), QChar(ZmFrame::EOT)), true);
+    m_engine.SetStatus(LinkEngine::StRawBlock);
+    m_engine.WaitWhile([this] {
+        return m_engine.Status() == LinkEngine::StRawBlock && !m_engine.Cancel() && m_engine.Connected();
+    });
+}
+
+bool ImageTransfer::LeaveOnLostLink()
+{
+    if (m_engine.Connected())
+        return false;
+    // Raw receive must not outlive the link: the next instrument's answers would go into the
+    // image file instead of the parser.
+    if (m_engine.Status() == LinkEngine::StRawBlock)
+        m_engine.SetStatus(LinkEngine::StFailed);
+    emit TransferFailed();
+    FailDump(DumpOutcome::LinkLost, {});
+    return true;
+}
+
+bool ImageTransfer::EndTransfer(bool completed)
+{
+    if (completed) {
+        m_outcome = DumpOutcome::Done;
+        return true;
+    }
+    if (m_error.isEmpty())
+        m_outcome = m_engine.BinaryRetry() ? DumpOutcome::TimedOut
+                    : m_engine.Cancel()    ? DumpOutcome::Cancelled
+                                           : DumpOutcome::Failed;
+    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    emit TransferFailed();
+    return false;
+}
+
+bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
+{
+    m_error.clear();
+    m_engine.SetCancel(false);
+    emit DumpMessage(QStringLiteral("Initialize Local Image"));
+    m_blockSize = kBlockSize;
+    const bool newImage = !QFileInfo::exists(FilePath) || (sb == 0 && eb == kLastBlock);
+    if (!PrepareImage(FilePath, newImage))
+        return false;
+    emit DumpMessage(QStringLiteral("Get log data "));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    m_binDumpPath = FilePath;
+    m_engine.SetBinaryRetry(false);
+
+    bool completed = false;
+    for (int n = sb;; ++n) {
+        FetchRawBlock(int16_t(n));
+        emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+        if (LeaveOnLostLink())
+            return false;
+        if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
+            break;
+        if (n + 1 > eb) {
+            // Only a range that ran to its end is a complete image; a cancel noticed at a block's
+            // end is not a success.
+            completed = m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+            break;
+        }
+    }
+    return EndTransfer(completed);
+}
+
+DumpOutcome ImageTransfer::FetchBinDump(const QString& FilePath)
+{
+    if (GetBinDump(FilePath, 0, kLastBlock))
+        return DumpOutcome::Done;
+    // A block that did not come in time is worth one more whole transfer; a cancel, a lost
+    // link or a failed file is not.
+    if (m_outcome != DumpOutcome::TimedOut)
+        return m_outcome;
+    emit DumpMessage(QStringLiteral("One more time !"));
+    GetBinDump(FilePath, 0, kLastBlock);
+    return m_outcome;
+}
+
+bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& obj)
+{
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    if (obj.kind != BinaryLogKind::Other && obj.read) {
+        const QFileInfo info(FilePath);
+        if (!info.exists())
+            m_engine.WriteSerialLog(QStringLiteral("The memory image %1 does not exist.").arg(FilePath));
+        else if (info.size() != kImageSize)
+            m_engine.WriteSerialLog(QStringLiteral("The memory image %1 holds %2 bytes, not %3.")
+                                        .arg(FilePath)
+                                        .arg(info.size())
+                                        .arg(kImageSize));
+        obj.read(FilePath);
+        // What the reader could not read goes into the communication log too.
+        const QString problems = obj.failLine ? obj.failLine() : QString();
+        for (const QString& line : problems.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            m_engine.WriteSerialLog(line);
+    }
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+    return true;
+}
+
+// --- transfer of the used parts only ----------------------------------------------------------
+
+int16_t ImageTransfer::inRecord(int32_t address, int16_t recsize, bool& Break)
+{
+    const qint64 want = std::max<qint64>(recsize, kBlockSize);
+    QByteArray bytes;
+    QFile file(m_binDumpPath);
+    if (address >= 0 && file.open(QIODevice::ReadOnly) && file.seek(address))
+        bytes = file.read(want);
+    // A record is judged by the bytes that were read; the last one may be cut short.
+    const qint64 step = recsize > 0 ? recsize : want;
+    bool used = false;
+    bool empty = false;
+    for (qint64 at = 0; at < bytes.size(); at += step) {
+        const QByteArray record = bytes.mid(at, step);
+        if (record.count(char(0xFF)) == record.size()) {
+            empty = true;
+            if (Break)
+                break;
+        } else {
+            used = true;
+        }
+        if (used && empty)
+            break;
+    }
+    return int16_t((used ? 2 : 0) + (empty ? 1 : 0));
+}
+
+bool ImageTransfer::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
+{
+    m_engine.SetCancel(false);
+    int emptyRun = 0;
+    bool completed = false;
+    for (int n = sb;; ++n) {
+        FetchRawBlock(int16_t(n));
+        emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
+        if (LeaveOnLostLink())
+            return false;
+        if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
+            break;
+        if (recsize != 0) {
+            // Three blocks in a row that are not full of used records end the region.
+            bool stopAtEmpty = true;
+            int result = -1;
+            if (recsize == 512) {
+                if (n % 2 == 1)
+                    result = inRecord((n - 1) * int32_t(kBlockSize), recsize, stopAtEmpty);
+            } else {
+                result = inRecord(n * int32_t(kBlockSize), recsize, stopAtEmpty);
+            }
+            if (result == 2)
+                emptyRun = 0;
+            else if (result >= 0 && ++emptyRun >= 3) {
+                completed = m_engine.Status() == LinkEngine::StDone;
+                break;
+            }
+        }
+        if (n + 1 > eb) {
+            completed = m_engine.Status() == LinkEngine::StDone;
+            break;
+        }
+    }
+    return EndTransfer(completed && !m_engine.Cancel());
+}
+
+namespace {
+// A log region of the image as the blocks that hold it whole: a region that begins or ends
+// inside a block takes that block, so no byte of it is left blank.
+struct FastRegion {
+    qint64 first;  // first byte
+    qint64 last;   // last byte
+    int16_t recordSize;
+    int16_t FirstBlock() const { return int16_t(first / kBlockSize); }
+    int16_t LastBlock() const { return int16_t(last / kBlockSize); }
+};
+constexpr FastRegion kPowerEvents{0, 1599, 16};
+constexpr FastRegion kIntervalRing{28736, 72399, 256};
+constexpr FastRegion kRecordRegions[] = {
+    {72400, 88399, 160},   // alarm events
+    {88400, 104399, 160},  // trouble events
+    {104400, 120399, 160}, // calibration and bump-test history
+    {120400, 126799, 160}, // setting changes
+};
+constexpr FastRegion kRingStatus{126800, 126814, 0};
+constexpr qint64 kAlarmFirst = 1600;
+constexpr qint64 kAlarmSlotSize = 3392;
+constexpr int kAlarmSlots = 8;
+constexpr int16_t kAlarmHeaderSize = 144;
+constexpr int16_t kAlarmSampleSize = 9;
+} // namespace
+
+bool ImageTransfer::FetchFastRegion(int16_t first, int16_t last, int16_t recordSize)
+{
+    // The region's last block first: when it holds only empty records the region is not full
+    // and its fetch may stop at the first run of empty blocks.
+    if (!GetBinDump2(last, last, 0))
+        return false;
+    bool whole = false;
+    const bool notFull = inRecord(last * int32_t(kBlockSize), recordSize, whole) == 1;
+    GetBinDump2(first, last, notFull ? recordSize : 0);
+    return !m_engine.Cancel();
+}
+
+bool ImageTransfer::FetchFastRegions()
+{
+    if (!FetchFastRegion(kPowerEvents.FirstBlock(), kPowerEvents.LastBlock(), kPowerEvents.recordSize))
+        return false;
+    m_engine.WriteSerialLog(QStringLiteral("---"));
+    // The alarm-trend slots, each judged by its own header record.
+    for (int slot = 0; slot < kAlarmSlots; ++slot) {
+        const qint64 start = kAlarmFirst + kAlarmSlotSize * slot;
+        const auto s = int16_t(start / kBlockSize);
+        const auto e = int16_t((start + kAlarmSlotSize - 1) / kBlockSize);
+        const auto m = int16_t((s + e) / 2);
+        if (!GetBinDump2(s, s, 0))
+            return false;
+        bool stopAtEmpty = true;
+        if (inRecord(int32_t(start), kAlarmHeaderSize, stopAtEmpty) >= 2) {
+            GetBinDump2(int16_t(s + 1), m, 0);
+            if (m_engine.Cancel())
+                return false;
+            GetBinDump2(int16_t(m + 1), e, kAlarmSampleSize);
+            if (m_engine.Cancel())
+                return false;
+        }
+    }
+    m_engine.WriteSerialLog(QStringLiteral("---"));
+    // The interval ring: its last block tells whether the ring is full.
+    const int16_t f = kIntervalRing.FirstBlock();
+    const int16_t e = kIntervalRing.LastBlock();
+    if (!GetBinDump2(e, e, 0))
+        return false;
+    bool whole = false;
+    const bool lastUsed = inRecord(e * int32_t(kBlockSize), kIntervalRing.recordSize, whole) >= 2;
+    GetBinDump2(f, int16_t(e - 1), lastUsed ? 0 : kIntervalRing.recordSize);
+    if (m_engine.Cancel())
+        return false;
+    m_engine.WriteSerialLog(QStringLiteral("---"));
+    for (const FastRegion& r : kRecordRegions) {
+        if (!FetchFastRegion(r.FirstBlock(), r.LastBlock(), r.recordSize))
+            return false;
+        m_engine.WriteSerialLog(QStringLiteral("---"));
+    }
+    // The ring's status block says where the interval ring was last written; without it the
+    // ring cannot be read.
+    return GetBinDump2(kRingStatus.FirstBlock(), kRingStatus.LastBlock(), 0);
+}
+
+bool ImageTransfer::GetFastBinDump(const QString& FilePath)
+{
+    m_error.clear();
+    m_engine.SetCancel(false);
+    emit DumpMessage(QStringLiteral("Initialize Local Image"));
+    m_blockSize = kBlockSize;
+    if (!PrepareImage(FilePath, true))
+        return false;
+    emit DumpMessage(QStringLiteral("Get log data "));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    QElapsedTimer clock;
+    clock.start();
+    m_binDumpPath = FilePath;
+    m_engine.SetBinaryRetry(false);
+
+    const bool completed = FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+    if (completed)
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(
+            kTextDumpFinished, {LinkEngine::NowText(), ElapsedText(clock.elapsed() / 1000)}));
+    if (!m_engine.Connected() && !completed)
+        return false; // the block fetch has reported the lost link already
+    return EndTransfer(completed);
+}
+
+// --- flash memory listing ----------------------------------------------------------------------
+
+bool ImageTransfer::GetRomDump2(const QString& FileNames)
+{
+    m_error.clear();
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    QElapsedTimer clock;
+    clock.start();
+    // The listing replaces the old one only when it is complete on disk.
+    QSaveFile file(FileNames);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.errorString()));
+        return false;
+    }
+    const auto write = [&file](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
+    for (const QString& line : DumpListing::OpeningLines(LinkEngine::NowText()))
+        write(line);
+    m_listing.Reset();
+    m_listing.writeLine = write;
+    m_engine.SetCancel(false);
+
+    bool completed = false;
+    for (int k = 0; k < kFlashPieces; ++k) {
+        // Without an instrument nothing would ever end the wait for an answer.
+        if (!m_engine.Connected())
+            break;
+        if (m_engine.Exchange(QStringLiteral("EF,R,") + Hex4(k), LinkEngine::StReading) == LinkEngine::StFailed
+            || m_engine.Cancel())
+            break;
+        completed = k + 1 == kFlashPieces && m_engine.Status() == LinkEngine::StDone;
+    }
+    m_listing.FlushPadded();
+    m_listing.writeLine = nullptr;
+    write(QString());
+    write(DumpListing::TotalTimeLine(clock.elapsed() / 1000));
+    if (!file.commit()) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.errorString()));
+        completed = false;
+    }
+    if (completed) {
+        m_outcome = DumpOutcome::Done;
+        return true;
+    }
+    if (m_error.isEmpty())
+        m_outcome = m_engine.Cancel() ? DumpOutcome::Cancelled : DumpOutcome::Failed;
+    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    return false;
+}

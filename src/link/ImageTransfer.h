@@ -1,0 +1,85 @@
+#pragma once
+// The memory-image transfer over the link engine: the 512 raw blocks of the instrument's log
+// memory into the image file (ZL4.DAT), written block by block as they arrive; the one repeat
+// of a transfer cut off by a block time-out; the hand-over of that file to a log collection's
+// reader; the transfer of only the used parts of each region; and the flash-memory listing
+// (DumpEF.dat). Nothing here parses a log.
+#include "link/BinaryLogReader.h"
+#include "link/DumpListing.h"
+#include "link/LinkEngine.h"
+#include "link/LinkOperations.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <type_traits>
+
+class ImageTransfer : public QObject, private RawBlockReceiver {
+    Q_OBJECT
+public:
+    explicit ImageTransfer(LinkEngine& engine, QObject* parent = nullptr);
+    ~ImageTransfer() override;
+
+    // Blocks sb..eb (at least sb) of the instrument's log memory into the image file; the whole
+    // range 0..511 (or a missing file) starts from a fresh image of 0x20000 bytes of 0xFF.
+    // True only when every block requested arrived.
+    bool GetBinDump(const QString& FilePath, int16_t sb, int16_t eb);
+    // The whole image, repeated once when a block did not arrive in time ("One more time !").
+    // A cancel, a lost link or a failed file is not repeated.
+    DumpOutcome FetchBinDump(const QString& FilePath);
+    DumpOutcome LastDumpOutcome() const { return m_outcome; }
+    // The message of a transfer that failed on its file (empty otherwise).
+    QString DumpError() const { return m_error; }
+    // Hands the image file to the collection's reader; always True.
+    bool ReadBinDump(const QString& FilePath, const BinaryLogReader& obj);
+    template <class Collection>
+        requires(!std::is_same_v<std::remove_cv_t<Collection>, BinaryLogReader>)
+    bool ReadBinDump(const QString& FilePath, Collection& obj)
+    {
+        return ReadBinDump(FilePath, BinaryLogOf(obj));
+    }
+    // Only the used parts of each log region.
+    bool GetFastBinDump(const QString& FilePath);
+    bool GetBinDump2(int16_t sb, int16_t eb, int16_t recsize);
+    // 1 only empty records, 2 only used ones, 3 both (0 nothing read) from `address` of the image.
+    int16_t inRecord(int32_t address, int16_t recsize, bool& Break);
+    // The flash memory as a hexadecimal listing; True when all 256 pieces arrived.
+    bool GetRomDump2(const QString& FileNames);
+    // The listing's waiting lines, fed by the "EF,R" answers.
+    DumpListing& DumpList() { return m_listing; }
+
+    // The image file raw blocks are written into.
+    QString BinDumpPath() const { return m_binDumpPath; }
+    void SetBinDumpPath(const QString& path) { m_binDumpPath = path; }
+    // Raw block receive: bytes go to BinDumpPath at `writePosition` until `blockSize` arrived.
+    void BeginRawBlock(qint64 writePosition, qint64 blockSize);
+    qint64 WritePosition() const { return m_writePosition; }
+    qint64 BlockBytesReceived() const { return m_blockBytesReceived; }
+
+signals:
+    // Progress texts ("Get log data 01FF", "One more time !") and file failures.
+    void DumpMessage(const QString& MessageString);
+    // A transfer of blocks ended without all of them (the window beeps).
+    void TransferFailed();
+
+private:
+    void TakeBytes(const QByteArray& bytes) override;
+    void TakeInfrared(serial::InfraredControl& infrared) override;
+
+    void FailDump(DumpOutcome outcome, const QString& message);
+    bool PrepareImage(const QString& FilePath, bool newImage);
+    void FetchRawBlock(int16_t block);
+    bool LeaveOnLostLink();
+    bool EndTransfer(bool completed);
+    bool FetchFastRegion(int16_t first, int16_t last, int16_t recordSize);
+    bool FetchFastRegions();
+
+    LinkEngine& m_engine;
+    DumpListing m_listing;
+    DumpOutcome m_outcome = DumpOutcome::Done;
+    QString m_error;
+    QString m_binDumpPath;
+    qint64 m_writePosition = 0;
+    qint64 m_blockBytesReceived = 0;
+    qint64 m_blockSize = 256;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Calibration and instrument commands over the link engine: zero and span calibration with
+// their results, the calibration factors, erasing logged and power data, defaults, factory
+// restore, switching the instrument off and a few device switches. Commands that report
+// completion are polled until they do, the user cancels, a poll fails or the overall limit is
+// reached.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class LinkEngine;
+class QElapsedTimer;
+
+class InstrumentCommands {
+public:
+    explicit InstrumentCommands(LinkEngine& engine) : m_engine(engine) {}
+
+    bool SpanCal(const QString& GasFlag);
+    bool ZeroCal(const QString& GasFlag);
+    bool ZeroStatus(int Index) const;
+    bool SpanStatus(int Index) const;
+    bool zCal(const QString& O2denst);
+    bool RestoreFactorySet();
+    bool SHWetDry(int16_t isDry);
+    bool SetPump(bool Values);
+    bool BodyDataClear();
+    bool PowerDataClear();
+    bool DefaultInstrument();
+    bool SHOnOff(int16_t OnOff);
+    bool UpdateCalibrationFactor(const QString& Datas, QString& failes);
+    // Always True: the line drops once the instrument is off.
+    bool BodyPowerOff();
+    // Whether the instrument acknowledged the last "RO,W," (False before any).
+    bool PowerOffAcknowledged() const { return m_powerOffAcknowledged; }
+    // Completion polls give up after this many seconds (besides Cancel).
+    int CompletionLimit() const { return m_completionLimitSeconds; }
+    void SetCompletionLimit(int seconds) { m_completionLimitSeconds = seconds; }
+    // The five stored factory calibration values; std::out_of_range outside 0..4.
+    int32_t FactCal(int index) const;
+    void SetFactCal(int index, int32_t value);
+
+private:
+    static void WaitWholeSeconds(int seconds);
+    bool CompletionTimeUp(const QElapsedTimer& clock);
+    bool RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
+                          int32_t pollStatus, bool poll);
+
+    LinkEngine& m_engine;
+    std::array<int32_t, 5> m_factCal{};
+    QString m_zeroCalReply; // the oxygen zero's reply text; no answer sets it yet
+    bool m_powerOffAcknowledged = false;
+    int m_completionLimitSeconds = 600;
+};

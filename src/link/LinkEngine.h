@@ -1,0 +1,222 @@
+#pragma once
+// The engine of the link to the instrument: the serial and infrared transports, the exchange of
+// one frame and its answer, time-outs and retries, connect polling, the live-reading poll, the
+// communication log and the answer parser that stores answers into a clsInstrument. The parts
+// of the link (image transfer, instrument read, settings upload, calibration and commands) are
+// built on it; uclZmif puts them behind the names the rest of the program uses.
+//
+// Every operation on the instrument follows one pattern: Exchange() sets Status to 4 (read)
+// or 5 (write), sends one frame and waits in a local event loop, woken by status changes,
+// until the receive side or the engine tick has changed Status: 6 accepted, 7 failed,
+// 8 cancelled.
+#include "link/AnswerRules.h"
+#include "link/SerialLog.h"
+#include "link/ZmFrame.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+class clsInstrument;
+namespace serial {
+class SerialControl;
+class InfraredControl;
+} // namespace serial
+
+// Where the bytes of a raw memory block go while Status is 9 (the image transfer). The receiver
+// ends the block itself: Status 6 once it is whole, 7 when it could not be stored.
+class RawBlockReceiver {
+public:
+    virtual ~RawBlockReceiver() = default;
+    // The bytes of one serial receive notification.
+    virtual void TakeBytes(const QByteArray& bytes) = 0;
+    // The infrared control holds received bytes; it stores them into its binary file itself.
+    virtual void TakeInfrared(serial::InfraredControl& infrared) = 0;
+};
+
+class LinkEngine : public QObject {
+    Q_OBJECT
+public:
+    // LinkStatus values.
+    enum : int32_t {
+        StIdle = 0,          // idle, not connected
+        StConnectedIdle = 2, // connected, idle
+        StBlockRead = 3,     // acknowledged block transfer
+        StReading = 4,       // read request pending
+        StWriting = 5,       // write request pending
+        StDone = 6,
+        StFailed = 7,
+        StCancelled = 8,
+        StRawBlock = 9,      // raw memory block receive
+    };
+    // LinkState values.
+    enum : int32_t { LinkNone = 0, LinkConnecting = 2, LinkConnected = 3 };
+
+    // The transports default to the real serial control and the (unavailable) infrared one.
+    explicit LinkEngine(QObject* parent = nullptr, serial::SerialControl* serialControl = nullptr,
+                        serial::InfraredControl* infraredControl = nullptr);
+    ~LinkEngine() override;
+
+    // --- properties -------------------------------------------------------------------------
+    QString ModelName() const { return m_modelName; }
+    int16_t Timeout() const;
+    // Ticks are 16-bit: a time-out beyond 3276 s is held at 3276 s rather than wrapping to a
+    // negative count that would end every exchange at once; below 0 it is 0.
+    void SetTimeout(int16_t seconds) { m_timeoutTicks = int16_t(std::clamp<int>(seconds, 0, 3276) * 10); }
+    int16_t Retry() const { return m_retry; }
+    void SetRetry(int16_t value) { m_retry = value; }
+    bool Cancel() const { return m_cancel; }
+    void SetCancel(bool value);
+    bool BinaryRetry() const { return m_binaryRetry; }
+    void SetBinaryRetry(bool value);
+    int CommPort() const;
+    void SetCommPort(int number);
+    bool SerialComm() const { return m_serialComm; }
+    void SetSerialComm(bool value) { m_serialComm = value; }
+    bool PortOpen() const;
+    void SetPortOpen(bool open);
+    bool DTREnable() const;
+    void SetDTREnable(bool on);
+    bool RTSEnable() const;
+    void SetRTSEnable(bool on);
+    int16_t Handshaking() const;
+    void SetHandshaking(int16_t mode);
+    QString Settings() const;
+    void SetSettings(const QString& text);
+    // The instrument answers go into. SetInstrument keeps the one held when given none; the
+    // parts that fill another instrument for one request set it with SetFilledInstrument, which
+    // takes none too (answers that fill an instrument are then refused).
+    clsInstrument* Instrument() const { return m_instrument; }
+    void SetInstrument(clsInstrument* instrument);
+    void SetFilledInstrument(clsInstrument* instrument) { m_instrument = instrument; }
+    bool DisConnect();
+    bool Connected() const { return m_linkState == LinkConnected; }
+    bool TimerEnabled() const { return m_timer.isActive(); }
+    void SetTimerEnabled(bool on);
+    int32_t Status() const { return m_status; }
+    void SetStatus(int32_t value);
+    bool RunDensty() const { return m_densityTimer.isActive(); }
+    void SetRunDensty(bool on);
+
+    // The only way a frame leaves the link.
+    void DataSend(const QString& Datas, bool InitFlag);
+
+    // --- log --------------------------------------------------------------------------------
+    void WriteSerialLog(const QString& text);
+    void AddLog(const QString& text) { WriteSerialLog(text); }
+    // The application folder the log lies in (the current folder unless set).
+    void SetLogFolder(const QString& folder) { m_log.SetFolder(folder); }
+    QString SerialLogPath() const { return m_log.Path(); }
+    // The general date form of now, as the log lines carry it.
+    static QString NowText();
+
+    // --- what the parts build on ------------------------------------------------------------
+    // Sets Status to `pending` (4 or 5), sends the command text framed with EOT (InitFlag True)
+    // and waits while Status stays `pending`. Returns the Status that ended the wait.
+    int32_t Exchange(const QString& commandText, int32_t pending);
+    // Sets Status to `pending`, sends the built frame (InitFlag True) and waits while Status stays
+    // `pending`; `whileWaiting` runs at every wake-up. With no instrument nothing would end the
+    // wait: the exchange fails at once. Returns the Status that ended the wait.
+    int32_t SendAndWait(const QString& frame, int32_t pending, const std::function<void()>& whileWaiting = {});
+    // Processes events until `stillWaiting` reads false; re-checked after every status or link
+    // state change, never by polling.
+    void WaitWhile(const std::function<bool()>& stillWaiting);
+    // Waits until the engine tick has counted `ticks` more ticks (a stand-in timer of the same
+    // period counts while the engine is switched off).
+    void WaitTicks(int ticks);
+    // The tick count that connect polling measures from starts again.
+    void RestartTickCount() { m_tickCounter = 0; }
+    // While Status is 9 the received bytes go to `receiver` instead of the parser.
+    void SetRawReceiver(RawBlockReceiver* receiver) { m_rawReceiver = receiver; }
+    // After the instrument was switched off: both ports closed, `ticks` engine ticks waited, the
+    // link idle and without instrument, the infrared port opened again when it is the one in use.
+    void CloseAfterPowerOff(int ticks);
+
+    // --- read-only state for the parts, the main window and tests ---------------------------
+    int32_t LinkState() const { return m_linkState; }
+    QString LastFrame() const { return m_lastFrame; }
+    QString LastPayload() const { return m_lastPayload; }
+    QString LastIrAnswer() const { return m_lastIrAnswer; }
+    QString ReceiveBuffer() const { return m_receiveBuffer; }
+    int16_t RetryCounter() const { return m_retryCounter; }
+    bool BytesReceived() const { return m_bytesReceived; }
+    // What answers reported besides the values they stored (completion polls, calibration
+    // results, the flash listing being collected).
+    AnswerResults& Results() { return m_results; }
+    const AnswerResults& Results() const { return m_results; }
+    serial::SerialControl& SerialControl() { return *m_serial; }
+    serial::InfraredControl& InfraredControl() { return *m_infrared; }
+    // True when the infrared control is the active transport.
+    bool InfraredActive() const;
+    // One engine tick (the 100 ms timer calls it) and one live-reading tick (the 1 s timer).
+    void EngineTick();
+    void DensityTick();
+    // The engine tick period (100 ms); tests shorten it.
+    void SetEngineTickInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+
+signals:
+    void OnConnect();
+    void Densty(float& Value1, float& Value2, float& Value3, float& Value4, float& Value5);
+    void ConnectRetry(int RetryCount);
+    void AlarmMessage(const QString& MessageString);
+    void LinkLost();
+    void IrDAError(int ErrorNumber);
+    void StsTransmit();
+    void StsIdle();
+    // Wake-ups for waits; not part of the host's event list.
+    void StatusChanged(int32_t status);
+    void LinkStateChanged(int32_t linkState);
+    // Any change that can end a wait (Status, LinkState, Cancel, BinaryRetry).
+    void WaitStateChanged();
+
+private:
+    // Receive side (LinkEngineReceive.cpp).
+    void OnSerialEvent(int code);
+    void OnIrDAEvent(int code);
+    void RunAnswerLoop();
+    void HandleAnswer(QString answer, bool infrared);
+    void HandleUnterminated();
+    void OnModemChange();
+    void OnLineEvent(int code);
+    void SetLinkState(int32_t value);
+    void EndOnLostLink();
+    static bool NeverResent(const QString& frame);
+    bool ExchangeWaiting() const;
+
+    // Parser (AnswerParser.cpp): the frame checks and the rule; then what the answer reported
+    // to the engine itself (a connection, live readings).
+    bool ParseResponse(QString& text);
+    bool ApplyRule(QString& text);
+    void TakeReport();
+
+    serial::SerialControl* m_serial = nullptr;
+    serial::InfraredControl* m_infrared = nullptr;
+    SerialLog m_log;
+    QTimer m_timer;        // tmrTimer, the engine tick
+    QTimer m_densityTimer; // tmrDenst, the live-reading poll
+    RawBlockReceiver* m_rawReceiver = nullptr;
+    AnswerResults m_results;
+
+    QString m_modelName = QStringLiteral("ZL-4");
+    bool m_serialComm = false;
+    clsInstrument* m_instrument = nullptr;
+
+    int32_t m_status = StIdle;
+    int32_t m_linkState = LinkNone;
+    QString m_receiveBuffer;
+    QString m_lastFrame;
+    QString m_lastIrAnswer;
+    QString m_lastPayload;
+    int16_t m_retryCounter = 0;
+    int16_t m_retry = 0;
+    int16_t m_timeoutTicks = 0;
+    int16_t m_timeoutCountdown = 0;
+    int32_t m_tickCounter = 0;
+    int16_t m_irdaPollCountdown = 5;
+    bool m_cancel = false;
+    bool m_binaryRetry = false;
+    bool m_bytesReceived = false;
+};
