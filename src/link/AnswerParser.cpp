@@ -71,7 +71,8 @@ void LinkEngine::TakeReport()
             // Delivered after the answer has been handled: the handler may start a whole
             // download, which must not run inside the receive handler that is still cutting
             // answers.
-            QMetaObject::invokeMethod(this, [this] { emit OnConnect(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { emit OnConnect(); }, Qt::QueuedConnection);
             WriteSerialLog(modMain::LoadMessageOrEmpty(kTextConnectFinished));
         }
     }

@@ -88,7 +88,8 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
         return false;
     }
     if (!info.isWritable()) {
-        FailDump(DumpOutcome::FileError, QStringLiteral("The memory image %1 cannot be written.").arg(FilePath));
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The memory image %1 cannot be written.").arg(FilePath));
         return false;
     }
     return true;
@@ -108,8 +109,7 @@ void ImageTransfer::TakeBytes(const QByteArray& bytes)
     const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
     const QByteArray part = bytes.left(room);
     QFile file(m_binDumpPath);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition)
-        || file.write(part) != part.size()) {
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition) || file.write(part) != part.size()) {
         m_engine.WriteSerialLog(QStringLiteral("= image file error = ") + file.errorString());
         m_engine.SetStatus(LinkEngine::StFailed);
         return;
@@ -190,7 +190,8 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
     for (int n = sb;; ++n) {
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+        m_engine.WriteSerialLog(
+            modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
         if (LeaveOnLostLink())
             return false;
         if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
@@ -236,7 +237,8 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
         for (const QString& line : problems.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             m_engine.WriteSerialLog(line);
     }
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+    m_engine.WriteSerialLog(
+        modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
     return true;
 }
 
@@ -309,8 +311,8 @@ namespace {
 // A log region of the image as the blocks that hold it whole: a region that begins or ends
 // inside a block takes that block, so no byte of it is left blank.
 struct FastRegion {
-    qint64 first;  // first byte
-    qint64 last;   // last byte
+    qint64 first; // first byte
+    qint64 last;  // last byte
     int16_t recordSize;
     int16_t FirstBlock() const { return int16_t(first / kBlockSize); }
     int16_t LastBlock() const { return int16_t(last / kBlockSize); }
@@ -403,7 +405,8 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
     m_binDumpPath = FilePath;
     m_engine.SetBinaryRetry(false);
 
-    const bool completed = FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+    const bool completed =
+        FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
     if (completed)
         m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(
             kTextDumpFinished, {LinkEngine::NowText(), ElapsedText(clock.elapsed() / 1000)}));
@@ -423,8 +426,9 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     // The listing replaces the old one only when it is complete on disk.
     QSaveFile file(FileNames);
     if (!file.open(QIODevice::WriteOnly)) {
-        FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.errorString()));
+        FailDump(
+            DumpOutcome::FileError,
+            QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.errorString()));
         return false;
     }
     const auto write = [&file](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
@@ -439,7 +443,8 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
         // Without an instrument nothing would ever end the wait for an answer.
         if (!m_engine.Connected())
             break;
-        if (m_engine.Exchange(QStringLiteral("EF,R,") + Hex4(k), LinkEngine::StReading) == LinkEngine::StFailed
+        if (m_engine.Exchange(QStringLiteral("EF,R,") + Hex4(k), LinkEngine::StReading)
+                == LinkEngine::StFailed
             || m_engine.Cancel())
             break;
         completed = k + 1 == kFlashPieces && m_engine.Status() == LinkEngine::StDone;
@@ -449,8 +454,9 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     write(QString());
     write(DumpListing::TotalTimeLine(clock.elapsed() / 1000));
     if (!file.commit()) {
-        FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.errorString()));
+        FailDump(
+            DumpOutcome::FileError,
+            QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.errorString()));
         completed = false;
     }
     if (completed) {

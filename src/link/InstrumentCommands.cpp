@@ -63,7 +63,7 @@ bool InstrumentCommands::CompletionTimeUp(const QElapsedTimer& clock)
 }
 
 bool InstrumentCommands::RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
-                               int32_t pollStatus, bool poll)
+                                          int32_t pollStatus, bool poll)
 {
     m_engine.SetCancel(false);
     if (m_engine.Exchange(writeText, LinkEngine::StWriting) != LinkEngine::StDone)
@@ -98,7 +98,8 @@ bool InstrumentCommands::zCal(const QString& O2denst)
 {
     // No answer rule fills the reply text, so this command cannot report success yet.
     m_zeroCalReply.clear();
-    if (m_engine.Exchange(QStringLiteral("SN,W,") + O2denst, LinkEngine::StWriting) == LinkEngine::StDone && !m_zeroCalReply.isEmpty())
+    if (m_engine.Exchange(QStringLiteral("SN,W,") + O2denst, LinkEngine::StWriting) == LinkEngine::StDone
+        && !m_zeroCalReply.isEmpty())
         return true;
     if (m_engine.Status() != LinkEngine::StDone)
         m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {LinkEngine::NowText()}));
@@ -110,19 +111,20 @@ bool InstrumentCommands::RestoreFactorySet()
     m_engine.SetCancel(false);
     const bool done = m_engine.Exchange(QStringLiteral("FB,R,"), LinkEngine::StWriting) == LinkEngine::StDone;
     m_engine.WriteSerialLog(done ? QStringLiteral("--- Factory Settings Restored---.")
-                        : QStringLiteral("--- Factory Settings Restore Failed---."));
+                                 : QStringLiteral("--- Factory Settings Restore Failed---."));
     return done;
 }
 
 bool InstrumentCommands::SHWetDry(int16_t isDry)
 {
-    return m_engine.Exchange(QStringLiteral("SQ,W,") + QString::number(isDry), LinkEngine::StWriting) == LinkEngine::StDone;
+    return m_engine.Exchange(QStringLiteral("SQ,W,") + QString::number(isDry), LinkEngine::StWriting)
+           == LinkEngine::StDone;
 }
 
 bool InstrumentCommands::SetPump(bool Values)
 {
     return m_engine.Exchange(QStringLiteral("BP,W,") + (Values ? QLatin1Char('1') : QLatin1Char('0')),
-                    LinkEngine::StWriting)
+                             LinkEngine::StWriting)
            == LinkEngine::StDone;
 }
 
@@ -133,7 +135,8 @@ bool InstrumentCommands::BodyDataClear()
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XC,W,"), QStringLiteral("XC,C,"), 1, LinkEngine::StWriting, true);
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
+    m_engine.WriteSerialLog(
+        modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
     return done;
 }
 
@@ -142,7 +145,8 @@ bool InstrumentCommands::PowerDataClear()
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XY,W,"), QStringLiteral("XY,C,"), 5, LinkEngine::StWriting, true);
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
+    m_engine.WriteSerialLog(
+        modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
     return done;
 }
 
@@ -151,7 +155,7 @@ bool InstrumentCommands::DefaultInstrument()
     const bool done =
         RunPolledCommand(QStringLiteral("UX,W,"), QStringLiteral("UX,C,"), 1, LinkEngine::StReading, true);
     m_engine.WriteSerialLog(done ? QStringLiteral("--- Default Settings Finished---.")
-                        : QStringLiteral("--- Default Settings Failed---."));
+                                 : QStringLiteral("--- Default Settings Failed---."));
     return done;
 }
 
@@ -238,8 +242,8 @@ bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& 
         }
     }
     m_engine.WriteSerialLog(result ? QStringLiteral("--- Calibration Factor Download Finished---.")
-                          : QStringLiteral("--- Calibration Factor Download Failed--- ( ") + failes
-                                + QStringLiteral(" )"));
+                                   : QStringLiteral("--- Calibration Factor Download Failed--- ( ") + failes
+                                         + QStringLiteral(" )"));
     return result;
 }
 
@@ -250,9 +254,10 @@ bool InstrumentCommands::BodyPowerOff()
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffStarted));
     // The line drops once the instrument is off, so the answer may well be missing; whether it
     // acknowledged is logged and kept for the automatic mode, the result stays True.
-    m_powerOffAcknowledged = m_engine.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
+    m_powerOffAcknowledged =
+        m_engine.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
     m_engine.WriteSerialLog(m_powerOffAcknowledged ? QStringLiteral("RO,W acknowledged")
-                                          : QStringLiteral("RO,W not acknowledged"));
+                                                   : QStringLiteral("RO,W not acknowledged"));
     m_engine.CloseAfterPowerOff(kPowerOffTicks);
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffFinished));
     return true;

@@ -10,7 +10,8 @@ namespace {
 const QString kEmptyGasInfo(33, QLatin1Char('*'));
 } // namespace
 
-InstrumentReader::InstrumentReader(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
+InstrumentReader::InstrumentReader(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+{}
 
 bool InstrumentReader::ReadExchange(const QString& commandText, bool interMessage)
 {

@@ -235,7 +235,8 @@ int32_t LinkEngine::Exchange(const QString& commandText, int32_t pending)
     return SendAndWait(ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), pending);
 }
 
-int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending, const std::function<void()>& whileWaiting)
+int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending,
+                                const std::function<void()>& whileWaiting)
 {
     SetStatus(pending);
     DataSend(frame, true);

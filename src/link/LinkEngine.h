@@ -120,7 +120,8 @@ public:
     // Sets Status to `pending`, sends the built frame (InitFlag True) and waits while Status stays
     // `pending`; `whileWaiting` runs at every wake-up. With no instrument nothing would end the
     // wait: the exchange fails at once. Returns the Status that ended the wait.
-    int32_t SendAndWait(const QString& frame, int32_t pending, const std::function<void()>& whileWaiting = {});
+    int32_t SendAndWait(const QString& frame, int32_t pending,
+                        const std::function<void()>& whileWaiting = {});
     // Processes events until `stillWaiting` reads false; re-checked after every status or link
     // state change, never by polling.
     void WaitWhile(const std::function<bool()>& stillWaiting);

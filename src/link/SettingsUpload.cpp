@@ -98,13 +98,14 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                 QString frame;
                 try {
                     frame = ZmFrame::BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
-                                           + LevelText(inst, row.member, 0) + QLatin1Char(',')
-                                           + LevelText(inst, row.member, 1),
-                                       QChar(ZmFrame::EOT));
+                                                    + LevelText(inst, row.member, 0) + QLatin1Char(',')
+                                                    + LevelText(inst, row.member, 1),
+                                                QChar(ZmFrame::EOT));
                 } catch (const modGasCommon::ValueTooWide& e) {
                     // Cutting the value would set another level: the row fails, nothing is sent.
-                    m_engine.WriteSerialLog(QStringLiteral("<<< value refused at %1,W >>> %2")
-                                       .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
+                    m_engine.WriteSerialLog(
+                        QStringLiteral("<<< value refused at %1,W >>> %2")
+                            .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
                     success = false;
                     continue;
                 }

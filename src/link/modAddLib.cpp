@@ -16,7 +16,8 @@ void SetIrDASettings()
     modMain::CurrentSettings.CommSettings = QStringLiteral("921600,n,8,1");
 }
 
-void FindUsbModulePort(const QString& identifier, const CriticalMessage& critical, const ConverterFinder& finder)
+void FindUsbModulePort(const QString& identifier, const CriticalMessage& critical,
+                       const ConverterFinder& finder)
 {
     const QStringList ports = finder ? finder(identifier) : serial::FindUsbConverterPorts(identifier);
     int16_t number = 0;
@@ -27,7 +28,8 @@ void FindUsbModulePort(const QString& identifier, const CriticalMessage& critica
         const int value = name.trimmed().toInt(&ok);
         number = ok && value > 0 && value <= 32767 ? int16_t(value) : 0;
     } else if (ports.size() > 1 && critical) {
-        critical(modMain::LoadMessageOrEmpty(kTextManyConverters), modMain::LoadMessageOrEmpty(kTextFinderErrorTitle));
+        critical(modMain::LoadMessageOrEmpty(kTextManyConverters),
+                 modMain::LoadMessageOrEmpty(kTextFinderErrorTitle));
     }
     modMain::CurrentSettings.IrCommNum = number;
 }

@@ -1,6 +1,7 @@
 #include "link/uclZmif.h"
 
-uclZmif::uclZmif(QObject* parent, serial::SerialControl* serialControl, serial::InfraredControl* infraredControl)
+uclZmif::uclZmif(QObject* parent, serial::SerialControl* serialControl,
+                 serial::InfraredControl* infraredControl)
     : QObject(parent), m_engine(nullptr, serialControl, infraredControl)
 {
     // The events keep the names the main window connects to, whichever part raises them.

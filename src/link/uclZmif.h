@@ -57,7 +57,10 @@ public:
     {
         return m_reader.GetInstPart(command, &instrument);
     }
-    bool GetLatestHistory(clsInstrument& instrument) override { return m_reader.GetLatestHistory(&instrument); }
+    bool GetLatestHistory(clsInstrument& instrument) override
+    {
+        return m_reader.GetLatestHistory(&instrument);
+    }
     bool GetLatestBumpHistory(clsInstrument& instrument) override
     {
         return m_reader.GetLatestBumpHistory(&instrument);
