@@ -6,6 +6,8 @@
 #include "platform/serial/UsbConverterFinder.h"
 
 #include <QTimer>
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 // Timeout 1: 10 ticks of 10 ms.
@@ -182,4 +184,29 @@ TEST(SimProcessSwitches, CommandLineSwitchesMirrorTheControlCommands)
     ASSERT_NO_FATAL_FAILURE(rig.OpenPort());
     ASSERT_TRUE(PumpUntil([&] { return rig.link.Connected(); }));
     EXPECT_EQ(rig.link.ModelName(), QStringLiteral("ZL-4 CLI"));
+}
+
+// A control command the simulator refuses (a mistyped fault) fails the test that sent it, so
+// a test of that fault cannot pass without it.
+TEST(SimProcessReplies, ARefusedCommandFailsTheTestThatSentIt)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start()) << sim.ErrorText().toStdString();
+    ::testing::TestPartResultArray failures;
+    bool applied = true;
+    QString value = QStringLiteral("unchanged");
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        applied = sim.Apply(QStringLiteral("delay thirty"));
+        value = sim.Query(QStringLiteral("get NO-SUCH-KEY"));
+    }
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(value, QString());
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("delay thirty"));
+    EXPECT_THAT(failures.GetTestPartResult(1).message(), ::testing::HasSubstr("no value"));
+    // What the simulator takes passes quietly.
+    EXPECT_TRUE(sim.Apply(QStringLiteral("delay 30")));
+    EXPECT_EQ(sim.Query(QStringLiteral("count")), QStringLiteral("0"));
 }
