@@ -19,6 +19,9 @@ using namespace imagetest;
 
 namespace {
 
+// The status line of a log download that got no image.
+constexpr int kTextLogDownloadFailed = 5466;
+
 QByteArray BuildImage(ImageBuilder& b)
 {
     IntervalLogPlan first;
@@ -64,19 +67,22 @@ protected:
                          [this](const QString& text) { controller.DumpMessage(text); });
     }
 
-    // The Download Logger Data command's work: the fetch and the stores.
+    // The Download Logger Data command's work: the fetch, then the trend logs stored.
     bool DownloadLogData()
     {
+        using operations::LogType;
         operations::StoreReport report;
         const bool fetched = controller.DownloadLogData(&report);
         if (fetched) {
-            EXPECT_EQ(report.outcome[size_t(operations::LogType::IntervalTrend)], operations::StoreOutcome::Stored);
-            EXPECT_EQ(report.outcome[size_t(operations::LogType::AlarmTrend)], operations::StoreOutcome::Stored);
-            EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5421))) << host.Texts().join('|').toStdString();
-            EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5426))) << host.Texts().join('|').toStdString();
+            for (LogType type : {LogType::IntervalTrend, LogType::AlarmTrend}) {
+                EXPECT_EQ(report.outcome[size_t(type)], operations::StoreOutcome::Stored);
+                EXPECT_FALSE(StatusShown(operations::StepTexts(type).failed)) << StatusLines();
+            }
         }
         return fetched;
     }
+    bool StatusShown(int text) const { return host.Texts().contains(modMain::LoadMessage(text)); }
+    std::string StatusLines() const { return host.Texts().join(QLatin1Char('|')).toStdString(); }
 
     void ExpectStored()
     {
@@ -103,8 +109,8 @@ protected:
     fakes::FakeHost host;
     fakes::FakeProgress progress{link};
     operations::OperationGate gate;
-    operations::DownloadController controller{link, host, progress, gate, [this]() -> clsInstrument& { return inst; },
-                                              imagePath};
+    operations::DownloadController controller{
+        link, host, progress, gate, [this]() -> clsInstrument& { return inst; }, imagePath};
 };
 
 TEST_F(DownloadTest, AFetchedImageIsStoredOnceWithItsSampleFiles)
@@ -115,13 +121,13 @@ TEST_F(DownloadTest, AFetchedImageIsStoredOnceWithItsSampleFiles)
     ASSERT_NO_FATAL_FAILURE(ServeImage(image));
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
 
-    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
+    ASSERT_TRUE(DownloadLogData()) << StatusLines();
     EXPECT_EQ(ServedBlocks(), 512);
     EXPECT_EQ(ReadFile(imagePath), image);
     ExpectStored();
 
     // A second download of the same memory stores nothing new.
-    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
+    ASSERT_TRUE(DownloadLogData()) << StatusLines();
     ExpectStored();
 }
 
@@ -132,10 +138,10 @@ TEST_F(DownloadTest, ATimeOutInTheMiddleRepeatsTheTransferAndTheLogsAreStoredOnc
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
     // Block 200 lies inside the interval ring.
     ASSERT_TRUE(sim.Apply(QStringLiteral("stall 200")));
-    ASSERT_TRUE(DownloadLogData()) << host.Texts().join('|').toStdString();
+    ASSERT_TRUE(DownloadLogData()) << StatusLines();
     EXPECT_EQ(ServedBlocks(), 200 + 512);
     EXPECT_TRUE(progress.labels.contains(QStringLiteral("One more time !")));
-    EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5466)));
+    EXPECT_FALSE(StatusShown(kTextLogDownloadFailed)) << StatusLines();
     EXPECT_EQ(ReadFile(imagePath), image);
     ExpectStored();
 }
@@ -153,7 +159,7 @@ TEST_F(DownloadTest, ACancelledTransferIsNotRepeated)
     EXPECT_FALSE(link.Engine().BinaryRetry());
     EXPECT_FALSE(progress.labels.contains(QStringLiteral("One more time !")));
     // A cancel is no failure; nothing is stored.
-    EXPECT_FALSE(host.Texts().contains(modMain::LoadMessage(5466)));
+    EXPECT_FALSE(StatusShown(kTextLogDownloadFailed)) << StatusLines();
     EXPECT_EQ(CountRows("Log_Head"), 0);
 }
 
