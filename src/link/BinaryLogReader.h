@@ -1,5 +1,5 @@
 #pragma once
-// What uclZmif::ReadBinDump needs of a log collection: which kind of log it holds and its
+// What ImageTransfer::ReadBinDump needs of a log collection: which kind of log it holds and its
 // reader of the memory-image file. The collections live above the link (in logs/), so they are
 // named here by forward declaration only and reached through BinaryLogOf at the caller, which
 // sees their full types; the link itself never depends on them.

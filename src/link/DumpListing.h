@@ -1,7 +1,7 @@
 #pragma once
 // The hexadecimal listing of the instrument's flash memory (DumpEF.dat): "EF,R" answers are cut
 // into lines of 16 bytes, collected, and written sixteen lines at a time as one listing block.
-// Pure text work; uclZmif::GetRomDump2 drives the requests and owns the file.
+// Pure text work; ImageTransfer::GetRomDump2 drives the requests and owns the file.
 #include <QString>
 #include <QStringList>
 
