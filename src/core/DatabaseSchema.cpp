@@ -288,7 +288,8 @@ int ColumnSize(const QString& table, const QString& column)
 const std::vector<IndexDef>& DatabaseIndexes()
 {
     static const std::vector<IndexDef> indexes = [] {
-        std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")}};
+        std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")},
+                                   {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")}};
         for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
                                   "Trouble_Event", "Power_Event", "Setting_Event"}) {
             const QString name = QString::fromLatin1(table);

@@ -235,6 +235,10 @@ TEST_F(DatabaseTest, DuplicateCheckAndDetailRowsAreFoundThroughAnIndex)
     EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND "
                      "Types = ?")
                     .contains("USING INDEX Log_head_Dates"));
+    // Whether a new log's name is held already (its sample file's name).
+    EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND "
+                     "substr(FolderID, -2) = ? LIMIT 1")
+                    .contains("USING INDEX Log_head_Names"));
     EXPECT_TRUE(plan("SELECT Dates FROM Power_Event WHERE RelNo = ?").contains("USING INDEX Power_Event_RelNo"));
     EXPECT_TRUE(plan("SELECT * FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo").contains("Interval_Event_RelNo"));
 }

@@ -178,7 +178,7 @@ ExpectedLog& ImageBuilder::AddIntervalLog(const IntervalLogPlan& plan)
 {
     ExpectedLog log;
     log.key = QString::number(cursor_) + QStringLiteral(" L");
-    log.names = NameOf("iv", plan.start, plan.serialNo) + (plan.sampling ? QStringLiteral("_S") : QString());
+    log.names = NameOf("iv", plan.start, plan.serialNo);
     log.folderYear = Two(plan.start[0]);
     log.folderMonth = Two(plan.start[1]);
     log.dates = DateOf(plan.start);

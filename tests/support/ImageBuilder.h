@@ -92,7 +92,7 @@ struct ExpectedSampleRecord {
 
 struct ExpectedLog {
     QString key;        // "28736 L"
-    QString names;      // "iv31081530_SN12345" / "al..."
+    QString names;      // "iv31081530_SN12345" / "al..." (a store adds "_2".. when a stored log holds it)
     QString folderYear, folderMonth;  // "19", "05"
     OleDate dates = 2.0;  // start (a sampling-mode log: end - interval)
     OleDate last = 2.0;

@@ -106,6 +106,8 @@ public:
     // The same as one log of a batch (LogCollection::UpdateAll): a new log's rows, then its
     // sample file (an empty one for a log of 0 samples); a log stored already keeps its rows and
     // file as they are. A sample file that cannot be written fails the log, which is then absent.
+    // A log whose name another stored log holds is stored under a name of its own (see
+    // TrendStore::FreeName), which Names then takes.
     virtual void Update(logs::StoreBatch& batch) = 0;
 
 protected:

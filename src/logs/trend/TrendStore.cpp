@@ -81,11 +81,12 @@ void Insert(db::Connection& conn, const QString& table, const std::vector<std::p
     s->Run();
 }
 
-std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const LogRows& rows, int64_t seqNo)
+std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const QString& names, const LogRows& rows,
+                                                      int64_t seqNo)
 {
     std::vector<std::pair<QString, db::Value>> v{
         {"SeqNo", Whole(seqNo)},
-        {"Names", BlankIfEmpty("Names", h.Names)},
+        {"Names", BlankIfEmpty("Names", names)},
         {"Dates", Date(h.Dates)},
     };
     if (rows.withLast)
@@ -163,12 +164,43 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
     return found;
 }
 
-Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, int64_t* seqNoOut)
+QString FreeName(db::Connection& conn, const TrendHead& h)
+{
+    if (h.Names.isEmpty())
+        return h.Names;  // no sample file to keep apart
+    // The sample file lies in the folder of the month (yy/mm) under the name; a stored folder ID
+    // may carry another date separator, so only its month and year are compared.
+    StatementCache::Use use = StatementCache::Prepare(conn, QStringLiteral(
+        "SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ? LIMIT 1"));
+    db::Statement& q = *use;
+    const int size = SizeOf(kHead, "Names");
+    auto taken = [&](const QString& name) {
+        q.Reset();
+        q.Bind(1, db::CutText(name, size))
+            .Bind(2, h.FolderID.left(2))
+            .Bind(3, h.FolderID.right(2));
+        const bool found = q.Step();
+        q.Reset();
+        return found;
+    };
+    if (!taken(h.Names))
+        return db::CutText(h.Names, size);  // as the row holds it, so that readers find the file
+    for (int n = 2;; ++n) {
+        // The suffix must survive the column's size, or every candidate would be the same.
+        const QString suffix = QStringLiteral("_%1").arg(n);
+        const QString name = (size > 0 ? h.Names.left(size - suffix.size()) : h.Names) + suffix;
+        if (!taken(name))
+            return name;
+    }
+}
+
+Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, StoredAs* stored)
 {
     if (IsStored(conn, h, rows.types, rows.model))
         return Outcome::Duplicate;
+    const QString names = FreeName(conn, h);
     const int64_t seqNo = NextSeqNo(conn, kHead);
-    Insert(conn, kHead, HeadValues(h, rows, seqNo));
+    Insert(conn, kHead, HeadValues(h, names, rows, seqNo));
 
     if (rows.samples && rows.sampleCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Data"));
@@ -199,8 +231,8 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
             s.Run();
         }
     }
-    if (seqNoOut)
-        *seqNoOut = seqNo;
+    if (stored)
+        *stored = StoredAs{seqNo, names};
     return Outcome::Stored;
 }
 

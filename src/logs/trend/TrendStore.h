@@ -32,12 +32,24 @@ struct LogRows {
 
 enum class Outcome { Stored, Duplicate };
 
+// Where a new log went: its Log_Head.SeqNo and the name it was stored under (the name of its
+// sample file).
+struct StoredAs {
+    int64_t seqNo = 0;
+    QString names;
+};
+
 // True when Log_Head holds a log with the same start, IDs, model (when given) and type.
 bool IsStored(db::Connection& conn, const TrendHead& head, int types, const QString& model);
+// The name a new log is stored under: its own, unless a stored log already holds that name in the
+// same month (another type started in the same second), whose sample file it would overwrite;
+// then its own followed by "_2", "_3", ..., the first that is free.
+QString FreeName(db::Connection& conn, const TrendHead& head);
 // Writes the log's rows unless it is stored already, inside the log scope the caller holds (which
-// drops them again unless the rest of the log, its sample file, is in as well). *seqNo receives
-// the new Log_Head.SeqNo. Throws db::Error (the caller's scope then keeps nothing of the log).
-Outcome StoreLog(db::Connection& conn, const TrendHead& head, const LogRows& rows, int64_t* seqNo = nullptr);
+// drops them again unless the rest of the log, its sample file, is in as well). *stored receives
+// the new Log_Head.SeqNo and name. Throws db::Error (the caller's scope then keeps nothing of the
+// log).
+Outcome StoreLog(db::Connection& conn, const TrendHead& head, const LogRows& rows, StoredAs* stored = nullptr);
 
 // Reads the Log_Head row SeqNo (and Model when given) into head. False when there is none.
 // withTrendRules applies the interval reload's third-channel rule.

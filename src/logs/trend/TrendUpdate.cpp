@@ -63,18 +63,22 @@ void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendSto
     }
     try {
         logs::LogScope log(batch);
-        if (TrendStore::StoreLog(log.Connection(), head_, rows) == TrendStore::Outcome::Duplicate) {
+        TrendStore::StoredAs stored;
+        if (TrendStore::StoreLog(log.Connection(), head_, rows, &stored) == TrendStore::Outcome::Duplicate) {
             log.Commit();  // stored before: its rows and sample file stay as they are
             return;
         }
+        // The log may be stored under a name of its own (one its start shares with another log).
+        const QString path = modTrendFile::SampleFilePath(dataFolder_, head_.FolderID, stored.names);
         QString reason;
-        if (!head_.Names.isEmpty() && !log.PutFile(SampleFilePath(), samples_.Bytes(), &reason)) {
+        if (!stored.names.isEmpty() && !log.PutFile(path, samples_.Bytes(), &reason)) {
             error_ = true;
             failLine_ = QStringLiteral("The log %1 was not stored: its sample file %2 cannot be written (%3).")
-                            .arg(head_.Names, SampleFilePath(), reason);
+                            .arg(stored.names, path, reason);
             return;  // leaving the scope uncommitted takes the log's rows back
         }
         log.Commit();
+        head_.Names = stored.names;
         head_.Dcount = rows.dcount;
     } catch (const db::Error& e) {
         error_ = true;

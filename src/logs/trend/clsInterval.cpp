@@ -49,12 +49,6 @@ bool clsInterval::SetHeader(Bytes bytes, qint64& cursor)
         return false;
     }
     ApplyHeader(header, QStringLiteral("iv"));
-    // The instrument may start a sampling-mode log in the same second as an ordinary one; both
-    // would name the same sample file and the later would overwrite the other's samples. The
-    // name is stored with the log and every reader finds the file through it, so a sampling-mode
-    // log simply keeps a name of its own.
-    if (head_.Sampling != 0)
-        head_.Names += kSamplingNameSuffix;
     std::array<float, 3> limits{};
     std::array<bool, 3> read{};
     cursor = logs::ReadUpperLimits(bytes, header.afterAh1, header, true, limits, read);

@@ -40,8 +40,6 @@ public:
     static constexpr int kMaxSampleRows = 54001;
     static constexpr int kMaxEventRows = 2049;
     static constexpr int64_t kCondenseAbove = 54000;
-    // Added to the name (and so the sample file) of a log recorded in sampling mode.
-    static constexpr const char* kSamplingNameSuffix = "_S";
 
     clsInterval();
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace imagetest;
@@ -325,12 +326,79 @@ TEST_F(TrendStorage, SamplingModeLogs)
     // Both logs keep their own samples although they started in the same second.
     EXPECT_EQ(reloaded.DataCount(), 3);
     ExpectSampleFile(e);
-    ExpectSampleFile(b.Expectation().intervals[2]);
+    ExpectedLog twinLog = b.Expectation().intervals[2];
+    twinLog.names = e.names + "_2";  // the sampling-mode log, stored first, holds the name
+    ExpectSampleFile(twinLog);
     clsInterval twinReloaded;
     twinReloaded.SetSeqNo(2);
     ASSERT_TRUE(twinReloaded.ReLoad());
     EXPECT_EQ(twinReloaded.DataCount(), 1);
     EXPECT_NE(twinReloaded.Head().Names, reloaded.Head().Names);
+}
+
+// Logs of one instrument that share a start second, or only a name: an ordinary log and one in
+// sampling mode whose stored start (its end less one interval) is the ordinary one's are both
+// stored, since the duplicate test tells them apart by type. Their names are the same, so the one
+// stored second, in one download or a later one, gets a name of its own for its samples; a log
+// whose name stands in another month keeps it, and downloading the logs again stores nothing.
+TEST_F(TrendStorage, LogsOfTheSameSecondAreBothStoredEachWithItsOwnSamples)
+{
+    IntervalLogPlan ordinary = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 5, 3)}});
+    IntervalLogPlan sampling = LogAt({19, 5, 1, 8, 0, 0}, {{ValueRun(0, 7, 2)}});
+    sampling.sampling = true;
+    sampling.summaries[0].avrRaw = 7;
+    sampling.end = std::array<int, 6>{19, 5, 1, 8, 1, 0};  // stored start: 08:00:00, as the ordinary one
+    IntervalLogPlan june = LogAt({19, 6, 1, 8, 0, 0}, {{ValueRun(0, 9, 4)}});  // the same name, in June
+    const QString name = "iv01080000_SN12345";
+
+    enum Plan { O, S, J };
+    const IntervalLogPlan* plans[] = {&ordinary, &sampling, &june};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Plan>> downloads;  // the logs of each download's image, in ring order
+        std::map<Plan, QString> stored;             // each log's stored name
+    };
+    const Case cases[] = {
+        {"ordinary first", {{O, S}}, {{O, name}, {S, name + "_2"}}},
+        {"sampling first", {{S, O}}, {{S, name}, {O, name + "_2"}}},
+        {"ordinary, then both", {{O}, {O, S}}, {{O, name}, {S, name + "_2"}}},
+        {"sampling, then both", {{S}, {O, S}}, {{S, name}, {O, name + "_2"}}},
+        {"both, then both again", {{O, S}, {O, S}, {S, O}}, {{O, name}, {S, name + "_2"}}},
+        {"sampling alone", {{S}}, {{S, name}}},
+        {"the same name in another month", {{O, J}}, {{O, name}, {J, name}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);
+            conn.Execute("DELETE FROM Log_head; DELETE FROM Interval_Event");
+        }
+        QDir(dataFolder_).removeRecursively();
+        QDir().mkpath(dataFolder_);
+        std::map<Plan, ExpectedLog> expected;
+        for (const std::vector<Plan>& download : c.downloads) {
+            ImageBuilder b;
+            for (Plan p : download)
+                expected[p] = b.AddIntervalLog(*plans[p]);
+            clsIntervals logs;
+            logs.SetModelName("ZL-4");
+            logs.ReadBinaryImage(b.Image());
+            db::Connection conn = db::Connection::Open(dbPath_);
+            EXPECT_EQ(logs.UpdateAll(conn), 0) << logs.FailLine().toStdString();
+        }
+        EXPECT_EQ(CountRows("Log_head"), int64_t(c.stored.size()));
+        for (const auto& [plan, storedName] : c.stored) {
+            ExpectedLog e = expected[plan];
+            EXPECT_EQ(CountRows("Log_head", QString("Names = '%1' AND Types = %2 AND Dates = '%3'")
+                                                .arg(storedName)
+                                                .arg(e.types)
+                                                .arg(OleDateToDbText(e.dates))),
+                      1)
+                << "log " << plan;
+            e.names = storedName;
+            ExpectSampleFile(e);
+        }
+    }
 }
 
 TEST_F(TrendStorage, OneTransactionForADownloadStillKeepsEachLogWholeOrAbsent)
