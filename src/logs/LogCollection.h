@@ -33,6 +33,18 @@ public:
     void SetFailLine(const QString& text) { failLine_ = text; }
     QString MessageString() const { return messageString_; }
     void SetMessageString(const QString& text) { messageString_ = text; }
+    // The logs a reader met but left out, since their header was refused (a serial number that is
+    // no ID text, say): how many, and one line each with the record's key and the reason. The
+    // lines are lines of FailLine() as well, so the communication log shows them where it shows
+    // the reader's other problems.
+    int RefusedCount() const { return static_cast<int>(refusals_.size()); }
+    QStringList RefusalLines() const
+    {
+        QStringList lines;
+        for (const Refusal& r : refusals_)
+            lines << r.line;
+        return lines;
+    }
 
     // A new record under key (which must not be present yet: std::invalid_argument).
     Ptr Add(const QString& key, int64_t seqNo = 0)
@@ -112,6 +124,7 @@ protected:
     // The record under key, added when missing, cleared for a new parse; the key stays its key.
     Ptr TakeForParse(const QString& key)
     {
+        ForgetRefusal(key);  // read again: refused again, or not
         Ptr record = Item(key);
         if (!record)
             record = Add(key, 0);
@@ -140,8 +153,25 @@ protected:
             failLine_ += QLatin1Char('\n');
         failLine_ += line;
     }
+    // The log under key was left out: line names the key and says why.
+    void RefuseLog(const QString& key, const QString& line)
+    {
+        ForgetRefusal(key);
+        refusals_.push_back({key, line});
+        AddFailLine(line);
+    }
+
+    struct Refusal {
+        QString key;
+        QString line;
+    };
+    void ForgetRefusal(const QString& key)
+    {
+        std::erase_if(refusals_, [&key](const Refusal& r) { return r.key == key; });
+    }
 
     std::vector<Ptr> items_;
+    std::vector<Refusal> refusals_;
     QString modelName_;
     clsInstrument* instrument_ = nullptr;
     QString failLine_;

@@ -118,6 +118,19 @@ HeaderStatus ReadLogHeader(Bytes b, qint64 m, LogHeader& h)
     return HeaderStatus::Ok;
 }
 
+QString RefusalText(HeaderStatus status)
+{
+    switch (status) {
+    case HeaderStatus::Ok: return {};
+    case HeaderStatus::BadSerialNo:
+        return QStringLiteral("its serial number holds characters other than letters, digits, blanks, \"*\" and \"-\"");
+    case HeaderStatus::Truncated: return QStringLiteral("it runs past the end of the recorded data");
+    case HeaderStatus::TooManyGases:
+        return QStringLiteral("it lists more than %1 gas entries").arg(HeaderLayout::kMaxGasEntries);
+    }
+    return {};
+}
+
 qint64 ReadUpperLimits(Bytes b, qint64 c, const LogHeader& h, bool skipAtMarker, std::array<float, 3>& limits,
                        std::array<bool, 3>& read)
 {

@@ -63,6 +63,8 @@ enum class HeaderStatus {
 // Reads the header whose marker is at index `marker` of bytes. Fields are filled as far as they
 // were read; anything but Ok means the header is not to be used.
 HeaderStatus ReadLogHeader(modBinaryDump::Bytes bytes, qint64 marker, LogHeader& header);
+// Why a header was not used, for the communication log ("the serial number ..."); empty for Ok.
+QString RefusalText(HeaderStatus status);
 
 // The unit names of the high four bits of a gas entry's decimals byte.
 QString UnitOfCode(int code);

@@ -168,6 +168,7 @@ void clsTrendRecord::ClearCommon(bool keepGasExtras)
     key_.clear();
     seqNo_ = 0;
     headerValid_ = false;
+    headerRefusal_.clear();
     for (int c = 0; c < 3; ++c)
         sampleCounter_[static_cast<size_t>(c)] = 0;
     samples_.Clear();

@@ -91,6 +91,8 @@ public:
     TrendHead& Head() { return head_; }
     // True after SetHeader accepted a header; a record without one is never stored.
     bool HeaderValid() const { return headerValid_; }
+    // Why the last SetHeader refused its header (empty after one it accepted, and once cleared).
+    QString HeaderRefusal() const { return headerRefusal_; }
     // The path of the log's sample file.
     QString SampleFilePath() const;
     // Samples the parser put in the sample buffer for this log (per channel 0..3).
@@ -132,6 +134,7 @@ protected:
     bool error_ = false;
     QString failLine_;
     bool headerValid_ = false;
+    QString headerRefusal_;
     bool hasLast_ = true;
     std::array<int64_t, 4> sampleCounter_{0, 0, 0, 0};
     modTrendFile::SampleBuffer samples_;

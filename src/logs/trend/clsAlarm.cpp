@@ -27,8 +27,11 @@ void clsAlarm::ClearDatas()
 bool clsAlarm::SetHeader(Bytes bytes, qint64& cursor)
 {
     logs::LogHeader header;
-    if (logs::ReadLogHeader(bytes, cursor, header) != logs::HeaderStatus::Ok)
+    const logs::HeaderStatus status = logs::ReadLogHeader(bytes, cursor, header);
+    if (status != logs::HeaderStatus::Ok) {
+        headerRefusal_ = logs::RefusalText(status);
         return false;
+    }
     ApplyHeader(header, QStringLiteral("al"));
     std::array<float, 3> limits{};
     std::array<bool, 3> read{};

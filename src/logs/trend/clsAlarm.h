@@ -27,7 +27,8 @@ public:
     clsAlarm();
     void ClearDatas();
 
-    // Reads the slot's header at cursor (an alarm trend accepts any interval).
+    // Reads the slot's header at cursor (an alarm trend accepts any interval); false when it is
+    // refused (HeaderRefusal says why).
     bool SetHeader(modBinaryDump::Bytes bytes, qint64& cursor);
     // Converts the 9-byte sample at cursor (offset: its distance from the alarm in samples) into
     // the next record of the sample buffer, and moves the cursor 9 bytes on.

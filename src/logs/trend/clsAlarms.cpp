@@ -55,11 +55,13 @@ bool clsAlarms::ReadBinaryImage(const QByteArray& image)
             qint64 cursor = 0;
             if (logNo >= kAlarmSlotCount) {
                 // The samples lie in the slot the log number names; there are only eight.
-                AddFailLine(QStringLiteral("Alarm trend at offset %1 names slot %2, which does not exist; it was "
-                                           "left out.").arg(position).arg(logNo));
+                RefuseLog(key, QStringLiteral("Alarm trend %1: the log names slot %2, which does not exist; the log "
+                                              "was skipped.").arg(key).arg(logNo));
                 record->ClearDatas();
                 record->SetKey(key);
             } else if (!record->SetHeader(slot, cursor)) {
+                RefuseLog(key, QStringLiteral("Alarm trend %1: the log header was refused, since %2; the log was "
+                                              "skipped.").arg(key, record->HeaderRefusal()));
                 record->ClearDatas();
                 record->SetKey(key);
             } else {

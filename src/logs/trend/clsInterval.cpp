@@ -45,6 +45,10 @@ bool clsInterval::SetHeader(Bytes bytes, qint64& cursor)
     for (int v : kIntervals)
         intervalOk = intervalOk || header.interval == v;
     if (status != logs::HeaderStatus::Ok || !intervalOk) {
+        headerRefusal_ = status != logs::HeaderStatus::Ok
+                             ? logs::RefusalText(status)
+                             : QStringLiteral("its logging interval of %1 s is none of 10, 20, 30, 60, 180, 300 and 600 s")
+                                   .arg(header.interval);
         cursor += logs::HeaderLayout::kRejectedSkip;
         return false;
     }

@@ -47,7 +47,7 @@ public:
 
     // ---- Parsing (bytes only; the cursor is an index into bytes) ----
     // Reads the header whose marker is at cursor; on success the cursor is after the header.
-    // A rejected header moves the cursor 96 bytes on and returns false.
+    // A rejected header moves the cursor 96 bytes on and returns false (HeaderRefusal says why).
     bool SetHeader(modBinaryDump::Bytes bytes, qint64& cursor);
     // Decodes the 4-byte entry at cursor (20 bytes for a station-ID event) and moves past it.
     bool SetData(modBinaryDump::Bytes bytes, qint64& cursor);

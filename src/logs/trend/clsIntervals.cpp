@@ -60,6 +60,9 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
             current = TakeForParse(RecordKey(RingOffset(range, i)));
             qint64 c = i;
             if (!current->SetHeader(s, c)) {
+                RefuseLog(current->Key(), QStringLiteral("Interval trend %1: the log header was refused, since %2; the "
+                                                         "log was skipped.")
+                                              .arg(current->Key(), current->HeaderRefusal()));
                 current->ClearDatas();
                 current->SetKey(RecordKey(RingOffset(range, i)));
                 current.reset();

@@ -34,6 +34,7 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     link.ReadBinDump(imagePath, reader);
     StoreCount count;
     count.logs = logs.Count();
+    count.skipped = logs.RefusedCount();
     // An image file that cannot be read holds logs nobody has seen: a failure, not "no data"
     // (which would let the automatic removal clear the instrument).
     if (!read && count.logs < 1 && !QFile(imagePath).open(QIODevice::ReadOnly))
@@ -120,6 +121,9 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     StoreOutcome outcome = StoreOutcome::NotAvailable;
     if (runner) {
         const StoreCount count = runner(imagePath, link_, instrument);
+        if (count.skipped > 0)
+            link_.AddLog(QStringLiteral("%1 log(s) could not be read and were skipped (see the lines above).")
+                             .arg(count.skipped));
         if (count.error && count.logs < 1) {
             line(t.failed, kRed);
             outcome = StoreOutcome::Failed;

@@ -19,10 +19,13 @@ namespace operations {
 
 enum class StoreOutcome { Stored, NoData, Failed, NotAvailable };
 
-// What one type's runner did: how many logs the image held and whether any failed to store.
+// What one type's runner did: how many logs the image held, whether any failed to store, and how
+// many the reader left out (a refused header; the reader's lines in the communication log say
+// which and why).
 struct StoreCount {
     int logs = 0;
     bool error = false;
+    int skipped = 0;
 };
 using StoreRunner = std::function<StoreCount(const QString& imagePath, OperationsLink& link,
                                              clsInstrument& instrument)>;

@@ -2,6 +2,8 @@
 #include "logs/TaggedValue.h"
 #include "logs/trend/clsIntervals.h"
 
+#include <functional>
+
 using namespace imagetest;
 
 namespace {
@@ -74,6 +76,7 @@ TEST_F(IntervalParse, OneLogWithRunsEventsAndTrailer)
     EXPECT_FLOAT_EQ(h.Gas[1].Avr, -101.0f);
     EXPECT_EQ(h.Gas[0].MaxDate, OleDateFromParts(2019, 5, 31, 8, 20, 0));
     EXPECT_TRUE(logs.FailLine().isEmpty()) << logs.FailLine().toStdString();
+    EXPECT_EQ(logs.RefusedCount(), 0);
 
     ExpectSamples(rec->Samples(), expected);
     // The first run: gas 1 reads 100 at Dates + 1, 2 and 3 intervals, in channel 2.
@@ -179,23 +182,50 @@ TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
     ExpectSamples(logs.Item(1)->Samples(), e);
 }
 
-TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordAndSkipsItsData)
+// A refused header leaves an empty record, its data are skipped, and the refusal is counted and
+// told in one line with the record's key and the reason (the communication log shows FailLine).
+TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordSkipsItsDataAndSaysWhy)
 {
-    ImageBuilder b;
-    IntervalLogPlan bad;
-    bad.interval = 15;  // not a logging interval of the instrument
-    bad.blocks = {{ValueRun(0, 1, 5)}};
-    IntervalLogPlan good;
-    good.blocks = {{ValueRun(0, 2, 1)}};
-    b.AddIntervalLog(bad);
-    const ExpectedLog e = b.AddIntervalLog(good);
-    clsIntervals logs;
-    ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
-    ASSERT_EQ(logs.Count(), 2);
-    EXPECT_FALSE(logs.Item(1)->HeaderValid());
-    EXPECT_TRUE(logs.Item(1)->Head().Names.isEmpty());
-    EXPECT_TRUE(logs.Item(2)->HeaderValid());
-    ExpectSamples(logs.Item(2)->Samples(), e);
+    struct Case {
+        const char* name;
+        std::function<void(IntervalLogPlan&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an interval the instrument has not", [](IntervalLogPlan& p) { p.interval = 15; }, "interval of 15 s"},
+        {"a serial number of unwritten memory", [](IntervalLogPlan& p) { p.serialNo = QByteArray(20, '\xFF'); },
+         "serial number"},
+        {"a serial number with a character outside the ID rule", [](IntervalLogPlan& p) { p.serialNo = "SN_12"; },
+         "serial number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuilder b;
+        IntervalLogPlan bad;
+        bad.blocks = {{ValueRun(0, 1, 5)}};
+        c.spoil(bad);
+        IntervalLogPlan good;
+        good.blocks = {{ValueRun(0, 2, 1)}};
+        const ExpectedLog refused = b.AddIntervalLog(bad);
+        const ExpectedLog e = b.AddIntervalLog(good);
+        const QByteArray image = b.Image();
+        clsIntervals logs;
+        ASSERT_TRUE(logs.ReadBinaryImage(image));
+        ASSERT_EQ(logs.Count(), 2);
+        EXPECT_FALSE(logs.Item(1)->HeaderValid());
+        EXPECT_TRUE(logs.Item(1)->Head().Names.isEmpty());
+        EXPECT_TRUE(logs.Item(2)->HeaderValid());
+        ExpectSamples(logs.Item(2)->Samples(), e);
+
+        ASSERT_EQ(logs.RefusedCount(), 1);
+        const QString line = logs.RefusalLines().value(0);
+        EXPECT_TRUE(line.contains(refused.key)) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.reason)) << line.toStdString();
+        EXPECT_TRUE(logs.FailLine().split('\n').contains(line));
+        // Read again: the same log, still one refusal.
+        ASSERT_TRUE(logs.ReadBinaryImage(image));
+        EXPECT_EQ(logs.RefusedCount(), 1);
+    }
 }
 
 TEST_F(IntervalParse, TruncatedRingEndsCleanly)

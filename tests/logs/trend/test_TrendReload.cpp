@@ -196,6 +196,7 @@ TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
         EXPECT_EQ(alarms.Item(i + 1)->Key(), keys[i]);
     EXPECT_FALSE(alarms.Item(5)->HeaderValid());
     EXPECT_TRUE(alarms.FailLine().contains("slot 9"));
+    EXPECT_EQ(alarms.RefusalLines(), QStringList({alarms.FailLine()}));
     for (const auto& r : alarms)
         r->Update();
     EXPECT_EQ(CountRows("Log_head"), 4);  // no junk log for the rejected slot
@@ -203,6 +204,24 @@ TEST_F(TrendReload, AlarmSlotsOnlyZeroToSevenAndWrappedOrder)
     clsAlarms none;
     EXPECT_FALSE(none.ReadBinaryImage(QByteArray(kImageSize, '\xFF')));
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(TrendReload, AlarmSlotWithARefusedHeaderIsSkippedAndSaysWhy)
+{
+    ImageBuilder b;
+    AlarmSlotPlan unwritten = Slot(0);
+    unwritten.serialNo = QByteArray(20, '\xFF');
+    b.AddAlarmSlot(unwritten);
+    const ExpectedLog e = b.AddAlarmSlot(Slot(1));
+    clsAlarms alarms;
+    ASSERT_TRUE(alarms.ReadBinaryImage(b.Image()));
+    ASSERT_EQ(alarms.Count(), 2);
+    EXPECT_FALSE(alarms.Item(1)->HeaderValid());
+    ExpectSamples(alarms.Item(2)->Samples(), e);
+    ASSERT_EQ(alarms.RefusedCount(), 1);
+    EXPECT_TRUE(alarms.RefusalLines()[0].contains("1600 L"));
+    EXPECT_TRUE(alarms.RefusalLines()[0].contains("serial number"));
+    EXPECT_TRUE(alarms.FailLine().contains(alarms.RefusalLines()[0]));
 }
 
 TEST_F(TrendReload, RawDataFileOfAReloadedLog)

@@ -100,6 +100,27 @@ TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
 }
 
+TEST_F(StoreRunners, LogsWithARefusedHeaderAreCountedAndTheStepSaysSo)
+{
+    imagetest::ImageBuilder b;
+    imagetest::IntervalLogPlan unwritten;
+    unwritten.serialNo = QByteArray(20, char(0xFF));
+    b.AddIntervalLog(unwritten);
+    imagetest::IntervalLogPlan good;
+    good.start = {19, 6, 1, 8, 0, 0};
+    b.AddIntervalLog(good);
+    ASSERT_TRUE(imagetest::WriteImageFile(imagePath, b.Image()));
+    EXPECT_EQ(StoreIntervalTrend(imagePath, link, instrument).skipped, 1);
+
+    fakes::FakeHost host;
+    StoreSequence stores(link, host);
+    link.log.clear();
+    EXPECT_EQ(stores.RunStep(LogType::IntervalTrend, imagePath, instrument), StoreOutcome::Stored);
+    EXPECT_TRUE(link.log.contains(QStringLiteral("1 log(s) could not be read and were skipped (see the lines above).")))
+        << link.log.join('\n').toStdString();
+    EXPECT_EQ(CountRows(QStringLiteral("Log_Head")), 1);
+}
+
 TEST_F(StoreRunners, AnImageThatCannotBeReadIsAFailureNotAnEmptyInstrument)
 {
     fakes::FakeHost host;
