@@ -166,6 +166,59 @@ TEST_F(IntervalParse, SpecialValuesAndLargeCounts)
     }
 }
 
+// An event lies its offset after the latest sample of its gas; an offset above 900 s counts only
+// its remainder of whole intervals.
+TEST_F(IntervalParse, EventOffsetsAfterTheLatestSample)
+{
+    struct Case {
+        uint16_t interval, offset;
+        int64_t after;  // seconds after the latest sample
+    } cases[] = {
+        {60, 10, 10}, {60, 900, 900}, {60, 901, 1}, {60, 1000, 40}, {600, 1000, 400}, {10, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        ImageBuilder b;
+        IntervalLogPlan log;
+        log.interval = c.interval;
+        log.blocks = {{ValueRun(0, 5, 3), StatusEvent(0, 2, c.offset)}};
+        b.AddIntervalLog(log);
+        clsIntervals logs;
+        ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+        const auto rec = logs.Item(1);
+        ASSERT_EQ(rec->EventCount(), 1);
+        const int64_t latestSample = OleDateToSeconds(rec->Head().Dates) + 3 * c.interval;
+        EXPECT_EQ(OleDateToSeconds(rec->EventDateTimes(0)) - latestSample, c.after)
+            << "interval " << c.interval << ", offset " << c.offset;
+    }
+}
+
+// The sign byte of a trailer summary: bit 0 negates the highest reading, bit 1 the lowest.
+TEST_F(IntervalParse, TrailerSignBits)
+{
+    struct Case {
+        uint8_t sign;
+        float max, min;
+    } cases[] = {{0x00, 25.0f, 10.0f}, {0x01, -25.0f, 10.0f}, {0x02, 25.0f, -10.0f}, {0x03, -25.0f, -10.0f}};
+    for (const Case& c : cases) {
+        ImageBuilder b;
+        IntervalLogPlan log;
+        log.gases = {{0, "CH4", 1, 1}};
+        Summary s;
+        s.avrRaw = 150;
+        s.maxRaw = 250;
+        s.minRaw = 100;
+        s.sign = c.sign;
+        log.summaries = {s};
+        b.AddIntervalLog(log);
+        clsIntervals logs;
+        ASSERT_TRUE(logs.ReadBinaryImage(b.Image()));
+        const TrendGas& g = logs.Item(1)->Head().Gas[0];
+        EXPECT_FLOAT_EQ(g.Avr, 15.0f) << int(c.sign);
+        EXPECT_FLOAT_EQ(g.Max, c.max) << int(c.sign);
+        EXPECT_FLOAT_EQ(g.Min, c.min) << int(c.sign);
+    }
+}
+
 TEST_F(IntervalParse, EntriesThatDoNotFitAreSkippedAndReported)
 {
     ImageBuilder b;

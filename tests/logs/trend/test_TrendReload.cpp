@@ -148,6 +148,47 @@ TEST_F(TrendReload, AlarmSlotOf360SamplesWithMasksAndSigns)
     EXPECT_EQ(r.Value(3, 0), 0.0f);
 }
 
+// The valid stretch of a slot's samples: it begins after the last sample of the first half whose
+// bytes 5 to 8 are all FF, and ends before the first sample of the second half whose bytes 0 to 3
+// are; other bytes at FF cut nothing.
+TEST_F(TrendReload, AlarmValidStretchTestsTheBytesOfEachHalf)
+{
+    struct Blank {
+        int sample;     // 1..360
+        int from, to;   // its bytes set to FF
+    };
+    struct Case {
+        const char* name;
+        std::vector<Blank> blanks;
+        int16_t first, last;
+    };
+    const Case cases[] = {
+        {"no blank sample", {}, 1, 360},
+        {"bytes 5-8 of sample 100", {{100, 5, 8}}, 101, 360},
+        {"bytes 5-8 of samples 50 and 100: the later counts", {{50, 5, 8}, {100, 5, 8}}, 101, 360},
+        {"bytes 5-8 of sample 180", {{180, 5, 8}}, 181, 360},
+        {"bytes 0-3 of sample 100", {{100, 0, 3}}, 1, 360},
+        {"bytes 4-7 of sample 100", {{100, 4, 7}}, 1, 360},
+        {"bytes 0-3 of sample 181", {{181, 0, 3}}, 1, 180},
+        {"bytes 0-3 of samples 200 and 300: the earlier counts", {{200, 0, 3}, {300, 0, 3}}, 1, 199},
+        {"bytes 1-4 of sample 200", {{200, 1, 4}}, 1, 360},
+        {"bytes 5-8 of sample 200", {{200, 5, 8}}, 1, 360},
+        {"bytes 0-3 of sample 180", {{180, 0, 3}}, 1, 360},
+        {"both halves", {{150, 5, 8}, {250, 0, 3}}, 151, 249},
+    };
+    for (const Case& c : cases) {
+        QByteArray slot(int(kAlarmSlotSize), '\0');
+        for (const Blank& b : c.blanks) {
+            for (int i = b.from; i <= b.to; ++i)
+                slot[144 + 9 * (b.sample - 1) + i] = '\xFF';
+        }
+        int16_t first = 0, last = 0;
+        clsAlarms::validPeriod(modBinaryDump::View(slot), first, last);
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+    }
+}
+
 TEST_F(TrendReload, AlarmSampleDecoding)
 {
     // 00 03 00 FA 01 2C 00 DC 01 with decimals 1, 0, 1: -25.0, 300, 22.0; mask 07 drops the temperature.
