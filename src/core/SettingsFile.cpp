@@ -3,12 +3,12 @@
 #include "core/AppPassword.h"
 #include "core/SafeSaveFile.h"
 #include "core/Vb.h"
+#include "core/VbDate.h"
 #include "core/clsToken.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -300,16 +300,6 @@ QString FreeText(const QString& text)
 }
 
 // At most four decimals, in the general form otherwise.
-// The user's general date form: short date and long time (without a time zone).
-QString GeneralDate(const QDateTime& when)
-{
-    const QLocale locale = vb::UserLocale();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), timeFormat.trimmed());
-}
-
 QString FontSize(float size) { return vb::CStr(static_cast<float>(std::round(static_cast<double>(size) * 1e4) / 1e4)); }
 
 class Writer {
@@ -405,7 +395,7 @@ QString SettingsFileText(const Settings& s, const QDateTime& now)
     Writer w;
     w.Line(QStringLiteral(";"));
     w.Line(QStringLiteral(";            ZL-4 Data logger program"));
-    w.Line(QStringLiteral(";      Last update = ") + GeneralDate(now));
+    w.Line(QStringLiteral(";      Last update = ") + vb::GeneralDateText(OleDateFromQDateTime(now)));
     w.Line(QStringLiteral(";         Delimiter is tab,comma(,) character"));
     w.Line(QStringLiteral(";           This file is changed set menu"));
     w.Line(QStringLiteral(";"));

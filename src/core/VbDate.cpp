@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 namespace vb {
 
@@ -161,6 +162,17 @@ QString GeneralDateText(OleDate value)
     if (t == QTime(0, 0))
         return ShortDateText(value);
     return ShortDateText(value) + ' ' + LongTimeText(value);
+}
+
+QString NowText() { return GeneralDateText(OleNow()); }
+
+QString ElapsedText(qint64 seconds)
+{
+    const qint64 s = std::max<qint64>(seconds, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QChar('0'))
+        .arg(s / 60 % 60, 2, 10, QChar('0'))
+        .arg(s % 60, 2, 10, QChar('0'));
 }
 
 OleDate CDate(const QString& text)

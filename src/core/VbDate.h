@@ -19,8 +19,14 @@ QString FormatDateInvariant(OleDate value, const QString& pattern);
 QString ShortDateText(OleDate value);
 QString LongDateText(OleDate value);
 QString LongTimeText(OleDate value);
-// The short date and the long time; the date alone at midnight, the time alone on day 0.
+// "General Date": the short date (four year digits) and the long time; the date alone at
+// midnight, the time alone on day 0. Every general date the program shows or writes is this one.
 QString GeneralDateText(OleDate value);
+// The current date and time as "General Date".
+QString NowText();
+// An elapsed time in whole seconds as "hh:nn:ss" (more hour digits past 99 hours; a negative
+// time, a clock set back meanwhile, reads as 00:00:00).
+QString ElapsedText(qint64 seconds);
 
 // A date text read in the user's locale (the general, short and long forms above, with or without
 // the time) or in the forms "yyyy/mm/dd hh:nn:ss" and "yyyy-mm-dd hh:nn:ss"; kNoDate when it is

@@ -1,5 +1,7 @@
 #include "link/DumpListing.h"
 
+#include "core/VbDate.h"
+
 namespace {
 int HexValue(QChar c)
 {
@@ -50,13 +52,7 @@ QStringList DumpListing::OpeningLines(const QString& startText)
 
 QString DumpListing::TotalTimeLine(qint64 elapsedSeconds)
 {
-    const qint64 h = elapsedSeconds / 3600;
-    const qint64 m = elapsedSeconds / 60 % 60;
-    const qint64 s = elapsedSeconds % 60;
-    return QStringLiteral(";\tTotal Download Time = %1:%2:%3")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral(";\tTotal Download Time = ") + vb::ElapsedText(elapsedSeconds);
 }
 
 void DumpListing::Reset()

@@ -2,6 +2,7 @@
 // (Status 9), which hands them here to be written at their place in the image file.
 #include "link/ImageTransfer.h"
 
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "platform/serial/InfraredControl.h"
 
@@ -23,13 +24,6 @@ QString Hex4(int value)
     return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString ElapsedText(qint64 seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 } // namespace
 
 ImageTransfer::ImageTransfer(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
@@ -182,7 +176,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
     if (!PrepareImage(FilePath, newImage))
         return false;
     emit DumpMessage(QStringLiteral("Get log data "));
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     m_binDumpPath = FilePath;
     m_engine.SetBinaryRetry(false);
 
@@ -191,7 +185,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
         m_engine.WriteSerialLog(
-            modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+            modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
         if (LeaveOnLostLink())
             return false;
         if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
@@ -221,7 +215,7 @@ DumpOutcome ImageTransfer::FetchBinDump(const QString& FilePath)
 
 bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& obj)
 {
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     if (obj.kind != BinaryLogKind::Other && obj.read) {
         const QFileInfo info(FilePath);
         if (!info.exists())
@@ -238,7 +232,7 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
             m_engine.WriteSerialLog(line);
     }
     m_engine.WriteSerialLog(
-        modMain::LoadMessageOrEmpty(kTextDumpFinished, {LinkEngine::NowText(), QString()}));
+        modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
     return true;
 }
 
@@ -399,7 +393,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
     if (!PrepareImage(FilePath, true))
         return false;
     emit DumpMessage(QStringLiteral("Get log data "));
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
     m_binDumpPath = FilePath;
@@ -409,7 +403,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
         FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
     if (completed)
         m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(
-            kTextDumpFinished, {LinkEngine::NowText(), ElapsedText(clock.elapsed() / 1000)}));
+            kTextDumpFinished, {vb::NowText(), vb::ElapsedText(clock.elapsed() / 1000)}));
     if (!m_engine.Connected() && !completed)
         return false; // the block fetch has reported the lost link already
     return EndTransfer(completed);
@@ -420,7 +414,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 bool ImageTransfer::GetRomDump2(const QString& FileNames)
 {
     m_error.clear();
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {LinkEngine::NowText()}));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
     // The listing replaces the old one only when it is complete on disk.
@@ -432,7 +426,7 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
         return false;
     }
     const auto write = [&file](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
-    for (const QString& line : DumpListing::OpeningLines(LinkEngine::NowText()))
+    for (const QString& line : DumpListing::OpeningLines(vb::NowText()))
         write(line);
     m_listing.Reset();
     m_listing.writeLine = write;

@@ -3,6 +3,7 @@
 #include "link/LinkEngine.h"
 #include "link/modHexSingle.h"
 
+#include "core/VbDate.h"
 #include "core/clsToken.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -90,7 +91,7 @@ bool InstrumentCommands::SpanCal(const QString& GasFlag)
 {
     if (m_engine.Exchange(QStringLiteral("S2,W,") + GasFlag, LinkEngine::StWriting) == LinkEngine::StDone)
         return true;
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {LinkEngine::NowText()}));
+    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
@@ -102,7 +103,7 @@ bool InstrumentCommands::zCal(const QString& O2denst)
         && !m_zeroCalReply.isEmpty())
         return true;
     if (m_engine.Status() != LinkEngine::StDone)
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {LinkEngine::NowText()}));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
@@ -173,7 +174,7 @@ bool InstrumentCommands::SHOnOff(int16_t OnOff)
 bool InstrumentCommands::ZeroCal(const QString& GasFlag)
 {
     if (m_engine.Exchange(QStringLiteral("SZ,W,") + GasFlag, LinkEngine::StWriting) != LinkEngine::StDone) {
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {LinkEngine::NowText()}));
+        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
         return false;
     }
     QElapsedTimer clock;

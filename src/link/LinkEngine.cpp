@@ -224,12 +224,6 @@ void LinkEngine::WriteSerialLog(const QString& text)
     m_log.Write(text);
 }
 
-QString LinkEngine::NowText()
-{
-    // The general date form: the user's short date and time.
-    return vb::VariantText(QVariant(QDateTime::currentDateTime()));
-}
-
 int32_t LinkEngine::Exchange(const QString& commandText, int32_t pending)
 {
     return SendAndWait(ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), pending);

@@ -110,8 +110,6 @@ public:
     // The application folder the log lies in (the current folder unless set).
     void SetLogFolder(const QString& folder) { m_log.SetFolder(folder); }
     QString SerialLogPath() const { return m_log.Path(); }
-    // The general date form of now, as the log lines carry it.
-    static QString NowText();
 
     // --- what the parts build on ------------------------------------------------------------
     // Sets Status to `pending` (4 or 5), sends the command text framed with EOT (InitFlag True)

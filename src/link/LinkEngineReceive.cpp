@@ -3,6 +3,7 @@
 // poll. Raw memory blocks go to the image transfer's receiver.
 #include "link/LinkEngine.h"
 
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "platform/serial/InfraredControl.h"
 #include "platform/serial/SerialControl.h"
@@ -169,7 +170,7 @@ void LinkEngine::OnModemChange()
         EndOnLostLink();
         m_retryCounter = 0;
         emit LinkLost();
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDisconnected, {NowText()}));
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDisconnected, {vb::NowText()}));
         return;
     }
     SetLinkState(LinkConnecting);
@@ -197,7 +198,7 @@ void LinkEngine::OnLineEvent(int code)
             continue;
         if (code == serial::EvTxFull && m_linkState == LinkConnecting)
             return;
-        WriteSerialLog(modMain::LoadMessageOrEmpty(e.text, {NowText()}));
+        WriteSerialLog(modMain::LoadMessageOrEmpty(e.text, {vb::NowText()}));
         if (e.fails)
             SetStatus(StFailed);
         else if (code != serial::EvBreak)
@@ -230,7 +231,7 @@ void LinkEngine::OnIrDAEvent(int code)
     if (code == serial::IrEvLinkUp) {
         if (m_linkState != LinkNone)
             return;
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextIrLinkUp, {NowText()}));
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextIrLinkUp, {vb::NowText()}));
         m_retryCounter = 0;
         m_receiveBuffer.clear();
         m_tickCounter = 0;
@@ -240,10 +241,10 @@ void LinkEngine::OnIrDAEvent(int code)
     SetStatus(StFailed);
     const int error = m_infrared->errorNumber();
     if (code == serial::IrEvSocketError) {
-        WriteSerialLog(QStringLiteral("Soket Error[%1](%2)").arg(NowText()).arg(error));
+        WriteSerialLog(QStringLiteral("Soket Error[%1](%2)").arg(vb::NowText()).arg(error));
         emit IrDAError(error);
     } else {
-        WriteSerialLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(NowText()).arg(code).arg(error));
+        WriteSerialLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(vb::NowText()).arg(code).arg(error));
     }
 }
 
@@ -318,7 +319,7 @@ void LinkEngine::DensityTick()
         m_retryCounter = 0;
         DataSend(ZmFrame::BuildFrame(QStringLiteral("DN,R,"), QChar(EOT)), true);
     } else if (m_status == StReading) {
-        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextReadingTimeout, {NowText()}));
+        WriteSerialLog(modMain::LoadMessageOrEmpty(kTextReadingTimeout, {vb::NowText()}));
         SetStatus(StConnectedIdle);
     }
 }

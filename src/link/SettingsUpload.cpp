@@ -4,6 +4,7 @@
 
 #include "core/OleDate.h"
 #include "core/Vb.h"
+#include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -69,7 +70,7 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 {
     bool success = false;
     bool written = false;
-    const QString started = LinkEngine::NowText();
+    const QString started = vb::NowText();
     QElapsedTimer clock;
     clock.start();
     const auto send = [&](const QString& commandText) {
@@ -145,14 +146,10 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
     if (AsfactorySave)
         send(QStringLiteral("FB,W,"));
 
-    const QString now = LinkEngine::NowText();
+    const QString now = vb::NowText();
     if (success) {
-        const qint64 seconds = clock.elapsed() / 1000;
-        const QString elapsed = QStringLiteral("%1:%2:%3")
-                                    .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                                    .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, elapsed}));
+        m_engine.WriteSerialLog(
+            modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, vb::ElapsedText(clock.elapsed() / 1000)}));
     } else {
         m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
     }

@@ -156,6 +156,17 @@ TEST_F(SettingsTest, EveryKeyRoundTrips)
     EXPECT_FALSE(modMain::VerifyAppPassword(read, "qzt"));
 }
 
+// "Last update" shows the general date with four year digits; a file written before, with the
+// locale's two-digit year there, reads the same.
+TEST_F(SettingsTest, LastUpdateIsTheGeneralDateAndTheOldFormStillReads)
+{
+    const QString text = modMain::SettingsFileText(EverythingChanged(), kWritten);
+    EXPECT_TRUE(text.contains(";      Last update = 3/5/2024 2:07:09 PM\r\n"));
+    QString old = text;
+    old.replace("Last update = 3/5/2024 2:07:09 PM", "Last update = 3/5/24 2:07:09 PM");
+    EXPECT_TRUE(Read(old) == Read(text));
+}
+
 TEST_F(SettingsTest, TextsThatTheSyntaxWouldCutAreQuotedAndReadWhole)
 {
     for (const QString& text : {QString("/data/o'neil/zl4"), QString("a;b"), QString("tab\there"), QString("'lead"),

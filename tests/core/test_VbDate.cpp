@@ -47,6 +47,20 @@ TEST(VbDate, GeneralDate)
     EXPECT_EQ(vb::GeneralDateText(kMoment), "07.03.2024 14:05:09");
 }
 
+TEST(VbDate, ElapsedTime)
+{
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00:00:00"},     {59, "00:00:59"},        {61, "00:01:01"}, {3661, "01:01:01"},
+        {86399, "23:59:59"}, {360000, "100:00:00"},  // hours go on past 99
+        {-5, "00:00:00"},                              // the clock was set back meanwhile
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::ElapsedText(c.seconds), c.text) << c.seconds;
+}
+
 TEST(VbDate, CDateReadsWhatWeWrite)
 {
     for (auto language : {QLocale::English, QLocale::German, QLocale::Japanese}) {

@@ -99,7 +99,7 @@ void DownloadController::RunAutomaticDownload()
     progress_.Load();
     progress_.Show(Text(6004));
     host_.AddStatusLine(modMain::LoadMessageFor(5401, link_.ModelName()), kAutoStart);
-    link_.AddLog(Text(5501, {NowText()}));
+    link_.AddLog(Text(5501, {vb::NowText()}));
 
     ok = DownloadInstrumentInfo();
     if (progress_.Canceled())
@@ -117,7 +117,7 @@ void DownloadController::RunAutomaticDownload()
         modMain::OperationMode = 0;
         host_.AddStatusLine(Text(5408), kRed);
         link_.AddLog(Text(5505));
-        link_.AddLog(Text(5511, {NowText()}));
+        link_.AddLog(Text(5511, {vb::NowText()}));
         host_.SetEnabled(Control::ExitButton, exitEnabled);
         EnableConnectionCommands();
         host_.SetEnabled(Control::Auto0, true);
@@ -167,10 +167,10 @@ void DownloadController::RunAutomaticDownload()
 
     if (ok) {
         host_.AddStatusLine(Text(5410), kAutoResult);
-        link_.AddLog(Text(5510, {NowText()}));
+        link_.AddLog(Text(5510, {vb::NowText()}));
     } else {
         FailureLine(5411);
-        link_.AddLog(Text(5511, {NowText()}));
+        link_.AddLog(Text(5511, {vb::NowText()}));
     }
     host_.SetDataChanged();
     host_.SetEnabled(Control::Auto0, true);

@@ -1,11 +1,11 @@
 #include "mainwindow/operations/CalibrationCommands.h"
 
+#include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
-#include "mainwindow/operations/StoreSequence.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Ui.h"
 
@@ -171,7 +171,7 @@ QString CalibrationCommands::Zero()
         ui::Current().MessageBox(nullptr, text, T(5355), ui::Icon::Information, ui::Buttons::Ok);
     } else {
         host_.AddStatusLine(T(5413), kRed);
-        link_.AddLog(T(5516, {NowText()}));
+        link_.AddLog(T(5516, {vb::NowText()}));
     }
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), true);
@@ -202,7 +202,7 @@ QString CalibrationCommands::Span()
     progress_.Load();
     progress_.Show(T(6003));
     link_.SetRunDensty(false);
-    link_.AddLog(T(5515, {NowText()}));
+    link_.AddLog(T(5515, {vb::NowText()}));
     const bool ok = link_.SpanCal(mask);
     QString text;
     if (ok)

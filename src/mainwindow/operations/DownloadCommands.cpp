@@ -2,6 +2,7 @@
 #include "mainwindow/operations/DownloadController.h"
 
 #include "core/Settings.h"
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "platform/ui/Ui.h"
@@ -87,7 +88,7 @@ void DownloadController::ClockCheck()
 
 void DownloadController::EndAllDownload()
 {
-    link_.AddLog(Text(5555, {NowText()}));
+    link_.AddLog(Text(5555, {vb::NowText()}));
     host_.SetDataChanged();
     progress_.Unload();
     modMain::OperationMode = 0;
@@ -105,7 +106,7 @@ void DownloadController::cmdDown_Click(int index)
         modMain::OperationMode = 5;
         progress_.Load();
         progress_.Show(Text(6056));
-        link_.AddLog(Text(5554, {NowText()}));
+        link_.AddLog(Text(5554, {vb::NowText()}));
         bool ok = DownloadInstrumentInfo();
         if (progress_.Canceled()) {
             EndAllDownload();
@@ -119,7 +120,7 @@ void DownloadController::cmdDown_Click(int index)
         }
         if (ok) {
             EnableAllAfterSuccess();
-            link_.AddLog(Text(5555, {NowText()}));
+            link_.AddLog(Text(5555, {vb::NowText()}));
             host_.SetDataChanged();
         } else {
             UnlockDownloadButtons();
@@ -219,12 +220,12 @@ bool DownloadController::DownloadInstrumentInfo()
     bool result = true;
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(5417), kRed);
-        link_.AddLog(Text(5522, {NowText()}));
+        link_.AddLog(Text(5522, {vb::NowText()}));
         host_.SetBusyCursor(false);
         return false;
     }
     host_.AddStatusLine(Text(5414), kGreen);
-    link_.AddLog(Text(5517, {NowText()}));
+    link_.AddLog(Text(5517, {vb::NowText()}));
     const qint64 started = OleDateToSeconds(OleNow());
     clsInstrument& instrument = instrument_();
     if (link_.GetInstrument(instrument)) {
@@ -234,18 +235,18 @@ bool DownloadController::DownloadInstrumentInfo()
         if (link_.GetLatestHistory(instrument))
             instrument.HistoryUpdate();
         host_.AddStatusLine(Text(5415), kGreen);
-        link_.AddLog(Text(5519, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+        link_.AddLog(Text(5519, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     } else {
         if (link_.Cancel()) {
             link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
             host_.AddStatusLine(Text(5462), kRed);
-            link_.AddLog(Text(5589, {NowText()}));
+            link_.AddLog(Text(5589, {vb::NowText()}));
         } else {
             FailureLine(5416);
             link_.AddLog(Text(5520));
             if (instrument.FailLine() == QLatin1String("HC,R"))
                 host_.AddStatusLine(Text(5590), kRed);
-            link_.AddLog(Text(5521, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+            link_.AddLog(Text(5521, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
         }
         result = false;
     }
@@ -269,12 +270,12 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     bool ok = true;
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(5422), kRed);
-        link_.AddLog(Text(5528, {NowText()}));
+        link_.AddLog(Text(5528, {vb::NowText()}));
         host_.SetBusyCursor(false);
         return false;
     }
     host_.AddStatusLine(Text(5465), kGreen);
-    link_.AddLog(Text(5523, {NowText()}));
+    link_.AddLog(Text(5523, {vb::NowText()}));
     modMain::OperationMode = 1;
     if (!progress_.Loaded())
         progress_.Load();

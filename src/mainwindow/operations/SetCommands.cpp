@@ -4,7 +4,6 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
-#include "mainwindow/operations/StoreSequence.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>
@@ -26,9 +25,9 @@ void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWi
     progress.SetLabel(T(5445));
     host.AddStatusLine(T(5463), kAutoStart);
     const qint64 started = OleDateToSeconds(OleNow());
-    link.AddLog(T(5569, {NowText()}));
+    link.AddLog(T(5569, {vb::NowText()}));
     link.GetRomDump2(path);
-    link.AddLog(T(5570, {NowText(), ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+    link.AddLog(T(5570, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     progress.Unload();
     modMain::OperationMode = 0;
     host.AddStatusLine(T(5464), kAutoStart);
@@ -46,7 +45,7 @@ bool SetCommands::Transfer(const std::function<bool()>& send)
     progress_.Load();
     progress_.Show(T(6057));
     progress_.SetLabel(T(6001));
-    link_.AddLog(T(5535, {NowText()}));
+    link_.AddLog(T(5535, {vb::NowText()}));
     host_.AddStatusLine(T(5428), kGreen);
     const bool ok = send();
     if (ok)

@@ -57,17 +57,6 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
 
 }  // namespace
 
-QString NowText() { return vb::GeneralDateText(OleNow()); }
-
-QString ElapsedText(qint64 seconds)
-{
-    const qint64 s = seconds < 0 ? 0 : seconds;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
 bool StoreReport::AllStored() const
@@ -116,7 +105,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     line(t.start, kGreen);
     const OleDate started = OleNow();
     if (t.logLines)
-        link_.AddLog(modMain::LoadMessage(t.logStart, {NowText()}));
+        link_.AddLog(modMain::LoadMessage(t.logStart, {vb::NowText()}));
 
     StoreOutcome outcome = StoreOutcome::NotAvailable;
     if (runner) {
@@ -139,7 +128,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     }
     if (t.logLines) {
         const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
-        link_.AddLog(modMain::LoadMessage(t.logFinished, {NowText(), ElapsedText(elapsed)}));
+        link_.AddLog(modMain::LoadMessage(t.logFinished, {vb::NowText(), vb::ElapsedText(elapsed)}));
     }
     if (t.setsDataChanged)
         host_.SetDataChanged();

@@ -73,8 +73,4 @@ private:
 StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 
-// "General Date" of now, and an elapsed time in seconds as "hh:nn:ss".
-QString NowText();
-QString ElapsedText(qint64 seconds);
-
 }  // namespace operations

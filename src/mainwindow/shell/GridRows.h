@@ -9,10 +9,8 @@ namespace gridrows {
 
 // Writes value k into cell (row, firstCol + k), stopping at the grid's last column. With extend
 // set, the columns after the last one written receive the last value written (the empty text
-// when nothing was written). Values become text in the user's locale.
+// when nothing was written). Values become text as vb::VariantText writes them (the user's
+// decimal separator, dates as "General Date").
 void SetGridRow(grid::GridModel& grid, int row, int firstCol, bool extend, const QVariantList& values);
-
-// A value's text as a grid cell shows it (numbers with the locale's separator, dates short).
-QString CellText(const QVariant& value);
 
 }  // namespace gridrows

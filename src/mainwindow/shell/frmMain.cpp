@@ -1,16 +1,16 @@
 #include "mainwindow/shell/frmMain.h"
 
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "instrument/frmFsDialog.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
-#include "instrument/frmFsDialog.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/ui/Ui.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QStyle>
 
 frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
@@ -218,8 +218,7 @@ void frmMain::Form_Activate()
             page->setVisible(false);
         }
         download_->setVisible(true);
-        uclZM43->AddLog(modMain::LoadMessageOrEmpty(
-            5541, {GeneralDateText(QDateTime::currentDateTime())}));
+        uclZM43->AddLog(modMain::LoadMessageOrEmpty(5541, {vb::NowText()}));
         FirstActivation = false;
         Form_Resize();
         emit PageShown(0);

@@ -27,9 +27,6 @@
 class clsInstrument;
 class uclZmif;
 
-// A date and time in the user's short date form with the time to the second.
-QString GeneralDateText(const QDateTime& when);
-
 class frmMain : public QWidget {
     Q_OBJECT
 

@@ -23,15 +23,6 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
-QString GeneralDateText(const QDateTime& when)
-{
-    const QLocale locale = QLocale::system();
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QLatin1Char('t')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), time.trimmed());
-}
-
 void frmMain::InitMainDefaults()
 {
     modMain::Settings& s = modMain::CurrentSettings;
