@@ -8,6 +8,7 @@
 # mainwindow/detail, mainwindow/dataview and mainwindow/export above mainwindow/operations, in
 # that order; then popup and printing; platform/print beside the other platform folders.
 set(ZL4_LAYERS
+  "platform/units"
   "platform/db platform/serial platform/grid platform/ui"
   "core"
   "core/ui"

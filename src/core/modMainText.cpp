@@ -1,6 +1,7 @@
 #include "core/modMainText.h"
 
 #include "core/Vb.h"
+#include "platform/units/Twips.h"
 
 #include <QFont>
 #include <QSize>
@@ -283,9 +284,8 @@ void CopyFont(QFont& target, const QFont& source)
 
 void GetClientSizeTwips(const QSize& client, int32_t& width, int32_t& height)
 {
-    constexpr double kTwipsPerPixel = 15.0;
-    width = vb::CLng(client.width() * kTwipsPerPixel);
-    height = vb::CLng(client.height() * kTwipsPerPixel);
+    width = twips::FromPixels(client.width());
+    height = twips::FromPixels(client.height());
 }
 
 }  // namespace modMain

@@ -4,6 +4,7 @@
 #include "core/modMainText.h"
 #include "instrument/StationUserListFile.h"
 #include "platform/ui/Ui.h"
+#include "platform/units/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,13 +12,12 @@
 
 namespace {
 
-constexpr int kTwips = 15;
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
 void Design(QWidget* w, int l, int t, int width, int height)
 {
-    w->setGeometry(l / kTwips, t / kTwips, width / kTwips, height / kTwips);
+    w->setGeometry(twips::ToPixels(l), twips::ToPixels(t), twips::ToPixels(width), twips::ToPixels(height));
 }
 
 QString Text(int number)
@@ -39,7 +39,7 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(10005 / kTwips, 7110 / kTwips);
+    setFixedSize(twips::ToPixels(10005), twips::ToPixels(7110));
     LblStation = new QLabel(this);
     LblStation->setFrameShape(QFrame::Box);
     LblStation->setAlignment(Qt::AlignCenter);
@@ -161,7 +161,7 @@ void frmFsDialog::FillIdLists()
         m.SetFixedRows(0);
         m.SetFixedCols(1);
         m.SetColWidth(0, 400);
-        m.SetColWidth(1, view->width() * kTwips - 400 - 300);
+        m.SetColWidth(1, twips::FromPixels(view->width()) - 400 - 300);
         for (int r = 0; r < 128; ++r) {
             m.SetTextMatrix(r, 0, QString::number(r + 1));
             m.SetTextMatrix(r, 1, list == List::Station ? local_.StationList(r) : local_.UserList(r));
@@ -281,7 +281,7 @@ void frmFsDialog::FillSettingsGrid()
             m.SetCellLocked(6, 1, true);
         shownSettings_[size_t(r.row)] = m.TextMatrix(r.row, 1);
     }
-    m.SetColWidth(0, vfgDatas->width() * kTwips * 6 / 10);
+    m.SetColWidth(0, twips::FromPixels(vfgDatas->width()) * 6 / 10);
     m.SetColWidth(2, 0);
     m.SetEditable(true);
 }
@@ -476,7 +476,7 @@ void frmFsDialog::ImportList(List list)
         return;
     }
     view->resizeColumnToContents(1);
-    m.SetColWidth(1, std::max(0, view->columnWidth(1) * kTwips - 100));
+    m.SetColWidth(1, std::max(0, twips::FromPixels(view->columnWidth(1)) - 100));
 }
 
 void frmFsDialog::cmdStationExport_Click() { ExportList(List::Station); }

@@ -1,24 +1,21 @@
 #include "core/ui/frmGasSel.h"
 
 #include "core/modGasCommon.h"
+#include "platform/units/Twips.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
 
-namespace {
-constexpr int kTwips = 15;
-}
-
 frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Gas Select"));
-    resize(6690 / kTwips, 2100 / kTwips);
+    resize(twips::ToPixels(6690), twips::ToPixels(2100));
     fraGasSel = new QGroupBox(QStringLiteral("Select List"), this);
     for (int j = 0; j < 8; ++j) {
         optGasList[j] = new QRadioButton(QStringLiteral("H2S(ppm)"), fraGasSel);
-        optGasList[j]->resize(1455 / kTwips, 375 / kTwips);
+        optGasList[j]->resize(twips::ToPixels(1455), twips::ToPixels(375));
         connect(optGasList[j], &QRadioButton::clicked, this, [this] {
             for (int k = 0; k < 8; ++k)
                 if (optGasList[k]->isChecked())
@@ -28,7 +25,7 @@ frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent, Qt::Tool)
     cmdGasSel[0] = new QPushButton(QStringLiteral("OK"), this);
     cmdGasSel[1] = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton* b : cmdGasSel)
-        b->resize(1575 / kTwips, 375 / kTwips);
+        b->resize(twips::ToPixels(1575), twips::ToPixels(375));
     connect(cmdGasSel[0], &QPushButton::clicked, this, [this] {
         flags_ = true;
         accept();
@@ -98,17 +95,17 @@ void frmGasSel::LayoutDialog()
     if (inResize_ || isMinimized())
         return;
     inResize_ = true;
-    if (width() < 3000 / kTwips || height() < 2500 / kTwips)
-        resize(std::max(width(), 3000 / kTwips), std::max(height(), 2500 / kTwips));
-    const double W = width() * kTwips;
-    const double H = height() * kTwips;
-    const double h = cmdGasSel[0]->height() * kTwips;
+    if (width() < twips::ToPixels(3000) || height() < twips::ToPixels(2500))
+        resize(std::max(width(), twips::ToPixels(3000)), std::max(height(), twips::ToPixels(2500)));
+    const double W = twips::FromPixels(width());
+    const double H = twips::FromPixels(height());
+    const double h = twips::FromPixels(cmdGasSel[0]->height());
     const double frameH = H - h - 180;
-    fraGasSel->setGeometry(0, 0, int(W / kTwips), int(frameH / kTwips));
+    fraGasSel->setGeometry(0, 0, twips::ToPixels(W), twips::ToPixels(frameH));
     const int n = 2;
     const double b = std::nearbyint((W - 90) / n - 90);
     for (int i = 0; i < n; ++i)
-        cmdGasSel[i]->setGeometry(int(((b + 90) * i + 90) / kTwips), int((frameH + 90) / kTwips), int(b / kTwips),
+        cmdGasSel[i]->setGeometry(twips::ToPixels((b + 90) * i + 90), twips::ToPixels(frameH + 90), twips::ToPixels(b),
                                   cmdGasSel[i]->height());
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
@@ -116,8 +113,8 @@ void frmGasSel::LayoutDialog()
             if (index >= 8)
                 continue;
             const double w = W / (columns_ + 0.1);
-            optGasList[index]->setGeometry(int((w * c + 60) / kTwips), int((frameH / 3 * r + 240) / kTwips),
-                                           int(w / kTwips), optGasList[index]->height());
+            optGasList[index]->setGeometry(twips::ToPixels(w * c + 60), twips::ToPixels(frameH / 3 * r + 240),
+                                           twips::ToPixels(w), optGasList[index]->height());
         }
     inResize_ = false;
 }

@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/modMain.h"
 #include "platform/ui/Ui.h"
+#include "platform/units/Twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QLabel* NewLabel(QWidget* parent, const QString& text, double points, bool bold, const QColor& color = {})
 {
@@ -54,13 +53,13 @@ frmOpen::frmOpen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(9);
     setFont(f);
-    resize(6915 / kTwipsPerPixel, 3885 / kTwipsPerPixel);
+    resize(twips::ToPixels(6915), twips::ToPixels(3885));
     fraOpen_ = new QFrame(this);
     fraOpen_->setFrameShape(QFrame::Box);
     imgSplash_ = new QLabel(fraOpen_);
     imgSplash_->setPixmap(SplashPicture());
     imgSplash_->adjustSize();
-    imgSplash_->move(150 / kTwipsPerPixel, 765 / kTwipsPerPixel);
+    imgSplash_->move(twips::ToPixels(150), twips::ToPixels(765));
     lblTitle_ = NewLabel(fraOpen_, QStringLiteral("ZL-4 Data Logger"), 16.5, true, QColor(192, 0, 0));
     lblTM_ = NewLabel(fraOpen_, QStringLiteral("TM"), 10.5, true, QColor(192, 0, 0));
     linBorder_ = new QFrame(fraOpen_);
@@ -123,13 +122,13 @@ bool frmOpen::Form_Load(const QStringList& arguments)
 
 void frmOpen::LayoutSplash()
 {
-    resize(lblCompany_->width() + imgSplash_->width() + 360 / kTwipsPerPixel,
-           lblTitle_->height() + imgSplash_->height() + 520 / kTwipsPerPixel);
-    fraOpen_->setGeometry(60 / kTwipsPerPixel, 0, width() - 120 / kTwipsPerPixel, height() - 120 / kTwipsPerPixel);
-    const int m = 120 / kTwipsPerPixel;
-    lblTitle_->move(240 / kTwipsPerPixel, 240 / kTwipsPerPixel);
-    lblTM_->move(lblTitle_->x() + lblTitle_->width(), 240 / kTwipsPerPixel);
-    const int lineY = lblTitle_->y() + lblTitle_->height() + 60 / kTwipsPerPixel;
+    resize(lblCompany_->width() + imgSplash_->width() + twips::ToPixels(360),
+           lblTitle_->height() + imgSplash_->height() + twips::ToPixels(520));
+    fraOpen_->setGeometry(twips::ToPixels(60), 0, width() - twips::ToPixels(120), height() - twips::ToPixels(120));
+    const int m = twips::ToPixels(120);
+    lblTitle_->move(twips::ToPixels(240), twips::ToPixels(240));
+    lblTM_->move(lblTitle_->x() + lblTitle_->width(), twips::ToPixels(240));
+    const int lineY = lblTitle_->y() + lblTitle_->height() + twips::ToPixels(60);
     linBorder_->setGeometry(m, lineY, fraOpen_->width() - 2 * m, 2);
     const int right = fraOpen_->width() - m;
     lblPCs_->move(right - lblPCs_->width(), lineY);

@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "link/LinkOperations.h"
+#include "platform/units/Twips.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,25 +29,21 @@ constexpr int kTextAdjustingSpan = 6003;
 constexpr int kTextDownloading = 6004;
 constexpr int kTextWriting = 6058;
 
-int ToPixels(int twips)
+QRect ToPixels(const QRect& box)
 {
-    return int(std::lround(double(twips) / frmUpload::kTwipsPerPixel));
-}
-
-QRect ToPixels(const QRect& twips)
-{
-    return {ToPixels(twips.x()), ToPixels(twips.y()), ToPixels(twips.width()), ToPixels(twips.height())};
+    return {twips::ToPixels(box.x()), twips::ToPixels(box.y()), twips::ToPixels(box.width()),
+            twips::ToPixels(box.height())};
 }
 } // namespace
 
 frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible)
 {
     Layout l;
-    const int width = kWidthPixels * kTwipsPerPixel + kWidthExtraTwips;
+    const int width = twips::FromPixels(kWidthPixels) + kWidthExtraTwips;
     const double factor = buttonVisible ? 2.6 : 2.0;
-    const int height = kAnimationPixels * kTwipsPerPixel + int(std::lround(labelHeightTwips * factor));
+    const int height = twips::FromPixels(kAnimationPixels) + int(std::lround(labelHeightTwips * factor));
     l.window = QSize(width, height);
-    l.animation = QRect(kMargin, kMargin, width - 2 * kMargin, kAnimationPixels * kTwipsPerPixel);
+    l.animation = QRect(kMargin, kMargin, width - 2 * kMargin, twips::FromPixels(kAnimationPixels));
     const int labelTop = l.animation.y() + l.animation.height() + kMargin;
     l.label = QRect(kMargin, labelTop, width - 2 * kMargin, labelHeightTwips);
     if (buttonVisible)
@@ -154,7 +151,7 @@ void frmUpload::ApplyLayout()
         return;
     m_layingOut = true;
     const Layout l = ComputeLayout(kLabelHeightTwips, !m_button->isHidden());
-    setFixedSize(ToPixels(l.window.width()), ToPixels(l.window.height()));
+    setFixedSize(twips::ToPixels(l.window.width()), twips::ToPixels(l.window.height()));
     m_animation->setGeometry(ToPixels(l.animation));
     m_label->setGeometry(ToPixels(l.label));
     if (!m_button->isHidden())

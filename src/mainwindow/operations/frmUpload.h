@@ -20,7 +20,6 @@ class LinkOperations;
 class frmUpload : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kTwipsPerPixel = 15;
     // The label's design height; the window's height follows from it.
     static constexpr int kLabelHeightTwips = 345;
 

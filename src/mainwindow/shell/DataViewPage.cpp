@@ -118,7 +118,7 @@ void DataViewPage::LayoutPage()
     in.BrowseCol2Hidden = rows.ColHidden(2);
     for (int c = 0; c < rows.Cols(); ++c)
         in.BrowseColWidths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c)
-                                                            : int(twips::FromPixels(vfgBrowse->columnWidth(c))));
+                                                            : twips::FromPixels(vfgBrowse->columnWidth(c)));
     const grid::GridModel& summary = vfgSummary->Model();
     in.SummaryCols = summary.Cols();
     for (int c = 0; c < summary.Cols(); ++c)

@@ -47,7 +47,7 @@ void HistoryPage::LoadCaptions()
 void HistoryPage::LayoutPage()
 {
     const QRect g = geometry();
-    layout::HistoryInput in{twips::FromPixels(g.left()), twips::FromPixels(g.top()), PW(), PH()};
+    layout::HistoryInput in{float(twips::FromPixels(g.left())), float(twips::FromPixels(g.top())), PW(), PH()};
     in.NoBumpHistory = NoBumpHistory;
     in.HistoryCols = vfgHistory->Model().Cols();
     in.BumpCols = vfgBumpHistory->Model().Cols();

@@ -10,7 +10,6 @@
 
 namespace layout {
 
-constexpr float kTwipsPerPixel = 15.0F;
 constexpr float kMinWindowWidth = 11640.0F;
 constexpr float kMinWindowHeight = 9840.0F;
 constexpr int kPageCount = 7;

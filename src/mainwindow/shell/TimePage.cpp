@@ -20,7 +20,7 @@ TimePage::TimePage(QWidget* parent) : Page(parent)
 
 void TimePage::LayoutPage()
 {
-    const layout::TimeLayout r = layout::LayoutTime({twips::FromPixels(x()), 0, PW(), PH()},
+    const layout::TimeLayout r = layout::LayoutTime({float(twips::FromPixels(x())), 0, PW(), PH()},
                                                     twips::Width(cmbSerial), twips::Height(cmbSerial));
     twips::Move(cmbSerial, r.cmbSerial.Left, r.cmbSerial.Top);
     twips::Place(vfgTimeSummary, r.vfgTimeSummary);

@@ -1,22 +1,13 @@
-// Placing widgets by twips (15 twips per pixel at 96 dpi), the unit of every layout here.
+// Placing widgets by twips, the unit of every layout here (the conversion itself is
+// platform/units/Twips.h).
 #pragma once
 
 #include "mainwindow/shell/Layout.h"
+#include "platform/units/Twips.h"
 
 #include <QWidget>
-#include <cmath>
 
 namespace twips {
-
-inline int ToPixels(float twips)
-{
-    return static_cast<int>(std::lround(twips / layout::kTwipsPerPixel));
-}
-
-inline float FromPixels(int pixels)
-{
-    return static_cast<float>(pixels) * layout::kTwipsPerPixel;
-}
 
 // Moves and sizes a widget. Negative sizes (a window smaller than a design) become 0.
 inline void Place(QWidget* w, const layout::Box& b)
@@ -43,7 +34,7 @@ inline void Design(QWidget* w, float left, float top, float width, float height)
     Place(w, {left, top, width, height});
 }
 
-inline float Width(const QWidget* w) { return FromPixels(w->width()); }
-inline float Height(const QWidget* w) { return FromPixels(w->height()); }
+inline float Width(const QWidget* w) { return static_cast<float>(FromPixels(w->width())); }
+inline float Height(const QWidget* w) { return static_cast<float>(FromPixels(w->height())); }
 
 }  // namespace twips

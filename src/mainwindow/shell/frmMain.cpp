@@ -194,7 +194,7 @@ void frmMain::Form_Resize()
     // Raising the size raises a resize event that runs this again; each pass sets absolute
     // places from the current size, so the nested pass and this one agree.
     const layout::WindowSize size =
-        layout::EnforceMinimum({twips::FromPixels(width()), twips::FromPixels(height())});
+        layout::EnforceMinimum({float(twips::FromPixels(width())), float(twips::FromPixels(height()))});
     if (twips::ToPixels(size.Width) > width() || twips::ToPixels(size.Height) > height())
         resize(std::max(width(), twips::ToPixels(size.Width)), std::max(height(), twips::ToPixels(size.Height)));
 

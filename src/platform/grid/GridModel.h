@@ -15,9 +15,6 @@ namespace grid {
 
 enum class Align { General, Left, Center, Right };
 
-// Twips per screen pixel at 96 dpi.
-constexpr int kTwipsPerPixel = 15;
-
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "platform/grid/GridView.h"
 
+#include "platform/units/Twips.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -140,15 +142,15 @@ void GridView::ApplyLayout()
     clearSpans();
     for (int c = 0; c < m.Cols(); ++c) {
         setColumnHidden(c, m.ColHidden(c));
-        const int twips = m.ColWidth(c);
-        if (twips >= 0)
-            setColumnWidth(c, twips / kTwipsPerPixel);
+        const int width = m.ColWidth(c);
+        if (width >= 0)
+            setColumnWidth(c, twips::ToPixels(width));
     }
     for (int r = 0; r < m.Rows(); ++r) {
         setRowHidden(r, m.RowHidden(r));
-        const int twips = m.RowHeight(r);
-        if (twips >= 0)
-            setRowHeight(r, twips / kTwipsPerPixel);
+        const int height = m.RowHeight(r);
+        if (height >= 0)
+            setRowHeight(r, twips::ToPixels(height));
     }
     for (int r = 0; r < m.Rows(); ++r) {
         if (!m.MergeRow(r))

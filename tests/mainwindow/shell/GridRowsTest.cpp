@@ -1,6 +1,6 @@
 #include "mainwindow/shell/GridRows.h"
 
-#include "LocaleGuard.h"
+#include "support/LocaleGuard.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

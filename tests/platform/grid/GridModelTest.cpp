@@ -46,8 +46,10 @@ TEST(GridModel, HiddenColumnsAndWidths)
     view.Model().SetRows(2);
     view.Model().SetCols(3);
     view.Model().SetColWidth(0, 1500);
+    view.Model().SetColWidth(1, 400);  // 26.7 pixels: the nearest pixel, as every twips size
     view.Model().SetColHidden(2, true);
     EXPECT_EQ(view.columnWidth(0), 100);
+    EXPECT_EQ(view.columnWidth(1), 27);
     EXPECT_TRUE(view.isColumnHidden(2));
 }
 
