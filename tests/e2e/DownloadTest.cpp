@@ -61,7 +61,6 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(TrendFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartSim());
-        modMain::OperationMode = 0;
         // The transfer's messages go to the progress window as the main window relays them.
         QObject::connect(&link, &uclZmif::DumpMessage, &link,
                          [this](const QString& text) { controller.DumpMessage(text); });

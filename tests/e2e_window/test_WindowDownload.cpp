@@ -215,7 +215,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
     EXPECT_GT(SampleFiles(), 0);
     EXPECT_TRUE(window->download()->cmdDown[2]->isEnabled());
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
     EXPECT_FALSE(window->download()->lblStatus[5]->text().isEmpty());
     // The status lines in their colours, the communication log's sequence lines.
     EXPECT_EQ(StatusColor(T(5432).trimmed()), QColor(0, 0, 255));
@@ -265,7 +265,7 @@ TEST_F(EndToEnd, TheCablePulledDuringADownloadEndsItAndStoresNothing)
     EXPECT_TRUE(pulled);
     EXPECT_TRUE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
     EXPECT_EQ(LogHeadRows(), 0);
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
     EXPECT_FALSE(window->download()->cmdDown[0]->isEnabled());
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }
@@ -287,7 +287,7 @@ TEST_F(EndToEnd, CancelDuringTheFetchStoresNothing)
     EXPECT_EQ(LogHeadRows(), 0);
     EXPECT_FALSE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
     EXPECT_TRUE(SerialLog().contains(QStringLiteral("--- All download sequence Finished.")));
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
     EXPECT_TRUE(window->download()->cmdDown[0]->isEnabled());
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }

@@ -95,8 +95,8 @@ void DownloadController::RunAutomaticDownload()
     // The Exit button stays locked while the sequence runs.
     const bool exitEnabled = host_.Enabled(Control::ExitButton);
     host_.SetEnabled(Control::ExitButton, false);
-    modMain::OperationMode = 6;
-    progress_.Load();
+    OperationGate::ModeScope mode(gate_, OperationMode::Automatic);
+    progress_.Load(gate_.Mode());
     progress_.Show(Text(6004));
     host_.AddStatusLine(modMain::LoadMessageFor(5401, link_.ModelName()), kAutoStart);
     link_.AddLog(Text(5501, {vb::NowText()}));
@@ -114,7 +114,7 @@ void DownloadController::RunAutomaticDownload()
         && now - poweredOffAt_ <= kRefusedPowerOffSeconds) {
         poweredOffSerial_.clear();
         progress_.Unload();
-        modMain::OperationMode = 0;
+        mode.End();
         host_.AddStatusLine(Text(5408), kRed);
         link_.AddLog(Text(5505));
         link_.AddLog(Text(5511, {vb::NowText()}));
@@ -134,7 +134,7 @@ void DownloadController::RunAutomaticDownload()
     if (ok) {
         if (modMain::ServiceMode) {
             // The FRAM list, then both files kept under their names with the time stamp.
-            DownloadFramDumpList(link_, host_, progress_, listPath);
+            DownloadFramDumpList(link_, host_, progress_, gate_, listPath);
             QFile::rename(imagePath_, imagePath_ + stamp);
             QFile::rename(listPath, listPath + stamp);
         }
@@ -177,7 +177,7 @@ void DownloadController::RunAutomaticDownload()
     host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
     host_.SetEnabled(Control::ExitButton, exitEnabled);
     progress_.Unload();
-    modMain::OperationMode = 0;
+    mode.End();
     if (ok && modMain::CurrentSettings.AutoTerminate)
         host_.EndProgram();
 }

@@ -159,8 +159,8 @@ QString CalibrationCommands::Zero()
         return QString();
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), false);
-    modMain::OperationMode = 3;
-    progress_.Load();
+    OperationGate::ModeScope mode(gate_, OperationMode::ZeroCalibration);
+    progress_.Load(gate_.Mode());
     progress_.Show(T(6002));
     link_.SetRunDensty(false);
     const bool ok = link_.ZeroCal(QStringLiteral("1111"));
@@ -177,7 +177,6 @@ QString CalibrationCommands::Zero()
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), true);
     readingReceived_ = false;
     link_.SetRunDensty(true);
-    modMain::OperationMode = 0;
     return text;
 }
 
@@ -193,13 +192,12 @@ QString CalibrationCommands::Span()
     const QString mask = SpanMask(Use);
     if (!mask.contains(QLatin1Char('1'))) {
         ui::Current().MessageBox(nullptr, T(5345), T(5346), ui::Icon::Critical, ui::Buttons::Ok);
-        modMain::OperationMode = 0;
         return QString();
     }
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), false);
-    modMain::OperationMode = 4;
-    progress_.Load();
+    OperationGate::ModeScope mode(gate_, OperationMode::SpanCalibration);
+    progress_.Load(gate_.Mode());
     progress_.Show(T(6003));
     link_.SetRunDensty(false);
     link_.AddLog(T(5515, {vb::NowText()}));
@@ -219,7 +217,6 @@ QString CalibrationCommands::Span()
         ui::Current().MessageBox(nullptr, text, T(5355), ui::Icon::Information, ui::Buttons::Ok);
     readingReceived_ = false;
     link_.SetRunDensty(true);
-    modMain::OperationMode = 0;
     return text;
 }
 

@@ -2,6 +2,7 @@
 // the live readings), zero and span calibration, and the edit of the concentration.
 #pragma once
 
+#include "mainwindow/operations/OperationGate.h"
 #include "mainwindow/operations/OperationsHost.h"
 #include "mainwindow/operations/OperationsLink.h"
 

@@ -91,117 +91,125 @@ void DownloadController::EndAllDownload()
     link_.AddLog(Text(5555, {vb::NowText()}));
     host_.SetDataChanged();
     progress_.Unload();
-    modMain::OperationMode = 0;
     UnlockDownloadButtons();
 }
 
 void DownloadController::cmdDown_Click(int index)
 {
+    using Command = void (DownloadController::*)();
+    static constexpr std::array<Command, 5> kCommands{
+        &DownloadController::CompleteDownload, &DownloadController::InstrumentInformation,
+        &DownloadController::DownloadLoggerData, &DownloadController::ClearLoggerData,
+        &DownloadController::PowerOff};
+    if (index < 0 || index >= static_cast<int>(kCommands.size()))
+        return;
     OperationGate::Scope scope(gate_);
     if (!scope.Taken())
         return;
-    switch (index) {
-    case 0: {  // Complete Download
-        LockDownloadButtons();
-        modMain::OperationMode = 5;
-        progress_.Load();
-        progress_.Show(Text(6056));
-        link_.AddLog(Text(5554, {vb::NowText()}));
-        bool ok = DownloadInstrumentInfo();
-        if (progress_.Canceled()) {
-            EndAllDownload();
-            ok = false;
-        }
-        if (ok)
-            ok = DownloadLogData();
-        if (progress_.Canceled()) {
-            EndAllDownload();
-            ok = false;
-        }
-        if (ok) {
-            EnableAllAfterSuccess();
-            link_.AddLog(Text(5555, {vb::NowText()}));
-            host_.SetDataChanged();
-        } else {
-            UnlockDownloadButtons();
-        }
-        progress_.Unload();
-        modMain::OperationMode = 0;
-        ClockCheck();
-        break;
+    (this->*kCommands[static_cast<size_t>(index)])();
+}
+
+void DownloadController::CompleteDownload()
+{
+    LockDownloadButtons();
+    OperationGate::ModeScope mode(gate_, OperationMode::CompleteDownload);
+    progress_.Load(gate_.Mode());
+    progress_.Show(Text(6056));
+    link_.AddLog(Text(5554, {vb::NowText()}));
+    bool ok = DownloadInstrumentInfo();
+    if (progress_.Canceled()) {
+        EndAllDownload();
+        ok = false;
     }
-    case 1: {  // Instrument Information
-        LockDownloadButtons();
-        progress_.Load();
-        progress_.Show(Text(6056));
-        if (DownloadInstrumentInfo())
-            EnableAllAfterSuccess();
-        else
-            UnlockDownloadButtons();
-        progress_.Unload();
-        ClockCheck();
-        break;
+    if (ok)
+        ok = DownloadLogData();
+    if (progress_.Canceled()) {
+        EndAllDownload();
+        ok = false;
     }
-    case 2: {  // Download Logger Data
-        LockDownloadButtons();
-        modMain::OperationMode = 1;
-        progress_.Load();
-        progress_.Show(Text(6056));
-        DownloadLogData();
+    if (ok) {
+        EnableAllAfterSuccess();
+        link_.AddLog(Text(5555, {vb::NowText()}));
+        host_.SetDataChanged();
+    } else {
         UnlockDownloadButtons();
-        progress_.Unload();
-        modMain::OperationMode = 0;
-        ClockCheck();
-        break;
     }
-    case 3: {  // Clear Logger Data
-        LockDownloadButtons();
-        if (!AskYesNo(5343, 5344)) {
-            UnlockDownloadButtons();
-            return;
-        }
-        if (!link_.Connected()) {
-            host_.AddStatusLine(Text(5436), kRed);
+    progress_.Unload();
+    mode.End();
+    ClockCheck();
+}
+
+void DownloadController::InstrumentInformation()
+{
+    LockDownloadButtons();
+    progress_.Load(gate_.Mode());
+    progress_.Show(Text(6056));
+    if (DownloadInstrumentInfo())
+        EnableAllAfterSuccess();
+    else
+        UnlockDownloadButtons();
+    progress_.Unload();
+    ClockCheck();
+}
+
+void DownloadController::DownloadLoggerData()
+{
+    LockDownloadButtons();
+    OperationGate::ModeScope mode(gate_, OperationMode::MemoryTransfer);
+    progress_.Load(gate_.Mode());
+    progress_.Show(Text(6056));
+    DownloadLogData();
+    UnlockDownloadButtons();
+    progress_.Unload();
+    mode.End();
+    ClockCheck();
+}
+
+void DownloadController::ClearLoggerData()
+{
+    LockDownloadButtons();
+    if (!AskYesNo(5343, 5344)) {
+        UnlockDownloadButtons();
+        return;
+    }
+    if (!link_.Connected()) {
+        host_.AddStatusLine(Text(5436), kRed);
+        link_.AddLog(Text(5559));
+    } else {
+        host_.AddStatusLine(Text(5433), kGreen);
+        host_.SetBusyCursor(true);
+        if (link_.BodyDataClear()) {
+            host_.AddStatusLine(Text(5434), kGreen);
+        } else {
+            FailureLine(5435);
             link_.AddLog(Text(5559));
-        } else {
-            host_.AddStatusLine(Text(5433), kGreen);
-            host_.SetBusyCursor(true);
-            if (link_.BodyDataClear()) {
-                host_.AddStatusLine(Text(5434), kGreen);
-            } else {
-                FailureLine(5435);
-                link_.AddLog(Text(5559));
-            }
         }
-        host_.SetBusyCursor(false);
+    }
+    host_.SetBusyCursor(false);
+    UnlockDownloadButtons();
+    ClockCheck();
+}
+
+void DownloadController::PowerOff()
+{
+    LockDownloadButtons();
+    if (!AskYesNo(5347, 5348)) {
+        UnlockDownloadButtons();
+        return;
+    }
+    if (!link_.Connected()) {
+        host_.AddStatusLine(Text(5409), kRed);
         UnlockDownloadButtons();
         ClockCheck();
-        break;
+        return;
     }
-    case 4: {  // Power Off
-        LockDownloadButtons();
-        if (!AskYesNo(5347, 5348)) {
-            UnlockDownloadButtons();
-            return;
-        }
-        if (!link_.Connected()) {
-            host_.AddStatusLine(Text(5409), kRed);
-            UnlockDownloadButtons();
-            ClockCheck();
-            return;
-        }
-        host_.SetEnabled(Control::ExitButton, false);
-        host_.AddStatusLine(Text(5406), kGreen);
-        PowerOffAndRestart();
-        // The download commands stay disabled until the next connection.
-        host_.SetEnabled(Control::SetPageButton, tags_[static_cast<size_t>(Control::SetPageButton)]);
-        host_.SetEnabled(Control::ExitButton, true);
-        ClockCheck();
-        break;
-    }
-    default:
-        break;
-    }
+    host_.SetEnabled(Control::ExitButton, false);
+    host_.AddStatusLine(Text(5406), kGreen);
+    PowerOffAndRestart();
+    // The download commands stay disabled until the next connection.
+    host_.SetEnabled(Control::SetPageButton, tags_[static_cast<size_t>(Control::SetPageButton)]);
+    host_.SetEnabled(Control::ExitButton, true);
+    ClockCheck();
 }
 
 void DownloadController::cmdInportDat_Click()
@@ -276,9 +284,11 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     }
     host_.AddStatusLine(Text(5465), kGreen);
     link_.AddLog(Text(5523, {vb::NowText()}));
-    modMain::OperationMode = 1;
+    // The transfer's mode lasts as long as its window; the stores run in the mode of the
+    // command that called.
+    OperationGate::ModeScope transfer(gate_, OperationMode::MemoryTransfer);
     if (!progress_.Loaded())
-        progress_.Load();
+        progress_.Load(gate_.Mode());
     progress_.Show(Text(6056));
     clsInstrument& instrument = instrument_();
     // The link repeats a transfer cut off by a block time-out once ("One more time !" reaches
@@ -290,7 +300,7 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     else
         host_.AddStatusLine(Text(5466), kRed);
     progress_.Unload();
-    modMain::OperationMode = 0;
+    transfer.End();
     StoreReport stored;
     if (ok)
         stored = stores_.Run(imagePath_, instrument);

@@ -6,6 +6,7 @@
 // the Exit button is disabled, so the window cannot be closed under a running sequence.
 #pragma once
 
+#include "mainwindow/operations/OperationGate.h"
 #include "mainwindow/operations/OperationsHost.h"
 #include "mainwindow/operations/OperationsLink.h"
 #include "mainwindow/operations/StoreSequence.h"
@@ -32,6 +33,8 @@ public:
     bool Busy() const { return gate_.Running(); }
 
     // --- Download page commands ----------------------------------------------------------
+    // The five commands by button: 0 Complete Download, 1 Instrument Information, 2 Download
+    // Logger Data, 3 Clear Logger Data, 4 Power Off.
     void cmdDown_Click(int index);
     void cmdInportDat_Click();
     void LockDownloadButtons();
@@ -78,6 +81,11 @@ public:
     std::function<void()> RefreshCalReadings;
 
 private:
+    void CompleteDownload();
+    void InstrumentInformation();
+    void DownloadLoggerData();
+    void ClearLoggerData();
+    void PowerOff();
     void FailureLine(int failureText);
     void EnableConnectionCommands();
 

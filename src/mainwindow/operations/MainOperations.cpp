@@ -25,11 +25,11 @@ class MainOperations::ProgressAdapter : public ProgressWindow {
 public:
     explicit ProgressAdapter(frmMain& window) : w_(window) {}
     ~ProgressAdapter() override { delete dialog_.data(); }
-    void Load() override
+    void Load(OperationMode mode) override
     {
         Unload();
         canceled_ = false;
-        dialog_ = new frmUpload(modMain::OperationMode, w_.uclZM43, &w_, w_.font(), w_.AppFolder());
+        dialog_ = new frmUpload(static_cast<int>(mode), w_.uclZM43, &w_, w_.font(), w_.AppFolder());
     }
     void Show(const QString& caption) override
     {
@@ -231,7 +231,7 @@ void MainOperations::ShowInstrumentInfo(clsInstrument& instrument)
 {
     InstrumentsPage* p = window_.instruments();
     SpanState span;
-    span.spanRunning = modMain::OperationMode == 4;
+    span.spanRunning = gate_.Mode() == OperationMode::SpanCalibration;
     span.gasSelected = cal_->SpanGasSelected;
     span.beforeReadings = cal_->SpanBeforeReadings;
     const InstrumentLayout layout = ChooseLayout(window_.ShowingStoredInstrument, window_.uclZM43->Status(), instrument);

@@ -24,6 +24,8 @@ public:
     DownloadController& Download() { return *download_; }
     SetCommands& Settings() { return *set_; }
     CalibrationCommands& Calibration() { return *cal_; }
+    // What the running instrument operation is doing.
+    OperationMode Mode() const { return gate_.Mode(); }
 
     // Page fills.
     void ShowDownloadStatus();

@@ -5,8 +5,6 @@
 
 #include <QColor>
 #include <QString>
-#include <functional>
-#include <utility>
 
 namespace operations {
 
@@ -59,43 +57,6 @@ public:
     virtual void EndProgram() = 0;
     virtual void SetLamp(int lamp, LampColor color) = 0;
     virtual void SetCalLampsVisible(bool visible) = 0;
-};
-
-}  // namespace operations
-
-namespace operations {
-
-// One instrument operation at a time: a command that finds the gate taken does nothing.
-class OperationGate {
-public:
-    bool Running() const { return running_; }
-    // `action` runs once, as soon as the operation that holds the gate now has ended (a later
-    // request replaces an earlier one that has not run yet).
-    void WhenFree(std::function<void()> action) { whenFree_ = std::move(action); }
-    // Takes the gate for the life of the scope; Taken() is false when it was already taken.
-    class Scope {
-    public:
-        explicit Scope(OperationGate& gate) : gate_(gate), taken_(!gate.running_) { if (taken_) gate_.running_ = true; }
-        ~Scope()
-        {
-            if (!taken_)
-                return;
-            gate_.running_ = false;
-            if (gate_.whenFree_)
-                std::exchange(gate_.whenFree_, nullptr)();
-        }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-        bool Taken() const { return taken_; }
-
-    private:
-        OperationGate& gate_;
-        bool taken_;
-    };
-
-private:
-    bool running_ = false;
-    std::function<void()> whenFree_;
 };
 
 }  // namespace operations

@@ -4,17 +4,11 @@
 #pragma once
 
 #include "link/LinkOperations.h"
+#include "mainwindow/operations/OperationGate.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-// The operation mode word: what the program is doing with the instrument. The progress window
-// reads it when it is loaded (0 idle, 1 memory transfer, 3 zero, 4 span, 5 complete download,
-// 6 automatic mode, 8 writing a view).
-namespace modMain {
-inline int32_t OperationMode = 0;
-}
 
 namespace operations {
 
@@ -23,13 +17,13 @@ enum LinkStatus : int32_t { kIdle = 0, kConnectedIdle = 2, kDone = 6, kFailed = 
 // The link's own interface: uclZmif implements it.
 using OperationsLink = LinkOperations;
 
-// The progress window: loaded (its texts chosen by the mode word, Canceled cleared), shown,
-// unloaded. Canceled stays as it was after Unload until the next Load. Its Cancel button sets
-// the link's Cancel.
+// The progress window: loaded (its texts chosen by the operation's mode, Canceled cleared),
+// shown, unloaded. Canceled stays as it was after Unload until the next Load. Its Cancel button
+// sets the link's Cancel.
 class ProgressWindow {
 public:
     virtual ~ProgressWindow() = default;
-    virtual void Load() = 0;
+    virtual void Load(OperationMode mode) = 0;
     virtual void Show(const QString& caption) = 0;
     virtual void SetLabel(const QString& text) = 0;
     virtual void Unload() = 0;

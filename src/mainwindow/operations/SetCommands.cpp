@@ -16,11 +16,12 @@ QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a)
 
 }  // namespace
 
-void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, const QString& path)
+void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
+                          const QString& path)
 {
     host.SetBusyCursor(true);
-    modMain::OperationMode = 1;
-    progress.Load();
+    OperationGate::ModeScope mode(gate, OperationMode::MemoryTransfer);
+    progress.Load(gate.Mode());
     progress.Show(T(6019));
     progress.SetLabel(T(5445));
     host.AddStatusLine(T(5463), kAutoStart);
@@ -29,7 +30,7 @@ void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWi
     link.GetRomDump2(path);
     link.AddLog(T(5570, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     progress.Unload();
-    modMain::OperationMode = 0;
+    mode.End();
     host.AddStatusLine(T(5464), kAutoStart);
     host.SetBusyCursor(false);
 }
@@ -42,7 +43,7 @@ SetCommands::SetCommands(OperationsLink& link, OperationsHost& host, ProgressWin
 
 bool SetCommands::Transfer(const std::function<bool()>& send)
 {
-    progress_.Load();
+    progress_.Load(gate_.Mode());
     progress_.Show(T(6057));
     progress_.SetLabel(T(6001));
     link_.AddLog(T(5535, {vb::NowText()}));
@@ -102,7 +103,7 @@ bool SetCommands::DateTimeSet()
 
 bool SetCommands::FramDump(const QString& appFolder)
 {
-    if (link_.RunDensty() || modMain::OperationMode == 4 || modMain::OperationMode == 7) {
+    if (link_.RunDensty() || gate_.Mode() == OperationMode::SpanCalibration) {
         ui::Current().MessageBox(nullptr, T(5367), T(5368), ui::Icon::Information, ui::Buttons::Ok);
         return false;
     }
@@ -112,7 +113,7 @@ bool SetCommands::FramDump(const QString& appFolder)
     if (ui::Current().MessageBox(nullptr, QStringLiteral("FRAM Dump List Download\r\nReady?"), QStringLiteral("DumpList"),
                                  ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
         return false;
-    DownloadFramDumpList(link_, host_, progress_, QDir(appFolder).filePath(QStringLiteral("DumpEF.dat")));
+    DownloadFramDumpList(link_, host_, progress_, gate_, QDir(appFolder).filePath(QStringLiteral("DumpEF.dat")));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/OleDate.h"
+#include "mainwindow/operations/OperationGate.h"
 #include "mainwindow/operations/OperationsHost.h"
 #include "mainwindow/operations/OperationsLink.h"
 
@@ -13,9 +14,10 @@ class clsInstrument;
 
 namespace operations {
 
-// Fetches the instrument's flash memory as a listing into `path` (mode word 1 meanwhile), with
-// its status and communication-log lines.
-void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, const QString& path);
+// Fetches the instrument's flash memory as a listing into `path` (a memory transfer meanwhile),
+// with its status and communication-log lines.
+void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
+                          const QString& path);
 
 class SetCommands {
 public:

@@ -22,6 +22,8 @@ bool FakeLink::GetInstrument(clsInstrument& instrument)
 DumpOutcome FakeLink::FetchBinDump(const QString&)
 {
     calls << QStringLiteral("EP");
+    if (onBinDump)
+        onBinDump();
     cancel = false;
     if (cancelDuringDump) {
         cancel = true;

@@ -12,6 +12,12 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <ostream>
+
+namespace operations {
+// Failed expectations name the mode by its number.
+inline void PrintTo(OperationMode mode, std::ostream* os) { *os << static_cast<int>(mode); }
+}  // namespace operations
 
 namespace fakes {
 
@@ -30,6 +36,7 @@ public:
     bool getInstrument = true;
     std::deque<DumpOutcome> fetches;    // how the image fetches end in turn (default Done)
     bool cancelDuringDump = false;      // the user cancels while the image is fetched
+    std::function<void()> onBinDump;    // runs at every fetch
     bool cancelDuringInstrument = false;
     bool dataClear = true;
     bool setInstrument = true;
@@ -123,12 +130,12 @@ public:
     explicit FakeProgress(operations::OperationsLink& link) : link_(link) {}
     bool loaded = false, canceled = false;
     QStringList captions, labels;
-    QList<int32_t> modesAtLoad;
-    void Load() override
+    QList<operations::OperationMode> modesAtLoad;
+    void Load(operations::OperationMode mode) override
     {
         loaded = true;
         canceled = false;
-        modesAtLoad << modMain::OperationMode;
+        modesAtLoad << mode;
     }
     void Show(const QString& caption) override { captions << caption; }
     void SetLabel(const QString& text) override { labels << text; }

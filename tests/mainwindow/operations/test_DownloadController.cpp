@@ -24,13 +24,13 @@ protected:
     {
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
         modMain::CurrentSettings = modMain::Settings{};
-        modMain::OperationMode = 0;
         controller.SetImagePath(dir.filePath(QStringLiteral("ZL4.DAT")));
         // Stores that count what they were asked to do; every type has one unless a test
         // takes it away.
         for (int i = 0; i < kLogTypeCount; ++i)
             controller.Stores().SetRunner(static_cast<LogType>(i), [this](const QString&, OperationsLink&, clsInstrument&) {
                 ++storeRuns;
+                modesAtStore << gate.Mode();
                 return StoreCount{logsPerType, false};
             });
         host.enabled.fill(false);
@@ -63,13 +63,14 @@ protected:
     ui::ScopedUi scopedUi{recorder};
     DownloadController controller{link, host, progress, gate, [this]() -> clsInstrument& { return instrument; }, QString()};
     int storeRuns = 0;
+    QList<OperationMode> modesAtStore;
     int logsPerType = 1;
 };
 
 TEST_F(DownloadFixture, CompleteDownloadReadsFetchesStoresAndEnablesEveryCommand)
 {
     controller.cmdDown_Click(0);
-    EXPECT_EQ(progress.modesAtLoad.value(0), 5);  // the window shows the complete download's texts
+    EXPECT_EQ(progress.modesAtLoad.value(0), OperationMode::CompleteDownload);  // the window shows the complete download's texts
     EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
     EXPECT_EQ(storeRuns, kLogTypeCount);
     EXPECT_EQ(host.ColorOf(T(5415)), kGreen);
@@ -78,7 +79,7 @@ TEST_F(DownloadFixture, CompleteDownloadReadsFetchesStoresAndEnablesEveryCommand
     EXPECT_EQ(DownButtons(), "11111");
     EXPECT_TRUE(host.Enabled(Control::SetPageButton));
     EXPECT_TRUE(host.Enabled(Control::ExitButton));
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_FALSE(progress.loaded);
     EXPECT_TRUE(link.log.first().startsWith(T(5554, {QString()}).left(20)));
     EXPECT_TRUE(link.log.last().startsWith(QStringLiteral("--- All download sequence Finished.")));
@@ -97,7 +98,7 @@ TEST_F(DownloadFixture, CompleteDownloadWithoutInstrumentRestoresTheButtonsAsThe
     EXPECT_EQ(DownButtons(), "00000");
     EXPECT_TRUE(host.Enabled(Control::SetPageButton));
     EXPECT_TRUE(host.Enabled(Control::ExitButton));
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_FALSE(progress.loaded);
 }
 
@@ -112,7 +113,7 @@ TEST_F(DownloadFixture, CancelDuringInstrumentInformationFetchesNothing)
     EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
     EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), 1);
     EXPECT_EQ(DownButtons(), "11001");
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
 }
 
 TEST_F(DownloadFixture, AFailedInstrumentReadReadsAsAFailureEvenAfterBytesArrived)
@@ -140,7 +141,7 @@ TEST_F(DownloadFixture, InstrumentInformationEnablesTheLogCommands)
     EXPECT_EQ(link.Count(QStringLiteral("BO,R,")), 1);
     EXPECT_EQ(link.Count(QStringLiteral("SO,R,")), 1);
     EXPECT_EQ(host.refreshed, 1);
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
 }
 
 // How the link's fetch ended (it repeats a transfer cut off by a time-out once by itself:
@@ -167,8 +168,8 @@ TEST_P(FetchRoads, AFetchedImageIsStoredAndAFailureStoresNothing)
     EXPECT_EQ(storeRuns > 0, c.stored);
     // The instrument's serial number is read again after an image that came.
     EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), c.stored ? 1 : 0);
-    EXPECT_EQ(progress.modesAtLoad.value(0), 1);
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(progress.modesAtLoad.value(0), OperationMode::MemoryTransfer);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_EQ(DownButtons(), "11001");
 }
 
@@ -180,6 +181,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchCase{"imageFileFailed", DumpOutcome::FileError, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The log download is a step of the complete download and of the automatic sequence: its
+// transfer runs as a memory transfer, and the operation that called it gets its own mode back
+// for the stores and the rest of its run.
+TEST_F(DownloadFixture, ANestedLogDownloadGivesTheOuterModeBack)
+{
+    const struct {
+        const char* name;
+        int command;  // -1: the automatic sequence of a connection
+        OperationMode outer;
+    } cases[] = {
+        {"complete download", 0, OperationMode::CompleteDownload},
+        {"download logger data", 2, OperationMode::MemoryTransfer},
+        {"automatic", -1, OperationMode::Automatic},  // last: it switches the instrument off
+    };
+    QList<OperationMode> modesAtFetch;
+    link.onBinDump = [&] { modesAtFetch << gate.Mode(); };
+    for (const auto& c : cases) {
+        modesAtFetch.clear();
+        modesAtStore.clear();
+        modMain::CurrentSettings.AutoLoad = c.command < 0;
+        if (c.command < 0)
+            controller.OnConnect();
+        else
+            controller.cmdDown_Click(c.command);
+        EXPECT_EQ(modesAtFetch, QList<OperationMode>{OperationMode::MemoryTransfer}) << c.name;
+        EXPECT_EQ(modesAtStore, QList<OperationMode>(kLogTypeCount, c.outer)) << c.name;
+        EXPECT_EQ(gate.Mode(), OperationMode::Idle) << c.name;
+    }
+}
+
 TEST_F(DownloadFixture, CancelDuringTheFetchStoresNothingAndWritesNoFailure)
 {
     link.cancelDuringDump = true;
@@ -187,7 +218,7 @@ TEST_F(DownloadFixture, CancelDuringTheFetchStoresNothingAndWritesNoFailure)
     EXPECT_EQ(storeRuns, 0);
     EXPECT_FALSE(host.ColorOf(T(5466)).isValid());
     EXPECT_EQ(link.Count(QStringLiteral("IN,R,")), 1);
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
 }
 
 TEST_F(DownloadFixture, ClearLoggerDataRoads)
@@ -253,7 +284,7 @@ TEST_F(DownloadFixture, AutomaticModeDownloadsSwitchesOffAndEndsWhenAsked)
     modMain::CurrentSettings.AutoLoad = true;
     modMain::CurrentSettings.AutoTerminate = true;
     controller.OnConnect();
-    EXPECT_EQ(progress.modesAtLoad.value(0), 6);
+    EXPECT_EQ(progress.modesAtLoad.value(0), OperationMode::Automatic);
     EXPECT_EQ(host.ColorOf(modMain::LoadMessageFor(5401, QStringLiteral("ZL-4"))), kAutoStart);
     EXPECT_EQ(storeRuns, kLogTypeCount);
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
@@ -262,7 +293,7 @@ TEST_F(DownloadFixture, AutomaticModeDownloadsSwitchesOffAndEndsWhenAsked)
     EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(host.paused, 20);
     EXPECT_EQ(DownButtons(), "11001");  // as the connection left them: not enabled by the sequence
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
 }
 
 TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)

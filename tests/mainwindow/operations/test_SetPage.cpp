@@ -70,7 +70,6 @@ protected:
     void SetUp() override
     {
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
-        modMain::OperationMode = 0;
         MakeInstrument(instrument);
     }
     void TearDown() override { modMain::SetMessageLanguageOverride(QString()); }
@@ -308,10 +307,10 @@ TEST_F(CalFixture, SpanOfTheSecondGasSendsItsMaskAndListsItsFailure)
     const QString text = cal.Span();
     EXPECT_EQ(link.lastMask, QStringLiteral("01"));
     EXPECT_EQ(text, QStringLiteral("O2(20.9) Failed\r\n"));
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_TRUE(link.runDensty);
     EXPECT_FALSE(received);
-    EXPECT_EQ(progress.modesAtLoad.value(0), 4);
+    EXPECT_EQ(progress.modesAtLoad.value(0), OperationMode::SpanCalibration);
 }
 
 TEST_F(CalFixture, ZeroListsEachEnabledGasOnceAndFailureIsRed)
@@ -378,8 +377,8 @@ TEST_F(SetPageFixture, FramDumpIsRefusedDuringLiveReadingsAndAsksFirst)
     EXPECT_EQ(link.Count(QStringLiteral("EF")), 0);
     EXPECT_TRUE(commands.FramDump(QStringLiteral("/tmp")));
     EXPECT_EQ(link.Count(QStringLiteral("EF")), 1);
-    EXPECT_EQ(progress.modesAtLoad.last(), 1);
-    EXPECT_EQ(modMain::OperationMode, 0);
+    EXPECT_EQ(progress.modesAtLoad.last(), OperationMode::MemoryTransfer);
+    EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_EQ(host.ColorOf(T(5464)), kAutoStart);
 }
 
