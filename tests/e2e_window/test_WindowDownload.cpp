@@ -77,8 +77,8 @@ protected:
         ASSERT_TRUE(window->Form_Load());
         modMain::CurrentSettings.AutoLoad = autoLoad;
         modMain::CurrentSettings.AutoRemoveData = autoRemove;
-        window->download()->chkAutoLoad[0]->setChecked(autoLoad);
-        window->download()->chkAutoLoad[1]->setChecked(autoRemove);
+        window->Download()->chkAutoLoad[0]->setChecked(autoLoad);
+        window->Download()->chkAutoLoad[1]->setChecked(autoRemove);
         window->show();
     }
 
@@ -99,7 +99,7 @@ protected:
 
     bool Connected()
     {
-        return WaitFor([this] { return window->download()->cmdDown[0]->isEnabled(); }, 15000);
+        return WaitFor([this] { return window->Download()->cmdDown[0]->isEnabled(); }, 15000);
     }
 
     int64_t LogHeadRows() const
@@ -142,12 +142,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    QString StatusText() const { return window->download()->rtbLog->Lines(); }
+    QString StatusText() const { return window->Download()->rtbLog->Lines(); }
 
     // The colour of the last status line that holds `text` (invalid when none does).
     QColor StatusColor(const QString& text) const
     {
-        const QTextDocument* doc = window->download()->rtbLog->document();
+        const QTextDocument* doc = window->Download()->rtbLog->document();
         for (QTextBlock b = doc->lastBlock(); b.isValid(); b = b.previous()) {
             if (!text.isEmpty() && b.text().contains(text))
                 return b.begin().fragment().charFormat().foreground().color();
@@ -196,7 +196,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
         if (++messages == 200)
             Snap(QStringLiteral("download_during"));
     });
-    window->download()->cmdDown[0]->click();
+    window->Download()->cmdDown[0]->click();
     Snap(QStringLiteral("download_after"));
     window->cmdInst_Click(1);
     Snap(QStringLiteral("instruments"));
@@ -214,9 +214,9 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
     EXPECT_GT(SampleFiles(), 0);
-    EXPECT_TRUE(window->download()->cmdDown[2]->isEnabled());
+    EXPECT_TRUE(window->Download()->cmdDown[2]->isEnabled());
     EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
-    EXPECT_FALSE(window->download()->lblStatus[5]->text().isEmpty());
+    EXPECT_FALSE(window->Download()->lblStatus[5]->text().isEmpty());
     // The status lines in their colours, the communication log's sequence lines.
     EXPECT_EQ(StatusColor(T(5432).trimmed()), QColor(0, 0, 255));
     for (int n : {5414, 5415, 5465, 5418, 5419, 5420, 5423, 5424, 5425})
@@ -228,7 +228,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
 
     const int files = SampleFiles();
-    window->download()->cmdDown[2]->click();
+    window->Download()->cmdDown[2]->click();
     EXPECT_EQ(LogHeadRows(), expected);
     EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(SampleFiles(), files);
@@ -240,10 +240,10 @@ TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
     StartWindow();
     ASSERT_TRUE(Connected()) << qPrintable(StatusText());
     ASSERT_TRUE(sim.Apply(QStringLiteral("stall 100")));
-    window->download()->cmdDown[1]->click();
-    ASSERT_TRUE(window->download()->cmdDown[2]->isEnabled());
+    window->Download()->cmdDown[1]->click();
+    ASSERT_TRUE(window->Download()->cmdDown[2]->isEnabled());
     const int before = sim.RequestCount(QStringLiteral("EP,R"));
-    window->download()->cmdDown[2]->click();
+    window->Download()->cmdDown[2]->click();
     const int requests = sim.RequestCount(QStringLiteral("EP,R")) - before;
     EXPECT_GE(requests, 512 + 100);  // blocks 0..100 asked once more, then the rest
     EXPECT_FALSE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
@@ -261,12 +261,12 @@ TEST_F(EndToEnd, TheCablePulledDuringADownloadEndsItAndStoresNothing)
             sim.Apply(QStringLiteral("pull"));
         }
     });
-    window->download()->cmdDown[0]->click();
+    window->Download()->cmdDown[0]->click();
     EXPECT_TRUE(pulled);
     EXPECT_TRUE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
     EXPECT_EQ(LogHeadRows(), 0);
     EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
-    EXPECT_FALSE(window->download()->cmdDown[0]->isEnabled());
+    EXPECT_FALSE(window->Download()->cmdDown[0]->isEnabled());
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }
 
@@ -282,13 +282,13 @@ TEST_F(EndToEnd, CancelDuringTheFetchStoresNothing)
             progress->cmdUpload()->click();
         }
     });
-    window->download()->cmdDown[0]->click();
+    window->Download()->cmdDown[0]->click();
     EXPECT_GE(messages, 50);
     EXPECT_EQ(LogHeadRows(), 0);
     EXPECT_FALSE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
     EXPECT_TRUE(SerialLog().contains(QStringLiteral("--- All download sequence Finished.")));
     EXPECT_EQ(ops->Mode(), operations::OperationMode::Idle);
-    EXPECT_TRUE(window->download()->cmdDown[0]->isEnabled());
+    EXPECT_TRUE(window->Download()->cmdDown[0]->isEnabled());
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }
 

@@ -74,13 +74,13 @@ public:
         case Control::SetPageButton: return w_.cmdInst[4];
         case Control::ExitButton: return w_.cmdInst[5];
         case Control::Down0: case Control::Down1: case Control::Down2: case Control::Down3: case Control::Down4:
-            return w_.download()->cmdDown[static_cast<size_t>(i - static_cast<int>(Control::Down0))];
+            return w_.Download()->cmdDown[static_cast<size_t>(i - static_cast<int>(Control::Down0))];
         case Control::Auto0: case Control::Auto1: case Control::Auto2:
-            return w_.download()->chkAutoLoad[static_cast<size_t>(i - static_cast<int>(Control::Auto0))];
+            return w_.Download()->chkAutoLoad[static_cast<size_t>(i - static_cast<int>(Control::Auto0))];
         case Control::Option0: case Control::Option1: case Control::Option2:
-            return w_.set()->cmdOption[static_cast<size_t>(i - static_cast<int>(Control::Option0))];
+            return w_.Set()->cmdOption[static_cast<size_t>(i - static_cast<int>(Control::Option0))];
         case Control::Cal0: case Control::Cal1: case Control::Cal2:
-            return w_.set()->cmdCal[static_cast<size_t>(i - static_cast<int>(Control::Cal0))];
+            return w_.Set()->cmdCal[static_cast<size_t>(i - static_cast<int>(Control::Cal0))];
         default: return nullptr;
         }
     }
@@ -91,8 +91,8 @@ public:
         if (QWidget* w = Widget(c))
             w->setEnabled(e);
     }
-    bool AutoChecked(int i) const override { return w_.download()->chkAutoLoad[static_cast<size_t>(i)]->isChecked(); }
-    void SetAutoChecked(int i, bool c) override { w_.download()->chkAutoLoad[static_cast<size_t>(i)]->setChecked(c); }
+    bool AutoChecked(int i) const override { return w_.Download()->chkAutoLoad[static_cast<size_t>(i)]->isChecked(); }
+    void SetAutoChecked(int i, bool c) override { w_.Download()->chkAutoLoad[static_cast<size_t>(i)]->setChecked(c); }
     void SetBusyCursor(bool busy) override
     {
         if (busy && !busy_)
@@ -124,12 +124,12 @@ public:
     }
     void SetLamp(int lamp, LampColor color) override
     {
-        const LampColors& c = color == LampColor::Green ? w_.LampGreen : color == LampColor::Red ? w_.LampRed : w_.LampGrey;
-        w_.download()->shpStatus[static_cast<size_t>(lamp)]->SetColors(c);
+        const LampColors& c = color == LampColor::Green ? kLampGreen : color == LampColor::Red ? kLampRed : kLampGrey;
+        w_.Download()->shpStatus[static_cast<size_t>(lamp)]->SetColors(c);
     }
     void SetCalLampsVisible(bool visible) override
     {
-        DownloadPage* d = w_.download();
+        DownloadPage* d = w_.Download();
         d->shpStatus[2]->setVisible(visible);
         d->shpStatus[3]->setVisible(visible);
         d->lblStatus[8]->setVisible(visible);
@@ -150,11 +150,18 @@ MainOperations::MainOperations(frmMain& window)
       host_(std::make_unique<HostAdapter>(window, *this))
 {
     auto instrument = [w = &window_]() -> clsInstrument& { return w->EnsureInstrument(); };
+<<<<<<< HEAD
     uclZmif& link = *window.uclZM43;
     download_ = std::make_unique<DownloadController>(link, *host_, *progress_, gate_, instrument,
                                                      window_.MemoryImagePath);
     set_ = std::make_unique<SetCommands>(link, *host_, *progress_, gate_, instrument);
     cal_ = std::make_unique<CalibrationCommands>(link, *host_, *progress_, gate_, instrument,
+=======
+    download_ = std::make_unique<DownloadController>(*link_, *host_, *progress_, gate_, instrument,
+                                                     window_.MemoryImagePath());
+    set_ = std::make_unique<SetCommands>(*link_, *host_, *progress_, gate_, instrument);
+    cal_ = std::make_unique<CalibrationCommands>(*link_, *host_, *progress_, gate_, instrument,
+>>>>>>> fac913f (frmMain keeps only the state a caller needs: flags written and never read or kept twice (calibration frame, automatic-box guard, option-grid fill, history guard, export name, tick count) go, the lamp colours are constants of the lamp, the image path and first activation are read-only, page accessors named like every other method)
                                                  download_->LiveReadings, download_->ReadingReceived);
     Wire();
     WireSetPage();
@@ -170,7 +177,7 @@ MainOperations::~MainOperations()
 void MainOperations::Wire()
 {
     frmMain* w = &window_;
-    DownloadPage* d = w->download();
+    DownloadPage* d = w->Download();
     w->hooks.ShowDownloadStatus = [this] { ShowDownloadStatus(); };
     w->hooks.ShowInstrumentInfo = [this](clsInstrument& i) { ShowInstrumentInfo(i); };
     w->hooks.ShowOptionPage = [this] { ShowOptionPage(); };
@@ -178,12 +185,12 @@ void MainOperations::Wire()
     for (int i = 0; i < 5; ++i)
         QObject::connect(d->cmdDown[static_cast<size_t>(i)], &QPushButton::clicked, w, [this, i] {
             if (download_->ImagePath().isEmpty())
-                download_->SetImagePath(window_.MemoryImagePath);
+                download_->SetImagePath(window_.MemoryImagePath());
             download_->cmdDown_Click(i);
         });
     QObject::connect(d->cmdInportDat, &QPushButton::clicked, w, [this] {
         if (download_->ImagePath().isEmpty())
-            download_->SetImagePath(window_.MemoryImagePath);
+            download_->SetImagePath(window_.MemoryImagePath());
         download_->cmdInportDat_Click();
     });
     for (int i = 0; i < 3; ++i)
@@ -196,7 +203,7 @@ void MainOperations::Wire()
     download_->SetDeferral([w](std::function<void()> f) { QTimer::singleShot(0, w, std::move(f)); });
     QObject::connect(link, &uclZmif::OnConnect, w, [this] {
         if (download_->ImagePath().isEmpty())
-            download_->SetImagePath(window_.MemoryImagePath);
+            download_->SetImagePath(window_.MemoryImagePath());
         download_->OnConnect();
     });
     QObject::connect(link, &uclZmif::Densty, w, [this](float& v1, float& v2, float&, float&, float&) {
@@ -211,13 +218,13 @@ void MainOperations::Wire()
     QObject::connect(link, &uclZmif::TransferFailed, w, [] { QApplication::beep(); });
     QObject::connect(d->txtSuffix, &QLineEdit::editingFinished, w,
                      [d] { modMain::CurrentSettings.FactoryRecordSuffix = d->txtSuffix->text(); });
-    QObject::connect(w->set()->cmdOptionDisp[8], &QPushButton::clicked, w, [this] { set_->FramDump(window_.AppFolder()); });
+    QObject::connect(w->Set()->cmdOptionDisp[8], &QPushButton::clicked, w, [this] { set_->FramDump(window_.AppFolder()); });
     QObject::connect(&w->tmrInter, &QTimer::timeout, w, [this] { RefreshClocks(); });
 }
 
 void MainOperations::ShowDownloadStatus()
 {
-    DownloadPage* d = window_.download();
+    DownloadPage* d = window_.Download();
     const clsInstrument& i = window_.EnsureInstrument();
     const int32_t status = window_.uclZM43->Status();
     const bool show = (status != 0 && status != 1 && i.CommFlags()) || window_.ShowingStoredInstrument;
@@ -229,7 +236,7 @@ void MainOperations::ShowDownloadStatus()
 
 void MainOperations::ShowInstrumentInfo(clsInstrument& instrument)
 {
-    InstrumentsPage* p = window_.instruments();
+    InstrumentsPage* p = window_.Instruments();
     SpanState span;
     span.spanRunning = gate_.Mode() == OperationMode::SpanCalibration;
     span.gasSelected = cal_->SpanGasSelected;

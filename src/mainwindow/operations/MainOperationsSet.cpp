@@ -26,7 +26,7 @@ const int kIntervals[] = {10, 20, 30, 60, 180, 300, 600};
 void MainOperations::WireSetPage()
 {
     frmMain* w = &window_;
-    SetPage* p = w->set();
+    SetPage* p = w->Set();
     for (int s : kIntervals)
         p->cmbInterval->addItem(QString::number(s));
     for (int s : {30, 60, 120, 180, 240, 300})
@@ -69,12 +69,12 @@ void MainOperations::WireSetPage()
     QObject::connect(p->cmbStation, &QComboBox::activated, w, [this](int index) {
         clsInstrument& i = window_.EnsureInstrument();
         i.SetStationID(i.StationList(index));
-        window_.set()->txtOption[1]->setText(i.StationID());
+        window_.Set()->txtOption[1]->setText(i.StationID());
     });
     QObject::connect(p->cmbUser, &QComboBox::activated, w, [this](int index) {
         clsInstrument& i = window_.EnsureInstrument();
         i.SetUserID(i.UserList(index));
-        window_.set()->txtOption[2]->setText(i.UserID());
+        window_.Set()->txtOption[2]->setText(i.UserID());
     });
     QObject::connect(p->cmbInterval, &QComboBox::activated, w, [this](int index) {
         window_.EnsureInstrument().SetIntervals(static_cast<int16_t>(kIntervals[index]));
@@ -115,7 +115,7 @@ void MainOperations::WireSetPage()
     calGrid.SetEditable(true);
     calGrid.BeforeEdit = [this, &calGrid](int row, int col) { return col == 2 && cal_->CalBeforeEdit(calGrid, row, col); };
     calGrid.ValidateEdit = [this, &calGrid](int row, int col, QString& text) {
-        return cal_->CalValidateEdit(calGrid, row, col, text, &window_.set()->vfgOption->Model());
+        return cal_->CalValidateEdit(calGrid, row, col, text, &window_.Set()->vfgOption->Model());
     };
     QObject::connect(p->vfgCal, &QAbstractItemView::clicked, w, [this, &calGrid](const QModelIndex& index) {
         const int row = index.row(), col = index.column();
@@ -125,7 +125,7 @@ void MainOperations::WireSetPage()
         use = !use;
         calGrid.SetTextMatrix(row, 1, use ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
     });
-    download_->RefreshCalReadings = [this] { cal_->RefreshCalReadings(window_.set()->vfgCal->Model()); };
+    download_->RefreshCalReadings = [this] { cal_->RefreshCalReadings(window_.Set()->vfgCal->Model()); };
 
     QObject::connect(p->cmdOption[0], &QPushButton::clicked, w, [this] { set_->Update(); });
     QObject::connect(p->cmdOption[1], &QPushButton::clicked, w, [this] { set_->DateTimeSet(); });
@@ -137,7 +137,7 @@ void MainOperations::WireSetPage()
 
 void MainOperations::ShowOptionPage()
 {
-    SetPage* p = window_.set();
+    SetPage* p = window_.Set();
     const clsInstrument& i = window_.EnsureInstrument();
     uclZmif* link = window_.uclZM43;
     const bool wasVisible = p->isVisible();
@@ -201,7 +201,7 @@ void MainOperations::ShowOptionPage()
 
 void MainOperations::OpenCalibrationFrame()
 {
-    SetPage* p = window_.set();
+    SetPage* p = window_.Set();
     const bool data = window_.uclZM43->Status() != 0 && window_.EnsureInstrument().CommFlags();
     cal_->FillCalGrid(p->vfgCal->Model(), data);
     for (QPushButton* b : p->cmdOption)
@@ -211,14 +211,13 @@ void MainOperations::OpenCalibrationFrame()
             b->setEnabled(false);
     p->SetStatusState(false);
     window_.Form_Resize();
-    window_.CalibrationFrameOpen = true;
     download_->CalFrameOpen = true;
     window_.uclZM43->SetRunDensty(true);
 }
 
 void MainOperations::ExitCalibrationFrame()
 {
-    SetPage* p = window_.set();
+    SetPage* p = window_.Set();
     window_.uclZM43->SetRunDensty(false);
     for (QPushButton* b : p->cmdOption)
         b->show();
@@ -227,14 +226,13 @@ void MainOperations::ExitCalibrationFrame()
         if (b)
             b->setEnabled(true);
     p->SetStatusState(true);
-    window_.CalibrationFrameOpen = false;
     download_->CalFrameOpen = false;
     window_.Form_Resize();
 }
 
 void MainOperations::RefreshClocks()
 {
-    SetPage* p = window_.set();
+    SetPage* p = window_.Set();
     if (!p->isVisible())
         return;
     QString pc, inst;

@@ -10,6 +10,11 @@ struct LampColors {
     QColor Rim;
 };
 
+// Lit, off and failed (the red face is 254, not 255).
+inline const LampColors kLampGreen{QColor(0, 255, 0), QColor(0, 192, 0)};
+inline const LampColors kLampGrey{QColor(160, 160, 160), QColor(128, 128, 128)};
+inline const LampColors kLampRed{QColor(254, 0, 0), QColor(192, 0, 0)};
+
 class Lamp : public QWidget {
     Q_OBJECT
 
@@ -22,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    LampColors colors_{QColor(160, 160, 160), QColor(128, 128, 128)};
+    LampColors colors_ = kLampGrey;
 };

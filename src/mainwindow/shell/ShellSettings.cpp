@@ -54,7 +54,7 @@ void ApplyWindowSettings(const modMain::Settings& settings, frmMain& window)
     }
     if (settings.DataSelect)
         for (int i = 0; i < 3; ++i)
-            window.data()->chkLog[i]->setChecked((*settings.DataSelect)[i]);
+            window.Data()->chkLog[i]->setChecked((*settings.DataSelect)[i]);
 }
 
 void StoreWindowSettings(const frmMain& window, modMain::Settings& settings)
@@ -67,7 +67,7 @@ void StoreWindowSettings(const frmMain& window, modMain::Settings& settings)
     settings.SizeValues = size;
     std::array<bool, 3> select{};
     for (int i = 0; i < 3; ++i)
-        select[i] = window.data()->chkLog[i]->isChecked();
+        select[i] = window.Data()->chkLog[i]->isChecked();
     settings.DataSelect = select;
 }
 

@@ -65,7 +65,6 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
         connect(set_->cmdOptionDisp[i], &QPushButton::clicked, this, [this, i] { cmdOptionDisp_Click(i); });
 
     tmrInter.setInterval(100);
-    connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
 }
 
 frmMain::~frmMain() = default;
@@ -117,11 +116,6 @@ clsInstrument& frmMain::EnsureInstrument()
     if (!currentInstrument_)
         currentInstrument_ = std::make_unique<clsInstrument>();
     return *currentInstrument_;
-}
-
-void frmMain::tmrInter_Timer()
-{
-    ++TickCount;
 }
 
 int frmMain::VisiblePage() const
@@ -212,14 +206,14 @@ void frmMain::Form_Resize()
 
 void frmMain::Form_Activate()
 {
-    if (FirstActivation) {
+    if (firstActivation_) {
         for (Page* page : fraMenu) {
             page->move(0, page->y());
             page->setVisible(false);
         }
         download_->setVisible(true);
         uclZM43->AddLog(modMain::LoadMessageOrEmpty(5541, {vb::NowText()}));
-        FirstActivation = false;
+        firstActivation_ = false;
         Form_Resize();
         emit PageShown(0);
         return;
@@ -238,7 +232,7 @@ void frmMain::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Not every platform activates a window that is shown (the offscreen one does not), so
     // the first showing counts as the first activation.
-    if (FirstActivation)
+    if (firstActivation_)
         Form_Activate();
 }
 

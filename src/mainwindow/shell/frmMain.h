@@ -3,8 +3,8 @@
 //
 // Page contents plug in through frmMain::Hooks: each page switch first runs the page's fill
 // hook (empty by default), then shows the page and lays it out. A page's controls are public
-// members of its class (download(), instruments(), data(), dataView(), history(), set(),
-// time()); Form_Resize() lays out the first visible page again after a fill changed it.
+// members of its class (Download(), Instruments(), Data(), DataView(), History(), Set(),
+// Time()); Form_Resize() lays out the first visible page again after a fill changed it.
 #pragma once
 
 #include "mainwindow/shell/BrowseDatasType.h"
@@ -49,37 +49,32 @@ public:
 
     Hooks hooks;
 
-    DownloadPage* download() const { return download_; }
-    InstrumentsPage* instruments() const { return instruments_; }
-    DataPage* data() const { return data_; }
-    DataViewPage* dataView() const { return dataView_; }
-    HistoryPage* history() const { return history_; }
-    SetPage* set() const { return set_; }
-    TimePage* time() const { return time_; }
+    DownloadPage* Download() const { return download_; }
+    InstrumentsPage* Instruments() const { return instruments_; }
+    DataPage* Data() const { return data_; }
+    DataViewPage* DataView() const { return dataView_; }
+    HistoryPage* History() const { return history_; }
+    SetPage* Set() const { return set_; }
+    TimePage* Time() const { return time_; }
 
     std::array<Page*, layout::kPageCount> fraMenu{};
     std::array<QToolButton*, layout::kPageButtonCount> cmdInst{};
     uclZmif* uclZM43 = nullptr;
     QTimer tmrInter;
 
-    // Form state shared by the pages' code.
-    bool FirstActivation = true;
+    // Form state shared by the pages' code. DataChanged: logs were stored since the Data page
+    // built its tree (set by every download, cleared by the page once it has rebuilt).
+    // ShowingStoredInstrument: the Instruments page shows a stored log's instrument.
     bool DataChanged = true;
-    bool AutoLoadClicksEnabled = false;
-    bool FillingOptionGrid = false;
-    bool HistoryGridBusy = false;
     bool ShowingStoredInstrument = false;
-    bool CalibrationFrameOpen = false;
-    qint64 TickCount = 0;
-    QString MemoryImagePath;
-    QString LastExportFileName;
-    LampColors LampGreen{QColor(0, 255, 0), QColor(0, 192, 0)};
-    LampColors LampGrey{QColor(160, 160, 160), QColor(128, 128, 128)};
-    LampColors LampYellow{QColor(255, 255, 0), QColor(192, 192, 0)};
-    LampColors LampRed{QColor(254, 0, 0), QColor(192, 0, 0)};
 
     // The stored log chosen for viewing.
     BrowseDatasType Browse;
+
+    // The memory-image file, ZL4.DAT in the application folder (known once the window loaded).
+    QString MemoryImagePath() const { return memoryImagePath_; }
+    // True until the first activation wrote the standby line (again after a restart).
+    bool FirstActivation() const { return firstActivation_; }
 
     // The window's own instrument, created on first use.
     clsInstrument& EnsureInstrument();
@@ -146,8 +141,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void tmrInter_Timer();
-
     DownloadPage* download_;
     InstrumentsPage* instruments_;
     DataPage* data_;
@@ -160,6 +153,8 @@ private:
     bool closeWithoutQuestion_ = false;
     bool unloaded_ = false;
     bool loaded_ = false;  // the start-up ran, so the unload has settings to write
+    bool firstActivation_ = true;
     QString appFolder_;
+    QString memoryImagePath_;
     std::array<QString, layout::kPageButtonCount> buttonCaption_;
 };

@@ -37,9 +37,9 @@ void frmMain::InitMainDefaults()
         SetPage::SetButtonColor(p->cmdOptionDisp[i + 1], shellsettings::ToQColor(s.GraphColors[i]));
     tmrInter.setInterval(100);
     tmrInter.start();
-    download_->shpStatus[0]->SetColors(LampGreen);
+    download_->shpStatus[0]->SetColors(kLampGreen);
     for (int i = 1; i < 4; ++i)
-        download_->shpStatus[i]->SetColors(LampGrey);
+        download_->shpStatus[i]->SetColors(kLampGrey);
     download_->rtbLog->Empty();
     p->cmdOption[0]->setEnabled(false);
     download_->shpStatus[2]->hide();
@@ -47,12 +47,10 @@ void frmMain::InitMainDefaults()
     download_->lblStatus[8]->hide();
     download_->lblStatus[9]->hide();
     DataChanged = true;
-    LastExportFileName.clear();
     history_->optHistory[0]->setChecked(true);
     history_->optBumpHistory[0]->setChecked(true);
     modMain::ApplyBuiltInGasDefaults(modMain::DefaultInstrument(), s);
     ShowingStoredInstrument = false;
-    CalibrationFrameOpen = false;
     download_->cmdInportDat->setVisible(modMain::DebugControls);
     data_->chkRawData->setVisible(modMain::DebugControls);
     cmdInst[6]->setVisible(modMain::DebugControls);
@@ -119,8 +117,8 @@ bool frmMain::OpenCommPort()
         if (!uclZM43->PortOpen()) {
             AddStatusLine(modMain::LoadMessageOrEmpty(5371), QColor(255, 0, 0));
             // The port lamp shows the failure, as it does for a failing infrared port.
-            download_->shpStatus[0]->SetColors(LampRed);
-            download_->shpStatus[1]->SetColors(LampGrey);
+            download_->shpStatus[0]->SetColors(kLampRed);
+            download_->shpStatus[1]->SetColors(kLampGrey);
         }
         return true;
     }
@@ -134,7 +132,7 @@ bool frmMain::Form_Load()
     modMain::Settings& s = modMain::CurrentSettings;
     // 1, 2
     appFolder_ = QDir::currentPath();
-    FirstActivation = true;
+    firstActivation_ = true;
     uclZM43->SetLogFolder(appFolder_);
     // 3: load-time values
     s.FactAutoCal = {-101, -101, -101};
@@ -162,7 +160,6 @@ bool frmMain::Form_Load()
     for (const QString& problem : opening.problems)
         AddStatusLine(problem, QColor(255, 0, 0));
     // 8: automatic-mode boxes
-    AutoLoadClicksEnabled = false;
     download_->chkAutoLoad[0]->setChecked(s.AutoLoad);
     download_->chkAutoLoad[1]->setChecked(s.AutoRemoveData);
     download_->chkAutoLoad[2]->setChecked(s.AutoTerminate);
@@ -170,7 +167,6 @@ bool frmMain::Form_Load()
         download_->chkAutoLoad[1]->setEnabled(false);
         download_->chkAutoLoad[2]->setEnabled(false);
     }
-    AutoLoadClicksEnabled = true;
     // 9, 10: font and colour buttons
     const QFont font = shellsettings::ToQFont(s.DisplayFont);
     set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(font));
@@ -198,8 +194,6 @@ bool frmMain::Form_Load()
     // 18 - 20
     set_->lblOption[5]->setProperty("Tag", QDateTime::currentDateTime());
     set_->SetStatusState(true);
-    FillingOptionGrid = false;
-    HistoryGridBusy = false;
     // 21, 22: the communication logs; this run's log starts empty. The wait for the old log
     // to vanish is bounded: a log that cannot be deleted is reported and appended to.
     if (s.SerialLogFile)
@@ -209,7 +203,7 @@ bool frmMain::Form_Load()
         AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
     // 23, 24
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
-    MemoryImagePath = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
+    memoryImagePath_ = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
     loaded_ = true;
     return true;
 }
@@ -259,7 +253,7 @@ void frmMain::RestartWindow()
     ApplyDisplayFont(font);
     if (hooks.ShowDownloadStatus)
         hooks.ShowDownloadStatus();
-    FirstActivation = true;
+    firstActivation_ = true;
     download_->chkAutoLoad[0]->setEnabled(true);
     if (download_->chkAutoLoad[0]->isChecked())
         download_->chkAutoLoad[1]->setEnabled(true);

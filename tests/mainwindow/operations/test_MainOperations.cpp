@@ -41,8 +41,8 @@ TEST(MainOperations, FillingTheSetPageRaisesNoChangeFlag)
             EXPECT_FALSE(i.FlagValue(static_cast<clsInstrument::GasFlag>(f), g)) << g << " " << f;
 
     // A user's choice does write: the interval list.
-    window.set()->cmbInterval->setCurrentIndex(0);
-    emit window.set()->cmbInterval->activated(0);
+    window.Set()->cmbInterval->setCurrentIndex(0);
+    emit window.Set()->cmbInterval->activated(0);
     EXPECT_EQ(i.Intervals(), 10);
     EXPECT_TRUE(i.Change_Interval());
     window.CloseWithoutQuestion();

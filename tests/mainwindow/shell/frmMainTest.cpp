@@ -50,7 +50,7 @@ TEST_F(MainWindow, FirstShowingShowsTheDownloadPageAndTheCaption)
     EXPECT_EQ(VisibleCount(), 1);
     EXPECT_EQ(w->windowTitle(), "ZL-4 - Data Logger Management Program [P.No.07115]");
     EXPECT_EQ(w->ButtonCaption(3), "Last Calibration");
-    EXPECT_EQ(w->download()->cmdDown[0]->text(), "Complete Download");
+    EXPECT_EQ(w->Download()->cmdDown[0]->text(), "Complete Download");
     EXPECT_FALSE(w->cmdInst[6]->isVisibleTo(w.get())) << "the Time button needs the debug switch";
 }
 
@@ -117,7 +117,7 @@ TEST_F(MainWindow, StatusLinesAreColouredAndEndWithABreak)
 {
     w->AddStatusLine("one", QColor(0, 192, 0));
     w->AddStatusLine("two", QColor(255, 0, 0));
-    EXPECT_EQ(w->download()->rtbLog->Lines(), "one\ntwo\n");
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "one\ntwo\n");
 }
 
 // Lays out every page at the minimum and a large size in English and Japanese; with
@@ -140,7 +140,7 @@ TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
                 w.cmdInst_Click(button);
                 if (button == 2) {
                     w.ShowPage(3);
-                    w.dataView()->optBrowse[0]->setChecked(true);
+                    w.DataView()->optBrowse[0]->setChecked(true);
                     w.Form_Resize();
                     if (!out.isEmpty())
                         w.grab().save(QDir(out).filePath(QStringLiteral("%1_%2_page3.png").arg(lang).arg(size.width())));
@@ -160,13 +160,13 @@ TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
 TEST_F(MainWindow, DisplayButtonsTakeTheChosenFontAndColours)
 {
     fake.colors.push_back(QColor(10, 20, 30));
-    w->set()->cmdOptionDisp[2]->click();
-    EXPECT_EQ(SetPage::ButtonColor(w->set()->cmdOptionDisp[2]), QColor(10, 20, 30));
+    w->Set()->cmdOptionDisp[2]->click();
+    EXPECT_EQ(SetPage::ButtonColor(w->Set()->cmdOptionDisp[2]), QColor(10, 20, 30));
     fake.fonts.push_back(QFont("Liberation Serif", 12));
-    w->set()->cmdOptionDisp[0]->click();
-    EXPECT_EQ(w->set()->cmdOptionDisp[0]->text(), "Liberation Serif(12)");
-    w->set()->cmdOptionDisp[1]->click();  // cancelled: nothing queued
-    EXPECT_EQ(SetPage::ButtonColor(w->set()->cmdOptionDisp[1]), QColor(0, 255, 0));
+    w->Set()->cmdOptionDisp[0]->click();
+    EXPECT_EQ(w->Set()->cmdOptionDisp[0]->text(), "Liberation Serif(12)");
+    w->Set()->cmdOptionDisp[1]->click();  // cancelled: nothing queued
+    EXPECT_EQ(SetPage::ButtonColor(w->Set()->cmdOptionDisp[1]), QColor(0, 255, 0));
 }
 
 TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
@@ -178,21 +178,21 @@ TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
     w->RestartWindow();
     EXPECT_EQ(w->VisiblePage(), 0);
     EXPECT_EQ(shown, 0);
-    EXPECT_FALSE(w->FirstActivation);
-    EXPECT_EQ(w->download()->rtbLog->Lines(), "before\n") << "the run's lines stay above its result";
+    EXPECT_FALSE(w->FirstActivation());
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\n") << "the run's lines stay above its result";
     w->AddStatusLine("after", QColor(0, 0, 255));
-    EXPECT_EQ(w->download()->rtbLog->Lines(), "before\nafter\n");
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\nafter\n");
 }
 
 TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
 {
     QTemporaryDir dir;
     qputenv("ZL4_SERIAL_PORT", dir.filePath("no-such-port").toLocal8Bit());
-    w->download()->shpStatus[1]->SetColors(w->LampGreen);
+    w->Download()->shpStatus[1]->SetColors(kLampGreen);
     EXPECT_TRUE(w->OpenCommPort());
     qunsetenv("ZL4_SERIAL_PORT");
-    EXPECT_EQ(w->download()->rtbLog->Lines(), "Communication Ports Error. Restart this program.\n");
-    EXPECT_EQ(w->download()->shpStatus[0]->Colors().Face, w->LampRed.Face);
-    EXPECT_EQ(w->download()->shpStatus[0]->Colors().Rim, w->LampRed.Rim);
-    EXPECT_EQ(w->download()->shpStatus[1]->Colors().Face, w->LampGrey.Face);
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "Communication Ports Error. Restart this program.\n");
+    EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face);
+    EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim);
+    EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face);
 }
