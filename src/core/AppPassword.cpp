@@ -1,6 +1,7 @@
 #include "core/AppPassword.h"
 
 #include "core/Settings.h"
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 
 #include <sodium.h>
@@ -33,7 +34,7 @@ size_t MemLimit()
 
 QString DefaultAppPassword()
 {
-    return LoadMessageOrEmpty(101) == QStringLiteral("EN") ? QStringLiteral("qzt") : QStringLiteral("Mofas");
+    return LoadMessageOrEmpty(kTextLanguage) == QStringLiteral("EN") ? QStringLiteral("qzt") : QStringLiteral("Mofas");
 }
 
 QString HashAppPassword(const QString& password)

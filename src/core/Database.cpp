@@ -3,6 +3,7 @@
 #include "core/DatabaseLock.h"
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 
 #include <QDir>
@@ -158,7 +159,7 @@ void AddMissingIndexes(db::Connection& conn)
 QString HeldByOtherMessage(const QString& computer, const QString& user)
 {
     try {
-        return LoadMessage(300, {computer, user});
+        return LoadMessage(kTextDatabaseInUse, {computer, user});
     } catch (const MissingText&) {
         return QStringLiteral("A data base is being used for %1 on %2.").arg(user, computer);
     }
@@ -168,7 +169,7 @@ QString HeldByOtherMessage(const QString& computer, const QString& user)
 QString DatabaseProblem(const QString& detail)
 {
     try {
-        return LoadMessage(5369, {detail});
+        return LoadMessage(kTextDatabaseError, {detail});
     } catch (const MissingText&) {
         return detail;
     }

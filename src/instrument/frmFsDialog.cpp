@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/StationUserListFile.h"
+#include "instrument/TextNumbers.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
 
@@ -70,15 +71,15 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
     vfgDatas->hide();
 
     // Load: the display font comes from the window that opens the dialog; the texts here.
-    setWindowTitle(Text(8025));
-    LblStation->setText(Text(8038));
-    lblUser->setText(Text(8045));
+    setWindowTitle(Text(kTextDetailSettingsTitle));
+    LblStation->setText(Text(kTextStationList));
+    lblUser->setText(Text(kTextUserList));
     for (QPushButton* b : {cmdStationExport, cmdUserExport})
-        b->setText(Text(8039).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
+        b->setText(Text(kTextExportCsv).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
     for (QPushButton* b : {cmdStationImport, cmdUserImport})
-        b->setText(Text(8040).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
-    cmdOK->setText(Text(7010));
-    cmdCancel->setText(Text(7011));
+        b->setText(Text(kTextImportCsv).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
+    cmdOK->setText(Text(kTextDialogOk));
+    cmdCancel->setText(Text(kTextDialogCancel));
     cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFsDialog::cmdOK_Click);
@@ -175,20 +176,20 @@ namespace {
 const std::array<SettingRow, 14>& SettingRows()
 {
     static const std::array<SettingRow, 14> rows = {{
-        {1, 8004, true, {}},  // list from texts 8005, 8006
-        {3, 8007, false, {}},
-        {2, 8009, true, QStringLiteral("Off|On")},
-        {4, 8010, true, QStringLiteral("Off|On")},
-        {5, 8011, true, {}},  // list from texts 8012, 8013, 8014
-        {7, 8023, false, {}},
-        {6, 8027, true, QStringLiteral("Off|On")},
-        {8, 8037, true, QStringLiteral("Off|On")},
-        {9, 8029, true, QStringLiteral("30|45|60|90")},
-        {10, 8030, true, QStringLiteral("10|20|30|40|50")},
-        {11, 8032, true, QStringLiteral("90|120")},
-        {12, 8031, true, QStringLiteral("Off|On")},
-        {14, 8019, true, QStringLiteral("Off|On")},
-        {15, 8020, true, QStringLiteral("Off|On")},
+        {1, kTextAlarmPattern, true, {}},  // list from texts kTextAlarmReset, kTextAlarmLatch
+        {3, kTextCalTimeLimit, false, {}},
+        {2, kTextLoggerOverWrite, true, QStringLiteral("Off|On")},
+        {4, kTextCalLimitDisplay, true, QStringLiteral("Off|On")},
+        {5, kTextCalLimitCheck, true, {}},  // list from texts kTextConfirmToUse, kTextCannotUse, kTextNoCheck
+        {7, kTextBacklightTime, false, {}},
+        {6, kTextAutoBacklight, true, QStringLiteral("Off|On")},
+        {8, kTextAlarmFunction, true, QStringLiteral("Off|On")},
+        {9, kTextBumpTestTime, true, QStringLiteral("30|45|60|90")},
+        {10, kTextBumpTestThreshold, true, QStringLiteral("10|20|30|40|50")},
+        {11, kTextCalTimeAfterFailedBump, true, QStringLiteral("90|120")},
+        {12, kTextCalAfterFailedBump, true, QStringLiteral("Off|On")},
+        {14, kTextAutoZero, true, QStringLiteral("Off|On")},
+        {15, kTextZeroOnDemand, true, QStringLiteral("Off|On")},
     }};
     return rows;
 }
@@ -241,8 +242,11 @@ int16_t GridTextToCode(int row, const QString& text)
     const QString t = text.trimmed().toUpper();
     switch (row) {
     case 2: case 4: case 6: case 8: case 12: case 14: case 15: return t == QLatin1String("OFF") ? 0 : 1;
-    case 1: return t == Text(8005).trimmed().toUpper() ? 0 : 1;
-    case 5: return t == Text(8012).trimmed().toUpper() ? 0 : (t == Text(8013).trimmed().toUpper() ? 1 : 2);
+    case 1: return t == Text(kTextAlarmReset).trimmed().toUpper() ? 0 : 1;
+    case 5:
+        return t == Text(kTextConfirmToUse).trimmed().toUpper()
+                   ? 0
+                   : (t == Text(kTextCannotUse).trimmed().toUpper() ? 1 : 2);
     case 9: return t == QLatin1String("45") ? 1 : t == QLatin1String("60") ? 2 : t == QLatin1String("90") ? 3 : 0;
     case 10:
         return t == QLatin1String("20") ? 1 : t == QLatin1String("30") ? 2 : t == QLatin1String("40") ? 3
@@ -265,9 +269,10 @@ void frmFsDialog::FillSettingsGrid()
     for (const SettingRow& r : SettingRows()) {
         QString list = r.list;
         if (r.row == 1)
-            list = Text(8005) + QLatin1Char('|') + Text(8006);
+            list = Text(kTextAlarmReset) + QLatin1Char('|') + Text(kTextAlarmLatch);
         if (r.row == 5)
-            list = Text(8012) + QLatin1Char('|') + Text(8013) + QLatin1Char('|') + Text(8014);
+            list = Text(kTextConfirmToUse) + QLatin1Char('|') + Text(kTextCannotUse) + QLatin1Char('|') +
+                   Text(kTextNoCheck);
         const int16_t value = MemberOfRow(local_, r.row);
         m.SetTextMatrix(r.row, 0, Text(r.caption));
         if (r.choice) {
@@ -325,8 +330,11 @@ void frmFsDialog::cmdOK_Click()
 {
     for (List list : {List::Station, List::User}) {
         if (!ListValid(list)) {
-            ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(8056, {Text(list == List::Station ? 8038 : 8045)}),
-                                     Text(5001), ui::Icon::Critical, ui::Buttons::Ok);
+            ui::Current().MessageBox(
+                this,
+                modMain::LoadMessageOrEmpty(kTextImproperData,
+                                            {Text(list == List::Station ? kTextStationList : kTextUserList)}),
+                Text(modMain::kTextProgramTitle), ui::Icon::Critical, ui::Buttons::Ok);
             return;
         }
     }
@@ -437,8 +445,8 @@ ui::FileRequest ListRequest(const QString& proposed, bool save)
 void frmFsDialog::ExportList(List list)
 {
     if (list == List::Station && !StationListValid()) {
-        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(8056, {Text(8038)}), Text(5001), ui::Icon::Critical,
-                                 ui::Buttons::Ok);
+        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(kTextImproperData, {Text(kTextStationList)}),
+                                 Text(modMain::kTextProgramTitle), ui::Icon::Critical, ui::Buttons::Ok);
         return;
     }
     const QString path = ui::Current().SaveFileName(
@@ -447,10 +455,11 @@ void frmFsDialog::ExportList(List list)
         return;
     QString error;
     if (!StationUserListFile::ExportList(path, Entries(list), &error)) {
-        ui::Current().MessageBox(this, error, Text(5001), ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(this, error, Text(modMain::kTextProgramTitle), ui::Icon::Critical, ui::Buttons::Ok);
         return;
     }
-    ui::Current().MessageBox(this, QStringLiteral("Export Complete"), Text(5001), ui::Icon::None, ui::Buttons::Ok);
+    ui::Current().MessageBox(this, QStringLiteral("Export Complete"), Text(modMain::kTextProgramTitle), ui::Icon::None,
+                             ui::Buttons::Ok);
 }
 
 void frmFsDialog::ImportList(List list)
@@ -472,7 +481,8 @@ void frmFsDialog::ImportList(List list)
         m.SetCellBackColor(r, 1, result.valid[size_t(r)] ? kWhite : kRed);
     if (!result.ok) {
         // The entries read so far stay, flagged; the user learns why the rest did not come.
-        ui::Current().MessageBox(this, result.errorText, Text(5001), ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(this, result.errorText, Text(modMain::kTextProgramTitle), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
         return;
     }
     view->resizeColumnToContents(1);

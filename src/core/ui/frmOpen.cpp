@@ -1,6 +1,7 @@
 #include "core/ui/frmOpen.h"
 
 #include "core/CommandLine.h"
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
@@ -100,14 +101,15 @@ bool frmOpen::AnotherCopyRuns(const QString& lockPath)
 bool frmOpen::Form_Load(const QStringList& arguments)
 {
     if (AnotherCopyRuns()) {
-        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(99), modMain::LoadMessageOrEmpty(5001),
-                                 ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(modMain::kTextAlreadyStarted),
+                                 modMain::LoadMessageOrEmpty(modMain::kTextProgramTitle), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
         return false;
     }
-    const bool japanese = modMain::LoadMessageOrEmpty(101) == QLatin1String("JP");
+    const bool japanese = modMain::LoadMessageOrEmpty(modMain::kTextLanguage) == QLatin1String("JP");
     lblVersion_->setText(QStringLiteral("P.No.") + (japanese ? QStringLiteral("07114") : QStringLiteral("07115")));
     lblVersion_->adjustSize();
-    lblCompany_->setText(modMain::LoadMessageOrEmpty(101) == QLatin1String("EN")
+    lblCompany_->setText(modMain::LoadMessageOrEmpty(modMain::kTextLanguage) == QLatin1String("EN")
                              ? QStringLiteral("Gas Detection Instruments")
                              : QStringLiteral("ガス検知器"));
     lblCompany_->adjustSize();

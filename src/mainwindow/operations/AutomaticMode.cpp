@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/SetCommands.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>
@@ -14,18 +15,6 @@
 #include <QFileInfo>
 
 namespace operations {
-
-namespace {
-
-QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }
-
-bool AskYesNo(int text, int title)
-{
-    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question,
-                                    ui::Buttons::YesNo) == ui::Answer::Yes;
-}
-
-}  // namespace
 
 void DownloadController::chkAutoLoad_Click(int index)
 {
@@ -37,7 +26,7 @@ void DownloadController::chkAutoLoad_Click(int index)
     switch (index) {
     case 0:
         if (checked) {
-            if (AskYesNo(5303, 5304)) {
+            if (AskYesNo(kTextAskAutoLoadOn, kTextAutoLoadOnTitle)) {
                 s.AutoLoad = true;
                 host_.SetEnabled(Control::Auto1, true);
                 host_.SetEnabled(Control::Auto2, true);
@@ -48,7 +37,7 @@ void DownloadController::chkAutoLoad_Click(int index)
                 host_.SetAutoChecked(0, false);
             }
         } else {
-            if (AskYesNo(5305, 5306)) {
+            if (AskYesNo(kTextAskAutoLoadOff, kTextAutoLoadOffTitle)) {
                 s.AutoLoad = s.AutoRemoveData = s.AutoTerminate = false;
                 host_.SetAutoChecked(1, false);
                 host_.SetAutoChecked(2, false);
@@ -66,7 +55,8 @@ void DownloadController::chkAutoLoad_Click(int index)
     case 2: {
         bool& value = index == 1 ? s.AutoRemoveData : s.AutoTerminate;
         if (checked) {
-            value = index == 1 ? AskYesNo(5333, 5334) : AskYesNo(5062, 5063);
+            value = index == 1 ? AskYesNo(kTextAskRemoveAfterDownload, kTextAutoRemovalTitle)
+                               : AskYesNo(kTextAskTerminate, kTextAutomaticTermination);
             if (!value)
                 host_.SetAutoChecked(index, false);
         } else {
@@ -97,9 +87,9 @@ void DownloadController::RunAutomaticDownload()
     host_.SetEnabled(Control::ExitButton, false);
     OperationGate::ModeScope mode(gate_, OperationMode::Automatic);
     progress_.Load(gate_.Mode());
-    progress_.Show(Text(6004));
-    host_.AddStatusLine(modMain::LoadMessageFor(5401, link_.ModelName()), kAutoStart);
-    link_.AddLog(Text(5501, {vb::NowText()}));
+    progress_.Show(Text(kTextNowDownloading));
+    host_.AddStatusLine(modMain::LoadMessageFor(kTextAutoStart, link_.ModelName()), kAutoStart);
+    link_.AddLog(Text(kTextLogAutoStarted, {vb::NowText()}));
 
     ok = DownloadInstrumentInfo();
     if (progress_.Canceled())
@@ -115,9 +105,9 @@ void DownloadController::RunAutomaticDownload()
         poweredOffSerial_.clear();
         progress_.Unload();
         mode.End();
-        host_.AddStatusLine(Text(5408), kRed);
-        link_.AddLog(Text(5505));
-        link_.AddLog(Text(5511, {vb::NowText()}));
+        host_.AddStatusLine(Text(kTextPowerOffFailed), kRed);
+        link_.AddLog(Text(kTextLogPowerOffFailed));
+        link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
         host_.SetEnabled(Control::ExitButton, exitEnabled);
         EnableConnectionCommands();
         host_.SetEnabled(Control::Auto0, true);
@@ -141,17 +131,17 @@ void DownloadController::RunAutomaticDownload()
         if (modMain::CurrentSettings.AutoRemoveData) {
             if (!report.AllStored()) {
                 // Clearing now would lose logs that are not in the database.
-                host_.AddStatusLine(Text(5435), kRed);
-                link_.AddLog(Text(5558));
+                host_.AddStatusLine(Text(kTextDataRemovalFailed), kRed);
+                link_.AddLog(Text(kTextLogDataRemoveFailed));
                 ok = false;
             } else {
                 host_.Pause(20);
                 if (link_.BodyDataClear()) {
-                    host_.AddStatusLine(Text(5434), kGreen);
-                    link_.AddLog(Text(5557));
+                    host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
+                    link_.AddLog(Text(kTextLogDataRemoveFinished));
                 } else {
-                    FailureLine(5435);
-                    link_.AddLog(Text(5558));
+                    FailureLine(kTextDataRemovalFailed);
+                    link_.AddLog(Text(kTextLogDataRemoveFailed));
                     ok = false;
                 }
             }
@@ -166,11 +156,11 @@ void DownloadController::RunAutomaticDownload()
     PowerOffAndRestart();
 
     if (ok) {
-        host_.AddStatusLine(Text(5410), kAutoResult);
-        link_.AddLog(Text(5510, {vb::NowText()}));
+        host_.AddStatusLine(Text(kTextAutoComplete), kAutoResult);
+        link_.AddLog(Text(kTextLogAutoComplete, {vb::NowText()}));
     } else {
-        FailureLine(5411);
-        link_.AddLog(Text(5511, {vb::NowText()}));
+        FailureLine(kTextAutoFailed);
+        link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
     }
     host_.SetDataChanged();
     host_.SetEnabled(Control::Auto0, true);
@@ -194,7 +184,7 @@ void DownloadController::PowerOffAndRestart()
 
 void DownloadController::RestartAfterPowerOff()
 {
-    host_.AddStatusLine(Text(5407), kGreen);
+    host_.AddStatusLine(Text(kTextPowerOffComplete), kGreen);
     instrument_().SetCommFlags(false);
     host_.RestartWindow();
     host_.ShowDownloadStatus();

@@ -6,6 +6,7 @@
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Ui.h"
 
@@ -13,7 +14,6 @@ namespace operations {
 
 namespace {
 
-QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
 const QString kChecked = QStringLiteral("\u2611");
 const QString kUnchecked = QStringLiteral("\u2610");
 
@@ -56,7 +56,7 @@ void CalibrationCommands::FillCalGrid(grid::GridModel& grid, bool dataState)
     grid.SetRows(dataState ? 3 : 4);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    const QStringList titles = T(5656).split(QLatin1Char('|'));
+    const QStringList titles = Text(kTextCalGridHeadingsUse).split(QLatin1Char('|'));
     for (int c = 0; c < 4; ++c)
         grid.SetTextMatrix(0, c, titles.value(c));
     for (int g = 0; g < 2; ++g) {
@@ -141,7 +141,7 @@ QString CalibrationCommands::ResultText(bool zero, int channels) const
             continue;
         const bool good = zero ? link_.ZeroStatus(g) : link_.SpanStatus(g);
         if (good) {
-            text += i.gasName(g) + QStringLiteral("  ") + T(5354) + QStringLiteral("\r\n");
+            text += i.gasName(g) + QStringLiteral("  ") + Text(kTextAdjustmentComplete) + QStringLiteral("\r\n");
         } else {
             const float reading = g < 2 ? live_[static_cast<size_t>(g)] : -101.0f;
             const int16_t decimals = g < 2 ? i.GasPoint(g) : 0;
@@ -161,17 +161,17 @@ QString CalibrationCommands::Zero()
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), false);
     OperationGate::ModeScope mode(gate_, OperationMode::ZeroCalibration);
     progress_.Load(gate_.Mode());
-    progress_.Show(T(6002));
+    progress_.Show(Text(kTextAdjustingZero));
     link_.SetRunDensty(false);
     const bool ok = link_.ZeroCal(QStringLiteral("1111"));
     progress_.Unload();
     QString text;
     if (ok) {
         text = ResultText(true, 4);
-        ui::Current().MessageBox(nullptr, text, T(5355), ui::Icon::Information, ui::Buttons::Ok);
+        ui::Current().MessageBox(nullptr, text, Text(kTextAdjustmentTitle), ui::Icon::Information, ui::Buttons::Ok);
     } else {
-        host_.AddStatusLine(T(5413), kRed);
-        link_.AddLog(T(5516, {vb::NowText()}));
+        host_.AddStatusLine(Text(kTextCalibrationFail), kRed);
+        link_.AddLog(Text(kTextLogCalibrationFailed, {vb::NowText()}));
     }
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), true);
@@ -191,22 +191,23 @@ QString CalibrationCommands::Span()
     }
     const QString mask = SpanMask(Use);
     if (!mask.contains(QLatin1Char('1'))) {
-        ui::Current().MessageBox(nullptr, T(5345), T(5346), ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(nullptr, Text(kTextNoSensorSelected), Text(kTextSpanNotPerformed), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
         return QString();
     }
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), false);
     OperationGate::ModeScope mode(gate_, OperationMode::SpanCalibration);
     progress_.Load(gate_.Mode());
-    progress_.Show(T(6003));
+    progress_.Show(Text(kTextAdjustingSpan));
     link_.SetRunDensty(false);
-    link_.AddLog(T(5515, {vb::NowText()}));
+    link_.AddLog(Text(kTextLogCalibrationStarted, {vb::NowText()}));
     const bool ok = link_.SpanCal(mask);
     QString text;
     if (ok)
         text = ResultText(false, 2);
     else
-        host_.AddStatusLine(T(5413), kRed);
+        host_.AddStatusLine(Text(kTextCalibrationFail), kRed);
     clsInstrument& i = instrument_();
     if (link_.GetLatestHistory(i))
         i.HistoryUpdate();
@@ -214,7 +215,7 @@ QString CalibrationCommands::Span()
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), true);
     progress_.Unload();
     if (ok)
-        ui::Current().MessageBox(nullptr, text, T(5355), ui::Icon::Information, ui::Buttons::Ok);
+        ui::Current().MessageBox(nullptr, text, Text(kTextAdjustmentTitle), ui::Icon::Information, ui::Buttons::Ok);
     readingReceived_ = false;
     link_.SetRunDensty(true);
     return text;

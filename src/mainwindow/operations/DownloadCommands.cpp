@@ -5,6 +5,7 @@
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 #include <cmath>
@@ -12,14 +13,6 @@
 namespace operations {
 
 namespace {
-
-QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }
-
-bool AskYesNo(int text, int title)
-{
-    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question,
-                                    ui::Buttons::YesNo) == ui::Answer::Yes;
-}
 
 // A command's controls, in the order they are saved and restored.
 constexpr std::array<Control, 7> kLockedButtons{Control::SetPageButton, Control::ExitButton,
@@ -41,6 +34,12 @@ DownloadController::DownloadController(OperationsLink& link, OperationsHost& hos
       defer_([](std::function<void()> f) { f(); }),
       gate_(gate)
 {
+}
+
+bool DownloadController::AskYesNo(int text, int title)
+{
+    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question, ui::Buttons::YesNo) ==
+           ui::Answer::Yes;
 }
 
 // A failed step reads as a failure: its failure text in red, whatever the line received.
@@ -83,12 +82,12 @@ void DownloadController::ClockCheck()
 {
     const clsInstrument& instrument = instrument_();
     if (std::fabs(instrument.SysDateOffset()) > 1.0)
-        host_.AddStatusLine(Text(5591), kRed);
+        host_.AddStatusLine(Text(kTextClockDiffers), kRed);
 }
 
 void DownloadController::EndAllDownload()
 {
-    link_.AddLog(Text(5555, {vb::NowText()}));
+    link_.AddLog(Text(kTextLogAllFinished, {vb::NowText()}));
     host_.SetDataChanged();
     progress_.Unload();
     UnlockDownloadButtons();
@@ -114,8 +113,8 @@ void DownloadController::CompleteDownload()
     LockDownloadButtons();
     OperationGate::ModeScope mode(gate_, OperationMode::CompleteDownload);
     progress_.Load(gate_.Mode());
-    progress_.Show(Text(6056));
-    link_.AddLog(Text(5554, {vb::NowText()}));
+    progress_.Show(Text(kTextDownloadCaption));
+    link_.AddLog(Text(kTextLogAllStarted, {vb::NowText()}));
     bool ok = DownloadInstrumentInfo();
     if (progress_.Canceled()) {
         EndAllDownload();
@@ -129,7 +128,7 @@ void DownloadController::CompleteDownload()
     }
     if (ok) {
         EnableAllAfterSuccess();
-        link_.AddLog(Text(5555, {vb::NowText()}));
+        link_.AddLog(Text(kTextLogAllFinished, {vb::NowText()}));
         host_.SetDataChanged();
     } else {
         UnlockDownloadButtons();
@@ -143,7 +142,7 @@ void DownloadController::InstrumentInformation()
 {
     LockDownloadButtons();
     progress_.Load(gate_.Mode());
-    progress_.Show(Text(6056));
+    progress_.Show(Text(kTextDownloadCaption));
     if (DownloadInstrumentInfo())
         EnableAllAfterSuccess();
     else
@@ -157,7 +156,7 @@ void DownloadController::DownloadLoggerData()
     LockDownloadButtons();
     OperationGate::ModeScope mode(gate_, OperationMode::MemoryTransfer);
     progress_.Load(gate_.Mode());
-    progress_.Show(Text(6056));
+    progress_.Show(Text(kTextDownloadCaption));
     DownloadLogData();
     UnlockDownloadButtons();
     progress_.Unload();
@@ -168,21 +167,21 @@ void DownloadController::DownloadLoggerData()
 void DownloadController::ClearLoggerData()
 {
     LockDownloadButtons();
-    if (!AskYesNo(5343, 5344)) {
+    if (!AskYesNo(kTextAskDataClear, kTextDataClearTitle)) {
         UnlockDownloadButtons();
         return;
     }
     if (!link_.Connected()) {
-        host_.AddStatusLine(Text(5436), kRed);
-        link_.AddLog(Text(5559));
+        host_.AddStatusLine(Text(kTextDataRemovalNoResponse), kRed);
+        link_.AddLog(Text(kTextLogDataRemoveNoResponse));
     } else {
-        host_.AddStatusLine(Text(5433), kGreen);
+        host_.AddStatusLine(Text(kTextDataRemovalStart), kGreen);
         host_.SetBusyCursor(true);
         if (link_.BodyDataClear()) {
-            host_.AddStatusLine(Text(5434), kGreen);
+            host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
         } else {
-            FailureLine(5435);
-            link_.AddLog(Text(5559));
+            FailureLine(kTextDataRemovalFailed);
+            link_.AddLog(Text(kTextLogDataRemoveNoResponse));
         }
     }
     host_.SetBusyCursor(false);
@@ -193,18 +192,18 @@ void DownloadController::ClearLoggerData()
 void DownloadController::PowerOff()
 {
     LockDownloadButtons();
-    if (!AskYesNo(5347, 5348)) {
+    if (!AskYesNo(kTextAskPowerOff, kTextPowerOffTitle)) {
         UnlockDownloadButtons();
         return;
     }
     if (!link_.Connected()) {
-        host_.AddStatusLine(Text(5409), kRed);
+        host_.AddStatusLine(Text(kTextPowerOffNoResponse), kRed);
         UnlockDownloadButtons();
         ClockCheck();
         return;
     }
     host_.SetEnabled(Control::ExitButton, false);
-    host_.AddStatusLine(Text(5406), kGreen);
+    host_.AddStatusLine(Text(kTextPowerOffStart), kGreen);
     PowerOffAndRestart();
     // The download commands stay disabled until the next connection.
     host_.SetEnabled(Control::SetPageButton, tags_[static_cast<size_t>(Control::SetPageButton)]);
@@ -227,13 +226,13 @@ bool DownloadController::DownloadInstrumentInfo()
     host_.SetBusyCursor(true);
     bool result = true;
     if (!link_.Connected()) {
-        host_.AddStatusLine(Text(5417), kRed);
-        link_.AddLog(Text(5522, {vb::NowText()}));
+        host_.AddStatusLine(Text(kTextInfoNoResponse), kRed);
+        link_.AddLog(Text(kTextLogInfoNoResponse, {vb::NowText()}));
         host_.SetBusyCursor(false);
         return false;
     }
-    host_.AddStatusLine(Text(5414), kGreen);
-    link_.AddLog(Text(5517, {vb::NowText()}));
+    host_.AddStatusLine(Text(kTextInfoDownload), kGreen);
+    link_.AddLog(Text(kTextLogInfoStarted, {vb::NowText()}));
     const qint64 started = OleDateToSeconds(OleNow());
     clsInstrument& instrument = instrument_();
     if (link_.GetInstrument(instrument)) {
@@ -242,19 +241,21 @@ bool DownloadController::DownloadInstrumentInfo()
         link_.GetLatestBumpHistory(instrument);
         if (link_.GetLatestHistory(instrument))
             instrument.HistoryUpdate();
-        host_.AddStatusLine(Text(5415), kGreen);
-        link_.AddLog(Text(5519, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+        host_.AddStatusLine(Text(kTextInfoComplete), kGreen);
+        link_.AddLog(
+            Text(kTextLogInfoFinished, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     } else {
         if (link_.Cancel()) {
             link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
-            host_.AddStatusLine(Text(5462), kRed);
-            link_.AddLog(Text(5589, {vb::NowText()}));
+            host_.AddStatusLine(Text(kTextCommunicationCanceled), kRed);
+            link_.AddLog(Text(kTextLogCanceled, {vb::NowText()}));
         } else {
-            FailureLine(5416);
-            link_.AddLog(Text(5520));
+            FailureLine(kTextInfoFailed);
+            link_.AddLog(Text(kTextLogInfoFailLine));
             if (instrument.FailLine() == QLatin1String("HC,R"))
-                host_.AddStatusLine(Text(5590), kRed);
-            link_.AddLog(Text(5521, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+                host_.AddStatusLine(Text(kTextBadInstrumentDate), kRed);
+            link_.AddLog(
+                Text(kTextLogInfoFailed, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
         }
         result = false;
     }
@@ -277,19 +278,19 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     host_.SetBusyCursor(true);
     bool ok = true;
     if (!link_.Connected()) {
-        host_.AddStatusLine(Text(5422), kRed);
-        link_.AddLog(Text(5528, {vb::NowText()}));
+        host_.AddStatusLine(Text(kTextLogDataNoResponse), kRed);
+        link_.AddLog(Text(kTextLogLogDataNoResponse, {vb::NowText()}));
         host_.SetBusyCursor(false);
         return false;
     }
-    host_.AddStatusLine(Text(5465), kGreen);
-    link_.AddLog(Text(5523, {vb::NowText()}));
+    host_.AddStatusLine(Text(kTextLogDataDownload), kGreen);
+    link_.AddLog(Text(kTextLogIntervalStarted, {vb::NowText()}));
     // The transfer's mode lasts as long as its window; the stores run in the mode of the
     // command that called.
     OperationGate::ModeScope transfer(gate_, OperationMode::MemoryTransfer);
     if (!progress_.Loaded())
         progress_.Load(gate_.Mode());
-    progress_.Show(Text(6056));
+    progress_.Show(Text(kTextDownloadCaption));
     clsInstrument& instrument = instrument_();
     // The link repeats a transfer cut off by a block time-out once ("One more time !" reaches
     // the progress window as its DumpMessage).
@@ -298,7 +299,7 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     if (ok || outcome == DumpOutcome::Cancelled)
         link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
     else
-        host_.AddStatusLine(Text(5466), kRed);
+        host_.AddStatusLine(Text(kTextLogDataFailed), kRed);
     progress_.Unload();
     transfer.End();
     StoreReport stored;

@@ -86,6 +86,8 @@ private:
     void DownloadLoggerData();
     void ClearLoggerData();
     void PowerOff();
+    // A yes/no question (text and title by number); true for Yes.
+    static bool AskYesNo(int text, int title);
     void FailureLine(int failureText);
     void EnableConnectionCommands();
 

@@ -7,6 +7,7 @@
 #include "instrument/clsInstrument.h"
 #include "instrument/modGasCommonInstrument.h"
 #include "mainwindow/operations/CalDue.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/grid/GridModel.h"
 
 namespace operations {
@@ -15,8 +16,6 @@ namespace {
 
 const QColor kDueNow(255, 0, 0);
 const QColor kDueSoon(255, 128, 0);
-
-QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
 
 void Shape(grid::GridModel& grid, int cols)
 {
@@ -42,7 +41,7 @@ void Headers(grid::GridModel& grid, std::initializer_list<int> numbers)
 {
     int c = 0;
     for (int n : numbers)
-        grid.SetTextMatrix(1, c++, T(n));
+        grid.SetTextMatrix(1, c++, Text(n));
 }
 
 QString DefaultTitle(int g)
@@ -58,11 +57,11 @@ void DueCell(grid::GridModel& grid, int row, int col, OleDate date, int16_t days
     int16_t remaining = 0;
     switch (GetCalDueStatus(static_cast<int16_t>(row - 2), date, days, remaining)) {
     case 2:
-        grid.SetTextMatrix(row, col, T(5637));
+        grid.SetTextMatrix(row, col, Text(kTextDueNow));
         grid.SetCellBackColor(row, col, kDueNow);
         break;
     case 1:
-        grid.SetTextMatrix(row, col, T(5638, {QString::number(remaining)}));
+        grid.SetTextMatrix(row, col, Text(kTextDueRemaining, {QString::number(remaining)}));
         grid.SetCellBackColor(row, col, kDueSoon);
         break;
     default:
@@ -96,7 +95,9 @@ InstrumentInfoTexts ShowInstrumentInfo(const clsInstrument& i, InstrumentLayout 
     InstrumentInfoTexts texts;
     const bool none = layout == InstrumentLayout::NoInstrument;
     const bool stored = layout == InstrumentLayout::Stored;
-    texts.frameCaption = T(none ? 5057 : stored ? 5058 : 5059);
+    texts.frameCaption = Text(none     ? kTextInstrumentsNotConnected
+                              : stored ? kTextInstrumentsSampleData
+                                       : kTextInstrumentsConnected);
     if (!none) {
         texts.serialNo = i.SerialNo();
         texts.stationId = i.StationID();
@@ -109,11 +110,12 @@ InstrumentInfoTexts ShowInstrumentInfo(const clsInstrument& i, InstrumentLayout 
 
     // Calibration grid.
     Shape(cal, stored ? 5 : 6);
-    TitleRow(cal, T(5626));
+    TitleRow(cal, Text(kTextCalibrationHistory));
     if (stored)
-        Headers(cal, {5631, 5632, 5633, 5634, 5635});
+        Headers(cal, {kTextHeadGas, kTextHeadCalibDate, kTextHeadBefore, kTextHeadAfter, kTextHeadAutoCal});
     else
-        Headers(cal, {5631, 5632, 5633, 5634, 5635, 5636});
+        Headers(cal,
+                {kTextHeadGas, kTextHeadCalibDate, kTextHeadBefore, kTextHeadAfter, kTextHeadAutoCal, kTextHeadCalDue});
     for (int g = 0; g < 2; ++g) {
         const int row = g + 2;
         cal.SetTextMatrix(row, 0, title(g));
@@ -152,8 +154,8 @@ InstrumentInfoTexts ShowInstrumentInfo(const clsInstrument& i, InstrumentLayout 
 
     // Bump-test grid.
     Shape(bump, 5);
-    TitleRow(bump, T(5684));
-    Headers(bump, {5631, 5685, 5682, 5681, 5686});
+    TitleRow(bump, Text(kTextLastBumpTestTitle));
+    Headers(bump, {kTextHeadGas, kTextHeadBumpDate, kTextHeadTestResult, kTextHeadConcentration, kTextHeadBumpDue});
     for (int g = 0; g < 2; ++g) {
         const int row = g + 2;
         bump.SetTextMatrix(row, 0, title(g));
@@ -181,9 +183,10 @@ InstrumentInfoTexts ShowInstrumentInfo(const clsInstrument& i, InstrumentLayout 
 
     // Alarm points.
     Shape(sensor, 6);
-    TitleRow(sensor, T(5672));
-    Headers(sensor, {5640, 5642, 5643, 5658, 5644});
-    sensor.SetTextMatrix(1, 5, none ? T(5645, {QString()}) : T(i.AM() == 0 ? 5653 : 20012));
+    TitleRow(sensor, Text(kTextWarningAlarmPoint));
+    Headers(sensor, {kTextSensorGas, kTextSensorWarning, kTextSensorAlarm, kTextAlarmH, kTextSensorStel});
+    sensor.SetTextMatrix(1, 5,
+                         none ? Text(kTextSensorTwaOf, {QString()}) : Text(i.AM() == 0 ? kTextTwa : kTextAlarm1H));
     for (int g = 0; g < 2; ++g) {
         const int row = g + 2;
         sensor.SetTextMatrix(row, 0, title(g));

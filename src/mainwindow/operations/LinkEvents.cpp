@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 namespace operations {
@@ -12,7 +13,7 @@ void DownloadController::OnConnect()
 {
     if (!link_.Connected())
         return;
-    host_.AddStatusLine(modMain::LoadMessage(5432), kBlue);
+    host_.AddStatusLine(modMain::LoadMessage(kTextConnected), kBlue);
     host_.SetLamp(0, LampColor::Green);
     host_.SetLamp(1, LampColor::Green);
     if (modMain::CurrentSettings.AutoLoad) {
@@ -63,7 +64,7 @@ void DownloadController::Densty(float v1, float v2)
 
 void DownloadController::ConnectRetry(int retryCount)
 {
-    host_.AddStatusLine(modMain::LoadMessage(5412, {QString::number(retryCount)}), kGreen);
+    host_.AddStatusLine(modMain::LoadMessage(kTextConnectSequence, {QString::number(retryCount)}), kGreen);
 }
 
 void DownloadController::RelayedMessage(const QString& text) { host_.AddStatusLine(text, kRelayed); }
@@ -89,11 +90,11 @@ void DownloadController::IrDAError(int errorNumber)
 {
     if (errorNumber != 10060 && errorNumber != 10048)
         return;
-    host_.AddStatusLine(modMain::LoadMessage(5371), kRed);
+    host_.AddStatusLine(modMain::LoadMessage(kTextPortError), kRed);
     host_.SetLamp(0, LampColor::Red);
     host_.SetLamp(1, LampColor::Grey);
-    ui::Current().MessageBox(nullptr, modMain::LoadMessage(5371), modMain::LoadMessage(5372), ui::Icon::None,
-                             ui::Buttons::Ok);
+    ui::Current().MessageBox(nullptr, modMain::LoadMessage(kTextPortError), modMain::LoadMessage(kTextPortErrorTitle),
+                             ui::Icon::None, ui::Buttons::Ok);
 }
 
 }  // namespace operations

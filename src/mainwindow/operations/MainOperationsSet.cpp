@@ -9,6 +9,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
 #include "mainwindow/operations/OptionChecks.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/Ui.h"
 
@@ -150,7 +151,7 @@ void MainOperations::ShowOptionPage()
             b10(p->txtOption[2]), b11(p->cmbIntermittence);
         p->chkOverWrite->setChecked(i.LogOverWrite() == 1);
         p->cmbDateFormat->clear();
-        for (int n : {8073, 8074, 8075})
+        for (int n : {kTextDateFormatDmy, kTextDateFormatMdy, kTextDateFormatYmd})
             p->cmbDateFormat->addItem(modMain::LoadMessage(n));
         p->cmbDateFormat->setCurrentIndex(i.DateDispType() >= 0 && i.DateDispType() <= 2 ? i.DateDispType() : 0);
         auto fillList = [](QComboBox* box, const std::function<QString(int)>& entry, const QString& id) {

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/grid/GridModel.h"
 
 #include <stdexcept>
@@ -133,11 +134,12 @@ void FillOptionGrid(grid::GridModel& grid, const clsInstrument& i, bool dataStat
     ShapeGrid(grid);
     const QColor header = grid::GridModel::FixedBackColor();
     grid.SetTextMatrix(0, 0, QString());
-    const QString title = modMain::LoadMessage(dataState ? 5647 : 5672);
+    const QString title = modMain::LoadMessage(dataState ? kTextOptionSensor : kTextWarningAlarmPoint);
     for (int c = 1; c <= (dataState ? 6 : 5); ++c)
         grid.SetTextMatrix(0, c, title);
-    const int twaHeader = dataState && i.AM() != 0 ? 20012 : 5653;
-    const int headers[kOptionCols] = {5648, 5650, 5651, 5658, 5652, twaHeader, 5654};
+    const int twaHeader = dataState && i.AM() != 0 ? kTextAlarm1H : kTextTwa;
+    const int headers[kOptionCols] = {kTextOptionGas, kTextOptionWarning, kTextOptionAlarm, kTextAlarmH,
+                                      kTextOptionStel, twaHeader, kTextOptionAutoCal};
     for (int c = 0; c < kOptionCols; ++c)
         grid.SetTextMatrix(1, c, modMain::LoadMessage(headers[c]));
     for (int g = 0; g < 2; ++g) {
@@ -246,11 +248,11 @@ void CheckOptionRanges(grid::GridModel& grid, const clsInstrument& i)
 int UploadRefusal(const clsInstrument& i)
 {
     if (!CheckAlarmOrder(i, 0) || !CheckAlarmOrder(i, 1))
-        return 5361;
+        return kTextCheckWarningAlarm;
     if (!CheckAutoCalRange(i, 0, i.AutoCalib(0)) || !CheckAutoCalRange(i, 1, i.AutoCalib(1)))
-        return 5380;
+        return kTextImproperAutoCal;
     if (!i.GasEnabled(0) && !i.GasEnabled(1))
-        return 5365;
+        return kTextNoAvailableSensor;
     return 0;
 }
 

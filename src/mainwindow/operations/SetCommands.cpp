@@ -4,17 +4,12 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>
 
 namespace operations {
-
-namespace {
-
-QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
-
-}  // namespace
 
 void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWindow& progress, OperationGate& gate,
                           const QString& path)
@@ -22,16 +17,16 @@ void DownloadFramDumpList(OperationsLink& link, OperationsHost& host, ProgressWi
     host.SetBusyCursor(true);
     OperationGate::ModeScope mode(gate, OperationMode::MemoryTransfer);
     progress.Load(gate.Mode());
-    progress.Show(T(6019));
-    progress.SetLabel(T(5445));
-    host.AddStatusLine(T(5463), kAutoStart);
+    progress.Show(Text(kTextFramDumpList));
+    progress.SetLabel(Text(kTextDataDownloadNow));
+    host.AddStatusLine(Text(kTextDumpListStart), kAutoStart);
     const qint64 started = OleDateToSeconds(OleNow());
-    link.AddLog(T(5569, {vb::NowText()}));
+    link.AddLog(Text(kTextLogDumpListStarted, {vb::NowText()}));
     link.GetRomDump2(path);
-    link.AddLog(T(5570, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+    link.AddLog(Text(kTextLogDumpListFinished, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     progress.Unload();
     mode.End();
-    host.AddStatusLine(T(5464), kAutoStart);
+    host.AddStatusLine(Text(kTextDumpListFinished), kAutoStart);
     host.SetBusyCursor(false);
 }
 
@@ -44,18 +39,19 @@ SetCommands::SetCommands(OperationsLink& link, OperationsHost& host, ProgressWin
 bool SetCommands::Transfer(const std::function<bool()>& send)
 {
     progress_.Load(gate_.Mode());
-    progress_.Show(T(6057));
-    progress_.SetLabel(T(6001));
-    link_.AddLog(T(5535, {vb::NowText()}));
-    host_.AddStatusLine(T(5428), kGreen);
+    progress_.Show(Text(kTextUploadCaption));
+    progress_.SetLabel(Text(kTextNowUploading));
+    link_.AddLog(Text(kTextLogUploadStarted, {vb::NowText()}));
+    host_.AddStatusLine(Text(kTextUploadStart), kGreen);
     const bool ok = send();
     if (ok)
-        host_.AddStatusLine(T(5429), kGreen);
+        host_.AddStatusLine(Text(kTextUploadComplete), kGreen);
     else
-        host_.AddStatusLine(T(5430), kRed);
+        host_.AddStatusLine(Text(kTextUploadFail), kRed);
     progress_.Unload();
     if (ok)
-        ui::Current().MessageBox(nullptr, T(5311), T(5312), ui::Icon::Information, ui::Buttons::Ok);
+        ui::Current().MessageBox(nullptr, Text(kTextUploadCompleteBox), Text(kTextUploadTitle), ui::Icon::Information,
+                                 ui::Buttons::Ok);
     return ok;
 }
 
@@ -66,11 +62,14 @@ bool SetCommands::Update()
         return false;
     clsInstrument& instrument = instrument_();
     if (const int refusal = UploadRefusal(instrument)) {
-        const int title = refusal == 5361 ? 5362 : refusal == 5380 ? 5381 : 5366;
-        ui::Current().MessageBox(nullptr, T(refusal), T(title), ui::Icon::Critical, ui::Buttons::Ok);
+        const int title = refusal == kTextCheckWarningAlarm ? kTextWarningAlarmTitle
+                          : refusal == kTextImproperAutoCal ? kTextAutoCalTitle
+                                                            : kTextNoSensorTitle;
+        ui::Current().MessageBox(nullptr, Text(refusal), Text(title), ui::Icon::Critical, ui::Buttons::Ok);
         return false;
     }
-    if (ui::Current().MessageBox(nullptr, T(5309), T(5310), ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+    if (ui::Current().MessageBox(nullptr, Text(kTextAskUpdate), Text(kTextUpdateTitle), ui::Icon::Question,
+                                 ui::Buttons::YesNo) != ui::Answer::Yes)
         return false;
     const bool exitEnabled = host_.Enabled(Control::ExitButton);
     host_.SetEnabled(Control::ExitButton, false);
@@ -84,7 +83,8 @@ bool SetCommands::DateTimeSet()
     OperationGate::Scope scope(gate_);
     if (!scope.Taken())
         return false;
-    if (ui::Current().MessageBox(nullptr, T(5309), T(5310), ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+    if (ui::Current().MessageBox(nullptr, Text(kTextAskUpdate), Text(kTextUpdateTitle), ui::Icon::Question,
+                                 ui::Buttons::YesNo) != ui::Answer::Yes)
         return false;
     clsInstrument& instrument = instrument_();
     const bool exitEnabled = host_.Enabled(Control::ExitButton);
@@ -104,7 +104,8 @@ bool SetCommands::DateTimeSet()
 bool SetCommands::FramDump(const QString& appFolder)
 {
     if (link_.RunDensty() || gate_.Mode() == OperationMode::SpanCalibration) {
-        ui::Current().MessageBox(nullptr, T(5367), T(5368), ui::Icon::Information, ui::Buttons::Ok);
+        ui::Current().MessageBox(nullptr, Text(kTextOtherOperationRunning), Text(kTextNoEepromAccess),
+                                 ui::Icon::Information, ui::Buttons::Ok);
         return false;
     }
     OperationGate::Scope scope(gate_);

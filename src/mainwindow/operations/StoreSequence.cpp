@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
+#include "mainwindow/operations/TextNumbers.h"
 
 #include <QFile>
 
@@ -14,13 +15,21 @@ namespace operations {
 namespace {
 
 const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
-    {5418, 5419, 5420, 5443, 5421, 5523, 5525, true, false, true, true, true},
-    {5423, 5424, 5425, 5444, 5426, 5530, 5531, true, false, true, true, true},
-    {5447, 5448, 5449, 5451, 5450, 5571, 5573, true, false, true, true, false},
-    {5452, 5453, 5454, 5456, 5455, 5577, 5579, true, false, true, true, false},
+    {kTextIntervalDownload, kTextIntervalStoring, kTextIntervalComplete, kTextIntervalNoData, kTextIntervalFailed,
+     kTextLogIntervalStarted, kTextLogIntervalFinished, true, false, true, true, true},
+    {kTextAlarmTrendDownload, kTextAlarmTrendStoring, kTextAlarmTrendComplete, kTextAlarmTrendNoData,
+     kTextAlarmTrendFailed, kTextLogAlarmTrendStarted, kTextLogAlarmTrendFinished, true, false, true, true, true},
+    {kTextAlarmEventsDownload, kTextAlarmEventsStoring, kTextAlarmEventsComplete, kTextAlarmEventsNoData,
+     kTextAlarmEventsFailed, kTextLogAlarmEventsStarted, kTextLogAlarmEventsFinished, true, false, true, true, false},
+    {kTextTroubleEventsDownload, kTextTroubleEventsStoring, kTextTroubleEventsComplete, kTextTroubleEventsNoData,
+     kTextTroubleEventsFailed, kTextLogTroubleEventsStarted, kTextLogTroubleEventsFinished, true, false, true, true,
+     false},
     {0, 0, 0, 0, 0, 0, 0, false, false, false, false, true},
-    {5457, 5458, 5459, 5461, 5460, 5583, 5585, true, true, true, false, false},
-    {5487, 5488, 5489, 5491, 5490, 5593, 5595, true, true, true, false, false},
+    {kTextPowerEventsDownload, kTextPowerEventsStoring, kTextPowerEventsComplete, kTextPowerEventsNoData,
+     kTextPowerEventsFailed, kTextLogPowerEventsStarted, kTextLogPowerEventsFinished, true, true, true, false, false},
+    {kTextSettingEventsDownload, kTextSettingEventsStoring, kTextSettingEventsComplete, kTextSettingEventsNoData,
+     kTextSettingEventsFailed, kTextLogSettingEventsStarted, kTextLogSettingEventsFinished, true, true, true, false,
+     false},
 }};
 
 template <typename Collection>

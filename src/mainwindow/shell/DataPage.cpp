@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DataPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 using modMain::LoadMessage;
@@ -32,12 +33,12 @@ DataPage::DataPage(QWidget* parent) : Page(parent)
 
 void DataPage::LoadCaptions()
 {
-    setTitle(LoadMessage(5101));
-    chkLog[0]->setText(LoadMessage(5102));
-    chkLog[1]->setText(LoadMessage(5104));
-    chkLog[2]->setText(LoadMessage(5103));
-    cmdDetail->setText(LoadMessage(5005));
-    cmdLogInst->setText(LoadMessage(5025));
+    setTitle(LoadMessage(kTextDataPage));
+    chkLog[0]->setText(LoadMessage(kTextDataSerialNo));
+    chkLog[1]->setText(LoadMessage(kTextDataStationId));
+    chkLog[2]->setText(LoadMessage(kTextDataUserId));
+    cmdDetail->setText(LoadMessage(kTextViewData));
+    cmdLogInst->setText(LoadMessage(kTextInstrument));
 }
 
 void DataPage::LayoutPage()
@@ -46,7 +47,8 @@ void DataPage::LayoutPage()
     std::vector<bool> hidden;
     for (int c = 0; c < m.Cols(); ++c)
         hidden.push_back(m.ColHidden(c));
-    const layout::DataLayout r = layout::LayoutData({PW(), PH(), modMain::LoadMessageOrEmpty(101), hidden});
+    const layout::DataLayout r =
+        layout::LayoutData({PW(), PH(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage), hidden});
     twips::Place(tvwLog, r.tvwLog);
     twips::Place(fraLog, r.fraLog);
     twips::Move(fraLogCenter, r.fraLogCenter.Left, r.fraLogCenter.Top);

@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DataViewPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 #include <QFrame>
@@ -81,22 +82,22 @@ void DataViewPage::SetGraph(QWidget* graph)
 
 void DataViewPage::LoadCaptions()
 {
-    setTitle(LoadMessage(5151));
-    optBrowse[0]->setText(LoadMessage(5152));
-    optBrowse[1]->setText(LoadMessage(5153));
+    setTitle(LoadMessage(kTextDataViewPage));
+    optBrowse[0]->setText(LoadMessage(kTextTable));
+    optBrowse[1]->setText(LoadMessage(kTextGraph));
     for (int i = 0; i < 3; ++i)
         chkBrowse[i]->setText(gasNames.value(i));
-    chkBrowse[6]->setText(LoadMessage(5154));
-    chkBrowse[7]->setText(LoadMessage(5155));
-    lblTitle1->setText(LoadMessage(5156));
+    chkBrowse[6]->setText(LoadMessage(kTextEvent));
+    chkBrowse[7]->setText(LoadMessage(kTextCursor));
+    lblTitle1->setText(LoadMessage(kTextZoom));
     lblTitle1->adjustSize();
-    cmdBrowse[0]->setText(LoadMessage(5161));
-    cmdBrowse[1]->setText(LoadMessage(5157));
-    cmdBrowse[2]->setText(LoadMessage(5158));
-    cmdBrowse[3]->setText(LoadMessage(5159));
-    cmdBrowse[4]->setText(LoadMessage(9101));
-    chkEvent->setText(LoadMessage(5160));
-    chkOutline->setText(LoadMessage(5164));
+    cmdBrowse[0]->setText(LoadMessage(kTextPrint));
+    cmdBrowse[1]->setText(LoadMessage(kTextToClipboard));
+    cmdBrowse[2]->setText(LoadMessage(kTextExport));
+    cmdBrowse[3]->setText(LoadMessage(kTextSummary));
+    cmdBrowse[4]->setText(LoadMessage(kTextReturn));
+    chkEvent->setText(LoadMessage(kTextEventOnly));
+    chkOutline->setText(LoadMessage(kTextCondensed));
     // The top row's boxes keep their designed widths unless a caption needs more room.
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
                                static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkOutline)})

@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DownloadPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 using modMain::LoadMessage;
@@ -69,27 +70,27 @@ DownloadPage::DownloadPage(QWidget* parent) : Page(parent)
 
 void DownloadPage::LoadCaptions()
 {
-    setTitle(LoadMessage(5002));
-    fraDown[0]->setTitle(LoadMessage(5021));
-    lblStatus[0]->setText(LoadMessage(5022));
-    lblStatus[1]->setText(LoadMessage(5023));
-    lblTitle0->setText(LoadMessage(5012));
+    setTitle(LoadMessage(kTextPageDownload));
+    fraDown[0]->setTitle(LoadMessage(kTextStatusBox));
+    lblStatus[0]->setText(LoadMessage(kTextSerialPortLamp));
+    lblStatus[1]->setText(LoadMessage(kTextConnectLamp));
+    lblTitle0->setText(LoadMessage(kTextDownloadState));
     lblTitle0->adjustSize();
-    fraDown[3]->setTitle(LoadMessage(5025));
-    lblStatus[2]->setText(LoadMessage(5026));
-    lblStatus[3]->setText(LoadMessage(5027));
-    lblStatus[4]->setText(LoadMessage(5028));
-    lblStatus[11]->setText(LoadMessage(5048));
-    fraDown[1]->setTitle(LoadMessage(5032));
-    chkAutoLoad[0]->setText(LoadMessage(5033));
-    chkAutoLoad[1]->setText(LoadMessage(5034));
-    chkAutoLoad[2]->setText(LoadMessage(5063));
-    fraDown[2]->setTitle(LoadMessage(5035));
-    cmdDown[0]->setText(LoadMessage(5036));
-    cmdDown[1]->setText(LoadMessage(5037));
-    cmdDown[2]->setText(LoadMessage(5038));
-    cmdDown[3]->setText(LoadMessage(5040));
-    cmdDown[4]->setText(LoadMessage(5041));
+    fraDown[3]->setTitle(LoadMessage(kTextInstrument));
+    lblStatus[2]->setText(LoadMessage(kTextDownloadSerialNo));
+    lblStatus[3]->setText(LoadMessage(kTextDownloadStationId));
+    lblStatus[4]->setText(LoadMessage(kTextDownloadUserId));
+    lblStatus[11]->setText(LoadMessage(kTextFileSuffix));
+    fraDown[1]->setTitle(LoadMessage(kTextAutomaticMode));
+    chkAutoLoad[0]->setText(LoadMessage(kTextAutomaticDownload));
+    chkAutoLoad[1]->setText(LoadMessage(kTextAutomaticDataRemoval));
+    chkAutoLoad[2]->setText(LoadMessage(kTextAutomaticTermination));
+    fraDown[2]->setTitle(LoadMessage(kTextDownloadCommands));
+    cmdDown[0]->setText(LoadMessage(kTextCompleteDownload));
+    cmdDown[1]->setText(LoadMessage(kTextInstrumentInformation));
+    cmdDown[2]->setText(LoadMessage(kTextDownloadLoggerData));
+    cmdDown[3]->setText(LoadMessage(kTextClearLoggerData));
+    cmdDown[4]->setText(LoadMessage(kTextPowerOff));
 }
 
 void DownloadPage::LayoutPage()

@@ -1,6 +1,7 @@
 #include "mainwindow/shell/HistoryPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 using modMain::LoadMessage;
@@ -29,19 +30,19 @@ HistoryPage::HistoryPage(QWidget* parent) : Page(parent)
 void HistoryPage::LoadCaptions()
 {
     // The title is kept for the frame although it is not drawn.
-    const QString title = LoadMessage(5254);
+    const QString title = LoadMessage(kTextLastCalibration);
     setTitle(QString());
     setAccessibleName(title);
-    optHistory[0]->setText(LoadMessage(5251));
-    optHistory[1]->setText(LoadMessage(5252));
-    optHistory[2]->setText(LoadMessage(5253));
-    cmdLastCal->setText(LoadMessage(5161));
-    fraMenu41->setTitle(LoadMessage(5254));
-    fraMenu42->setTitle(LoadMessage(5258));
-    optBumpHistory[0]->setText(LoadMessage(5255));
-    optBumpHistory[1]->setText(LoadMessage(5256));
-    optBumpHistory[2]->setText(LoadMessage(5257));
-    cmdLastBump->setText(LoadMessage(5161));
+    optHistory[0]->setText(LoadMessage(kTextNeedCalibration));
+    optHistory[1]->setText(LoadMessage(kTextCalibrationDate));
+    optHistory[2]->setText(LoadMessage(kTextCalibrationRecord));
+    cmdLastCal->setText(LoadMessage(kTextPrint));
+    fraMenu41->setTitle(LoadMessage(kTextLastCalibration));
+    fraMenu42->setTitle(LoadMessage(kTextLastBumpTest));
+    optBumpHistory[0]->setText(LoadMessage(kTextNeedBumpTest));
+    optBumpHistory[1]->setText(LoadMessage(kTextBumpTestDate));
+    optBumpHistory[2]->setText(LoadMessage(kTextBumpTestRecord));
+    cmdLastBump->setText(LoadMessage(kTextPrint));
 }
 
 void HistoryPage::LayoutPage()

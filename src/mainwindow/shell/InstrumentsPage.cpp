@@ -1,6 +1,7 @@
 #include "mainwindow/shell/InstrumentsPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 using modMain::LoadMessage;
@@ -37,19 +38,19 @@ InstrumentsPage::InstrumentsPage(QWidget* parent) : Page(parent)
 
 void InstrumentsPage::LoadCaptions()
 {
-    setTitle(LoadMessage(5051));
-    fraInst->setTitle(LoadMessage(5052));
-    lblInst[0]->setText(LoadMessage(5053));
-    lblInst[1]->setText(LoadMessage(5054));
-    lblInst[2]->setText(LoadMessage(5055));
-    lblInst[6]->setText(LoadMessage(5056));
-    lblInst[8]->setText(LoadMessage(5060));
+    setTitle(LoadMessage(kTextInstrumentsPage));
+    fraInst->setTitle(LoadMessage(kTextInstrumentStatus));
+    lblInst[0]->setText(LoadMessage(kTextInstrumentsSerialNo));
+    lblInst[1]->setText(LoadMessage(kTextInstrumentsStationId));
+    lblInst[2]->setText(LoadMessage(kTextInstrumentsUserId));
+    lblInst[6]->setText(LoadMessage(kTextRomNumber));
+    lblInst[8]->setText(LoadMessage(kTextSum));
 }
 
 void InstrumentsPage::LayoutPage()
 {
-    layout::InstrumentsInput in{PW(), PH(), modMain::LoadMessageOrEmpty(101), vfgInst->Model().Cols(),
-                                vfgInstSensor->Model().Cols()};
+    layout::InstrumentsInput in{PW(), PH(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage),
+                                vfgInst->Model().Cols(), vfgInstSensor->Model().Cols()};
     const layout::InstrumentsLayout r = layout::LayoutInstruments(in);
     twips::Place(fraInst, r.fraInst);
     twips::Move(fraInstCeneter, r.fraInstCeneter.Left, r.fraInstCeneter.Top);

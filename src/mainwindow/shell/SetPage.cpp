@@ -1,6 +1,7 @@
 #include "mainwindow/shell/SetPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
 using modMain::LoadMessage;
@@ -137,38 +138,38 @@ QColor SetPage::ButtonColor(const QPushButton* button)
 
 void SetPage::LoadCaptions()
 {
-    setTitle(LoadMessage(5201));
-    fraOption[0]->setTitle(LoadMessage(5202));
+    setTitle(LoadMessage(kTextSetPage));
+    fraOption[0]->setTitle(LoadMessage(kTextFontAndColor));
     for (int i = 1; i <= 6; ++i)
-        cmdOptionDisp[i]->setText(LoadMessage(5204, {gasNames.value(i - 1)}));
-    cmdOptionDisp[7]->setText(LoadMessage(5226));
-    fraOption[1]->setTitle(LoadMessage(5208));
-    lblOption[0]->setText(LoadMessage(5209));
-    lblOption[1]->setText(LoadMessage(5210));
-    lblOption[2]->setText(LoadMessage(5211));
-    lblOption[3]->setText(LoadMessage(5212));
-    lblOption[4]->setText(LoadMessage(5213));
-    lblOption[7]->setText(LoadMessage(5223));
-    lblOption[8]->setText(LoadMessage(5224));
-    lblOption[9]->setText(LoadMessage(8009));
-    lblOption[10]->setText(LoadMessage(8071));
-    lblOption[12]->setText(LoadMessage(5234));
-    lblOption[13]->setText(LoadMessage(8139));
-    lblOption[14]->setText(LoadMessage(8140));
-    cmdOption[0]->setText(LoadMessage(5214));
-    cmdOption[1]->setText(LoadMessage(5215));
-    cmdOption[2]->setText(LoadMessage(5216));
-    cmdOption[3]->setText(LoadMessage(5221));
-    fraOption[2]->setTitle(LoadMessage(5216));
-    vfgCal->Model().SetFormatString(LoadMessage(5217));
-    cmdCal[0]->setText(LoadMessage(5218));
-    cmdCal[1]->setText(LoadMessage(5219));
-    cmdCal[2]->setText(LoadMessage(5220));
+        cmdOptionDisp[i]->setText(LoadMessage(kTextGraphColor, {gasNames.value(i - 1)}));
+    cmdOptionDisp[7]->setText(LoadMessage(kTextDetailSettings));
+    fraOption[1]->setTitle(LoadMessage(kTextSetInstrumentStatus));
+    lblOption[0]->setText(LoadMessage(kTextSetSerialNo));
+    lblOption[1]->setText(LoadMessage(kTextSetStationId));
+    lblOption[2]->setText(LoadMessage(kTextSetUserId));
+    lblOption[3]->setText(LoadMessage(kTextPcDateTime));
+    lblOption[4]->setText(LoadMessage(kTextInstrumentDateTime));
+    lblOption[7]->setText(LoadMessage(kTextIntervalTrendTime));
+    lblOption[8]->setText(LoadMessage(kTextIntermittenceTime));
+    lblOption[9]->setText(LoadMessage(kTextLoggerOverWrite));
+    lblOption[10]->setText(LoadMessage(kTextSetDateFormat));
+    lblOption[12]->setText(LoadMessage(kTextBleProgramNo));
+    lblOption[13]->setText(LoadMessage(kTextAutoStartAfterBump));
+    lblOption[14]->setText(LoadMessage(kTextAutoStartAfterCalibration));
+    cmdOption[0]->setText(LoadMessage(kTextUpdate));
+    cmdOption[1]->setText(LoadMessage(kTextDateTimeSet));
+    cmdOption[2]->setText(LoadMessage(kTextCalibration));
+    cmdOption[3]->setText(LoadMessage(kTextDefaultSet));
+    fraOption[2]->setTitle(LoadMessage(kTextCalibration));
+    vfgCal->Model().SetFormatString(LoadMessage(kTextCalGridHeadings));
+    cmdCal[0]->setText(LoadMessage(kTextZero));
+    cmdCal[1]->setText(LoadMessage(kTextSpan));
+    cmdCal[2]->setText(LoadMessage(kTextExitCalibration));
 }
 
 void SetPage::LayoutPage()
 {
-    layout::SetInput in{PW(), PH(), StatusState(), modMain::LoadMessageOrEmpty(101),
+    layout::SetInput in{PW(), PH(), StatusState(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage),
                         vfgOption->Model().Cols()};
     in.Center0Width = twips::Width(fraOptionCenter0);
     in.Center0Height = twips::Height(fraOptionCenter0);

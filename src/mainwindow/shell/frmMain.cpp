@@ -7,6 +7,7 @@
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/ui/Ui.h"
 
@@ -212,7 +213,7 @@ void frmMain::Form_Activate()
             page->setVisible(false);
         }
         download_->setVisible(true);
-        uclZM43->AddLog(modMain::LoadMessageOrEmpty(5541, {vb::NowText()}));
+        uclZM43->AddLog(modMain::LoadMessageOrEmpty(kTextLogPortStandby, {vb::NowText()}));
         firstActivation_ = false;
         Form_Resize();
         emit PageShown(0);

@@ -1,16 +1,17 @@
 // Start-up and shutdown of the main window.
 #include "mainwindow/shell/frmMain.h"
 
+#include "core/CommandLine.h"
 #include "core/Database.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
 #include "core/modMain.h"
+#include "instrument/DefaultInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
-#include "core/CommandLine.h"
-#include "core/Settings.h"
-#include "core/SettingsFile.h"
-#include "instrument/DefaultInstrument.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/serial/PortNames.h"
 #include "platform/ui/Ui.h"
@@ -79,11 +80,14 @@ void frmMain::ApplyDisplayFont(const QFont& font)
 
 void frmMain::LoadMainCaptions()
 {
-    const QString part = modMain::LoadMessageOrEmpty(101) == QLatin1String("JP") ? QStringLiteral("07114")
-                                                                                  : QStringLiteral("07115");
+    const QString part = modMain::LoadMessageOrEmpty(modMain::kTextLanguage) == QLatin1String("JP")
+                             ? QStringLiteral("07114")
+                             : QStringLiteral("07115");
     try {
-        setWindowTitle(modMain::LoadMessage(5001) + QStringLiteral(" [P.No.") + part + QStringLiteral("]"));
-        const int buttons[6] = {5002, 5003, 5004, 5009, 5006, 5007};
+        setWindowTitle(modMain::LoadMessage(modMain::kTextProgramTitle) + QStringLiteral(" [P.No.") + part +
+                       QStringLiteral("]"));
+        const int buttons[6] = {kTextPageDownload, kTextPageInstruments, kTextPageData,
+                                kTextPageLastCalibration, kTextPageSet, kTextExit};
         for (int i = 0; i < 6; ++i)
             SetButtonCaption(i, modMain::LoadMessage(buttons[i]));
         QStringList gasNames;
@@ -115,7 +119,7 @@ bool frmMain::OpenCommPort()
         uclZM43->SetSettings(s.CommSettings);
         uclZM43->SetPortOpen(true);
         if (!uclZM43->PortOpen()) {
-            AddStatusLine(modMain::LoadMessageOrEmpty(5371), QColor(255, 0, 0));
+            AddStatusLine(modMain::LoadMessageOrEmpty(kTextPortError), QColor(255, 0, 0));
             // The port lamp shows the failure, as it does for a failing infrared port.
             download_->shpStatus[0]->SetColors(kLampRed);
             download_->shpStatus[1]->SetColors(kLampGrey);
@@ -152,8 +156,8 @@ bool frmMain::Form_Load()
     const modMain::DatabaseOpening opening =
         modMain::OpenDatabaseAndLock(s.DataLocation.isEmpty() ? appFolder_ : s.DataLocation);
     if (opening.outcome == modMain::DatabaseOpening::Outcome::HeldByOther) {
-        ui::Current().MessageBox(this, opening.message, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical,
-                                 ui::Buttons::Ok);
+        ui::Current().MessageBox(this, opening.message, modMain::LoadMessageOrEmpty(modMain::kTextProgramTitle),
+                                 ui::Icon::Critical, ui::Buttons::Ok);
         unloaded_ = true;  // nothing of this run may be written back
         return false;
     }
@@ -226,7 +230,8 @@ void frmMain::SaveDisplaySettings()
     modMain::StoreInstrumentInSettings(modMain::DefaultInstrument(), s);
     const QString error = modMain::SaveSettingsFile(appFolder_);
     if (!error.isEmpty())
-        ui::Current().MessageBox(this, error, modMain::LoadMessageOrEmpty(5001), ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(this, error, modMain::LoadMessageOrEmpty(modMain::kTextProgramTitle),
+                                 ui::Icon::Critical, ui::Buttons::Ok);
 }
 void frmMain::RestartWindow()
 {
@@ -278,9 +283,9 @@ void frmMain::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        const ui::Answer answer = ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(5373),
-                                                           QStringLiteral("ZL-4"), ui::Icon::Question,
-                                                           ui::Buttons::YesNo);
+        const ui::Answer answer =
+            ui::Current().MessageBox(this, modMain::LoadMessageOrEmpty(kTextAskEnd), QStringLiteral("ZL-4"),
+                                     ui::Icon::Question, ui::Buttons::YesNo);
         if (answer != ui::Answer::Yes) {
             event->ignore();
             return;

@@ -1,0 +1,33 @@
+// The string-table texts of the instrument folder (the detail settings dialog), by name. Texts
+// core names already (core/TextNumbers.h) are used from there.
+#pragma once
+
+#include "core/TextNumbers.h"
+
+inline constexpr int kTextDialogOk = 7010;  // "OK"
+inline constexpr int kTextDialogCancel = 7011;  // "Cancel"
+inline constexpr int kTextAlarmPattern = 8004;  // "Alarm pattern"
+inline constexpr int kTextAlarmReset = 8005;  // "Reset"
+inline constexpr int kTextAlarmLatch = 8006;  // "Latch"
+inline constexpr int kTextCalTimeLimit = 8007;  // "Calibration Time Limit(0-365days)"
+inline constexpr int kTextLoggerOverWrite = 8009;  // "Logger Over Write"
+inline constexpr int kTextCalLimitDisplay = 8010;  // "Cal.Limit Display"
+inline constexpr int kTextCalLimitCheck = 8011;  // "Cal.Limit Check"
+inline constexpr int kTextConfirmToUse = 8012;  // "Confirm to use"
+inline constexpr int kTextCannotUse = 8013;  // "Can't use"
+inline constexpr int kTextNoCheck = 8014;  // "None"
+inline constexpr int kTextAutoZero = 8019;  // "Auto Zero Adjustment"
+inline constexpr int kTextZeroOnDemand = 8020;  // "Zero Adjustment on demand"
+inline constexpr int kTextBacklightTime = 8023;  // "LCD Backlight Time(0-60sec)"
+inline constexpr int kTextDetailSettingsTitle = 8025;  // "ZL-4 Detail Settings"
+inline constexpr int kTextAutoBacklight = 8027;  // "Auto BackLight"
+inline constexpr int kTextBumpTestTime = 8029;  // "Bump Test Time(sec)"
+inline constexpr int kTextBumpTestThreshold = 8030;  // "Bump Test Threshold(%)"
+inline constexpr int kTextCalAfterFailedBump = 8031;  // "Calibration after Bump Test Failed"
+inline constexpr int kTextCalTimeAfterFailedBump = 8032;  // "Calibration Time(sec) after Bump Test Failed"
+inline constexpr int kTextAlarmFunction = 8037;  // "Alarm Function"
+inline constexpr int kTextStationList = 8038;  // "Station List"
+inline constexpr int kTextExportCsv = 8039;  // "Export      csv file"
+inline constexpr int kTextImportCsv = 8040;  // "Import      csv file"
+inline constexpr int kTextUserList = 8045;  // "User List"
+inline constexpr int kTextImproperData = 8056;  // "Improper data found  ( ~1 )"
