@@ -209,7 +209,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     const float W = in.W;
     const float H = in.H;
 
-    // 1. visibility by mode
+    // What the view mode shows: the table, the graph with its series boxes, the infrared frame.
     r.BrowseVisible = in.Table;
     r.GraphVisible = in.Graph;
     r.IrVisible = in.IrVisible;
@@ -232,13 +232,13 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.ZoomVisible = in.Graph;
     r.EventVisible = in.Table;
 
-    // 2. top row
+    // The top row: the view buttons and the event and outline boxes.
     r.optBrowse0 = {120, 240, in.OptWidth0, in.OptHeight};
     r.optBrowse1 = {r.optBrowse0.Right() + 120, 240, in.OptWidth1, in.OptHeight};
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.BoxHeight};
     r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
 
-    // 3. grids and graph
+    // The summary grid above the row grid or the graph.
     const float T = r.optBrowse0.Bottom() + 120;
     r.vlnGraph = {0, 0, 0, in.GraphHeight};
     if (in.SummaryVisible) {
@@ -256,15 +256,15 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         r.GraphMoved = true;
     }
 
-    // 4. series row. The width is held as a 16-bit number in the original; here it is
-    // clamped to that range so that a very wide window cannot wrap it round.
+    // The row of series boxes under the graph. Their width is a 16-bit twips value: clamped to
+    // that range so that a very wide window cannot wrap it round.
     const float S = W / float(n);
     const int w = std::clamp(RoundTwips(S), -32768, 32767);
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)
         r.chkBrowse[i] = {float(i + 1) * S, seriesTop, float(w), in.BoxHeight};
 
-    // 5. second row
+    // The second row: zoom, the cursor and event boxes, the infrared frame.
     const float R = r.chkBrowse[0].Bottom();
     r.lblTitle1 = {120, R, in.ZoomLabelWidth, 0};
     r.cmbBrowse = {r.lblTitle1.Right() + 240, R, in.ComboWidth, 0};
@@ -272,7 +272,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.chkBrowse[6] = {W / 7 * 3, R, 0, in.BoxHeight};
     r.chkBrowse[7] = {W / 7 * 4, R, 0, in.BoxHeight};
 
-    // 6. command buttons, right to left
+    // The command buttons, right to left.
     const float bw = 0.12F * r.vfgBrowse.Width;
     r.cmdBrowse[4] = {r.vfgBrowse.Right() - bw, 240, bw, r.chkEvent.Height};
     r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, r.cmdBrowse[4].Width,
@@ -280,7 +280,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, r.cmdBrowse[3].Width, r.cmdBrowse[3].Height};
     r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, r.cmdBrowse[2].Width, r.cmdBrowse[2].Height};
 
-    // 7. row grid columns
+    // The row grid's column widths.
     std::vector<int> browse = in.BrowseColWidths;
     browse.resize(std::max<size_t>(browse.size(), 2), 0);
     const std::vector<double> factors = BrowseFactors(in.BrowseCols, in.BrowseCol2Hidden);
@@ -292,7 +292,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
             browse[c] = width;
     }
 
-    // 8. summary columns
+    // The summary grid's column widths follow the row grid's first two columns.
     if (in.SummaryVisible && in.SummaryCols >= 1) {
         const int col0 = browse[0] + browse[1];
         r.SummaryWidths.emplace_back(0, col0);

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QScreen>
 #include <QTextCursor>
@@ -134,25 +133,26 @@ bool frmMain::OpenCommPort()
 bool frmMain::Form_Load()
 {
     modMain::Settings& s = modMain::CurrentSettings;
-    // 1, 2
+    // The application folder is the current folder; the communication log is written there.
     appFolder_ = QDir::currentPath();
     firstActivation_ = true;
     uclZM43->SetLogFolder(appFolder_);
-    // 3: load-time values
+    // Values the settings file does not hold: no factory auto-calibration concentrations yet,
+    // the built-in gas table.
     s.FactAutoCal = {-101, -101, -101};
     s.GasTable = modMain::BuiltInGasTable();
-    // 4, 5
+    // The window's defaults, then the trend search window and the link's retries and time-out.
     InitMainDefaults();
     s.TrendSearchBefore = -30;
     s.TrendSearchAfter = 45;
     s.Retry = 3;
     s.Timeout = 3;
-    // 6: the settings file; it fills the default instrument and sets the window's size,
-    // state and grouping boxes
+    // The settings file; it fills the default instrument and sets the window's size, state and
+    // grouping boxes.
     modMain::LoadSettingsFile(appFolder_);
     modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
     shellsettings::ApplyWindowSettings(s, *this);
-    // 7: database and lock
+    // The database and its lock: another copy holding it ends this one.
     const modMain::DatabaseOpening opening =
         modMain::OpenDatabaseAndLock(s.DataLocation.isEmpty() ? appFolder_ : s.DataLocation);
     if (opening.outcome == modMain::DatabaseOpening::Outcome::HeldByOther) {
@@ -163,7 +163,7 @@ bool frmMain::Form_Load()
     }
     for (const QString& problem : opening.problems)
         AddStatusLine(problem, QColor(255, 0, 0));
-    // 8: automatic-mode boxes
+    // The automatic-mode boxes as the settings left them (setting them raises no click).
     download_->chkAutoLoad[0]->setChecked(s.AutoLoad);
     download_->chkAutoLoad[1]->setChecked(s.AutoRemoveData);
     download_->chkAutoLoad[2]->setChecked(s.AutoTerminate);
@@ -171,21 +171,20 @@ bool frmMain::Form_Load()
         download_->chkAutoLoad[1]->setEnabled(false);
         download_->chkAutoLoad[2]->setEnabled(false);
     }
-    // 9, 10: font and colour buttons
+    // The Set page's font and graph-colour buttons show the chosen font and colours.
     const QFont font = shellsettings::ToQFont(s.DisplayFont);
     set_->cmdOptionDisp[0]->setText(shellsettings::FontCaption(font));
     for (int i = 0; i < 3; ++i)
         SetPage::SetButtonColor(set_->cmdOptionDisp[i + 1], shellsettings::ToQColor(s.GraphColors[i]));
-    // 11, 12: display font, bold page titles
+    // The display font on every control (the page titles stay bold), then the captions.
     ApplyDisplayFont(font);
-    // 13
     LoadMainCaptions();
-    // 14, 15: the port
+    // The port, with the link's retries and time-out.
     uclZM43->SetSerialComm(false);
     OpenCommPort();
     uclZM43->SetRetry(s.Retry);
     uclZM43->SetTimeout(s.Timeout);
-    // 16, 17: first-run size, centring
+    // On the first run the window takes its size from the screen; it opens centred.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         if (s.ExecuteCount == 1) {
@@ -195,17 +194,17 @@ bool frmMain::Form_Load()
         }
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
-    // 18 - 20
-    set_->lblOption[5]->setProperty("Tag", QDateTime::currentDateTime());
+    // The Set page opens on its settings, not on the calibration frame.
     set_->SetStatusState(true);
-    // 21, 22: the communication logs; this run's log starts empty. The wait for the old log
-    // to vanish is bounded: a log that cannot be deleted is reported and appended to.
+    // The communication logs: the old ones are rotated when kept, and this run's log starts
+    // empty. The wait for the old log to vanish is bounded: a log that cannot be deleted is
+    // reported and appended to.
     if (s.SerialLogFile)
         RotateSerialLogs();
     const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
     if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
         AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
-    // 23, 24
+    // The file-name suffix box and where the memory image is kept.
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
     memoryImagePath_ = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
     loaded_ = true;
