@@ -42,57 +42,57 @@ bool clsToken::CharList::Matches(QChar c) const
     return false;
 }
 
-void clsToken::AddDelimiters(const QString& character) { m_delimiters.Add(character); }
-void clsToken::AddStrings(const QString& character) { m_strings.Add(character); }
-void clsToken::AddComments(const QString& character) { m_comments.Add(character); }
-void clsToken::ClearDelimiters() { m_delimiters.Clear(); }
-void clsToken::ClearStrings() { m_strings.Clear(); }
-void clsToken::ClearComments() { m_comments.Clear(); }
+void clsToken::AddDelimiters(const QString& character) { delimiters_.Add(character); }
+void clsToken::AddStrings(const QString& character) { strings_.Add(character); }
+void clsToken::AddComments(const QString& character) { comments_.Add(character); }
+void clsToken::ClearDelimiters() { delimiters_.Clear(); }
+void clsToken::ClearStrings() { strings_.Clear(); }
+void clsToken::ClearComments() { comments_.Clear(); }
 
-QString clsToken::Delimiters(int index) const { return m_delimiters.Get(index); }
-void clsToken::SetDelimiters(int index, const QString& text) { m_delimiters.Set(index, text); }
-QString clsToken::StringRanges(int index) const { return m_strings.Get(index); }
-void clsToken::SetStringRanges(int index, const QString& text) { m_strings.Set(index, text); }
-QString clsToken::Comments(int index) const { return m_comments.Get(index); }
-void clsToken::SetComments(int index, const QString& text) { m_comments.Set(index, text); }
+QString clsToken::Delimiters(int index) const { return delimiters_.Get(index); }
+void clsToken::SetDelimiters(int index, const QString& text) { delimiters_.Set(index, text); }
+QString clsToken::StringRanges(int index) const { return strings_.Get(index); }
+void clsToken::SetStringRanges(int index, const QString& text) { strings_.Set(index, text); }
+QString clsToken::Comments(int index) const { return comments_.Get(index); }
+void clsToken::SetComments(int index, const QString& text) { comments_.Set(index, text); }
 
 QString clsToken::Tokens(int index) const
 {
     if (index < 0 || index >= kTokenSlots - 1)
         return {};
-    return m_tokens[index];
+    return tokens_[index];
 }
 
 void clsToken::SetTokens(int index, const QString& text)
 {
     if (index < 0 || index >= kTokenSlots)
         throw std::out_of_range("clsToken: token index out of range");
-    m_tokens[index] = text;
+    tokens_[index] = text;
 }
 
 int clsToken::Classify(QChar c) const
 {
     // Later lists win a tie: comment before quote before delimiter.
     int cls = kPlain;
-    if (m_delimiters.Matches(c))
+    if (delimiters_.Matches(c))
         cls = kDelimiter;
-    if (m_strings.Matches(c))
+    if (strings_.Matches(c))
         cls = kQuote;
-    if (m_comments.Matches(c))
+    if (comments_.Matches(c))
         cls = kComment;
     return cls;
 }
 
 void clsToken::Store(const QString& token)
 {
-    SetTokens(m_tokenCount, token);  // the 52nd token throws here, with 51 stored
-    ++m_tokenCount;
+    SetTokens(tokenCount_, token);  // the 52nd token throws here, with 51 stored
+    ++tokenCount_;
 }
 
 void clsToken::SetSource(const QString& line)
 {
-    m_source = line;
-    m_tokenCount = 0;
+    source_ = line;
+    tokenCount_ = 0;
     if (line.size() > kMaxLineLength)
         throw std::overflow_error("clsToken: line too long");
 
@@ -130,8 +130,8 @@ void clsToken::SetSource(const QString& line)
                 // The comment goes into the next free slot without being counted; after 51
                 // tokens there is none, and the comment alone is dropped rather than failing
                 // a line whose tokens all fitted.
-                if (m_tokenCount < kTokenSlots)
-                    SetTokens(m_tokenCount, line.mid(i + 1));
+                if (tokenCount_ < kTokenSlots)
+                    SetTokens(tokenCount_, line.mid(i + 1));
                 return;
             }
             break;

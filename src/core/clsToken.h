@@ -27,15 +27,15 @@ public:
     QString Comments(int index) const;
     void SetComments(int index, const QString& text);
 
-    int16_t TokenCount() const { return m_tokenCount; }
-    void SetTokenCount(int16_t count) { m_tokenCount = count; }
+    int16_t TokenCount() const { return tokenCount_; }
+    void SetTokenCount(int16_t count) { tokenCount_ = count; }
 
     // Slots 0..49 whatever the count; the empty text otherwise (slot 50 included).
     QString Tokens(int index) const;
     // Throws std::out_of_range for an index outside 0..50.
     void SetTokens(int index, const QString& text);
 
-    QString Source() const { return m_source; }
+    QString Source() const { return source_; }
     // Stores the line and splits it. A line longer than 32767 characters throws std::overflow_error
     // before anything is split (TokenCount 0); a 52nd token throws std::out_of_range with the first
     // 51 kept and TokenCount 51. A comment after 51 tokens is dropped (no slot is left for it).
@@ -58,10 +58,10 @@ private:
     static QString TabToComma(const QString& text);
     static QString TabToBlank(const QString& text);
 
-    QString m_source;
-    std::array<QString, kTokenSlots> m_tokens;
-    int16_t m_tokenCount = 0;
-    CharList m_delimiters;
-    CharList m_strings;
-    CharList m_comments;
+    QString source_;
+    std::array<QString, kTokenSlots> tokens_;
+    int16_t tokenCount_ = 0;
+    CharList delimiters_;
+    CharList strings_;
+    CharList comments_;
 };

@@ -110,7 +110,7 @@ QString ExpandMessageText(const QString& stored, const QString& modelName, const
 }
 
 MissingText::MissingText(int number)
-    : std::runtime_error("the string table holds no text " + std::to_string(number)), m_number(number)
+    : std::runtime_error("the string table holds no text " + std::to_string(number)), number_(number)
 {
 }
 

@@ -14,10 +14,10 @@ namespace modMain {
 class MissingText : public std::runtime_error {
 public:
     explicit MissingText(int number);
-    int Number() const { return m_number; }
+    int Number() const { return number_; }
 
 private:
-    int m_number;
+    int number_;
 };
 
 // Text `number` of the table in use with its sequences replaced ("~1".."~9" the arguments, "~c" a
