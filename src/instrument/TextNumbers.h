@@ -2,8 +2,6 @@
 // core names already (core/TextNumbers.h) are used from there.
 #pragma once
 
-#include "core/TextNumbers.h"
-
 inline constexpr int kTextDialogOk = 7010;  // "OK"
 inline constexpr int kTextDialogCancel = 7011;  // "Cancel"
 inline constexpr int kTextAlarmPattern = 8004;  // "Alarm pattern"

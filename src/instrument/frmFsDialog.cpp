@@ -1,5 +1,6 @@
 #include "instrument/frmFsDialog.h"
 
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/StationUserListFile.h"

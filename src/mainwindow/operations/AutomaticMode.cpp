@@ -8,6 +8,7 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/SetCommands.h"
 #include "mainwindow/operations/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "platform/ui/Ui.h"
 
 namespace operations {

@@ -150,18 +150,11 @@ MainOperations::MainOperations(frmMain& window)
       host_(std::make_unique<HostAdapter>(window, *this))
 {
     auto instrument = [w = &window_]() -> clsInstrument& { return w->EnsureInstrument(); };
-<<<<<<< HEAD
     uclZmif& link = *window.uclZM43;
     download_ = std::make_unique<DownloadController>(link, *host_, *progress_, gate_, instrument,
-                                                     window_.MemoryImagePath);
+                                                     window_.MemoryImagePath());
     set_ = std::make_unique<SetCommands>(link, *host_, *progress_, gate_, instrument);
     cal_ = std::make_unique<CalibrationCommands>(link, *host_, *progress_, gate_, instrument,
-=======
-    download_ = std::make_unique<DownloadController>(*link_, *host_, *progress_, gate_, instrument,
-                                                     window_.MemoryImagePath());
-    set_ = std::make_unique<SetCommands>(*link_, *host_, *progress_, gate_, instrument);
-    cal_ = std::make_unique<CalibrationCommands>(*link_, *host_, *progress_, gate_, instrument,
->>>>>>> fac913f (frmMain keeps only the state a caller needs: flags written and never read or kept twice (calibration frame, automatic-box guard, option-grid fill, history guard, export name, tick count) go, the lamp colours are constants of the lamp, the image path and first activation are read-only, page accessors named like every other method)
                                                  download_->LiveReadings, download_->ReadingReceived);
     Wire();
     WireSetPage();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/modMain.h"
-#include "mainwindow/shell/TextNumbers.h"
 
 #include <QString>
 #include <QVariantList>

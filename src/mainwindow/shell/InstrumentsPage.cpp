@@ -1,5 +1,6 @@
 #include "mainwindow/shell/InstrumentsPage.h"
 
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"

@@ -1,6 +1,8 @@
 #include "mainwindow/shell/SetPage.h"
 
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "instrument/TextNumbers.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 

@@ -2,8 +2,6 @@
 // name already (core/TextNumbers.h, instrument/TextNumbers.h) are used from there.
 #pragma once
 
-#include "instrument/TextNumbers.h"
-
 inline constexpr int kTextPageDownload = 5002;  // "Download"
 inline constexpr int kTextPageInstruments = 5003;  // "Instrument Information"
 inline constexpr int kTextPageData = 5004;  // "Data"

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
+#include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "instrument/DefaultInstrument.h"
 #include "link/modAddLib.h"
