@@ -168,7 +168,7 @@ TEST_F(ProgressWindowTest, ShowsTheBlocksAndItsCancelStopsTheTransfer)
 {
     ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
     OpenAndConnect();
-    frmUpload window(1, &link, nullptr, QFont(), dir.path());
+    frmUpload window(operations::OperationMode::MemoryTransfer, &link, nullptr, QFont(), dir.path());
     window.show();
     QStringList shown;
     QObject::connect(&link, &uclZmif::DumpMessage, &window, [&](const QString& text) {

@@ -29,7 +29,7 @@ public:
     {
         Unload();
         canceled_ = false;
-        dialog_ = new frmUpload(static_cast<int>(mode), w_.uclZM43, &w_, w_.font(), w_.AppFolder());
+        dialog_ = new frmUpload(mode, w_.uclZM43, &w_, w_.font(), w_.AppFolder());
     }
     void Show(const QString& caption) override
     {

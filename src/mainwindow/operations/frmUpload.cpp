@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "link/LinkOperations.h"
+#include "mainwindow/operations/TextNumbers.h"
 #include "platform/units/Twips.h"
 
 #include <QDir>
@@ -20,14 +21,6 @@ constexpr int kMargin = 60;
 constexpr int kAnimationPixels = 64;
 constexpr int kWidthPixels = 288;
 constexpr int kWidthExtraTwips = 240;
-constexpr int kTextCancel = 6005;
-constexpr int kTextCancelling = 6006;
-// Captions and labels by operation mode.
-constexpr int kTextUploading = 6001;
-constexpr int kTextAdjustingZero = 6002;
-constexpr int kTextAdjustingSpan = 6003;
-constexpr int kTextDownloading = 6004;
-constexpr int kTextWriting = 6058;
 
 QRect ToPixels(const QRect& box)
 {
@@ -52,59 +45,61 @@ frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisi
     return l;
 }
 
-frmUpload::ModeTexts frmUpload::TextsForMode(int operationMode)
+frmUpload::ModeTexts frmUpload::TextsForMode(OperationMode mode)
 {
-    switch (operationMode) {
-    case 1:
-        return {kTextUploading, true};
-    case 3:
+    using namespace operations;
+    switch (mode) {
+    case OperationMode::MemoryTransfer:
+        return {kTextNowUploading, true};
+    case OperationMode::ZeroCalibration:
         return {kTextAdjustingZero, false};
-    case 4:
+    case OperationMode::SpanCalibration:
         return {kTextAdjustingSpan, false};
-    case 5:
-    case 6:
-        return {kTextDownloading, true};
-    case 8:
-        return {kTextWriting, false};
-    default: // idle, and any mode without texts of its own
-        return {kTextDownloading, false};
+    case OperationMode::CompleteDownload:
+    case OperationMode::Automatic:
+        return {kTextNowDownloading, true};
+    case OperationMode::WritingFile:
+        return {kTextNowWriting, false};
+    case OperationMode::Idle:
+        break;
     }
+    return {kTextNowDownloading, false};
 }
 
-frmUpload::frmUpload(int operationMode, LinkOperations* link, QWidget* parent, const QFont& displayFont,
+frmUpload::frmUpload(OperationMode operationMode, LinkOperations* link, QWidget* parent, const QFont& displayFont,
                      const QString& appFolder)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_link(link)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), link_(link)
 {
     setObjectName(QStringLiteral("frmUpload"));
     setModal(false);
-    m_animation = new QLabel(this);
-    m_animation->setObjectName(QStringLiteral("amnUpload"));
-    m_animation->setAlignment(Qt::AlignCenter);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("lblUpload"));
-    m_label->setAlignment(Qt::AlignCenter);
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("cmdUpload"));
-    m_button->setAutoDefault(false);
-    connect(m_button, &QPushButton::clicked, this, &frmUpload::CancelClicked);
+    animation_ = new QLabel(this);
+    animation_->setObjectName(QStringLiteral("amnUpload"));
+    animation_->setAlignment(Qt::AlignCenter);
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("lblUpload"));
+    label_->setAlignment(Qt::AlignCenter);
+    button_ = new QPushButton(this);
+    button_->setObjectName(QStringLiteral("cmdUpload"));
+    button_->setAutoDefault(false);
+    connect(button_, &QPushButton::clicked, this, &frmUpload::CancelClicked);
 
     ApplyFont(displayFont);
     const ModeTexts texts = TextsForMode(operationMode);
     const QString text = modMain::LoadMessageOrEmpty(texts.text);
     setWindowTitle(text);
-    m_label->setText(text);
-    m_button->setText(modMain::LoadMessageOrEmpty(kTextCancel));
-    m_button->setHidden(!texts.cancelShown);
-    m_canceled = false;
+    label_->setText(text);
+    button_->setText(modMain::LoadMessageOrEmpty(operations::kTextCancel));
+    button_->setHidden(!texts.cancelShown);
+    canceled_ = false;
 
     // The clip comes with the installation; a missing or unreadable one leaves the space empty.
     const QString folder = appFolder.isEmpty() ? QDir::currentPath() : appFolder;
     const QString clip = QDir(folder).filePath(QStringLiteral("Filemove.avi"));
     if (QFileInfo::exists(clip)) {
-        m_movie = new QMovie(clip, QByteArray(), this);
-        if (m_movie->isValid()) {
-            m_animation->setMovie(m_movie);
-            m_movie->start();
+        movie_ = new QMovie(clip, QByteArray(), this);
+        if (movie_->isValid()) {
+            animation_->setMovie(movie_);
+            movie_->start();
         }
     }
     ApplyFont(displayFont);
@@ -115,30 +110,30 @@ frmUpload::frmUpload(int operationMode, LinkOperations* link, QWidget* parent, c
     }
 
     // Stays in front while the main window works.
-    m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    timer_.setInterval(500);
+    connect(&timer_, &QTimer::timeout, this, [this] {
         if (isVisible()) {
             raise();
             activateWindow();
         }
     });
-    m_timer.start();
+    timer_.start();
 }
 
 frmUpload::~frmUpload()
 {
-    m_timer.stop();
+    timer_.stop();
 }
 
 bool frmUpload::AnimationPlaying() const
 {
-    return m_movie && m_movie->isValid() && m_movie->state() == QMovie::Running;
+    return movie_ && movie_->isValid() && movie_->state() == QMovie::Running;
 }
 
 void frmUpload::ApplyFont(const QFont& font)
 {
-    for (QWidget* w : {static_cast<QWidget*>(m_animation), static_cast<QWidget*>(m_label),
-                       static_cast<QWidget*>(m_button)}) {
+    for (QWidget* w : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(label_),
+                       static_cast<QWidget*>(button_)}) {
         QFont f = w->font();
         modMain::CopyFont(f, font);
         w->setFont(f);
@@ -147,43 +142,43 @@ void frmUpload::ApplyFont(const QFont& font)
 
 void frmUpload::ApplyLayout()
 {
-    if (m_layingOut)
+    if (layingOut_)
         return;
-    m_layingOut = true;
-    const Layout l = ComputeLayout(kLabelHeightTwips, !m_button->isHidden());
+    layingOut_ = true;
+    const Layout l = ComputeLayout(kLabelHeightTwips, !button_->isHidden());
     setFixedSize(twips::ToPixels(l.window.width()), twips::ToPixels(l.window.height()));
-    m_animation->setGeometry(ToPixels(l.animation));
-    m_label->setGeometry(ToPixels(l.label));
-    if (!m_button->isHidden())
-        m_button->setGeometry(ToPixels(l.button));
-    m_layingOut = false;
+    animation_->setGeometry(ToPixels(l.animation));
+    label_->setGeometry(ToPixels(l.label));
+    if (!button_->isHidden())
+        button_->setGeometry(ToPixels(l.button));
+    layingOut_ = false;
 }
 
 void frmUpload::SetProgressText(const QString& text)
 {
-    m_label->setText(text);
-    m_label->repaint();
+    label_->setText(text);
+    label_->repaint();
 }
 
 void frmUpload::CancelClicked()
 {
-    if (!m_button->isEnabled() || m_button->isHidden())
+    if (!button_->isEnabled() || button_->isHidden())
         return;
-    m_label->setText(modMain::LoadMessageOrEmpty(kTextCancelling));
-    if (m_link) {
-        m_link->SetCancel(true);
-        m_link->AddLog(QStringLiteral("= User Cancel ="));
+    label_->setText(modMain::LoadMessageOrEmpty(operations::kTextCancelling));
+    if (link_) {
+        link_->SetCancel(true);
+        link_->AddLog(QStringLiteral("= User Cancel ="));
     }
-    m_canceled = true;
-    m_button->setEnabled(false);
+    canceled_ = true;
+    button_->setEnabled(false);
 }
 
 void frmUpload::keyPressEvent(QKeyEvent* event)
 {
     // Esc presses the Cancel button; the window itself never closes on it.
     if (event->key() == Qt::Key_Escape) {
-        if (!m_button->isHidden() && m_button->isEnabled())
-            m_button->click();
+        if (!button_->isHidden() && button_->isEnabled())
+            button_->click();
         event->accept();
         return;
     }
@@ -198,6 +193,6 @@ void frmUpload::resizeEvent(QResizeEvent* event)
 
 void frmUpload::closeEvent(QCloseEvent* event)
 {
-    m_timer.stop();
+    timer_.stop();
     QDialog::closeEvent(event);
 }

@@ -5,6 +5,8 @@
 // The main window chooses the texts through the operation mode it passes in, writes progress
 // texts with SetProgressText (the link's DumpMessage), reads Canceled and closes the window.
 // The link is reached only through its LinkOperations (Cancel and the communication log).
+#include "mainwindow/operations/OperationGate.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QRect>
@@ -30,30 +32,30 @@ public:
     };
     static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible);
 
-    // Caption and label text number, and whether the Cancel button shows, for an operation mode
-    // (0 idle, 1 memory transfer, 3 zero and 4 span calibration, 5 complete download,
-    // 6 automatic mode, 8 writing a file).
+    using OperationMode = operations::OperationMode;
+
+    // Caption and label text number, and whether the Cancel button shows, for an operation mode.
     struct ModeTexts {
         int text;
         bool cancelShown;
     };
-    static ModeTexts TextsForMode(int operationMode);
+    static ModeTexts TextsForMode(OperationMode mode);
 
     // `link` receives the cancel; `appFolder` holds the clip Filemove.avi.
-    frmUpload(int operationMode, LinkOperations* link, QWidget* parent = nullptr, const QFont& displayFont = QFont(),
-              const QString& appFolder = QString());
+    frmUpload(OperationMode operationMode, LinkOperations* link, QWidget* parent = nullptr,
+              const QFont& displayFont = QFont(), const QString& appFolder = QString());
     ~frmUpload() override;
 
-    bool Canceled() const { return m_canceled; }
-    void SetCanceled(bool value) { m_canceled = value; }
+    bool Canceled() const { return canceled_; }
+    void SetCanceled(bool value) { canceled_ = value; }
 
     // The progress line (the link's DumpMessage).
     void SetProgressText(const QString& text);
 
-    QLabel* lblUpload() const { return m_label; }
-    QPushButton* cmdUpload() const { return m_button; }
-    QLabel* amnUpload() const { return m_animation; }
-    QTimer& tmrInter() { return m_timer; }
+    QLabel* lblUpload() const { return label_; }
+    QPushButton* cmdUpload() const { return button_; }
+    QLabel* amnUpload() const { return animation_; }
+    QTimer& tmrInter() { return timer_; }
     // Whether the clip could be opened and plays.
     bool AnimationPlaying() const;
 
@@ -69,12 +71,12 @@ private:
     void CancelClicked();
     void ApplyFont(const QFont& font);
 
-    LinkOperations* m_link = nullptr;
-    QLabel* m_animation = nullptr;
-    QLabel* m_label = nullptr;
-    QPushButton* m_button = nullptr;
-    QMovie* m_movie = nullptr;
-    QTimer m_timer; // tmrInter: keeps the window in front
-    bool m_canceled = false;
-    bool m_layingOut = false;
+    LinkOperations* link_ = nullptr;
+    QLabel* animation_ = nullptr;
+    QLabel* label_ = nullptr;
+    QPushButton* button_ = nullptr;
+    QMovie* movie_ = nullptr;
+    QTimer timer_; // tmrInter: keeps the window in front
+    bool canceled_ = false;
+    bool layingOut_ = false;
 };

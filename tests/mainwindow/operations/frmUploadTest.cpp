@@ -37,19 +37,23 @@ protected:
 
 TEST_F(frmUploadTest, TextsAndCancelButtonFollowTheOperationMode)
 {
+    using operations::OperationMode;
     struct Case {
-        int mode;
+        OperationMode mode;
         const char* text;
         bool cancel;
     };
     const Case cases[] = {
-        {0, "Now Downloading", false},         {1, "Now Uploading", true},
-        {3, "Adjusting Zero", false},          {4, "Adjusting Span Settings.", false},
-        {5, "Now Downloading", true},          {6, "Now Downloading", true},
-        {8, "Now Writing", false},
+        {OperationMode::Idle, "Now Downloading", false},
+        {OperationMode::MemoryTransfer, "Now Uploading", true},
+        {OperationMode::ZeroCalibration, "Adjusting Zero", false},
+        {OperationMode::SpanCalibration, "Adjusting Span Settings.", false},
+        {OperationMode::CompleteDownload, "Now Downloading", true},
+        {OperationMode::Automatic, "Now Downloading", true},
+        {OperationMode::WritingFile, "Now Writing", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         frmUpload w(c.mode, &link, nullptr, QFont(), dir.path());
         w.show();
         EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.text));
@@ -85,7 +89,7 @@ TEST_F(frmUploadTest, LayoutArithmetic)
 
 TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
 {
-    frmUpload w(1, &link, nullptr, QFont(), dir.path());
+    frmUpload w(operations::OperationMode::MemoryTransfer, &link, nullptr, QFont(), dir.path());
     w.show();
     PressEscape(w);
     EXPECT_TRUE(w.Canceled());
@@ -99,7 +103,7 @@ TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
     EXPECT_EQ(link.log.count(QStringLiteral("= User Cancel =")), 1);
 
     // A window without the button ignores Esc.
-    frmUpload quiet(3, &link, nullptr, QFont(), dir.path());
+    frmUpload quiet(operations::OperationMode::ZeroCalibration, &link, nullptr, QFont(), dir.path());
     quiet.show();
     PressEscape(quiet);
     EXPECT_FALSE(quiet.Canceled());
@@ -108,7 +112,7 @@ TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
 
 TEST_F(frmUploadTest, ProgressTextAndAMissingClip)
 {
-    frmUpload w(5, &link, nullptr, QFont(), dir.path());
+    frmUpload w(operations::OperationMode::CompleteDownload, &link, nullptr, QFont(), dir.path());
     w.show();
     EXPECT_FALSE(w.AnimationPlaying()); // no Filemove.avi: the animation stays empty
     EXPECT_EQ(w.amnUpload()->movie(), nullptr);
