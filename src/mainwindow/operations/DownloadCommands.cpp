@@ -164,13 +164,19 @@ void DownloadController::DownloadLoggerData()
     ClockCheck();
 }
 
-void DownloadController::ClearLoggerData()
+bool DownloadController::LockAndConfirm(int text, int title)
 {
     LockDownloadButtons();
-    if (!AskYesNo(kTextAskDataClear, kTextDataClearTitle)) {
-        UnlockDownloadButtons();
+    if (AskYesNo(text, title))
+        return true;
+    UnlockDownloadButtons();
+    return false;
+}
+
+void DownloadController::ClearLoggerData()
+{
+    if (!LockAndConfirm(kTextAskDataClear, kTextDataClearTitle))
         return;
-    }
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(kTextDataRemovalNoResponse), kRed);
         link_.AddLog(Text(kTextLogDataRemoveNoResponse));
@@ -191,11 +197,8 @@ void DownloadController::ClearLoggerData()
 
 void DownloadController::PowerOff()
 {
-    LockDownloadButtons();
-    if (!AskYesNo(kTextAskPowerOff, kTextPowerOffTitle)) {
-        UnlockDownloadButtons();
+    if (!LockAndConfirm(kTextAskPowerOff, kTextPowerOffTitle))
         return;
-    }
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(kTextPowerOffNoResponse), kRed);
         UnlockDownloadButtons();

@@ -88,6 +88,8 @@ private:
     void PowerOff();
     // A yes/no question (text and title by number); true for Yes.
     static bool AskYesNo(int text, int title);
+    // Locks the commands and asks; a No gives them back as they were.
+    bool LockAndConfirm(int text, int title);
     void FailureLine(int failureText);
     void EnableConnectionCommands();
 
