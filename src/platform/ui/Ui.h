@@ -24,8 +24,8 @@ constexpr Answer FirstButton(Buttons buttons)
     return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
 }
 
-// One file dialog request. The filter is written as the original's "Text|*.ext|Text|*.ext|"
-// pairs; filterIndex counts from 1, as the Parts give it.
+// One file dialog request. The filter is written as "Text|*.ext|Text|*.ext|" pairs, the form the
+// callers' texts use; filterIndex counts from 1.
 struct FileRequest {
     QString title;
     QString filter;
