@@ -58,12 +58,9 @@ void DownloadController::LockDownloadButtons()
 
 void DownloadController::UnlockDownloadButtons()
 {
-    // With the line gone meanwhile the download commands stay disabled until it is back.
-    const bool connected = link_.Connected();
-    for (Control c : kLockedButtons) {
-        const bool isDown = c >= Control::Down0 && c <= Control::Down4;
-        host_.SetEnabled(c, tags_[static_cast<size_t>(c)] && (connected || !isDown));
-    }
+    // A line lost meanwhile has taken the download commands' saved states back (LinkLost).
+    for (Control c : kLockedButtons)
+        host_.SetEnabled(c, tags_[static_cast<size_t>(c)]);
     host_.SetEnabled(Control::Auto0, true);
     host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
 }

@@ -80,8 +80,12 @@ void DownloadController::LinkLost()
 {
     host_.SetLamp(0, LampColor::Green);
     host_.SetLamp(1, LampColor::Grey);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         host_.SetEnabled(DownButton(i), false);
+        // A command running now gives them back disabled as well.
+        if (gate_.Running())
+            tags_[static_cast<size_t>(DownButton(i))] = false;
+    }
     host_.SetEnabled(Control::Option0, false);
     host_.SetCalLampsVisible(false);
     link_.SetStatus(kFailed);

@@ -94,12 +94,46 @@ TEST_F(DownloadFixture, CompleteDownloadWithoutInstrumentRestoresTheButtonsAsThe
     EXPECT_EQ(host.ColorOf(T(5417)), kRed);
     EXPECT_TRUE(link.log.filter(QStringLiteral("----Instrument Download Failed--- ")).size() == 1);
     EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
-    // The line is gone, so the download commands are not given back.
-    EXPECT_EQ(DownButtons(), "00000");
+    // The user may try again once the instrument answers.
+    EXPECT_EQ(DownButtons(), "11001");
     EXPECT_TRUE(host.Enabled(Control::SetPageButton));
     EXPECT_TRUE(host.Enabled(Control::ExitButton));
     EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_FALSE(progress.loaded);
+}
+
+TEST_F(DownloadFixture, EveryCommandWithoutInstrumentGivesTheButtonsBackButALineLostMeanwhileDoesNot)
+{
+    struct Case {
+        const char* name;
+        int command;
+        bool lostDuring;  // the line is lost while the command runs
+        std::string buttons;
+    };
+    const Case cases[] = {
+        {"instrument information", 1, false, "11001"},
+        {"download logger data", 2, false, "11101"},
+        {"clear logger data", 3, false, "11011"},
+        {"power off", 4, false, "11001"},
+        {"line lost during the complete download", 0, true, "00000"},
+        {"line lost during the instrument information", 1, true, "00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 5; ++i)
+            host.SetEnabled(DownButton(i), i == 0 || i == 1 || i == 4 || (i == c.command && i >= 2));
+        link.connected = c.lostDuring;  // connected only until the line is lost
+        link.getInstrument = !c.lostDuring;
+        link.fillInstrument = [&](clsInstrument&) {
+            if (c.lostDuring) {
+                link.connected = false;
+                controller.LinkLost();
+            }
+        };
+        controller.cmdDown_Click(c.command);
+        EXPECT_EQ(DownButtons(), c.buttons);
+        EXPECT_TRUE(host.Enabled(Control::SetPageButton));
+    }
 }
 
 TEST_F(DownloadFixture, CancelDuringInstrumentInformationFetchesNothing)
@@ -142,6 +176,35 @@ TEST_F(DownloadFixture, InstrumentInformationEnablesTheLogCommands)
     EXPECT_EQ(link.Count(QStringLiteral("SO,R,")), 1);
     EXPECT_EQ(host.refreshed, 1);
     EXPECT_EQ(gate.Mode(), OperationMode::Idle);
+}
+
+// A gas that the settings file locks is enabled when the instrument reports it disabled, and
+// its change flag raised (the next upload writes it); nothing else changes.
+TEST_F(DownloadFixture, RefreshingThePagesEnablesOnlyALockedDisabledGas)
+{
+    const struct {
+        int gas;
+        bool enabled, locked;
+    } cases[] = {{0, false, true}, {1, false, true}, {0, false, false}, {1, false, false},
+                 {0, true, true},  {1, true, true},  {0, true, false},  {1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gas " << c.gas << (c.enabled ? " enabled" : " disabled")
+                                        << (c.locked ? " locked" : ""));
+        const int other = 1 - c.gas;
+        modMain::CurrentSettings.GasLocked = {false, false, false};
+        modMain::CurrentSettings.GasLocked[size_t(c.gas)] = c.locked;
+        for (int g = 0; g < 2; ++g) {
+            instrument.SetGasEnabled(g, g == c.gas ? c.enabled : false);
+            instrument.SetChange_GasEnable(g, false);
+        }
+        const int refreshedBefore = host.refreshed;
+        controller.RefreshInstrumentPages();
+        EXPECT_EQ(instrument.GasEnabled(c.gas), c.enabled || c.locked);
+        EXPECT_EQ(instrument.Change_GasEnable(c.gas), !c.enabled && c.locked);
+        EXPECT_FALSE(instrument.GasEnabled(other));
+        EXPECT_FALSE(instrument.Change_GasEnable(other));
+        EXPECT_EQ(host.refreshed, refreshedBefore + 1);
+    }
 }
 
 // How the link's fetch ended (it repeats a transfer cut off by a time-out once by itself:
