@@ -11,6 +11,8 @@
 #include "mainwindow/operations/DownloadController.h"
 #include "mainwindow/operations/frmUpload.h"
 
+#include "core/Settings.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <set>
@@ -160,6 +162,40 @@ TEST_F(DownloadTest, ACancelledTransferIsNotRepeated)
     // A cancel is no failure; nothing is stored.
     EXPECT_FALSE(StatusShown(kTextLogDownloadFailed)) << StatusLines();
     EXPECT_EQ(CountRows("Log_Head"), 0);
+}
+
+// A table of the database dropped by another connection: the interval trend cannot be stored
+// although the transfer went well. The automatic run reads failed, the program is not ended,
+// and the database's own words are in the communication log and the status box.
+TEST_F(DownloadTest, AStoreTheDatabaseRefusesFailsTheAutomaticRunAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        other.Execute(QStringLiteral("DROP TABLE Interval_Event"));
+    }
+    const modMain::Settings saved = modMain::CurrentSettings;
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    controller.RunAutomaticDownload();
+    modMain::CurrentSettings = saved;
+
+    EXPECT_EQ(ServedBlocks(), 512);
+    EXPECT_TRUE(StatusShown(5421)) << StatusLines();  // interval trend failed
+    EXPECT_TRUE(StatusShown(5425)) << StatusLines();  // alarm trend stored
+    EXPECT_EQ(CountRows("Log_Head", "Types IN (1, 9)"), 0);
+    EXPECT_EQ(CountRows("Log_Head", "Types = 2"), StoredCount(builder.Expectation().alarms));
+    const QStringList reasons = host.Texts().filter(QStringLiteral("no such table: Interval_Event"));
+    ASSERT_EQ(reasons.size(), 1) << StatusLines();
+    EXPECT_TRUE(reasons.first().startsWith(modMain::LoadMessage(5369, {QString()}))) << StatusLines();
+    EXPECT_EQ(host.ColorOf(reasons.first()), operations::kRed);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
+    EXPECT_FALSE(StatusShown(5410)) << StatusLines();
+    EXPECT_EQ(host.ended, 0);
+    const QStringList log = LogEntries(link);
+    EXPECT_FALSE(log.filter(QStringLiteral("no such table: Interval_Event")).isEmpty()) << ReadLog(link).toStdString();
+    EXPECT_FALSE(log.filter(QStringLiteral("---Automatic Mode Failed Finished---")).isEmpty());
 }
 
 class ProgressWindowTest : public DumpSimFixture {};

@@ -152,6 +152,9 @@ void DownloadController::RunAutomaticDownload()
         ok = false;
     if (link_.Status() == kFailed)
         ok = false;
+    // Logs the database refused: the run failed, although the transfer went well.
+    if (report.AnyFailed())
+        ok = false;
 
     host_.Pause(20);
     PowerOffAndRestart();

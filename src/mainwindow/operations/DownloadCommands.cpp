@@ -117,8 +117,13 @@ void DownloadController::CompleteDownload()
         EndAllDownload();
         ok = false;
     }
-    if (ok)
-        ok = DownloadLogData();
+    if (ok) {
+        StoreReport stored;
+        ok = DownloadLogData(&stored);
+        // Logs the database refused make the download a failure, whatever the transfer did.
+        if (stored.AnyFailed())
+            ok = false;
+    }
     if (progress_.Canceled()) {
         EndAllDownload();
         ok = false;

@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Database.h"
+#include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "logs/trend/clsAlarms.h"
@@ -9,6 +10,8 @@
 #include "mainwindow/operations/TextNumbers.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace operations {
 
@@ -44,6 +47,8 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     StoreCount count;
     count.logs = logs.Count();
     count.skipped = logs.RefusedCount();
+    // The reader's lines are in the communication log already (ReadBinDump writes them).
+    const qsizetype readerLines = logs.FailLine().size();
     // An image file that cannot be read holds logs nobody has seen: a failure, not "no data"
     // (which would let the automatic removal clear the instrument).
     if (!read && count.logs < 1 && !QFile(imagePath).open(QIODevice::ReadOnly))
@@ -58,22 +63,64 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
         const QString path = logs.Item(1)->DatabasePath();
         db::Connection conn = path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
         count.error = logs.UpdateAll(conn) > 0;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         count.error = true;
+        count.reasons << e.Text();
     }
+    // Why: each log that failed says so itself; a commit that failed is a line of the
+    // collection's after the reader's.
+    for (int i = 1; i <= count.logs; ++i) {
+        const auto& log = logs.Item(i);
+        if (log->Error() && !log->FailLine().isEmpty())
+            count.reasons << log->FailLine();
+    }
+    count.reasons << logs.FailLine().mid(readerLines).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    count.reasons.removeDuplicates();
     return count;
+}
+
+// The database's error texts end with the statement it refused in brackets: useful in the
+// communication log, noise in the status box.
+QString WithoutStatement(const QString& reason)
+{
+    const qsizetype open = reason.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && reason.endsWith(QLatin1Char(']')) ? reason.left(open) : reason;
 }
 
 }  // namespace
 
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
-bool StoreReport::AllStored() const
+QList<LogType> StoreReport::NotHeld() const
 {
-    for (StoreOutcome o : outcome)
-        if (o != StoreOutcome::Stored && o != StoreOutcome::NoData)
-            return false;
-    return true;
+    QList<LogType> types;
+    for (int i = 0; i < kLogTypeCount; ++i) {
+        const StoreOutcome o = outcome[static_cast<size_t>(i)];
+        if ((o != StoreOutcome::Stored && o != StoreOutcome::NoData) || skipped[static_cast<size_t>(i)] > 0)
+            types << static_cast<LogType>(i);
+    }
+    return types;
+}
+
+bool StoreReport::AnyFailed() const
+{
+    return std::find(outcome.begin(), outcome.end(), StoreOutcome::Failed) != outcome.end();
+}
+
+QString LogTypeName(LogType type)
+{
+    switch (type) {
+    case LogType::IntervalTrend: return Text(kTextIntervalTrendName);
+    case LogType::AlarmTrend: return Text(kTextAlarmTrendName);
+    case LogType::AlarmEvents: return Text(kTextAlarmEventsName);
+    case LogType::TroubleEvents: return Text(kTextTroubleEventsName);
+    // The step stores both histories.
+    case LogType::History: return Text(kTextCalibrationHistory) + QStringLiteral(", ") + Text(kTextBumpTestName);
+    case LogType::PowerEvents: return Text(kTextPowerEventsName);
+    case LogType::SettingEvents: return Text(kTextSettingEventsName);
+    case LogType::Count: break;
+    }
+    return {};
 }
 
 StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
@@ -95,12 +142,15 @@ StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_
 StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrument)
 {
     StoreReport report;
-    for (int i = 0; i < kLogTypeCount; ++i)
-        report.outcome[static_cast<size_t>(i)] = RunStep(static_cast<LogType>(i), imagePath, instrument);
+    reasonShown_ = false;
+    for (int i = 0; i < kLogTypeCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        report.outcome[at] = RunStep(static_cast<LogType>(i), imagePath, instrument, &report.skipped[at]);
+    }
     return report;
 }
 
-StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument)
+StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument, int* skipped)
 {
     const StoreStepTexts& t = StepTexts(type);
     const StoreRunner& runner = runners_[static_cast<size_t>(type)];
@@ -119,9 +169,13 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     StoreOutcome outcome = StoreOutcome::NotAvailable;
     if (runner) {
         const StoreCount count = runner(imagePath, link_, instrument);
+        if (skipped)
+            *skipped = count.skipped;
         if (count.skipped > 0)
             link_.AddLog(QStringLiteral("%1 log(s) could not be read and were skipped (see the lines above).")
                              .arg(count.skipped));
+        for (const QString& reason : count.reasons)
+            link_.AddLog(reason);
         if (count.error && count.logs < 1) {
             line(t.failed, kRed);
             outcome = StoreOutcome::Failed;
@@ -133,6 +187,12 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             // A log that could not be stored is a failure, not a completion.
             line(count.error ? t.failed : t.complete, count.error ? kRed : kGreen);
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
+        }
+        // The first failure of a download says why in the status box as well (also for a step
+        // that shows no lines of its own), without the statement the database refused.
+        if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty() && !reasonShown_) {
+            reasonShown_ = true;
+            host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(count.reasons.first())}), kRed);
         }
     }
     if (t.logLines) {

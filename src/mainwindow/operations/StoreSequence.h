@@ -11,7 +11,9 @@
 #include "mainwindow/operations/OperationsHost.h"
 #include "mainwindow/operations/OperationsLink.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -19,13 +21,15 @@ namespace operations {
 
 enum class StoreOutcome { Stored, NoData, Failed, NotAvailable };
 
-// What one type's runner did: how many logs the image held, whether any failed to store, and how
+// What one type's runner did: how many logs the image held, whether any failed to store, how
 // many the reader left out (a refused header; the reader's lines in the communication log say
-// which and why).
+// which and why), and why logs could not be stored (the database's words, the file that could
+// not be written), one line each.
 struct StoreCount {
     int logs = 0;
     bool error = false;
     int skipped = 0;
+    QStringList reasons = {};
 };
 using StoreRunner = std::function<StoreCount(const QString& imagePath, OperationsLink& link,
                                              clsInstrument& instrument)>;
@@ -45,10 +49,20 @@ struct StoreStepTexts {
 };
 const StoreStepTexts& StepTexts(LogType type);
 
+// The type's name as the user knows it (the Data page's names).
+QString LogTypeName(LogType type);
+
 struct StoreReport {
     std::array<StoreOutcome, kLogTypeCount> outcome{};
+    // Logs of each type the reader left out (refused headers).
+    std::array<int, kLogTypeCount> skipped{};
     // Every type's logs are in the database (stored now, stored before, or none in the image).
-    bool AllStored() const;
+    bool AllStored() const { return NotHeld().isEmpty(); }
+    // The types of which the image may hold logs that are not in the database: a store that
+    // failed, a type this program cannot store yet, logs left out for a refused header.
+    QList<LogType> NotHeld() const;
+    // A store step failed (a type without data or without a store yet is no failure).
+    bool AnyFailed() const;
 };
 
 class StoreSequence {
@@ -59,14 +73,18 @@ public:
     void SetRunner(LogType type, StoreRunner runner) { runners_[static_cast<size_t>(type)] = std::move(runner); }
     bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
 
-    // Runs every step in order on the image file.
+    // Runs every step in order on the image file. The first step that fails with a reason
+    // shows it in the status box ("Database error. ..."); every reason goes to the
+    // communication log.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
-    StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument);
+    StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument,
+                         int* skipped = nullptr);
 
 private:
     OperationsLink& link_;
     OperationsHost& host_;
     std::array<StoreRunner, kLogTypeCount> runners_;
+    bool reasonShown_ = false;
 };
 
 // The runners of the two trend types.

@@ -9,6 +9,7 @@
 #include "support/RecordingUi.h"
 
 #include <QDir>
+#include <cctype>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@ using namespace operations;
 namespace {
 
 QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
+
+// A step whose two logs the database refused, and why.
+StoreCount Refused(const char* why) { return StoreCount{2, true, 0, {QString::fromUtf8(why)}}; }
 
 class DownloadFixture : public ::testing::Test {
 protected:
@@ -393,6 +397,103 @@ TEST_F(DownloadFixture, AStoreFailureKeepsTheInstrumentsData)
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
     EXPECT_EQ(host.ColorOf(T(5421)), kRed);
     EXPECT_EQ(host.archived, 1);
+}
+
+// How a download's stores ended, and what the automatic run and the complete download make of
+// it: a store that failed fails the run (no automatic termination, the commands as after a
+// failure); a type without data or without a store yet does not.
+struct StoreEnd {
+    const char* name;
+    std::function<void(StoreSequence&)> runners;
+    bool failed;
+};
+
+const QString kReadOnly = QStringLiteral("/data/ZL4.mdb: statement failed: attempt to write a readonly database");
+const QString kStatement = QStringLiteral(" [INSERT INTO Log_Head (SeqNo) VALUES (?)]");
+
+const StoreEnd kStoreEnds[] = {
+    {"everything stored", [](StoreSequence&) {}, false},
+    {"no data and no store yet",
+     [](StoreSequence& s) {
+         s.SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{}; });
+         s.SetRunner(LogType::AlarmEvents, nullptr);
+     },
+     false},
+    {"the database refused the interval trend",
+     [](StoreSequence& s) {
+         s.SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+             return Refused("/data/ZL4.mdb: statement failed: attempt to write a readonly database "
+                            "[INSERT INTO Log_Head (SeqNo) VALUES (?)]");
+         });
+     },
+     true},
+};
+
+class StoreEnds : public DownloadFixture, public ::testing::WithParamInterface<StoreEnd> {};
+
+TEST_P(StoreEnds, AStoreThatFailedFailsTheAutomaticRun)
+{
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    GetParam().runners(controller.Stores());
+    controller.RunAutomaticDownload();
+    const bool failed = GetParam().failed;
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(host.ColorOf(T(5411)).isValid(), failed);
+    EXPECT_EQ(host.ColorOf(T(5410)).isValid(), !failed);
+    EXPECT_EQ(host.ended, failed ? 0 : 1);
+    EXPECT_EQ(link.log.last().startsWith(QStringLiteral("---Automatic Mode Failed Finished---")), failed);
+    if (failed) {
+        EXPECT_EQ(host.ColorOf(T(5411)), kRed);
+        // The failed type's line, then why, then the run's result.
+        const QStringList texts = host.Texts();
+        const qsizetype typeLine = texts.indexOf(T(5421));
+        const qsizetype reasonLine = texts.indexOf(T(5369, {kReadOnly}));
+        ASSERT_GE(typeLine, 0) << texts.join('|').toStdString();
+        EXPECT_EQ(reasonLine, typeLine + 1) << texts.join('|').toStdString();
+        EXPECT_EQ(host.ColorOf(T(5369, {kReadOnly})), kRed);
+        EXPECT_LT(reasonLine, texts.indexOf(T(5411)));
+        EXPECT_TRUE(link.log.contains(kReadOnly + kStatement)) << link.log.join('\n').toStdString();
+    }
+}
+
+TEST_P(StoreEnds, AStoreThatFailedFailsTheCompleteDownload)
+{
+    GetParam().runners(controller.Stores());
+    controller.cmdDown_Click(0);
+    const bool failed = GetParam().failed;
+    // After a failure the commands are given back as they were; the log commands stay off.
+    EXPECT_EQ(DownButtons(), failed ? "11001" : "11111");
+    EXPECT_EQ(link.log.filter(QStringLiteral("--- All download sequence Finished.")).size(), failed ? 0 : 1);
+    EXPECT_EQ(host.ColorOf(T(5369, {kReadOnly})).isValid(), failed);
+    EXPECT_EQ(link.log.contains(kReadOnly + kStatement), failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreEnds, ::testing::ValuesIn(kStoreEnds), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+});
+
+TEST_F(DownloadFixture, OnlyTheFirstStoreFailureOfADownloadIsShownAndEveryReasonIsLogged)
+{
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+        return Refused("/data/ZL4.mdb: database is locked");
+    });
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+        return StoreCount{1, true, 0, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."),
+                                       QStringLiteral("/data/ZL4.mdb: database disk image is malformed")}};
+    });
+    for (int download = 0; download < 2; ++download)
+        controller.cmdDown_Click(2);
+    EXPECT_EQ(host.Texts().filter(QStringLiteral("Database error.")),
+              QStringList(2, T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")})));
+    EXPECT_EQ(host.ColorOf(T(5426)), kRed);
+    for (const char* reason : {"/data/ZL4.mdb: database is locked", "/data/ZL4.mdb: database disk image is malformed",
+                               "The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."})
+        EXPECT_EQ(link.log.count(QString::fromUtf8(reason)), 2) << reason;
 }
 
 TEST_F(DownloadFixture, AutomaticModeCancelledStillSwitchesOffAndKeepsRunning)

@@ -8,7 +8,10 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/StoreSequence.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <functional>
 
 using namespace operations;
 
@@ -98,6 +101,59 @@ TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
     // The alarm trend is not touched by the interval trend's failure.
     EXPECT_EQ(stores.RunStep(LogType::AlarmTrend, imagePath, instrument), StoreOutcome::Stored);
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
+}
+
+// What keeps the logs out, and the words the communication log and the status box must show.
+TEST_F(StoreRunners, AStoreThatFailsSaysWhyOnceInTheStatusBoxAndInTheLog)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QStringList says;  // in the first reason, which the status box shows
+    };
+    const QString yearFolder = QDir(dataFolder_).filePath(built.expected.intervals.front().folderYear);
+    const Case cases[] = {
+        {"not a database",
+         [this] {
+             QFile f(dbPath_);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("These are not the tables you are looking for.\n");
+         },
+         {QDir::toNativeSeparators(dbPath_), QStringLiteral("not an SQLite database")}},
+        {"a sample folder that cannot be made",
+         [&] {
+             QFile f(yearFolder);  // a file where the folder goes
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         {QStringLiteral("cannot be written"), QDir::toNativeSeparators(yearFolder)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
+        QFile file(dbPath_);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray database = file.readAll();
+        file.close();
+        c.spoil();
+        fakes::FakeHost host;
+        StoreSequence stores(link, host);
+        link.log.clear();
+        const StoreReport report = stores.Run(imagePath, instrument);
+        EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed);
+        EXPECT_TRUE(report.AnyFailed());
+        const QStringList shown = host.Texts().filter(modMain::LoadMessage(5369, {QString()}));
+        ASSERT_EQ(shown.size(), 1) << host.Texts().join('|').toStdString();
+        EXPECT_EQ(host.ColorOf(shown.first()), kRed);
+        for (const QString& words : c.says) {
+            EXPECT_TRUE(shown.first().contains(words)) << shown.first().toStdString();
+            EXPECT_FALSE(link.log.filter(words).isEmpty()) << link.log.join('\n').toStdString();
+        }
+        EXPECT_FALSE(shown.first().contains(QStringLiteral("INSERT")));  // no statement in the status box
+        QFile::remove(yearFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(database), database.size());
+        file.close();
+    }
 }
 
 TEST_F(StoreRunners, LogsWithARefusedHeaderAreCountedAndTheStepSaysSo)
