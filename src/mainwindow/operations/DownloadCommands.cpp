@@ -36,11 +36,13 @@ DownloadController::DownloadController(OperationsLink& link, OperationsHost& hos
 {
 }
 
-bool DownloadController::AskYesNo(int text, int title)
+bool DownloadController::AskYesNo(const QString& text, int title)
 {
-    return ui::Current().MessageBox(nullptr, Text(text), Text(title), ui::Icon::Question, ui::Buttons::YesNo) ==
+    return ui::Current().MessageBox(nullptr, text, Text(title), ui::Icon::Question, ui::Buttons::YesNo) ==
            ui::Answer::Yes;
 }
+
+bool DownloadController::AskYesNo(int text, int title) { return AskYesNo(Text(text), title); }
 
 // A failed step reads as a failure: its failure text in red, whatever the line received.
 void DownloadController::FailureLine(int failureText) { host_.AddStatusLine(Text(failureText), kRed); }
@@ -166,7 +168,7 @@ void DownloadController::DownloadLoggerData()
     ClockCheck();
 }
 
-bool DownloadController::LockAndConfirm(int text, int title)
+bool DownloadController::LockAndConfirm(const QString& text, int title)
 {
     LockDownloadButtons();
     if (AskYesNo(text, title))
@@ -175,9 +177,20 @@ bool DownloadController::LockAndConfirm(int text, int title)
     return false;
 }
 
+QString DownloadController::DataClearQuestion()
+{
+    const QString question = Text(kTextAskDataClear);
+    if (notHeld_.isEmpty() || notHeldSerial_ != instrument_().SerialNo())
+        return question;
+    QStringList names;
+    for (LogType type : notHeld_)
+        names << LogTypeName(type);
+    return Text(kTextNotStoredWouldBeLost, {names.join(QStringLiteral(", "))}) + question;
+}
+
 void DownloadController::ClearLoggerData()
 {
-    if (!LockAndConfirm(kTextAskDataClear, kTextDataClearTitle))
+    if (!LockAndConfirm(DataClearQuestion(), kTextDataClearTitle))
         return;
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(kTextDataRemovalNoResponse), kRed);
@@ -187,6 +200,8 @@ void DownloadController::ClearLoggerData()
         host_.SetBusyCursor(true);
         if (link_.BodyDataClear()) {
             host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
+            if (notHeldSerial_ == instrument_().SerialNo())
+                notHeld_.clear();  // the instrument holds nothing any more
         } else {
             FailureLine(kTextDataRemovalFailed);
             link_.AddLog(Text(kTextLogDataRemoveNoResponse));
@@ -199,7 +214,7 @@ void DownloadController::ClearLoggerData()
 
 void DownloadController::PowerOff()
 {
-    if (!LockAndConfirm(kTextAskPowerOff, kTextPowerOffTitle))
+    if (!LockAndConfirm(Text(kTextAskPowerOff), kTextPowerOffTitle))
         return;
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(kTextPowerOffNoResponse), kRed);
@@ -308,10 +323,13 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     progress_.Unload();
     transfer.End();
     StoreReport stored;
-    if (ok)
+    if (ok) {
         stored = stores_.Run(imagePath_, instrument);
-    else
+        notHeldSerial_ = instrument.SerialNo();
+        notHeld_ = stored.NotHeld();
+    } else {
         stored.outcome.fill(StoreOutcome::NotAvailable);
+    }
     if (report)
         *report = stored;
     host_.SetBusyCursor(false);

@@ -11,6 +11,7 @@
 #include "mainwindow/operations/OperationsLink.h"
 #include "mainwindow/operations/StoreSequence.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -86,10 +87,13 @@ private:
     void DownloadLoggerData();
     void ClearLoggerData();
     void PowerOff();
-    // A yes/no question (text and title by number); true for Yes.
+    // A yes/no question (the title by number); true for Yes.
+    static bool AskYesNo(const QString& text, int title);
     static bool AskYesNo(int text, int title);
     // Locks the commands and asks; a No gives them back as they were.
-    bool LockAndConfirm(int text, int title);
+    bool LockAndConfirm(const QString& text, int title);
+    // The Clear Logger Data question, with the log types that clearing would lose.
+    QString DataClearQuestion();
     void FailureLine(int failureText);
     void EnableConnectionCommands();
 
@@ -102,6 +106,10 @@ private:
     std::function<void(std::function<void()>)> defer_;
     OperationGate& gate_;
     std::array<bool, static_cast<size_t>(Control::Count)> tags_{};
+    // The log types the last download of an instrument (by its serial number) left out of the
+    // database: clearing that instrument's memory loses them.
+    QString notHeldSerial_;
+    QList<LogType> notHeld_;
     // The instrument switched off last (by the Power Off command or the automatic sequence), and when.
     QString poweredOffSerial_;
     qint64 poweredOffAt_ = 0;

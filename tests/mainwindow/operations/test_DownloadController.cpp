@@ -307,6 +307,54 @@ TEST_F(DownloadFixture, ClearLoggerDataRoads)
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
 }
 
+TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStore)
+{
+    // The interval trend failed, two alarm trend logs were left out for their headers, the
+    // power events have no store yet; the rest were stored or had no data.
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+        return Refused("/data/ZL4.mdb: database is locked");
+    });
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+        return StoreCount{3, false, 2};
+    });
+    controller.Stores().SetRunner(LogType::TroubleEvents, [](const QString&, OperationsLink&, clsInstrument&) {
+        return StoreCount{};
+    });
+    controller.Stores().SetRunner(LogType::PowerEvents, nullptr);
+    const QString lost = T(5374, {QStringLiteral("Interval Trend, Alarm Trend, Power Events")}) + T(5343);
+    const QString plain = T(5343);
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        QString question;
+        ui::Answer answer = ui::Answer::No;
+    } steps[] = {
+        {"after that download", [this] { controller.cmdDown_Click(0); }, lost},
+        {"another instrument", [this] { instrument.SetSerialNo(QStringLiteral("SN0002")); }, plain, ui::Answer::Yes},
+        {"the same one again", [this] { instrument.SetSerialNo(QStringLiteral("SN0001")); }, lost, ui::Answer::Yes},
+        {"once it was cleared", [] {}, plain},
+        {"after a download that stored everything",
+         [this] {
+             for (LogType t : {LogType::IntervalTrend, LogType::AlarmTrend, LogType::PowerEvents})
+                 controller.Stores().SetRunner(t, [](const QString&, OperationsLink&, clsInstrument&) {
+                     return StoreCount{1, false};
+                 });
+             controller.cmdDown_Click(2);
+         },
+         plain},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        recorder.messages.clear();
+        recorder.answers = {step.answer};
+        controller.cmdDown_Click(3);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].text.toStdString(), step.question.toStdString());
+        EXPECT_EQ(recorder.messages[0].title, T(5344));
+    }
+}
+
 TEST_F(DownloadFixture, PowerOffLeavesTheDownloadCommandsDisabledUntilTheNextConnection)
 {
     host.SetEnabled(Control::SetPageButton, false);
@@ -376,12 +424,25 @@ TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)
     EXPECT_EQ(host.ColorOf(T(5411)), kRed);
     EXPECT_EQ(host.ended, 0);
 
-    // With every type stored the data is removed before the switch-off.
-    link.calls.clear();
-    link.connected = true;
-    link.status = kConnectedIdle;
+    // Every type has a store, but logs were left out for their headers: they are not held either.
+    auto again = [this](const char* serial) {
+        link.calls.clear();
+        link.connected = true;
+        link.status = kConnectedIdle;
+        host.lines.clear();
+        instrument.SetSerialNo(QString::fromLatin1(serial));  // not taken for a refused power-off
+    };
+    again("SN0002");
     controller.Stores().SetRunner(LogType::PowerEvents, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{0, false}; });
-    instrument.SetSerialNo(QStringLiteral("SN0002"));
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{3, false, 1}; });
+    controller.RunAutomaticDownload();
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_EQ(host.ColorOf(T(5435)), kRed);
+    EXPECT_EQ(host.ended, 0);
+
+    // With every type stored the data is removed before the switch-off.
+    again("SN0003");
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{3, false}; });
     controller.RunAutomaticDownload();
     EXPECT_EQ(link.calls.indexOf(QStringLiteral("XC,W,")) < link.calls.indexOf(QStringLiteral("RO,W,")), true);
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
