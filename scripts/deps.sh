@@ -9,7 +9,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation fonts-ipafont-gothic fontconfig
+  fonts-liberation fonts-ipafont-gothic fontconfig qt6-translations-l10n
   xvfb xauth imagemagick poppler-utils
 )
 installed() {

@@ -1,8 +1,9 @@
 // zl4: the main window is the program. ZL4_LANGUAGE ("EN" or "JP") pins the language of the
-// texts; SIGTERM, SIGINT and SIGHUP close the window cleanly without the closing question
-// (settings written, database lock released).
+// texts (the string table's and Qt's own); SIGTERM, SIGINT and SIGHUP close the window cleanly
+// without the closing question (settings written, database lock released).
 #include "app/TestReport.h"
 #include "core/modMain.h"
+#include "core/ui/QtTranslations.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
     const QString language = qEnvironmentVariable("ZL4_LANGUAGE").toUpper();
     if (language == QLatin1String("EN") || language == QLatin1String("JP"))
         modMain::SetMessageLanguageOverride(language);
+    // Qt's own texts (message-box buttons, dialogs) in the language of the string table.
+    coreui::InstallQtTranslations(modMain::MessageLanguage());
 
     std::unique_ptr<TestReportUi> report;
     if (qEnvironmentVariableIsSet("ZL4_TEST_REPORT")) {

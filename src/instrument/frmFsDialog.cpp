@@ -75,10 +75,7 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(Text(kTextDetailSettingsTitle));
     LblStation->setText(Text(kTextStationList));
     lblUser->setText(Text(kTextUserList));
-    for (QPushButton* b : {cmdStationExport, cmdUserExport})
-        b->setText(Text(kTextExportCsv).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
-    for (QPushButton* b : {cmdStationImport, cmdUserImport})
-        b->setText(Text(kTextImportCsv).split(QRegularExpression(QStringLiteral("\\s{2,}"))).join(QLatin1Char('\n')));
+    FitCsvButtons();
     cmdOK->setText(Text(kTextDialogOk));
     cmdCancel->setText(Text(kTextDialogCancel));
     cmdOK->setDefault(true);
@@ -93,8 +90,78 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
     WireListGrid(List::User);
 }
 
+namespace {
+
+// Breaks a caption into lines no wider than width: first where the text has a run of blanks
+// (the designed line break), then at single blanks; a word that is still too wide stays whole.
+QStringList CaptionLines(const QString& text, const QFontMetrics& fm, int width)
+{
+    QStringList lines;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts)) {
+        QString line;
+        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void frmFsDialog::FitCsvButtons()
+{
+    // The export and import buttons show their caption whole in the dialog's font: wider up
+    // to the room beside their list, taller as the lines need, and in a smaller size where a
+    // word is wider than that room (a large font in Japanese).
+    const int room = twips::ToPixels(1380);
+    const int padding = 12;
+    const QString texts[2] = {Text(kTextExportCsv), Text(kTextImportCsv)};
+    QFont f = font();
+    const qreal chosen = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
+    auto widestWord = [&](const QFontMetrics& fm) {
+        int widest = 0;
+        for (const QString& text : texts)
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                widest = std::max(widest, fm.horizontalAdvance(word));
+        return widest;
+    };
+    for (qreal size = chosen; size >= 7; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (widestWord(QFontMetrics(f)) + padding <= room)
+            break;
+    }
+    const QFontMetrics fm(f);
+    const QStringList lines[2] = {CaptionLines(texts[0], fm, room - padding), CaptionLines(texts[1], fm, room - padding)};
+    int width = twips::ToPixels(1095);
+    int height = twips::ToPixels(555);
+    for (const QStringList& l : lines) {
+        for (const QString& line : l)
+            width = std::max(width, std::min(room, fm.horizontalAdvance(line) + padding));
+        height = std::max(height, int(l.size()) * fm.lineSpacing() + padding);
+    }
+    const int gap = twips::ToPixels(5460 - 4800 - 555);
+    for (auto [exportButton, importButton] : {std::pair{cmdStationExport, cmdStationImport}, std::pair{cmdUserExport, cmdUserImport}}) {
+        exportButton->setText(lines[0].join(QLatin1Char('\n')));
+        importButton->setText(lines[1].join(QLatin1Char('\n')));
+        for (QPushButton* b : {exportButton, importButton}) {
+            b->setFont(f);
+            b->resize(width, height);
+        }
+        importButton->move(importButton->x(), std::max(twips::ToPixels(5460), exportButton->geometry().bottom() + 1 + gap));
+    }
+}
+
 void frmFsDialog::showEvent(QShowEvent* event)
 {
+    FitCsvButtons();
     QDialog::showEvent(event);
     Activate();
 }

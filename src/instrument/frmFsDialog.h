@@ -26,6 +26,10 @@ public:
     void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
     const clsInstrument& LocalInstrument() const { return local_; }
 
+    // Sizes the export and import buttons to their captions in the dialog's font (the opener
+    // sets the display font after construction; showing the dialog runs this again).
+    void FitCsvButtons();
+
     // Copies the members the dialog carries from src into dst through dst's sets; with
     // onlyChanged only the members whose flag is raised in src.
     static void CopyInstrumentSettings(clsInstrument& dst, const clsInstrument& src, bool onlyChanged);

@@ -10,24 +10,24 @@ using twips::Design;
 
 DataPage::DataPage(QWidget* parent) : Page(parent)
 {
-    tvwLog = new QTreeWidget(this);
+    tvwLog = new QTreeWidget(Body());
     tvwLog->setHeaderHidden(true);
-    fraLog = new QGroupBox(this);
+    fraLog = new QGroupBox(Body());
     fraLogCenter = new QWidget(fraLog);
     Design(fraLogCenter, 0, 0, 2655, 975);
     for (int i = 0; i < 3; ++i) {
         chkLog[i] = new QCheckBox(fraLogCenter);
         Design(chkLog[i], 0, 300 * i, 2655, 255);
     }
-    lvwLog = new QTreeWidget(this);
+    lvwLog = new QTreeWidget(Body());
     lvwLog->setRootIsDecorated(false);
     lvwLog->setHeaderHidden(true);
-    vfgLog = new grid::GridView(this);
-    cmdDetail = new QPushButton(this);
+    vfgLog = new grid::GridView(Body());
+    cmdDetail = new QPushButton(Body());
     cmdDetail->setEnabled(false);
-    chkRawData = new QCheckBox(QStringLiteral("Export Raw Data"), this);
+    chkRawData = new QCheckBox(QStringLiteral("Export Raw Data"), Body());
     Design(chkRawData, 0, 0, 1215, 465);
-    cmdLogInst = new QPushButton(this);
+    cmdLogInst = new QPushButton(Body());
     Design(cmdLogInst, 5160, 4800, 1932, 372);
     cmdLogInst->hide();
 }

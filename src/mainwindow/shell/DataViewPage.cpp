@@ -11,39 +11,39 @@ using twips::Design;
 
 DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
 {
-    optBrowse[0] = new QRadioButton(this);
+    optBrowse[0] = new QRadioButton(Body());
     Design(optBrowse[0], 120, 240, 855, 252);
-    optBrowse[1] = new QRadioButton(this);
+    optBrowse[1] = new QRadioButton(Body());
     Design(optBrowse[1], 1080, 240, 855, 252);
-    chkEvent = new QCheckBox(this);
+    chkEvent = new QCheckBox(Body());
     Design(chkEvent, 2040, 240, 1215, 252);
-    chkOutline = new QCheckBox(this);
+    chkOutline = new QCheckBox(Body());
     Design(chkOutline, 3360, 240, 1455, 252);
-    vfgSummary = new grid::GridView(this);
+    vfgSummary = new grid::GridView(Body());
     Design(vfgSummary, 120, 600, 3372, 1692);
     vfgSummary->hide();
-    vfgBrowse = new grid::GridView(this);
+    vfgBrowse = new grid::GridView(Body());
     Design(vfgBrowse, 120, 2400, 3372, 2052);
-    auto* standIn = new QFrame(this);
+    auto* standIn = new QFrame(Body());
     standIn->setFrameShape(QFrame::StyledPanel);
     vlnGraph = standIn;
     Design(vlnGraph, 3720, 660, 2775, 3735);
     const float boxLefts[6] = {225, 1200, 2280, 3255, 4140, 5160};
     const float boxWidths[6] = {2000, 2000, 2000, 2415, 2415, 1515};
     for (int i = 0; i < 6; ++i) {
-        chkBrowse[i] = new QCheckBox(this);
+        chkBrowse[i] = new QCheckBox(Body());
         Design(chkBrowse[i], boxLefts[i], 4545, boxWidths[i], 252);
         chkBrowse[i]->hide();
     }
-    chkBrowse[6] = new QCheckBox(this);
+    chkBrowse[6] = new QCheckBox(Body());
     Design(chkBrowse[6], 6060, 4500, 1092, 252);
-    chkBrowse[7] = new QCheckBox(this);
+    chkBrowse[7] = new QCheckBox(Body());
     Design(chkBrowse[7], 5880, 4800, 1092, 252);
-    lblTitle1 = new QLabel(this);
+    lblTitle1 = new QLabel(Body());
     Design(lblTitle1, 120, 4920, 444, 204);
-    cmbBrowse = new QComboBox(this);
+    cmbBrowse = new QComboBox(Body());
     Design(cmbBrowse, 1080, 4920, 1452, 345);
-    fraIr = new QGroupBox(this);
+    fraIr = new QGroupBox(Body());
     Design(fraIr, 4320, 5040, 2775, 585);
     optIr[0] = new QRadioButton(QStringLiteral("LEL"), fraIr);
     Design(optIr[0], 120, 240, 855, 255);
@@ -63,7 +63,7 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
     const float buttonLefts[5] = {2640, 3720, 4440, 5280, 6540};
     const float buttonWidths[5] = {735, 675, 735, 975, 495};
     for (int i = 0; i < 5; ++i) {
-        cmdBrowse[i] = new QPushButton(this);
+        cmdBrowse[i] = new QPushButton(Body());
         Design(cmdBrowse[i], buttonLefts[i], 4920, buttonWidths[i], 252);
     }
     cmdBrowse[1]->hide();
@@ -75,7 +75,7 @@ void DataViewPage::SetGraph(QWidget* graph)
     const bool visible = vlnGraph->isVisibleTo(this);
     delete vlnGraph;
     vlnGraph = graph;
-    graph->setParent(this);
+    graph->setParent(Body());
     graph->setGeometry(place);
     graph->setVisible(visible);
 }

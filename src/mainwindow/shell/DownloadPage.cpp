@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DownloadPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
@@ -10,7 +11,7 @@ using twips::Design;
 DownloadPage::DownloadPage(QWidget* parent) : Page(parent)
 {
     for (int i = 0; i < 4; ++i)
-        fraDown[i] = new QGroupBox(this);
+        fraDown[i] = new QGroupBox(Body());
     Design(fraDown[0], 120, 240, 5760, 612);
     Design(fraDown[1], 5940, 240, 3600, 1095);
     for (int i = 0; i < 4; ++i) {
@@ -26,12 +27,12 @@ DownloadPage::DownloadPage(QWidget* parent) : Page(parent)
     lblStatus[8]->setText(QStringLiteral("Cal.Unit"));
     lblStatus[9]->setText(QStringLiteral("Cal.Gas"));
 
-    lblTitle0 = new QLabel(this);
+    lblTitle0 = new QLabel(Body());
     QFont bold = lblTitle0->font();
     bold.setBold(true);
     lblTitle0->setFont(bold);
     lblTitle0->setProperty("designBold", true);
-    rtbLog = new StatusBox(this);
+    rtbLog = new StatusBox(Body());
 
     fraDown3Ceneter = new QWidget(fraDown[3]);
     Design(fraDown3Ceneter, 0, 0, 5055, 975);
@@ -39,6 +40,7 @@ DownloadPage::DownloadPage(QWidget* parent) : Page(parent)
     for (int i = 0; i < 3; ++i) {
         lblStatus[2 + i] = new QLabel(fraDown3Ceneter);
         Design(lblStatus[2 + i], 240, tops[i], 2160, 255);
+        lblStatus[2 + i]->setWordWrap(true);
         lblStatus[5 + i] = new QLabel(fraDown3Ceneter);
         lblStatus[5 + i]->setFrameShape(QFrame::Box);
         lblStatus[5 + i]->setAutoFillBackground(true);
@@ -93,20 +95,63 @@ void DownloadPage::LoadCaptions()
     cmdDown[4]->setText(LoadMessage(kTextPowerOff));
 }
 
+void DownloadPage::FitIdentity(float available)
+{
+    // The identity group: a label column and a value column, fitted to the chosen font.
+    float labelWidth = 0;
+    for (int i = 2; i <= 4; ++i)
+        labelWidth = std::max(labelWidth, fontfit::LabelWidth(lblStatus[i]));
+    layout::FormInput form;
+    form.DesignLabelLeft = 240;
+    form.DesignFieldLeft = 2400;
+    form.DesignFieldWidth = 2415;
+    form.DesignWidth = 5055;
+    form.Available = available;
+    form.LabelWidth = labelWidth;
+    const layout::FormColumns cols = layout::FitFormColumns(form);
+    const float designTops[3] = {180, 420, 660};
+    std::vector<layout::FlowRow> rows;
+    for (int i = 0; i < 3; ++i) {
+        const float need = std::max(fontfit::LabelHeight(lblStatus[2 + i], cols.LabelWidth, 255),
+                                    fontfit::OneLineHeight(lblStatus[5 + i], 255));
+        rows.push_back({designTops[i], 255, need});
+    }
+    const std::vector<float> tops = layout::FlowTops(rows);
+    for (int i = 0; i < 3; ++i) {
+        const float height = std::max(rows[i].Height, 255.0F);
+        twips::Place(lblStatus[2 + i], {240, tops[i], cols.LabelWidth, height});
+        twips::Place(lblStatus[5 + i], {cols.FieldLeft, tops[i], cols.FieldWidth, fontfit::OneLineHeight(lblStatus[5 + i], 255)});
+    }
+    fraDown3Ceneter->resize(twips::ToPixels(cols.Width), twips::ToPixels(layout::FlowHeight(rows, tops, 975)));
+}
+
 void DownloadPage::LayoutPage()
 {
     layout::DownloadInput in{PW(), PH()};
-    in.StatusBoxHeight = twips::Height(fraDown[0]);
+    // The boxes keep their designed heights; the chosen font adds what their texts need.
+    in.StatusBoxHeight = 612;
+    in.AutoBoxHeight = 1095;
     in.TitleHeight = twips::Height(lblTitle0);
-    in.AutoBoxHeight = twips::Height(fraDown[1]);
+    in.BoxShift = fontfit::TitleShift(fraDown[0]);
+    const int lampLabels[4] = {0, 1, 8, 9};
+    for (int k = 0; k < 4; ++k) {
+        lblStatus[lampLabels[k]]->adjustSize();
+        in.LabelWidth[k] = fontfit::LabelWidth(lblStatus[lampLabels[k]]);
+    }
+    // The check boxes' captions wrap to the box's width; the box grows to hold them.
+    const float checkWidth = layout::LayoutDownload(in).chkAutoLoad0.Width;
+    for (QCheckBox* box : chkAutoLoad)
+        in.CheckHeight = std::max(in.CheckHeight, fontfit::WrapButton(box, checkWidth, in.AutoBoxHeight / 5));
+    FitIdentity(in.PW * 0.6F - 240);
+    in.CenterWidth = twips::Width(fraDown3Ceneter);
+    in.CenterHeight = twips::Height(fraDown3Ceneter);
+
     const layout::DownloadLayout d = layout::LayoutDownload(in);
     twips::Place(fraDown[0], d.fraDown0);
     for (int i = 0; i < 4; ++i)
         twips::Move(shpStatus[i], d.shpStatus[i].Left, d.shpStatus[i].Top);
-    const int lampLabels[4] = {0, 1, 8, 9};
     for (int k = 0; k < 4; ++k) {
         QLabel* label = lblStatus[lampLabels[k]];
-        label->adjustSize();
         // The caption band of the box pushes its contents down on this platform; the
         // labels stand level with their lamps.
         twips::Move(label, d.lblStatus[k].Left, d.lblStatus[k].Top + (200 - twips::Height(label)) / 2);
@@ -117,6 +162,7 @@ void DownloadPage::LayoutPage()
     twips::Place(fraDown[1], d.fraDown1);
     twips::Place(chkAutoLoad[0], d.chkAutoLoad0);
     twips::Place(chkAutoLoad[1], d.chkAutoLoad1);
+    twips::Place(chkAutoLoad[2], d.chkAutoLoad2);
     twips::Place(fraDown[2], d.fraDown2);
     for (int i = 0; i < 5; ++i)
         twips::Place(cmdDown[i], d.cmdDown[i]);

@@ -31,4 +31,8 @@ public:
     std::array<QCheckBox*, 3> chkAutoLoad{};
     std::array<QPushButton*, 5> cmdDown{};
     QPushButton* cmdInportDat = nullptr;
+
+private:
+    // Fits the identity group to the chosen font within the available width.
+    void FitIdentity(float available);
 };

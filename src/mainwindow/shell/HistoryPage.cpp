@@ -1,6 +1,7 @@
 #include "mainwindow/shell/HistoryPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
@@ -11,8 +12,8 @@ HistoryPage::HistoryPage(QWidget* parent) : Page(parent)
     // This page frame has no border, so its title is not drawn.
     setFlat(true);
     setStyleSheet(QStringLiteral("HistoryPage { border: none; }"));
-    fraMenu41 = new QGroupBox(this);
-    fraMenu42 = new QGroupBox(this);
+    fraMenu41 = new QGroupBox(Body());
+    fraMenu42 = new QGroupBox(Body());
     for (int i = 0; i < 3; ++i) {
         optHistory[i] = new QRadioButton(fraMenu41);
         optBumpHistory[i] = new QRadioButton(fraMenu42);
@@ -52,7 +53,12 @@ void HistoryPage::LayoutPage()
     in.NoBumpHistory = NoBumpHistory;
     in.HistoryCols = vfgHistory->Model().Cols();
     in.BumpCols = vfgBumpHistory->Model().Cols();
-    in.OptHeight = twips::Height(optHistory[0]);
+    // The mode buttons' captions wrap to their width; the row is as tall as the tallest needs.
+    in.BoxShift = fontfit::TitleShift(fraMenu41);
+    in.OptHeight = 252;
+    for (int i = 0; i < 3; ++i)
+        for (QRadioButton* option : {optHistory[i], optBumpHistory[i]})
+            in.OptHeight = std::max(in.OptHeight, fontfit::WrapButton(option, in.PW / 4, 252));
     const layout::HistoryLayout r = layout::LayoutHistory(in);
     auto apply = [](const layout::HistoryBox& b, QGroupBox* frame, std::array<QRadioButton*, 3>& options,
                     QPushButton* print, grid::GridView* view) {
@@ -60,7 +66,7 @@ void HistoryPage::LayoutPage()
         for (int i = 0; i < 3; ++i)
             twips::Place(options[i], b.Options[i]);
         twips::Place(view, b.Grid);
-        ApplyWidths(view, b.Widths);
+        ApplyReadableWidths(view, b.Widths);
         twips::Place(print, b.Print);
     };
     apply(r.Cal, fraMenu41, optHistory, cmdLastCal, vfgHistory);

@@ -22,4 +22,8 @@ public:
     grid::GridView* vfgInst = nullptr;
     grid::GridView* vfgBump = nullptr;
     grid::GridView* vfgInstSensor = nullptr;
+
+private:
+    // Fits the identity group to the chosen font within the available width.
+    void FitIdentity(float available);
 };

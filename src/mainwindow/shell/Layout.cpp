@@ -68,27 +68,39 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
     DownloadLayout d;
     const float PW = in.PW;
     const float PH = in.PH;
-    d.fraDown0 = {120, 240, PW * 0.6F, in.StatusBoxHeight};
+    const float s = in.BoxShift;
+    d.fraDown0 = {120, 240, PW * 0.6F, in.StatusBoxHeight + s};
     const float lampLeft[4] = {120, d.fraDown0.Width / 4, d.fraDown0.Width / 2, d.fraDown0.Width * 3 / 4};
     for (int i = 0; i < 4; ++i) {
-        d.shpStatus[i] = {lampLeft[i], 240, in.LampWidth, in.LampWidth};
-        d.lblStatus[i] = {lampLeft[i] + in.LampWidth + 60, 240, 0, 0};
+        // A lamp stands where the design puts it, or right of the label before it when that
+        // label is wider in the chosen font.
+        float left = lampLeft[i];
+        if (i > 0 && in.LabelWidth[i - 1] > 0)
+            left = std::max(left, d.lblStatus[i - 1].Left + in.LabelWidth[i - 1] + 120);
+        d.shpStatus[i] = {left, 240 + s, in.LampWidth, in.LampWidth};
+        d.lblStatus[i] = {left + in.LampWidth + 60, 240 + s, in.LabelWidth[i], 0};
     }
     d.lblTitle0 = {120, d.fraDown0.Top + d.fraDown0.Height + 60, 0, in.TitleHeight};
     d.rtbLog = {120, d.lblTitle0.Top + in.TitleHeight + 120, PW * 0.6F, PH * 0.55F};
     d.fraDown3 = {120, d.rtbLog.Bottom() + 120, PW * 0.6F, PH - d.rtbLog.Top - d.rtbLog.Height - 240};
-    d.fraDown1 = {d.rtbLog.Left + d.rtbLog.Width + 60, 240, PW - d.rtbLog.Width - 240, in.AutoBoxHeight};
-    d.chkAutoLoad0 = {120, 240, d.fraDown1.Width - 240, d.fraDown1.Height / 5};
-    d.chkAutoLoad1 = {120, d.chkAutoLoad0.Top + d.chkAutoLoad0.Height + 60, d.fraDown1.Width - 240,
-                      d.fraDown1.Height / 5};
+    // The automatic-mode box grows by what its title and its three check boxes need.
+    const float grow = std::max(0.0F, in.CheckHeight - in.AutoBoxHeight / 5);
+    d.fraDown1 = {d.rtbLog.Left + d.rtbLog.Width + 60, 240, PW - d.rtbLog.Width - 240,
+                  in.AutoBoxHeight + s + 3 * grow};
+    const float checkHeight = std::max(d.fraDown1.Height / 5, in.CheckHeight);
+    d.chkAutoLoad0 = {120, 240 + s, d.fraDown1.Width - 240, checkHeight};
+    d.chkAutoLoad1 = {120, d.chkAutoLoad0.Top + d.chkAutoLoad0.Height + 60, d.fraDown1.Width - 240, checkHeight};
+    d.chkAutoLoad2 = {120, 720, 2412, 225};
+    if (s > 0 || grow > 0)
+        d.chkAutoLoad2 = {120, 720 + s + 2 * grow, std::max(2412.0F, d.fraDown1.Width - 240), 225 + grow};
     d.fraDown2 = {d.rtbLog.Left + d.rtbLog.Width + 60, d.fraDown1.Top + d.fraDown1.Height,
                   PW - d.rtbLog.Width - 240, PH - d.fraDown1.Top - d.fraDown1.Height - 120};
-    d.cmdDown[0] = {120, 240, d.fraDown2.Width - 240, (d.fraDown2.Height - 900) / 9};
+    d.cmdDown[0] = {120, 240 + s, d.fraDown2.Width - 240, (d.fraDown2.Height - 900 - s) / 9};
     for (int k = 1; k < 5; ++k)
         d.cmdDown[k] = {120, d.cmdDown[k - 1].Top + d.cmdDown[k - 1].Height + 120, d.cmdDown[0].Width,
                         d.cmdDown[0].Height};
     d.fraDown3Ceneter = {d.fraDown3.Width / 2 - in.CenterWidth / 2,
-                         d.fraDown3.Height / 2 - in.CenterHeight / 2 - 240, in.CenterWidth, in.CenterHeight};
+                         (d.fraDown3.Height + s) / 2 - in.CenterHeight / 2 - 240, in.CenterWidth, in.CenterHeight};
     d.cmdInportDat = {120, d.cmdDown[4].Top + 2 * (d.cmdDown[4].Height + 120), d.cmdDown[0].Width,
                       d.cmdDown[0].Height};
     return d;
@@ -100,8 +112,11 @@ InstrumentsLayout LayoutInstruments(const InstrumentsInput& in)
     const float PW = in.PW;
     const float PH = in.PH;
     r.fraInst = {120, 240, PW * 0.25F, PH * 0.55F};
-    r.fraInstCeneter = {r.fraInst.Width / 2 - in.CenterWidth / 2, r.fraInst.Height / 2 - in.CenterHeight / 2,
-                        in.CenterWidth, in.CenterHeight};
+    r.fraInstCeneter = {r.fraInst.Width / 2 - in.CenterWidth / 2,
+                        (r.fraInst.Height + in.BoxShift) / 2 - in.CenterHeight / 2, in.CenterWidth, in.CenterHeight};
+    // A group grown for the chosen font never starts in the box's title band.
+    if (in.BoxShift > 0 || in.CenterHeight > 3015)
+        r.fraInstCeneter.Top = std::max(r.fraInstCeneter.Top, 240 + in.BoxShift);
     r.vfgInst = {r.fraInst.Left + r.fraInst.Width + 120, 360, PW - r.fraInst.Left - r.fraInst.Width - 240,
                  r.fraInst.Height / 2 - 120};
     r.vfgBump = {r.vfgInst.Left, 360 + r.vfgInst.Height + 120, r.vfgInst.Width, r.fraInst.Height / 2 - 120};
@@ -312,11 +327,12 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
 
 namespace {
 
-void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols)
+void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float shift)
 {
-    b.Options[0] = {60, 240, PW / 4, optHeight};
-    b.Options[1] = {b.Options[0].Right() + 120, 240, PW / 4, optHeight};
-    b.Options[2] = {b.Options[1].Right() + 120, 240, PW / 4, optHeight};
+    const float top = 240 + shift;
+    b.Options[0] = {60, top, PW / 4, optHeight};
+    b.Options[1] = {b.Options[0].Right() + 120, top, PW / 4, optHeight};
+    b.Options[2] = {b.Options[1].Right() + 120, top, PW / 4, optHeight};
     b.Grid = {60, b.Options[0].Top + b.Options[0].Height + 60, PW - 120,
               b.Frame.Height - b.Options[0].Top - b.Options[0].Height - 120};
     const float W = b.Grid.Width;
@@ -325,7 +341,7 @@ void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols)
         for (int i = 1; i <= cols - 2; ++i)
             b.Widths.emplace_back(i, RoundTwips(W * 0.94F / float(cols - 1)));
     }
-    b.Print = {b.Grid.Left + b.Grid.Width - b.Grid.Width * 0.142F, 240, b.Grid.Width * 0.142F, optHeight};
+    b.Print = {b.Grid.Left + b.Grid.Width - b.Grid.Width * 0.142F, top, b.Grid.Width * 0.142F, optHeight};
 }
 
 }  // namespace
@@ -335,13 +351,13 @@ HistoryLayout LayoutHistory(const HistoryInput& in)
     HistoryLayout r;
     if (!in.NoBumpHistory) {
         r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH / 2};
-        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols);
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift);
         r.Bump.Frame = {in.PL, in.PT + r.Cal.Frame.Height, in.PW, in.PH / 2};
-        HistoryBoxRule(r.Bump, in.PW, in.OptHeight, in.BumpCols);
+        HistoryBoxRule(r.Bump, in.PW, in.OptHeight, in.BumpCols, in.BoxShift);
         r.BumpVisible = true;
     } else {
         r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH - 120};
-        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols);
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift);
         r.BumpVisible = false;
     }
     return r;
@@ -353,22 +369,31 @@ SetLayout LayoutSet(const SetInput& in)
     const float W = in.W;
     const float H = in.H;
     r.fraOption0 = {120, 240, 0.3F * W, 0.7F * H};
-    r.fraOptionCenter0 = {r.fraOption0.Width / 2 - in.Center0Width / 2, r.fraOption0.Height / 2 - in.Center0Height / 2,
-                          in.Center0Width, in.Center0Height};
+    r.fraOptionCenter0 = {r.fraOption0.Width / 2 - in.Center0Width / 2,
+                          (r.fraOption0.Height + in.BoxShift) / 2 - in.Center0Height / 2, in.Center0Width,
+                          in.Center0Height};
     if (in.StatusState) {
         r.fraOption1 = {r.fraOption0.Right() + 120, 240, W - r.fraOption0.Left - r.fraOption0.Width - 360,
                         r.fraOption0.Height - in.OptionButtonHeight - 120};
         const float B = r.fraOption1.Bottom() + 120;
-        const float b = r.fraOption1.Width / 4.2F;
+        float b = r.fraOption1.Width / 4.2F;
+        if (in.OptionButtonNeed > b && in.OptionButtonsShown > 0) {
+            const int n = in.OptionButtonsShown;
+            b = std::max(b, std::min(in.OptionButtonNeed, (r.fraOption1.Width - 120 * float(n - 1)) / float(n)));
+        }
         r.cmdOption[0] = {r.fraOption1.Left, B, b, in.OptionButtonHeight};
         for (int k = 1; k < 4; ++k)
             r.cmdOption[k] = {r.cmdOption[k - 1].Right() + 120, B, b, in.OptionButtonHeight};
         r.fraOptionCenter1 = {r.fraOption1.Width / 2 - in.Center1Width / 2,
-                              r.fraOption1.Height / 2 - in.Center1Height / 2, in.Center1Width, in.Center1Height};
+                              (r.fraOption1.Height + in.BoxShift) / 2 - in.Center1Height / 2, in.Center1Width,
+                              in.Center1Height};
+        // A form grown for the chosen font never starts in the frame's title band.
+        if (in.BoxShift > 0 || in.Center1Height > 4980)
+            r.fraOptionCenter1.Top = std::max(r.fraOptionCenter1.Top, 240 + in.BoxShift);
     } else {
         r.fraOption2 = {r.fraOption0.Right() + 120, 240, W - r.fraOption0.Left - r.fraOption0.Width - 360,
                         r.fraOption0.Height};
-        r.vfgCal = {120, 240, r.fraOption2.Width - 240, 0.7F * r.fraOption2.Height};
+        r.vfgCal = {120, 240 + in.BoxShift, r.fraOption2.Width - 240, 0.7F * r.fraOption2.Height - in.BoxShift};
         const float B = r.vfgCal.Bottom() + 120;
         const float h = r.fraOption2.Height - r.vfgCal.Top - r.vfgCal.Height - 240;
         const float b = 0.31F * r.vfgCal.Width;

@@ -59,6 +59,12 @@ struct DownloadInput {
     float TitleHeight = 204;          // lblTitle(0), sized to its text
     float AutoBoxHeight = 1095;       // fraDown(1)
     float CenterWidth = 5055, CenterHeight = 975;  // fraDown3Ceneter
+    // The chosen display font: how far the boxes' contents move down under their titles, what
+    // each lamp label needs (0: not measured) and what a check box of the automatic-mode box
+    // needs (0: the design's fifth of the box). With the defaults the places are the design's.
+    float BoxShift = 0;
+    std::array<float, 4> LabelWidth{};
+    float CheckHeight = 0;
 };
 struct DownloadLayout {
     Box fraDown0;
@@ -67,6 +73,7 @@ struct DownloadLayout {
     Box lblTitle0;                 // Left/Top
     Box rtbLog, fraDown3, fraDown1;
     Box chkAutoLoad0, chkAutoLoad1;
+    Box chkAutoLoad2;  // the design's place unless the font needs more room
     Box fraDown2;
     std::array<Box, 5> cmdDown;
     Box fraDown3Ceneter;  // Left/Top
@@ -81,6 +88,7 @@ struct InstrumentsInput {
     int InstCols = 6;
     int SensorCols = 6;
     float CenterWidth = 2415, CenterHeight = 3015;  // fraInstCeneter
+    float BoxShift = 0;  // how far the identity box's title band grew in the chosen font
 };
 struct InstrumentsLayout {
     Box fraInst, fraInstCeneter, vfgInst, vfgBump, vfgInstSensor;
@@ -142,6 +150,7 @@ struct HistoryInput {
     int HistoryCols = 8;
     int BumpCols = 8;
     float OptHeight = 252;
+    float BoxShift = 0;  // how far the boxes' contents move down under their titles in the chosen font
 };
 struct HistoryBox {
     Box Frame;
@@ -165,6 +174,12 @@ struct SetInput {
     float Center1Width = 5895, Center1Height = 4980;
     float OptionButtonHeight = 372;
     float CurrentCalWidth = 3012;  // vfgCal's width from its last placement
+    // The chosen display font: how far the frames' contents move down under their titles, and
+    // the width the widest command button's caption needs (0: not measured); the shown buttons
+    // (OptionButtonsShown of them) widen to it as far as they fit side by side in the frame.
+    float BoxShift = 0;
+    float OptionButtonNeed = 0;
+    int OptionButtonsShown = 3;
 };
 struct SetLayout {
     Box fraOption0, fraOptionCenter0;

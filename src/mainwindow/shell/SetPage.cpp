@@ -3,6 +3,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "instrument/TextNumbers.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
@@ -42,7 +43,7 @@ QComboBox* NewList(QWidget* parent, float l, float t, float w, float h, bool vis
 SetPage::SetPage(QWidget* parent) : Page(parent)
 {
     for (int i = 0; i < 3; ++i)
-        fraOption[i] = new QGroupBox(this);
+        fraOption[i] = new QGroupBox(Body());
     Design(fraOption[0], 75, 210, 2775, 3735);
     Design(fraOption[1], 2505, 345, 6735, 5505);
     Design(fraOption[2], 3360, 3720, 3732, 2052);
@@ -100,7 +101,7 @@ SetPage::SetPage(QWidget* parent) : Page(parent)
     Design(Check1[1], 2280, 4530, 585, 285);
 
     for (int k = 0; k < 4; ++k) {
-        cmdOption[k] = new QPushButton(this);
+        cmdOption[k] = new QPushButton(Body());
         Design(cmdOption[k], 2760 + 1080 * k, 2640, 1092, 372);
     }
     cmdOption[3]->hide();
@@ -111,7 +112,7 @@ SetPage::SetPage(QWidget* parent) : Page(parent)
         cmdCal[k] = new QPushButton(fraOption[2]);
         Design(cmdCal[k], 120 + 1200 * k, 1560, 1092, 372);
     }
-    vfgOption = new grid::GridView(this);
+    vfgOption = new grid::GridView(Body());
     Design(vfgOption, 120, 3720, 3135, 1395);
     vfgOption->Model().SetCols(7);
     fraOption[2]->hide();
@@ -169,23 +170,169 @@ void SetPage::LoadCaptions()
     cmdCal[2]->setText(LoadMessage(kTextExitCalibration));
 }
 
+namespace {
+
+// A control of an inner frame with its design place (twips).
+struct Placed {
+    QWidget* w;
+    layout::Box design;
+};
+
+// A row of an inner frame: its controls in the label column (left 0) and the field column.
+struct FormRow {
+    std::vector<Placed> controls;
+};
+
+// The height a control of an inner frame needs in the chosen font at the given width.
+float Needed(QWidget* w, float width, float designHeight)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return fontfit::LabelHeight(label, width, designHeight);
+    return fontfit::OneLineHeight(w, designHeight);
+}
+
+}  // namespace
+
+void SetPage::FitDisplayButtons(float available)
+{
+    // The font and colour buttons: as wide as their captions need (never less than designed,
+    // never wider than the frame), each as tall as its text needs.
+    float width = 2052;
+    for (QPushButton* b : cmdOptionDisp)
+        if (b->isVisibleTo(this))
+            width = std::max(width, std::min(fontfit::ButtonWidth(b), available));
+    const float dispTops[9] = {0, 360, 720, 1080, 1425, 1800, 2160, 2520, 2880};
+    std::vector<layout::FlowRow> rows;
+    std::vector<int> shown;
+    for (int i = 0; i < 9; ++i) {
+        if (!cmdOptionDisp[i]->isVisibleTo(this))
+            continue;
+        rows.push_back({dispTops[i], 252, fontfit::OneLineHeight(cmdOptionDisp[i], 252)});
+        shown.push_back(i);
+    }
+    const std::vector<float> tops = layout::FlowTops(rows);
+    for (size_t k = 0; k < shown.size(); ++k)
+        twips::Place(cmdOptionDisp[shown[k]], {0, tops[k], width, rows[k].Height});
+    fraOptionCenter0->resize(twips::ToPixels(width), twips::ToPixels(layout::FlowHeight(rows, tops, 3135)));
+}
+
+void SetPage::FitStatusForm(float available)
+{
+    // The identity, clock and option rows: a label column at 0 and a field column at 2280 as
+    // designed, moved apart and spaced out as far as the chosen font needs.
+    const std::vector<FormRow> design = {
+        {{{lblOption[0], {0, 0, 2655, 255}}, {txtOption[0], {2280, 0, 3495, 330}}}},
+        {{{lblOption[1], {0, 390, 2655, 255}}, {txtOption[1], {2280, 360, 3495, 330}}, {cmbStation, {2280, 360, 3495, 345}}}},
+        {{{lblOption[2], {0, 780, 2655, 255}}, {txtOption[2], {2280, 720, 3495, 330}}, {cmbUser, {2280, 720, 3495, 345}}}},
+        {{{lblOption[7], {0, 1170, 2670, 225}}, {cmbInterval, {2280, 1080, 855, 345}},
+          {lblOption[8], {3360, 1200, 1635, 255}}, {cmbIntermittence, {5040, 1080, 735, 345}}}},
+        {{{lblOption[9], {0, 1560, 2175, 225}}, {chkOverWrite, {2280, 1560, 495, 255}}}},
+        {{{lblOption[3], {0, 1920, 1695, 255}}, {lblOption[5], {2280, 1920, 2535, 255}}}},
+        {{{lblOption[4], {0, 2280, 2175, 255}}, {lblOption[6], {2280, 2280, 2535, 255}}}},
+        {{{lblOption[10], {0, 2640, 2175, 225}}, {cmbDateFormat, {2280, 2640, 2535, 345}}}},
+        {{{lblO4, {0, 3135, 2190, 225}}, {chkO4, {2280, 3090, 585, 285}}}},
+        {{{lblOption[12], {0, 3525, 1695, 255}}, {lblOption[11], {2280, 3525, 2415, 255}}}},
+        {{{lblOption[13], {0, 3960, 2160, 420}}, {Check1[0], {2280, 3975, 480, 285}}}},
+        {{{lblOption[14], {0, 4530, 2160, 420}}, {Check1[1], {2280, 4530, 585, 285}}}},
+    };
+    // The label column takes the widest one-line label; the field column the widest clock text.
+    layout::FormInput form;
+    form.DesignFieldLeft = 2280;
+    form.DesignFieldWidth = 3495;
+    form.DesignWidth = 5895;
+    form.Available = available;
+    for (const FormRow& row : design) {
+        for (const Placed& p : row.controls) {
+            auto* label = qobject_cast<QLabel*>(p.w);
+            if (!label || !label->isVisibleTo(this))
+                continue;
+            // The two long captions wrap as designed; the others are one line while they fit.
+            if (p.design.Left == 0 && label != lblOption[13] && label != lblOption[14]) {
+                label->setWordWrap(true);
+                form.LabelWidth = std::max(form.LabelWidth, fontfit::LabelWidth(label));
+            }
+            if (p.design.Left == 2280) {
+                // A clock box holds a date and time (empty until the clock first ticks).
+                const float clock = fontfit::TextWidth(label, QStringLiteral("30 May 2000 00:00:00"));
+                form.FieldWidth = std::max(form.FieldWidth, std::max(clock + float(twips::FromPixels(2)),
+                                                                      fontfit::LabelWidth(label)) +
+                                                                float(twips::FromPixels(8)));
+            }
+        }
+    }
+    // The fields give up width only down to what the clock needs; then the labels wrap.
+    form.MinFieldWidth = form.FieldWidth;
+    const layout::FormColumns cols = layout::FitFormColumns(form);
+    auto widthOf = [&](const Placed& p) {
+        if (p.design.Left == 0)
+            return p.w == lblOption[13] || p.w == lblOption[14] ? std::max(p.design.Width, cols.LabelWidth)
+                                                                 : cols.LabelWidth;
+        if (p.design.Width == 3495 || p.design.Width == 2535 || p.design.Width == 2415)
+            return std::min(cols.FieldWidth, std::max(p.design.Width, form.FieldWidth));
+        return p.design.Width;
+    };
+    std::vector<layout::FlowRow> rows;
+    std::vector<const FormRow*> shown;
+    for (const FormRow& row : design) {
+        float top = 1e9F;
+        float bottom = 0;
+        float need = 0;
+        bool visible = false;
+        for (const Placed& p : row.controls)
+            top = std::min(top, p.design.Top);
+        for (const Placed& p : row.controls) {
+            bottom = std::max(bottom, p.design.Bottom());
+            if (!p.w->isVisibleTo(this))
+                continue;
+            visible = true;
+            need = std::max(need, p.design.Top - top + Needed(p.w, widthOf(p), p.design.Height));
+        }
+        if (!visible)
+            continue;
+        rows.push_back({top, bottom - top, need});
+        shown.push_back(&row);
+    }
+    const std::vector<float> tops = layout::FlowTops(rows);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        for (const Placed& p : shown[k]->controls) {
+            const float left = p.design.Left == 0 ? 0 : cols.FieldLeft + (p.design.Left - 2280);
+            const float top = tops[k] + (p.design.Top - rows[k].DesignTop);
+            twips::Place(p.w, {left, top, widthOf(p), Needed(p.w, widthOf(p), p.design.Height)});
+        }
+    }
+    fraOptionCenter1->resize(twips::ToPixels(cols.Width), twips::ToPixels(layout::FlowHeight(rows, tops, 4980)));
+}
+
 void SetPage::LayoutPage()
 {
     layout::SetInput in{PW(), PH(), StatusState(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage),
                         vfgOption->Model().Cols()};
+    in.BoxShift = fontfit::TitleShift(fraOption[0]);
+    in.OptionButtonHeight = fontfit::OneLineHeight(cmdOption[0], 372);
+    in.OptionButtonsShown = 0;
+    for (QPushButton* b : cmdOption) {
+        if (!b->isVisibleTo(this))
+            continue;
+        ++in.OptionButtonsShown;
+        in.OptionButtonNeed = std::max(in.OptionButtonNeed, fontfit::ButtonWidth(b));
+    }
+    in.CurrentCalWidth = twips::Width(vfgCal);
+    // The inner frames fitted to the chosen font within their frames (placed as the step does).
+    const layout::SetLayout first = layout::LayoutSet(in);
+    FitDisplayButtons(first.fraOption0.Width - 240);
+    if (in.StatusState)
+        FitStatusForm(first.fraOption1.Width - 240);
     in.Center0Width = twips::Width(fraOptionCenter0);
     in.Center0Height = twips::Height(fraOptionCenter0);
     in.Center1Width = twips::Width(fraOptionCenter1);
     in.Center1Height = twips::Height(fraOptionCenter1);
-    in.OptionButtonHeight = twips::Height(cmdOption[0]);
-    in.CurrentCalWidth = twips::Width(vfgCal);
     const layout::SetLayout r = layout::LayoutSet(in);
     twips::Place(fraOption[0], r.fraOption0);
     twips::Move(fraOptionCenter0, r.fraOptionCenter0.Left, r.fraOptionCenter0.Top);
     if (in.StatusState) {
         twips::Place(fraOption[1], r.fraOption1);
         for (int k = 0; k < 4; ++k)
-            twips::MoveWidth(cmdOption[k], r.cmdOption[k].Left, r.cmdOption[k].Top, r.cmdOption[k].Width);
+            twips::Place(cmdOption[k], r.cmdOption[k]);
         twips::Move(fraOptionCenter1, r.fraOptionCenter1.Left, r.fraOptionCenter1.Top);
     } else {
         twips::Place(fraOption[2], r.fraOption2);
@@ -194,7 +341,8 @@ void SetPage::LayoutPage()
             twips::Place(cmdCal[k], r.cmdCal[k]);
     }
     twips::Place(vfgOption, r.vfgOption);
-    ApplyWidths(vfgOption, r.OptionWidths);
-    ApplyWidths(vfgCal, r.CalWidths);
+    // The settings grid's last column is narrowed on purpose; it stays so.
+    ApplyReadableWidths(vfgOption, r.OptionWidths, vfgOption->Model().Cols() - 1);
+    ApplyReadableWidths(vfgCal, r.CalWidths);
     vfgOption->viewport()->update();
 }

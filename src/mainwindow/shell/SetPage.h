@@ -48,4 +48,9 @@ public:
     grid::GridView* vfgOption = nullptr;
     // The default instrument's gas names (channels 0 to 5), for the captions that show them.
     QStringList gasNames;
+
+private:
+    // The inner frames fitted to the chosen font within the available widths.
+    void FitDisplayButtons(float available);
+    void FitStatusForm(float available);
 };

@@ -7,6 +7,7 @@
 #include "link/uclZmif.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/TextFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/ui/Ui.h"
@@ -70,46 +71,29 @@ frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
 
 frmMain::~frmMain() = default;
 
-namespace {
-
-// Breaks a caption at blanks so that every line fits the width (a word longer than the width
-// stays whole and is elided by the button).
-QString WrapCaption(const QString& caption, const QFontMetrics& metrics, int width)
-{
-    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList lines;
-    QString line;
-    for (QString word : words) {
-        // A word wider than the button (Japanese has no blanks) is broken between characters.
-        while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
-            int fit = 1;
-            while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1)) <= width)
-                ++fit;
-            if (!line.isEmpty())
-                lines << line;
-            lines << word.left(fit);
-            line.clear();
-            word = word.mid(fit);
-        }
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
-
 void frmMain::SetButtonCaption(int index, const QString& caption)
 {
     buttonCaption_[index] = caption;
-    cmdInst[index]->setText(WrapCaption(caption, cmdInst[index]->fontMetrics(), cmdInst[index]->width() - 8));
+    // The caption goes under the picture in the display font, or in a smaller size where a word
+    // would not fit the button's width or the lines its height (a large font on a small window).
+    QToolButton* button = cmdInst[index];
+    const QFont base = font();
+    auto sized = [&](float pointSize) {
+        QFont f = base;
+        f.setPointSizeF(pointSize);
+        return f;
+    };
+    const float width = float(twips::FromPixels(button->width() - 8));
+    const float height = float(twips::FromPixels(button->height() - button->iconSize().height() - 14));
+    const float size = float(base.pointSizeF() > 0 ? base.pointSizeF() : layout::kDesignPointSize);
+    const layout::CaptionFit fit = layout::FitCaption(
+        caption, width, height, size, std::min(size, 7.0F),
+        [&](const QString& text, float pt) {
+            return float(twips::FromPixels(QFontMetrics(sized(pt)).horizontalAdvance(text)));
+        },
+        [&](float pt) { return float(twips::FromPixels(QFontMetrics(sized(pt)).height())); });
+    button->setFont(sized(fit.PointSize));
+    button->setText(fit.Text);
 }
 
 clsInstrument& frmMain::EnsureInstrument()
@@ -198,7 +182,7 @@ void frmMain::Form_Resize()
         twips::Place(page, f.Page);
     const int visible = VisiblePage();
     if (visible >= 0)
-        fraMenu[visible]->LayoutPage();
+        fraMenu[visible]->Arrange();
     for (int k = 0; k < layout::kPageButtonCount; ++k) {
         twips::Place(cmdInst[k], f.Buttons[k]);
         SetButtonCaption(k, buttonCaption_[k]);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -172,6 +173,36 @@ void GridView::ApplyLayout()
             r = first + count;
         }
     }
+}
+
+int GridView::TextWidth(int col) const
+{
+    const GridModel& m = *model_;
+    if (col < 0 || col >= m.Cols())
+        return 0;
+    // The cell's text margins and the grid line on either side, as the view draws them, and a
+    // pixel on each side for the rounding of text widths.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2) + 1;
+    int widest = 0;
+    for (int r = 0; r < m.Rows(); ++r) {
+        if (m.RowHidden(r))
+            continue;
+        if (m.MergeRow(r) && m.MergedColumnRun(r, col).second > 1)
+            continue;
+        const QString text = m.TextMatrix(r, col);
+        if (text.isEmpty())
+            continue;
+        QFont f = font();
+        f.setBold(f.bold() || m.CellBold(r, col));
+        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(text) + margin);
+    }
+    return twips::FromPixels(widest);
+}
+
+int GridView::CurrentWidth(int col) const
+{
+    const int width = model_->ColWidth(col);
+    return width >= 0 ? width : twips::FromPixels(columnWidth(col));
 }
 
 void GridView::focusInEvent(QFocusEvent* event)

@@ -26,6 +26,12 @@ public:
     // Re-applies widths, hidden rows/columns and merges from the model.
     void ApplyLayout();
 
+    // The width, in twips, that a column needs to show its widest text whole in the view's font
+    // (headings included; a text merged across several columns does not count).
+    int TextWidth(int col) const;
+    // The width, in twips, a column has now (the model's, or the view's default).
+    int CurrentWidth(int col) const;
+
 signals:
     void RowColChanged(int row, int col);
     // The grid got or lost the input focus (its own cell editor does not count as another

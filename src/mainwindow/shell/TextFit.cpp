@@ -1,0 +1,138 @@
+#include "mainwindow/shell/TextFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace layout {
+
+float CaptionShift(float lineHeight, float designLineHeight)
+{
+    return std::max(0.0F, lineHeight - designLineHeight);
+}
+
+float TextHeight(float designHeight, int lines, float lineHeight, float designLineHeight)
+{
+    // The design height holds as many lines of the design font as fit in it (at least one).
+    const float designLines = designLineHeight > 0 ? std::max(1.0F, std::floor(designHeight / designLineHeight)) : 1.0F;
+    return designHeight + std::max(0.0F, float(std::max(lines, 1)) * lineHeight - designLines * designLineHeight);
+}
+
+std::vector<float> FlowTops(const std::vector<FlowRow>& rows)
+{
+    std::vector<float> tops;
+    tops.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0) {
+            tops.push_back(rows[0].DesignTop);
+            continue;
+        }
+        const FlowRow& above = rows[i - 1];
+        const float designGap = rows[i].DesignTop - (above.DesignTop + above.DesignHeight);
+        const float gap = std::min(designGap, kFlowGap);
+        const float aboveBottom = tops[i - 1] + std::max(above.Height, above.DesignHeight);
+        tops.push_back(std::max(rows[i].DesignTop, aboveBottom + gap));
+    }
+    return tops;
+}
+
+float FlowHeight(const std::vector<FlowRow>& rows, const std::vector<float>& tops, float designHeight)
+{
+    if (rows.empty() || tops.size() != rows.size())
+        return designHeight;
+    const FlowRow& last = rows.back();
+    const float margin = designHeight - (last.DesignTop + last.DesignHeight);
+    const float bottom = tops.back() + std::max(last.Height, last.DesignHeight);
+    return std::max(designHeight, bottom + margin);
+}
+
+FormColumns FitFormColumns(const FormInput& in)
+{
+    FormColumns r;
+    const float rightMargin = std::max(0.0F, in.DesignWidth - (in.DesignFieldLeft + in.DesignFieldWidth));
+    r.FieldWidth = std::max(in.DesignFieldWidth, in.FieldWidth);
+    r.FieldLeft = std::max(in.DesignFieldLeft, in.DesignLabelLeft + in.LabelWidth + kLabelGap);
+    auto width = [&] { return std::max(in.DesignWidth, r.FieldLeft + r.FieldWidth + rightMargin); };
+    r.Width = width();
+    const float limit = std::max(in.Available, in.DesignWidth);
+    if (r.Width > limit) {
+        // The field gives up width first, down to its minimum (or its design width if that is less).
+        const float floor = std::min(in.MinFieldWidth, in.DesignFieldWidth);
+        r.FieldWidth = std::max(floor, r.FieldWidth - (r.Width - limit));
+        r.Width = width();
+    }
+    if (r.Width > limit) {
+        // Then the label column narrows, never left of the design's field column.
+        r.FieldLeft = std::max(in.DesignFieldLeft, r.FieldLeft - (r.Width - limit));
+        r.Width = width();
+    }
+    r.LabelWidth = r.FieldLeft - kLabelGap - in.DesignLabelLeft;
+    return r;
+}
+
+QStringList WrapWords(const QString& caption, float width, const std::function<float(const QString&)>& textWidth)
+{
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    QString line;
+    for (QString word : words) {
+        // A word wider than the width is broken between characters.
+        while (textWidth(word) > width && word.size() > 1) {
+            int fit = 1;
+            while (fit < word.size() && textWidth(word.left(fit + 1)) <= width)
+                ++fit;
+            if (!line.isEmpty())
+                lines << line;
+            lines << word.left(fit);
+            line.clear();
+            word = word.mid(fit);
+        }
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && textWidth(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+CaptionFit FitCaption(const QString& caption, float width, float height, float pointSize, float minPointSize,
+                      const std::function<float(const QString&, float)>& textWidth,
+                      const std::function<float(float)>& lineHeight)
+{
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto wrap = [&](float size) {
+        const QStringList lines = WrapWords(caption, width, [&](const QString& t) { return textWidth(t, size); });
+        return lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
+    };
+    for (float size = pointSize; size >= minPointSize; size -= 0.5F) {
+        const bool wordsFit = std::all_of(words.begin(), words.end(),
+                                          [&](const QString& w) { return textWidth(w, size) <= width; });
+        if (!wordsFit)
+            continue;
+        const QString text = wrap(size);
+        if (float(text.count(QLatin1Char('\n')) + 1) * lineHeight(size) <= height)
+            return {size, text};
+    }
+    const float smallest = std::min(pointSize, minPointSize);
+    return {smallest, wrap(smallest)};
+}
+
+ColumnWidths WidenColumns(const ColumnWidths& widths, const std::vector<int>& current, const std::vector<int>& needed)
+{
+    std::vector<int> final = current;
+    final.resize(std::max(current.size(), needed.size()), 0);
+    for (const auto& [col, w] : widths)
+        if (col >= 0 && size_t(col) < final.size())
+            final[size_t(col)] = w;
+    ColumnWidths r = widths;
+    for (size_t c = 0; c < needed.size(); ++c)
+        if (needed[c] > final[c])
+            r.emplace_back(int(c), needed[c]);
+    return r;
+}
+
+}  // namespace layout
