@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -197,4 +198,31 @@ TEST_F(FsDialog, LeftSpaceLabelFollowsTheFocusOfAListGrid)
     EXPECT_EQ(dialog->lblSpaceCount->text(), "(Left space 3)");
     dialog->vfgStation->SetCurrentCell(4, 0);
     EXPECT_EQ(dialog->lblSpaceCount->text(), "");
+}
+
+// The export and import buttons show their captions whole in the display font, in Japanese
+// (no blank breaks its words into lines) and at 14 pt as at the default size.
+TEST_F(FsDialog, CsvButtonCaptionsFitTheirButtonsInEveryLanguageAndSize)
+{
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 12.0, 14.0}) {
+            modMain::SetMessageLanguageOverride(language);
+            frmFsDialog d;
+            QFont f(QStringLiteral("Arial"));
+            f.setFamilies({QStringLiteral("Arial"), QStringLiteral("IPAPGothic")});
+            f.setPointSizeF(size);
+            d.setFont(f);
+            d.FitCsvButtons();
+            for (QPushButton* b : {d.cmdStationExport, d.cmdStationImport, d.cmdUserExport, d.cmdUserImport}) {
+                const QFontMetrics fm(b->font());
+                const QStringList lines = b->text().split('\n');
+                for (const QString& line : lines)
+                    EXPECT_LE(fm.horizontalAdvance(line), b->width() - 8) << language << " " << size << " " << line.toStdString();
+                EXPECT_LE(int(lines.size()) * fm.lineSpacing(), b->height() - 4) << language << " " << size;
+                EXPECT_TRUE(b->text().contains("csv"));
+            }
+            EXPECT_GE(d.cmdStationImport->y(), d.cmdStationExport->geometry().bottom()) << "import under export";
+            EXPECT_LE(d.cmdStationExport->geometry().right(), d.lblUser->x()) << "clear of the user list";
+        }
+    }
 }

@@ -91,8 +91,11 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
     d.chkAutoLoad0 = {120, 240 + s, d.fraDown1.Width - 240, checkHeight};
     d.chkAutoLoad1 = {120, d.chkAutoLoad0.Top + d.chkAutoLoad0.Height + 60, d.fraDown1.Width - 240, checkHeight};
     d.chkAutoLoad2 = {120, 720, 2412, 225};
-    if (s > 0 || grow > 0)
-        d.chkAutoLoad2 = {120, 720 + s + 2 * grow, std::max(2412.0F, d.fraDown1.Width - 240), 225 + grow};
+    if (s > 0 || grow > 0) {
+        d.chkAutoLoad2 = {120, std::max(720 + s + 2 * grow, d.chkAutoLoad1.Bottom()),
+                          std::max(2412.0F, d.fraDown1.Width - 240), 225 + grow};
+        d.fraDown1.Height = std::max(d.fraDown1.Height, d.chkAutoLoad2.Bottom() + 150);
+    }
     d.fraDown2 = {d.rtbLog.Left + d.rtbLog.Width + 60, d.fraDown1.Top + d.fraDown1.Height,
                   PW - d.rtbLog.Width - 240, PH - d.fraDown1.Top - d.fraDown1.Height - 120};
     d.cmdDown[0] = {120, 240 + s, d.fraDown2.Width - 240, (d.fraDown2.Height - 900 - s) / 9};

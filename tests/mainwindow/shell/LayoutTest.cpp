@@ -335,3 +335,80 @@ TEST(TimeLayout, GridFillsThePage)
     EXPECT_FLOAT_EQ(r.cmbSerial.Left, 120);
     EXPECT_FLOAT_EQ(r.cmbSerial.Top, 360);
 }
+
+// A larger display font (14 pt: lines 120 twips taller than the design's, titles likewise):
+// contents start under the titles, the lamps make room for their labels and the automatic-mode
+// box for its check boxes; what does not hold text keeps the design's place.
+TEST(DownloadLayout, LargerFontGivesTheTextsRoom)
+{
+    DownloadInput in{9600, 7800};
+    in.BoxShift = 120;
+    in.LabelWidth = {1425, 500, 500, 500};
+    in.CheckHeight = 375;
+    const DownloadLayout d = LayoutDownload(in);
+    EXPECT_FLOAT_EQ(d.fraDown0.Height, 612 + 120);
+    EXPECT_FLOAT_EQ(d.shpStatus[0].Top, 360);
+    EXPECT_FLOAT_EQ(d.shpStatus[1].Left, 380 + 1425 + 120) << "pushed right of the wider label";
+    EXPECT_FLOAT_EQ(d.shpStatus[2].Left, 2880) << "room enough: the design's place";
+    EXPECT_GE(d.lblStatus[1].Left, d.lblStatus[0].Left + 1425);
+    EXPECT_FLOAT_EQ(d.shpStatus[3].Left, 4320);
+    const float grow = 375 - 1095.0F / 5;
+    EXPECT_GE(d.fraDown1.Height, 1095 + 120 + 3 * grow);
+    EXPECT_FLOAT_EQ(d.chkAutoLoad0.Top, 360);
+    EXPECT_FLOAT_EQ(d.chkAutoLoad0.Height, 375);
+    EXPECT_GE(d.chkAutoLoad2.Top, d.chkAutoLoad1.Bottom()) << "the third box under the second";
+    EXPECT_LE(d.chkAutoLoad2.Bottom(), d.fraDown1.Height);
+    EXPECT_FLOAT_EQ(d.cmdDown[0].Top, 360);
+    EXPECT_FLOAT_EQ(d.fraDown2.Top, d.fraDown1.Bottom());
+    EXPECT_FLOAT_EQ(d.rtbLog.Height, 7800 * 0.55F) << "the status box keeps its share";
+
+    // Measured labels that fit their design places move nothing.
+    DownloadInput fits{9600, 7800};
+    fits.LabelWidth = {900, 700, 800, 700};
+    const DownloadLayout same = LayoutDownload(fits);
+    EXPECT_FLOAT_EQ(same.shpStatus[1].Left, 1440);
+    EXPECT_FLOAT_EQ(same.chkAutoLoad2.Top, 720);
+    EXPECT_FLOAT_EQ(same.chkAutoLoad2.Width, 2412);
+}
+
+TEST(SetLayout, LargerFontWidensTheCommandButtonsAsFarAsTheyFit)
+{
+    SetInput in{9000, 7000, true, "EN"};
+    in.OptionButtonNeed = 1700;
+    SetLayout r = LayoutSet(in);
+    EXPECT_FLOAT_EQ(r.cmdOption[0].Width, 1700);
+    EXPECT_FLOAT_EQ(r.cmdOption[1].Left, r.cmdOption[0].Right() + 120);
+    in.OptionButtonNeed = 5000;  // more than three fit: they share the frame's width
+    r = LayoutSet(in);
+    EXPECT_FLOAT_EQ(r.cmdOption[0].Width, (5820 - 240) / 3.0F);
+    EXPECT_LE(r.cmdOption[2].Right(), r.fraOption1.Right() + 0.5F);
+    in.OptionButtonNeed = 1000;  // narrower than 1 / 4.2 of the frame: as designed
+    EXPECT_FLOAT_EQ(LayoutSet(in).cmdOption[0].Width, 5820 / 4.2F);
+
+    // A form grown for the font starts under its frame's title, not above the frame.
+    in.BoxShift = 120;
+    in.Center1Height = 6000;
+    r = LayoutSet(in);
+    EXPECT_FLOAT_EQ(r.fraOptionCenter1.Top, 360);
+    in.StatusState = false;
+    EXPECT_FLOAT_EQ(LayoutSet(in).vfgCal.Top, 360);
+}
+
+TEST(InstrumentsAndHistoryLayout, LargerFontStartsTheContentsUnderTheTitles)
+{
+    InstrumentsInput in{7140, 9000, "EN", 6, 6};
+    const float designTop = LayoutInstruments(in).fraInstCeneter.Top;
+    in.BoxShift = 120;
+    EXPECT_FLOAT_EQ(LayoutInstruments(in).fraInstCeneter.Top, designTop + 60);
+    in.CenterHeight = 5000;  // taller than the box leaves room for: kept under the title
+    EXPECT_FLOAT_EQ(LayoutInstruments(in).fraInstCeneter.Top, 360);
+
+    HistoryInput h{0, 120, 9600, 7800};
+    h.BoxShift = 120;
+    h.OptHeight = 500;
+    const HistoryLayout r = LayoutHistory(h);
+    EXPECT_FLOAT_EQ(r.Cal.Options[0].Top, 360);
+    EXPECT_FLOAT_EQ(r.Cal.Print.Top, 360);
+    EXPECT_FLOAT_EQ(r.Cal.Print.Height, 500);
+    EXPECT_FLOAT_EQ(r.Cal.Grid.Top, 360 + 500 + 60);
+}

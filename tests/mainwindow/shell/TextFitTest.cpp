@@ -1,0 +1,125 @@
+// Fitting the design's places to a larger display font: with the design font nothing moves;
+// with a larger one the text gets its room and only what needs it grows.
+#include "mainwindow/shell/TextFit.h"
+
+#include <gtest/gtest.h>
+
+using namespace layout;
+
+namespace {
+
+// A fake font: every character is `size` twips wide, a line 1.5 × size high.
+float FakeWidth(const QString& text, float size) { return float(text.size()) * size; }
+float FakeLine(float size) { return 1.5F * size; }
+
+TEST(TextFit, TitleShiftAndTextHeightsAreTheDesignsAtTheDesignFont)
+{
+    EXPECT_FLOAT_EQ(CaptionShift(210, 210), 0);
+    EXPECT_FLOAT_EQ(CaptionShift(195, 210), 0) << "a smaller font moves nothing up";
+    EXPECT_FLOAT_EQ(CaptionShift(330, 210), 120);
+
+    EXPECT_FLOAT_EQ(TextHeight(255, 1, 210, 210), 255);
+    EXPECT_FLOAT_EQ(TextHeight(420, 2, 210, 210), 420) << "a label designed for two lines";
+    EXPECT_FLOAT_EQ(TextHeight(255, 1, 330, 210), 375);
+    EXPECT_FLOAT_EQ(TextHeight(255, 2, 330, 210), 705);
+    EXPECT_FLOAT_EQ(TextHeight(420, 3, 330, 210), 420 + 990 - 420);
+}
+
+TEST(TextFit, RowsFlowDownOnlyAsFarAsTheyGrew)
+{
+    // The design's form: rows at 0, 360, 720 and, after the room of hidden rows, 1920.
+    std::vector<FlowRow> rows = {{0, 330, 330}, {360, 345, 345}, {720, 345, 345}, {1920, 255, 255}};
+    EXPECT_EQ(FlowTops(rows), (std::vector<float>{0, 360, 720, 1920}));
+    EXPECT_FLOAT_EQ(FlowHeight(rows, FlowTops(rows), 4980), 4980);
+
+    // Every row 120 taller: each pushes the next by its growth; the room of the hidden rows
+    // above the last one takes up the growth (the gap kept is at most kFlowGap).
+    for (FlowRow& r : rows)
+        r.Height = r.DesignHeight + 120;
+    const std::vector<float> tops = FlowTops(rows);
+    EXPECT_EQ(tops, (std::vector<float>{0, 480, 960, 1920}));
+
+    // Rows that overlap by design (boxes sharing a border) keep their overlap when they grow.
+    const std::vector<FlowRow> shared = {{180, 255, 375}, {420, 255, 375}};
+    EXPECT_EQ(FlowTops(shared), (std::vector<float>{180, 540}));
+    EXPECT_FLOAT_EQ(FlowHeight(shared, FlowTops(shared), 975), 975 + 120 + 120);
+}
+
+TEST(TextFit, FormColumnsMoveApartThenGiveWayInANarrowFrame)
+{
+    FormInput in;
+    in.DesignLabelLeft = 240;
+    in.DesignFieldLeft = 2400;
+    in.DesignFieldWidth = 2415;
+    in.DesignWidth = 5055;
+    in.Available = 9000;
+    in.LabelWidth = 1800;
+    FormColumns c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldLeft, 2400) << "labels that fit leave the design";
+    EXPECT_FLOAT_EQ(c.Width, 5055);
+    EXPECT_FLOAT_EQ(c.LabelWidth, 2100);
+
+    in.LabelWidth = 3600;  // a larger font
+    c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldLeft, 3900);
+    EXPECT_FLOAT_EQ(c.FieldWidth, 2415);
+    EXPECT_FLOAT_EQ(c.Width, 5055 + 1500);
+
+    in.Available = 5900;  // the field gives up width first, down to its minimum
+    c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldLeft, 3900);
+    EXPECT_FLOAT_EQ(c.FieldWidth, 1760);
+    EXPECT_FLOAT_EQ(c.Width, 5900);
+
+    in.Available = 5000;  // then the label column narrows and its labels wrap
+    c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldWidth, 1500);
+    EXPECT_FLOAT_EQ(c.Width, 5055) << "never narrower than designed";
+    EXPECT_FLOAT_EQ(c.FieldLeft, 5055 - 240 - 1500);
+    EXPECT_FLOAT_EQ(c.LabelWidth, c.FieldLeft - 60 - 240);
+}
+
+TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
+{
+    // 9 pt fits: unchanged.
+    CaptionFit fit = FitCaption("Instrument Information", 100, 40, 9, 7, FakeWidth, FakeLine);
+    EXPECT_FLOAT_EQ(fit.PointSize, 9);
+    EXPECT_EQ(fit.Text, "Instrument\nInformation");
+
+    // 14 pt: "Information" (11 characters) needs 154 > 100; the size falls until whole words fit
+    // and both lines fit the height.
+    fit = FitCaption("Instrument Information", 100, 40, 14, 7, FakeWidth, FakeLine);
+    EXPECT_FLOAT_EQ(fit.PointSize, 9);
+    EXPECT_EQ(fit.Text, "Instrument\nInformation");
+
+    // A word wider than the button even at the smallest size is broken between characters.
+    fit = FitCaption(QStringLiteral("ダウンロードします"), 50, 100, 14, 7, FakeWidth, FakeLine);
+    EXPECT_FLOAT_EQ(fit.PointSize, 7);
+    EXPECT_EQ(fit.Text, QStringLiteral("ダウンロードし\nます"));
+    for (const QString& line : fit.Text.split('\n'))
+        EXPECT_LE(FakeWidth(line, 7), 50);
+
+    EXPECT_EQ(WrapWords("Last Calibration", 120, [](const QString& t) { return FakeWidth(t, 10); }),
+              (QStringList{"Last", "Calibration"}));
+    EXPECT_EQ(WrapWords("Set", 200, [](const QString& t) { return FakeWidth(t, 10); }), QStringList{"Set"});
+}
+
+TEST(TextFit, OnlyColumnsTooNarrowForTheirTextGrow)
+{
+    // The alarm-point grid: six columns, the last set to 100 twips (TWA, about 7 pixels).
+    const ColumnWidths set = {{0, 1725}, {1, 1035}, {2, 1035}, {3, 1035}, {4, 1035}, {5, 1035}, {5, 100}};
+    const std::vector<int> current = {960, 960, 960, 960, 960, 960};
+    const std::vector<int> needed = {1500, 700, 700, 800, 600, 650};
+    const ColumnWidths r = WidenColumns(set, current, needed);
+    ASSERT_EQ(r.size(), set.size() + 1);
+    EXPECT_EQ(r.back(), (std::pair<int, int>{5, 650})) << "the TWA column is widened to its text";
+
+    // A column the layout leaves alone (its current width) grows when its heading needs more.
+    const ColumnWidths inst = {{0, 760}, {1, 1000}, {2, 480}, {3, 480}};
+    const ColumnWidths widened = WidenColumns(inst, {960, 960, 960, 960, 960}, {700, 900, 400, 480, 1400});
+    EXPECT_EQ(widened, (ColumnWidths{{0, 760}, {1, 1000}, {2, 480}, {3, 480}, {4, 1400}}));
+
+    EXPECT_EQ(WidenColumns(inst, {}, {}), inst) << "nothing measured, nothing changes";
+}
+
+}  // namespace
