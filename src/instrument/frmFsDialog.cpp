@@ -3,6 +3,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "core/ui/TextWrap.h"
 #include "instrument/StationUserListFile.h"
 #include "instrument/TextNumbers.h"
 #include "platform/ui/Ui.h"
@@ -93,24 +94,12 @@ frmFsDialog::frmFsDialog(QWidget* parent) : QDialog(parent)
 namespace {
 
 // Breaks a caption into lines no wider than width: first where the text has a run of blanks
-// (the designed line break), then at single blanks; a word that is still too wide stays whole.
+// (the designed line break), then at single blanks.
 QStringList CaptionLines(const QString& text, const QFontMetrics& fm, int width)
 {
     QStringList lines;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts)) {
-        QString line;
-        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
-                lines << line;
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        if (!line.isEmpty())
-            lines << line;
-    }
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts))
+        lines << coreui::WrapWords(part, float(width), [&](const QString& t) { return float(fm.horizontalAdvance(t)); });
     return lines;
 }
 

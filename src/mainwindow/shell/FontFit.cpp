@@ -1,5 +1,6 @@
 #include "mainwindow/shell/FontFit.h"
 
+#include "core/ui/TextWrap.h"
 #include "platform/units/Twips.h"
 
 #include <QFontMetrics>
@@ -63,7 +64,7 @@ float WrapButton(QAbstractButton* b, float width, float designHeight)
     const float room = width - Twips(ButtonExtra(b));
     const QFontMetrics fm = b->fontMetrics();
     QStringList lines =
-        layout::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
+        coreui::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
     const QString text = lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
     b->setProperty(kCaption, caption);
     b->setText(text);

@@ -1,5 +1,7 @@
 #include "mainwindow/shell/TextFit.h"
 
+#include "core/ui/TextWrap.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,43 +71,13 @@ FormColumns FitFormColumns(const FormInput& in)
     return r;
 }
 
-QStringList WrapWords(const QString& caption, float width, const std::function<float(const QString&)>& textWidth)
-{
-    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList lines;
-    QString line;
-    for (QString word : words) {
-        // A word wider than the width is broken between characters.
-        while (textWidth(word) > width && word.size() > 1) {
-            int fit = 1;
-            while (fit < word.size() && textWidth(word.left(fit + 1)) <= width)
-                ++fit;
-            if (!line.isEmpty())
-                lines << line;
-            lines << word.left(fit);
-            line.clear();
-            word = word.mid(fit);
-        }
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && textWidth(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
-}
-
 CaptionFit FitCaption(const QString& caption, float width, float height, float pointSize, float minPointSize,
                       const std::function<float(const QString&, float)>& textWidth,
                       const std::function<float(float)>& lineHeight)
 {
     const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto wrap = [&](float size) {
-        const QStringList lines = WrapWords(caption, width, [&](const QString& t) { return textWidth(t, size); });
+        const QStringList lines = coreui::WrapWords(caption, width, [&](const QString& t) { return textWidth(t, size); });
         return lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
     };
     for (float size = pointSize; size >= minPointSize; size -= 0.5F) {

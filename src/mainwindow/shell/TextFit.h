@@ -66,10 +66,6 @@ struct FormColumns {
 constexpr float kLabelGap = 60.0F;
 FormColumns FitFormColumns(const FormInput& in);
 
-// Breaks a caption at blanks into lines no wider than width; a word wider than the width (as in
-// Japanese, which has no blanks) is broken between characters.
-QStringList WrapWords(const QString& caption, float width, const std::function<float(const QString&)>& textWidth);
-
 // A caption under a picture on a button of the given size: the largest point size from
 // pointSize down to minPointSize (half points) at which every word fits the width unbroken and
 // the lines fit the height; at the smallest, words are broken between characters.

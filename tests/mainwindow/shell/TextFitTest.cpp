@@ -1,5 +1,6 @@
 // Fitting the design's places to a larger display font: with the design font nothing moves;
 // with a larger one the text gets its room and only what needs it grows.
+#include "core/ui/TextWrap.h"
 #include "mainwindow/shell/TextFit.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +100,9 @@ TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
     for (const QString& line : fit.Text.split('\n'))
         EXPECT_LE(FakeWidth(line, 7), 50);
 
-    EXPECT_EQ(WrapWords("Last Calibration", 120, [](const QString& t) { return FakeWidth(t, 10); }),
+    EXPECT_EQ(coreui::WrapWords("Last Calibration", 120, [](const QString& t) { return FakeWidth(t, 10); }),
               (QStringList{"Last", "Calibration"}));
-    EXPECT_EQ(WrapWords("Set", 200, [](const QString& t) { return FakeWidth(t, 10); }), QStringList{"Set"});
+    EXPECT_EQ(coreui::WrapWords("Set", 200, [](const QString& t) { return FakeWidth(t, 10); }), QStringList{"Set"});
 }
 
 TEST(TextFit, OnlyColumnsTooNarrowForTheirTextGrow)

@@ -1,0 +1,14 @@
+// Breaking a caption into lines that fit a width, for controls that show several lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace coreui {
+
+// Breaks a caption at blanks into lines no wider than width; a word wider than the width (as in
+// Japanese, which has no blanks) is broken between characters.
+QStringList WrapWords(const QString& caption, float width, const std::function<float(const QString&)>& textWidth);
+
+}  // namespace coreui
