@@ -11,6 +11,8 @@
 #include "support/FakeSerialControl.h"
 
 #include <QRegularExpression>
+#include <functional>
+#include <string>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,8 @@ TEST_F(EngineTest, ParserChecksInOrder)
         {"checksum", badSum, "<<< Check SUM error >>>", false},
         {"checksum before length", shortBadSum, "<<< Check SUM error >>>", false},
         {"short frame", Frame("VN,R"), "<<< Format error >>>", false},
+        {"fourteen characters", Frame("VN,R,"), "<<< Format error >>>", false},
+        {"fifteen characters", Frame("VN,R,1"), nullptr, true},
         {"digits not hex", notHex, nullptr, false},
         {"two characters", QStringLiteral("\x03\x04"), nullptr, false},
         {"unknown key", Frame("LR,C,abc"), nullptr, false},
@@ -210,18 +214,39 @@ TEST_F(EngineTest, RejectedAnswerOutsideAnExchangeIsAnsweredWithNak)
     EXPECT_EQ(Bytes(LastSent()), QByteArray("\x02" "0001SO,R,\x15\x03" "D9\x17"));
 }
 
+// Commands that must not run twice on the instrument are not sent again on any road that repeats
+// a request: a rejected answer, an answer without terminator, the time-out. Another write is
+// repeated on each of them, so every road is seen to reach its repeat.
 TEST_F(EngineTest, NeverResentCommandsAreNotRepeated)
 {
     Connect();
-    for (const char* cmd : {"XC,W,", "UX,W,", "SZ,W,1111", "S1,W,1"}) {
-        SCOPED_TRACE(cmd);
-        Send(cmd, LinkEngine::StWriting);
-        port->receive(Bytes(Frame("XC,W,?"))); // rejected
-        port->receive(QByteArray("\r"));       // an answer without terminator
-        for (int i = 0; i < 12; ++i)           // and the time-out
-            engine.EngineTick();
-        EXPECT_TRUE(port->sent.isEmpty());
-        EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
+    struct Road {
+        const char* name;
+        std::function<void()> fail; // one failed attempt of the exchange
+    };
+    const Road roads[] = {
+        {"rejected", [this] { port->receive(Bytes(Frame("XC,W,?"))); }},
+        {"without terminator", [this] { port->receive(QByteArray("\r")); }},
+        {"time-out", [this] {
+             for (int i = 0; i < 11; ++i) // Timeout 1: the 11th tick after the send
+                 engine.EngineTick();
+         }},
+    };
+    for (const Road& road : roads) {
+        for (const char* cmd : {"XC,W,", "UX,W,", "SZ,W,1111", "S1,W,1", "XH,W,"}) {
+            SCOPED_TRACE(std::string(road.name) + " " + cmd);
+            const bool repeatable = QLatin1String(cmd) == QLatin1String("XH,W,");
+            Send(cmd, LinkEngine::StWriting);
+            road.fail();
+            EXPECT_EQ(port->sent.size(), repeatable ? 1 : 0);
+            if (repeatable) {
+                EXPECT_EQ(LastSent(), Frame(cmd));
+            }
+            road.fail();
+            road.fail(); // Retry 2: the third failure ends the exchange
+            EXPECT_EQ(port->sent.size(), repeatable ? 2 : 0);
+            EXPECT_EQ(engine.Status(), LinkEngine::StFailed);
+        }
     }
 }
 

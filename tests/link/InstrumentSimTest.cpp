@@ -370,9 +370,28 @@ TEST_F(InstrumentSimTest, InitialGoIsNeverSentUnread)
     EXPECT_FALSE(link.SetInstrument(inst, false)); // nothing written
     EXPECT_EQ(Taken(), QStringList());
     EXPECT_TRUE(inst.Change_CalInitialGo());
-    inst.SetCalInitialGo(0);
+    // Read, the row goes after the logging interval: the bump test's value first, then the
+    // calibration's.
+    inst.SetCalInitialGo(2);
+    inst.SetIntervals(600);
     EXPECT_TRUE(link.SetInstrument(inst, false));
-    EXPECT_EQ(Taken(), (QStringList{QStringLiteral("OI,W,0,0"), QStringLiteral("DW,W,")}));
+    EXPECT_EQ(Taken(), (QStringList{QStringLiteral("XP,W,600"), QStringLiteral("OI,W,0,2"), QStringLiteral("DW,W,")}));
     EXPECT_FALSE(link.Upload().SetInstrument(nullptr, true));
-    EXPECT_EQ(Taken().size(), 2);
+    EXPECT_EQ(Taken().size(), 3);
+}
+
+TEST_F(InstrumentSimTest, ALevelRowIsDoneOnlyWhenTheInstrumentEchoesTheFrameItWasSent)
+{
+    ASSERT_TRUE(link.GetInstrument(inst));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
+    // The instrument takes the warning levels but answers with other text than the frame.
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting echo.other=A1")));
+    inst.SetWarning(1, 19.5f);
+    inst.SetAlarm(0, 70.0f);
+    EXPECT_TRUE(link.SetInstrument(inst, false));
+    const QString a1 = QStringLiteral("A1,W,      30,    19.5");
+    // Sent in each of the three passes, the alarm row (echoed as sent) in the first only.
+    EXPECT_EQ(Taken(), (QStringList{a1, QStringLiteral("A2,W,      70,    18.0"), a1, a1, QStringLiteral("DW,W,")}));
+    EXPECT_TRUE(inst.Change_Warn(1));
+    EXPECT_FALSE(inst.Change_Alarm(0));
 }

@@ -98,7 +98,12 @@ void RegisterReadsAndWrites(Instrument& inst)
         AddWrite(inst, code + ",W", [code](Instrument& self, const Request& r) {
             Take(self, r);
             S(self).data[code] = r.data;
-            return Echo(r);
+            if (!S(self).otherEcho.contains(code))
+                return Echo(r);
+            QByteArrayList values;
+            for (const QByteArray& value : r.data.split(','))
+                values.append(Trimmed(value));
+            return Instrument::Data(values.join(','));
         });
     }
     for (const char* c : kSelectorCodes) {

@@ -152,6 +152,8 @@ bool SimSettings::Load(const QByteArray& text, QString* error)
             refusePowerOff = value.trimmed() == "refuse";
         else if (key == "refuse")
             refusedWrites = value.trimmed().isEmpty() ? QList<QByteArray>() : value.trimmed().split(',');
+        else if (key == "echo.other")
+            otherEcho = value.trimmed().isEmpty() ? QList<QByteArray>() : value.trimmed().split(',');
         else if (key == "clock.offset")
             clockOffsetSeconds = value.trimmed().toLongLong(&ok);
         else

@@ -24,6 +24,9 @@ struct SimSettings {
     int commandBusyPolls = 1;      // "XC,C", "XY,C", "UX,C" answer NAK this often, then ACK
     bool refusePowerOff = false;   // "RO,W" answered with NAK
     QList<QByteArray> refusedWrites; // codes whose writes are answered NAK ("refuse=XP,A2")
+    // Level codes whose writes are echoed as the instrument holds the values, without their
+    // padding, instead of as the frame it took ("echo.other=A1")
+    QList<QByteArray> otherEcho;
     QList<QByteArray> taken;       // every write and command taken ("A1,W,..."), in order
 
     // Runtime counters of the commands in progress.
