@@ -67,6 +67,7 @@ void LinkEngine::TakeReport()
         m_modelName = *m_results.connectedModel;
         modMain::SetReportedModelName(m_modelName);
         if (m_linkState != LinkConnected) {
+            m_pollGaveUp = m_quietGiveUp = false;
             SetLinkState(LinkConnected);
             // Delivered after the answer has been handled: the handler may start a whole
             // download, which must not run inside the receive handler that is still cutting

@@ -254,9 +254,12 @@ bool InstrumentCommands::BodyPowerOff()
 {
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffStarted));
     // The line drops once the instrument is off, so the answer may well be missing; whether it
-    // acknowledged is logged and kept for the automatic mode, the result stays True.
+    // acknowledged is logged and kept for the main window, the result stays True.
     m_powerOffAcknowledged =
         m_engine.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
+    // An instrument that answered at all (a refusal too) was there and on when it was told; one
+    // that did not answer (no instrument, a pulled cable) was never told.
+    m_engine.SetSwitchOffAnswered(m_powerOffAcknowledged || m_engine.BytesReceived());
     m_engine.WriteSerialLog(m_powerOffAcknowledged ? QStringLiteral("RO,W acknowledged")
                                                    : QStringLiteral("RO,W not acknowledged"));
     m_engine.CloseAfterPowerOff(kPowerOffTicks);

@@ -78,10 +78,16 @@ bool LinkEngine::PortOpen() const
 
 void LinkEngine::SetPortOpen(bool open)
 {
-    if (InfraredActive())
+    if (InfraredActive()) {
         m_infrared->setOpen(open);
-    else
-        m_serial->setOpen(open);
+        return;
+    }
+    m_serial->setOpen(open);
+    m_keepPortOpen = open && m_serial->isOpen();
+    m_reopenTicks = 0;
+    m_portOpenFailure.clear();
+    if (open && !m_serial->isOpen())
+        m_portOpenFailure = QStringLiteral("%1: %2").arg(m_serial->portName(), m_serial->openError());
 }
 
 bool LinkEngine::DTREnable() const
@@ -293,6 +299,7 @@ void LinkEngine::CloseAfterPowerOff(int ticks)
 {
     if (m_serial->isOpen())
         m_serial->setOpen(false);
+    m_keepPortOpen = false;
     m_infrared->setOpen(false);
     WaitTicks(ticks);
     SetLinkState(LinkNone);

@@ -133,6 +133,15 @@ public:
     // After the instrument was switched off: both ports closed, `ticks` engine ticks waited, the
     // link idle and without instrument, the infrared port opened again when it is the one in use.
     void CloseAfterPowerOff(int ticks);
+    // Whether the instrument answered the switch-off command (the command that switched it off
+    // sets this). The link clears it as soon as it sees the instrument gone: lines dropped or read
+    // off, a connect poll left unanswered, the port lost. While it holds, an instrument that
+    // connects is the one that was told to switch off and is still on.
+    void SetSwitchOffAnswered(bool answered) { m_switchOffAnswered = answered; }
+    bool StillOnAfterSwitchOff() const { return m_switchOffAnswered; }
+    // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
+    // empty when it opened. The main window reports it (the log of the run may not be there yet).
+    QString PortOpenFailure() const { return m_portOpenFailure; }
 
     // --- read-only state for the parts, the main window and tests ---------------------------
     int32_t LinkState() const { return m_linkState; }
@@ -155,6 +164,13 @@ public:
     void DensityTick();
     // The engine tick period (100 ms); tests shorten it.
     void SetEngineTickInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    // Ticks between two connect sequences while polling has given up on lines that cannot tell
+    // of a new instrument.
+    static constexpr int kUnconnectedRetryTicks = 30;
+    // Ticks between two attempts to open a port that vanished: longer than the automatic mode's
+    // pause before its switch-off, so that an instrument plugged back in at once is not taken
+    // for the one whose sequence is ending (the switch-off closes the port and opens it again).
+    static constexpr int kReopenTicks = 50;
 
 signals:
     void OnConnect();
@@ -184,6 +200,9 @@ private:
     void EndOnLostLink();
     static bool NeverResent(const QString& frame);
     bool ExchangeWaiting() const;
+    // Engine tick steps while the instrument is not connected (LinkEngineReceive.cpp).
+    void WatchSerialPort();
+    void PollAgainWhileUnconnected();
 
     // Parser (AnswerParser.cpp): the frame checks and the rule; then what the answer reported
     // to the engine itself (a connection, live readings).
@@ -218,4 +237,13 @@ private:
     bool m_cancel = false;
     bool m_binaryRetry = false;
     bool m_bytesReceived = false;
+    bool m_switchOffAnswered = false;
+    // Connect polling gave up; the sequences started again by the engine itself give up quietly.
+    bool m_pollGaveUp = false;
+    bool m_quietGiveUp = false;
+    int m_unconnectedTicks = 0;
+    // The serial port was opened and should stay open: one that vanished is tried again.
+    bool m_keepPortOpen = false;
+    int m_reopenTicks = 0;
+    QString m_portOpenFailure;
 };

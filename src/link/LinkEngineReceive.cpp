@@ -166,6 +166,7 @@ void LinkEngine::OnModemChange()
 {
     const int bits = m_serial->modemStatus();
     if (!(bits & (serial::ModemCts | serial::ModemDsr))) {
+        m_switchOffAnswered = false;
         SetLinkState(LinkNone);
         EndOnLostLink();
         m_retryCounter = 0;
@@ -173,6 +174,7 @@ void LinkEngine::OnModemChange()
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDisconnected, {vb::NowText()}));
         return;
     }
+    m_pollGaveUp = m_quietGiveUp = false;
     SetLinkState(LinkConnecting);
     m_retryCounter = 0;
 }
@@ -231,6 +233,7 @@ void LinkEngine::OnIrDAEvent(int code)
     if (code == serial::IrEvLinkUp) {
         if (m_linkState != LinkNone)
             return;
+        m_pollGaveUp = m_quietGiveUp = false;
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextIrLinkUp, {vb::NowText()}));
         m_retryCounter = 0;
         m_receiveBuffer.clear();
@@ -239,6 +242,7 @@ void LinkEngine::OnIrDAEvent(int code)
         return;
     }
     SetStatus(StFailed);
+    m_switchOffAnswered = false;
     const int error = m_infrared->errorNumber();
     if (code == serial::IrEvSocketError) {
         WriteSerialLog(QStringLiteral("Soket Error[%1](%2)").arg(vb::NowText()).arg(error));
@@ -248,10 +252,52 @@ void LinkEngine::OnIrDAEvent(int code)
     }
 }
 
+void LinkEngine::WatchSerialPort()
+{
+    if (m_serial->isOpen()) {
+        // Lines that read off: no instrument is on the other end.
+        if (!(m_serial->modemStatus() & (serial::ModemCts | serial::ModemDsr)))
+            m_switchOffAnswered = false;
+        return;
+    }
+    // A port that vanished (a converter unplugged) is tried again every few seconds, so the
+    // instrument is found once it is plugged back in.
+    if (!m_keepPortOpen || ++m_reopenTicks < kReopenTicks)
+        return;
+    m_reopenTicks = 0;
+    m_serial->setOpen(true);
+    if (m_serial->isOpen())
+        WriteSerialLog(QStringLiteral("--- The serial port %1 is open again. Date = %2 ---")
+                           .arg(m_serial->portName(), vb::NowText()));
+}
+
+void LinkEngine::PollAgainWhileUnconnected()
+{
+    // Lines that never change (a pseudo-terminal, a converter that holds CTS and DSR on) cannot
+    // start the polling again once it has given up: an instrument switched on a few seconds late
+    // would never be asked. While such lines read on, the connect sequence starts again every
+    // few seconds; it gives up quietly, the user having been told once.
+    const bool linesOn = m_serial->modemStatus() & (serial::ModemCts | serial::ModemDsr);
+    if (!m_pollGaveUp || InfraredActive() || !m_serial->isOpen() || !linesOn) {
+        m_unconnectedTicks = 0;
+        return;
+    }
+    if (++m_unconnectedTicks < kUnconnectedRetryTicks)
+        return;
+    m_unconnectedTicks = 0;
+    m_pollGaveUp = false;
+    m_quietGiveUp = true;
+    m_retryCounter = 0;
+    m_tickCounter = 0;
+    SetLinkState(LinkConnecting);
+}
+
 void LinkEngine::EngineTick()
 {
-    if (!InfraredActive())
+    if (!InfraredActive()) {
         m_serial->pollModemLines();
+        WatchSerialPort();
+    }
     ++m_tickCounter;
     if (m_linkState == LinkConnecting) {
         if (m_status != StReading) {
@@ -265,13 +311,19 @@ void LinkEngine::EngineTick()
             } else {
                 SetStatus(StIdle);
                 SetLinkState(LinkNone);
-                emit AlarmMessage(modMain::LoadMessageOrEmpty(kTextNoResponse));
+                m_pollGaveUp = true;
+                if (!m_quietGiveUp)
+                    emit AlarmMessage(modMain::LoadMessageOrEmpty(kTextNoResponse));
             }
             m_tickCounter = 0;
         } else if (m_tickCounter > 10) {
             SetStatus(StIdle);
             m_tickCounter = 0;
+            // Nothing answered the poll: an instrument told to switch off has done so.
+            m_switchOffAnswered = false;
         }
+    } else if (m_linkState == LinkNone) {
+        PollAgainWhileUnconnected();
     } else if (m_linkState == LinkConnected) {
         if (m_timeoutCountdown > 0) {
             --m_timeoutCountdown;

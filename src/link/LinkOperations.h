@@ -37,6 +37,11 @@ public:
     virtual bool GetRomDump2(const QString& path) = 0;
     virtual bool BodyDataClear() = 0;
     virtual bool BodyPowerOff() = 0;
+    // Whether the instrument acknowledged the last switch-off command.
+    virtual bool PowerOffAcknowledged() const = 0;
+    // Whether the instrument that is connected now answered the last switch-off command and the
+    // link has not lost it since: it did not switch off.
+    virtual bool StillOnAfterPowerOff() const = 0;
     virtual bool SetInstrument(clsInstrument& instrument, bool factorySave) = 0;
     virtual bool SetDateTime(OleDate when) = 0;
     virtual bool ZeroCal(const QString& mask) = 0;

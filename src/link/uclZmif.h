@@ -73,6 +73,10 @@ public:
     bool GetRomDump2(const QString& path) override { return m_transfer.GetRomDump2(path); }
     bool BodyDataClear() override { return m_commands.BodyDataClear(); }
     bool BodyPowerOff() override { return m_commands.BodyPowerOff(); }
+    bool PowerOffAcknowledged() const override { return m_commands.PowerOffAcknowledged(); }
+    bool StillOnAfterPowerOff() const override { return m_engine.Connected() && m_engine.StillOnAfterSwitchOff(); }
+    // Why the serial port did not open ("<device>: <reason>"); empty when it opened.
+    QString PortOpenFailure() const { return m_engine.PortOpenFailure(); }
     bool SetInstrument(clsInstrument& instrument, bool factorySave) override
     {
         return m_upload.SetInstrument(&instrument, factorySave);

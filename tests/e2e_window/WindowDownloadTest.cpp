@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -294,6 +295,8 @@ TEST_F(EndToEnd, CancelDuringTheFetchStoresNothing)
 
 TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
 {
+    // The instrument acknowledges the switch-off but stays on.
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=stay")));
     StartWindow(true, true);
     ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) > 0; }, 60000))
         << qPrintable(StatusText());
@@ -301,9 +304,66 @@ TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);  // event logs cannot be stored yet
     EXPECT_TRUE(SerialLog().contains(T(5558).trimmed())) << qPrintable(SerialLog());
     EXPECT_EQ(LogHeadRows(), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
-    // The simulator does not switch off: its next connection is not downloaded again.
+    EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0));
+    // It did not switch off: its next connection, the link never lost, is not downloaded again.
     EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5408).trimmed()); }, 30000)) << qPrintable(StatusText());
     EXPECT_EQ(sim.RequestCount(QStringLiteral("RO,W")), 1);
+    EXPECT_TRUE(SerialLog().contains(T(5505).trimmed()));
+}
+
+TEST_F(EndToEnd, AnInstrumentSwitchedOffAndOnAgainIsDownloadedAgain)
+{
+    StartWindow(true);
+    ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) == 1; }, 60000))
+        << qPrintable(StatusText());
+    ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5407).trimmed()); }, 20000)) << qPrintable(StatusText());
+    EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0));
+    // Off: the port is opened again and the polls go unanswered; then it is switched on.
+    ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5405).trimmed()); }, 30000)) << qPrintable(StatusText());
+    ASSERT_TRUE(sim.Apply(QStringLiteral("power on")));
+    ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) == 2; }, 60000))
+        << qPrintable(StatusText());
+    EXPECT_EQ(sim.Query(QStringLiteral("served")), QStringLiteral("1024"));
+    EXPECT_FALSE(SerialLog().contains(T(5505).trimmed()));
+}
+
+TEST_F(EndToEnd, AnInstrumentPluggedInAgainAfterTheCableWasPulledInTheTransferIsDownloaded)
+{
+    bool pulled = false;
+    bool plugged = false;
+    StartWindow(true);
+    QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
+        if (!pulled) {
+            pulled = true;
+            sim.Apply(QStringLiteral("pull"));
+        }
+    });
+    // Plugged in again as soon as the transfer has ended; the sequence goes on to its
+    // switch-off, which never reaches the instrument.
+    QObject::connect(window->uclZM43, &uclZmif::TransferFailed, window.get(), [&] {
+        if (!plugged) {
+            plugged = true;
+            EXPECT_EQ(sim.RequestCount(QStringLiteral("RO,W")), 0);
+            sim.Apply(QStringLiteral("plug"));
+        }
+    });
+    ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) == 1; }, 60000))
+        << qPrintable(StatusText());
+    EXPECT_GE(sim.Query(QStringLiteral("served")).toInt(), 512);
+    EXPECT_EQ(StatusColor(T(5408).trimmed()), QColor(255, 0, 0)); // the first switch-off failed
+    EXPECT_FALSE(SerialLog().contains(T(5505).trimmed()));
+    EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5407).trimmed()); }, 20000)) << qPrintable(StatusText());
+}
+
+TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
+{
+    const QString device = dir.filePath(QStringLiteral("no-such-device"));
+    qputenv("ZL4_SERIAL_PORT", device.toLocal8Bit());
+    StartWindow();
+    const QString line = T(5371) + QStringLiteral(" (%1: %2)").arg(device, qt_error_string(ENOENT));
+    EXPECT_TRUE(StatusText().contains(line)) << qPrintable(StatusText());
+    EXPECT_EQ(StatusColor(line), QColor(255, 0, 0));
+    EXPECT_TRUE(SerialLog().contains(line)) << qPrintable(SerialLog());
 }
 
 }  // namespace

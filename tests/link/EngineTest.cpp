@@ -115,6 +115,43 @@ TEST_F(EngineTest, ConnectPollingGivesUpAfterRetryPolls)
               QStringLiteral("ZL-4 No Response. Check Port,Cable And Power.\r\n"));
 }
 
+// Lines that read on cannot tell of an instrument switched on later: once the polls have given
+// up, they start again every few seconds, and give up quietly. Lines that read off start them
+// themselves when they come on, so nothing is polled meanwhile.
+TEST_F(EngineTest, PollingStartsAgainWhileTheLinesStayOnButNotWhileTheyAreOff)
+{
+    SignalRecorder alarm(&engine, &LinkEngine::AlarmMessage);
+    engine.SetRetry(1);
+    port->setLines(serial::ModemCts | serial::ModemDsr);
+    const auto untilGivenUp = [this] {
+        for (int tick = 0; tick < 30 && engine.LinkState() == LinkEngine::LinkConnecting; ++tick)
+            engine.EngineTick();
+        return engine.LinkState() == LinkEngine::LinkNone;
+    };
+    ASSERT_TRUE(untilGivenUp());
+    EXPECT_EQ(alarm.count(), 1);
+    for (int round = 0; round < 2; ++round) {
+        port->sent.clear();
+        for (int tick = 1; tick < LinkEngine::kUnconnectedRetryTicks; ++tick)
+            engine.EngineTick();
+        EXPECT_EQ(engine.LinkState(), LinkEngine::LinkNone);
+        engine.EngineTick();
+        engine.EngineTick();
+        EXPECT_EQ(LastSent(), Frame("RC,R,"));
+        ASSERT_TRUE(untilGivenUp());
+    }
+    EXPECT_EQ(alarm.count(), 1);
+    port->setLines(0);
+    port->sent.clear();
+    for (int tick = 0; tick < 3 * LinkEngine::kUnconnectedRetryTicks; ++tick)
+        engine.EngineTick();
+    EXPECT_TRUE(port->sent.isEmpty());
+    // The lines come on: polling starts, and its giving up is told again.
+    port->setLines(serial::ModemDsr);
+    ASSERT_TRUE(untilGivenUp());
+    EXPECT_EQ(alarm.count(), 2);
+}
+
 // The checks of the parser, in their order, each seen from the outside: what is logged,
 // whether the answer was taken, and what LastPayload holds.
 TEST_F(EngineTest, ParserChecksInOrder)

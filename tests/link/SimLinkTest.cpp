@@ -71,6 +71,91 @@ TEST_F(SimLinkTest, ConnectPollingGivesUpAfterRetryPolls)
     EXPECT_EQ(sim.RequestCount(QStringLiteral("RC,R")), 3);
 }
 
+// On lines that never change (a pseudo-terminal) no line change can start polling again: an
+// instrument switched on after the polls gave up is asked again all the same, and the user is
+// told of the missing instrument once, not at every round.
+TEST_F(SimLinkTest, AnInstrumentSwitchedOnAfterThePollsGaveUpIsConnected)
+{
+    ASSERT_TRUE(sim.Apply(QStringLiteral("power off")));
+    SignalRecorder alarm(&link, &uclZmif::AlarmMessage);
+    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    OpenPort();
+    ASSERT_TRUE(PumpUntil([&] { return alarm.count() == 1; }));
+    // A few rounds go by with the instrument off.
+    const int roundTicks = LinkEngine::kUnconnectedRetryTicks + 3 * 12;
+    PumpUntil([] { return false; }, 3 * roundTicks * 10);
+    EXPECT_FALSE(link.Connected());
+    EXPECT_EQ(alarm.count(), 1);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("power on")));
+    ASSERT_TRUE(PumpUntil([&] { return connected.count() == 1; }));
+    EXPECT_EQ(alarm.count(), 1);
+}
+
+// The cable pulled and plugged in again: the port that vanished is opened again and the
+// instrument connects without a restart of the program.
+TEST_F(SimLinkTest, ARePluggedCableIsFoundAgain)
+{
+    OpenAndConnect();
+    SignalRecorder lost(&link, &uclZmif::LinkLost);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("pull")));
+    ASSERT_TRUE(PumpUntil([&] { return lost.count() == 1; }));
+    EXPECT_FALSE(link.PortOpen());
+    PumpUntil([] { return false; }, 2 * LinkEngine::kReopenTicks * 10);
+    EXPECT_FALSE(link.PortOpen()); // nothing to open while it is out
+    SignalRecorder connected(&link, &uclZmif::OnConnect);
+    ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
+    ASSERT_TRUE(PumpUntil([&] { return connected.count() == 1; }));
+    EXPECT_TRUE(LogEntries(link).filter(QStringLiteral("is open again")).size() == 1);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
+}
+
+// After the switch-off command, the link tells whether the instrument that connects now is the
+// one that was told to switch off and never went away.
+TEST_F(SimLinkTest, TheLinkTellsAnInstrumentThatStayedOnFromOneThatWent)
+{
+    struct Case {
+        const char* name;
+        const char* poweroff;       // how the instrument takes "RO,W"
+        const char* beforeSwitchOff; // a control command before it
+        bool acknowledged;
+        bool stillOn;
+    };
+    const Case cases[] = {
+        {"switched off, then on again", "off", nullptr, true, false},
+        {"acknowledged but still on", "stay", nullptr, true, true},
+        {"refused", "refuse", nullptr, false, true},
+        {"never told: the cable was pulled", "stay", "pull", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!link.Connected()) {
+            ASSERT_TRUE(sim.Apply(QStringLiteral("power on")));
+            ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        }
+        ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=") + QLatin1String(c.poweroff)));
+        SignalRecorder lost(&link, &uclZmif::LinkLost);
+        if (c.beforeSwitchOff) {
+            ASSERT_TRUE(sim.Apply(QLatin1String(c.beforeSwitchOff)));
+            ASSERT_TRUE(PumpUntil([&] { return lost.count() == 1; }));
+        }
+        EXPECT_TRUE(link.BodyPowerOff());
+        EXPECT_EQ(link.PowerOffAcknowledged(), c.acknowledged);
+        if (c.beforeSwitchOff) {
+            ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
+        }
+        // The main window opens the port again after a switch-off.
+        SignalRecorder connected(&link, &uclZmif::OnConnect);
+        OpenPort();
+        if (!c.stillOn && !c.beforeSwitchOff) {
+            // Off: the polls go unanswered until it is switched on again.
+            ASSERT_TRUE(PumpUntil([&] { return LogEntries(link).count(QStringLiteral(" > [STX]0001RC,R,[ETX]FB[EOT]")) >= 2; }));
+            ASSERT_TRUE(sim.Apply(QStringLiteral("power on")));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return connected.count() == 1; }));
+        EXPECT_EQ(link.StillOnAfterPowerOff(), c.stillOn);
+    }
+}
+
 TEST_F(SimLinkTest, AnswerFaultsAreRetriedUntilAGoodAnswer)
 {
     OpenAndConnect();

@@ -1,6 +1,7 @@
 #include "support/SimProcess.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 SimProcess::~SimProcess()
@@ -16,7 +17,9 @@ QString SimProcess::ExecutablePath()
 bool SimProcess::Start(const QStringList& switches)
 {
     m_process.setProgram(ExecutablePath());
-    m_process.setArguments(switches);
+    // The serial port's lock file is named after the device's name: one name per simulator.
+    const QString link = m_linkFolder.filePath(QStringLiteral("tty") + QFileInfo(m_linkFolder.path()).fileName());
+    m_process.setArguments(QStringList{QStringLiteral("--link=") + link} + switches);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {

@@ -7,12 +7,19 @@
 //   link.SerialControl().setPortName(sim.PtyPath());   // or qputenv("ZL4_SERIAL_PORT", ...)
 //   sim.Apply("checksum 1");                             // the next answer has a wrong checksum
 //   sim.Apply("pull");                                   // the cable is pulled
+//   sim.Apply("plug");                                   // and plugged in again
+//
+// The device path is a symbolic link to the pseudo-terminal, in a folder of this object's own:
+// it vanishes with "pull" and comes back with "plug", as a converter's device node does, and a
+// port opened again after a pull never reaches another simulator that got the old number.
 //
 // Apply and Query fail the running test on any reply but "ok": a command the simulator refused
 // (a mistyped "delay 30") would otherwise leave a test passing that never saw its fault.
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class SimProcess {
 public:
@@ -46,6 +53,7 @@ private:
     QString ReadLine(int timeoutMs);
 
     QProcess m_process;
+    QTemporaryDir m_linkFolder{QDir::tempPath() + QStringLiteral("/zl4sim-XXXXXX")};
     QString m_ptyPath;
     QString m_error;
     QByteArray m_pending;

@@ -211,7 +211,17 @@ void RegisterInstrumentCommands(Instrument& inst)
     }
     inst.addHandler("RO,W", [](Instrument& self, const Request& r) {
         Take(self, r);
-        return S(self).refusePowerOff ? Instrument::Nak() : Instrument::Ack();
+        switch (S(self).powerOff) {
+        case SimSettings::PowerOff::Refuse:
+            return Instrument::Nak();
+        case SimSettings::PowerOff::Stay:
+            return Instrument::Ack();
+        case SimSettings::PowerOff::SwitchOff:
+            break;
+        }
+        // The acknowledgement still goes out; from then on the instrument hears nothing.
+        self.state().poweredOff = true;
+        return Instrument::Ack();
     });
 }
 

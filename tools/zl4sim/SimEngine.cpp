@@ -36,6 +36,8 @@ void SimEngine::receive(const QByteArray& bytes)
 
 void SimEngine::handle(const Request& request)
 {
+    if (instrument_.state().poweredOff)
+        return;
     ++total_;
     last_ = request.frame;
     if (!request.wellFormed || !request.checksumOk)
@@ -145,6 +147,11 @@ QString SimEngine::control(const QString& line)
         faults_.delayMs = number();
     else if (command == QLatin1String("silence"))
         faults_.silent = rest == QLatin1String("on");
+    else if (command == QLatin1String("power")) {
+        if (rest != QLatin1String("on") && rest != QLatin1String("off"))
+            return QStringLiteral("error power on|off: ") + rest;
+        instrument_.state().poweredOff = rest == QLatin1String("off");
+    }
     else if (command == QLatin1String("model"))
         instrument_.state().modelName = rest.toLatin1();
     else if (command == QLatin1String("version"))

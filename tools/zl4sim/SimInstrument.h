@@ -24,6 +24,8 @@ struct InstrumentState {
     DumpMemory dump;
     // Settings and results answered by the read, write and command handlers.
     SimSettings settings = SimSettings::Defaults();
+    // Switched off ("RO,W", or "power off"): nothing is heard or answered until "power on".
+    bool poweredOff = false;
 };
 
 // One answer: its data blocks (each becomes one frame; all but the last end in ETB),

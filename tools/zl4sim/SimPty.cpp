@@ -44,6 +44,12 @@ bool SimPty::open(QString* error)
         ::tcsetattr(slave_, TCSANOW, &tio);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (!linkPath_.isEmpty()) {
+        const QByteArray link = linkPath_.toLocal8Bit();
+        ::unlink(link.constData());
+        if (::symlink(name, link.constData()) != 0)
+            return fail("symlink");
+    }
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimPty::onReadable);
     return true;
@@ -86,6 +92,8 @@ void SimPty::close()
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
+    if (master_ >= 0 && !linkPath_.isEmpty())
+        ::unlink(linkPath_.toLocal8Bit().constData());
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)

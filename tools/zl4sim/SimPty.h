@@ -16,7 +16,13 @@ public:
     ~SimPty() override;
 
     bool open(QString* error = nullptr);
+    // The pseudo-terminal's own path.
     QString devicePath() const { return path_; }
+    // A symbolic link that names the device while it is open, as a converter's device node is
+    // there while it is plugged in (set before open). The pseudo-terminal's own number may go to
+    // another one once it is closed; the link's name does not.
+    void setLinkPath(const QString& path) { linkPath_ = path; }
+    QString linkPath() const { return linkPath_; }
     bool isOpen() const { return master_ >= 0; }
     void write(const QByteArray& bytes);
     // The cable pulled: both ends closed; the program sees the device vanish.
@@ -31,6 +37,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     QString path_;
+    QString linkPath_;
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -148,9 +148,11 @@ bool SimSettings::Load(const QByteArray& text, QString* error)
             spanResult = value.trimmed();
         else if (key == "command.busy")
             commandBusyPolls = value.trimmed().toInt(&ok);
-        else if (key == "poweroff")
-            refusePowerOff = value.trimmed() == "refuse";
-        else if (key == "refuse")
+        else if (key == "poweroff") {
+            const QByteArray mode = value.trimmed();
+            ok = mode == "off" || mode == "stay" || mode == "refuse";
+            powerOff = mode == "stay" ? PowerOff::Stay : mode == "refuse" ? PowerOff::Refuse : PowerOff::SwitchOff;
+        }        else if (key == "refuse")
             refusedWrites = value.trimmed().isEmpty() ? QList<QByteArray>() : value.trimmed().split(',');
         else if (key == "echo.other")
             otherEcho = value.trimmed().isEmpty() ? QList<QByteArray>() : value.trimmed().split(',');
@@ -160,7 +162,7 @@ bool SimSettings::Load(const QByteArray& text, QString* error)
             data[key] = value;
         if (!ok) {
             if (error)
-                *error = QStringLiteral("line %1: not a number").arg(lineNumber);
+                *error = QStringLiteral("line %1: not a valid value").arg(lineNumber);
             return false;
         }
     }

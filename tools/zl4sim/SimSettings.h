@@ -22,7 +22,10 @@ struct SimSettings {
     QByteArray zeroResult = "00";  // one character per gas, "0" = succeeded
     QByteArray spanResult = "00";
     int commandBusyPolls = 1;      // "XC,C", "XY,C", "UX,C" answer NAK this often, then ACK
-    bool refusePowerOff = false;   // "RO,W" answered with NAK
+    // How "RO,W" is taken: acknowledged and switched off until switched on again (the default,
+    // "poweroff=off"), acknowledged but still on ("poweroff=stay"), or answered NAK ("poweroff=refuse").
+    enum class PowerOff { SwitchOff, Stay, Refuse };
+    PowerOff powerOff = PowerOff::SwitchOff;
     QList<QByteArray> refusedWrites; // codes whose writes are answered NAK ("refuse=XP,A2")
     // Level codes whose writes are echoed as the instrument holds the values, without their
     // padding, instead of as the frame it took ("echo.other=A1")

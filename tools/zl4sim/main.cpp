@@ -1,17 +1,21 @@
 // zl4sim: a simulated instrument on a pseudo-terminal.
-// Prints the device path as its first line, then reads control commands on stdin, one per
-// line, answering each with one line starting "ok" or "error":
+// Prints the device path as its first line (with --link=PATH: PATH, a symbolic link to the
+// pseudo-terminal that is there while the cable is plugged in), then reads control commands on
+// stdin, one per line, answering each with one line starting "ok" or "error":
 //   checksum N     the next N frames carry a wrong checksum (a raw memory block: last byte changed)
 //   garble N       the next N frames have one data byte changed (a raw memory block likewise)
 //   drop N         the next N answers are not sent (a raw memory block: sent one byte short)
 //   delay MS       every answer goes out MS ms late (0: at once)
 //   silence on|off nothing is answered
+//   power on|off   the instrument switched on or off by its button (off: it hears nothing);
+//                  "RO,W" switches it off too unless "setting poweroff=stay" or "=refuse"
 //   model TEXT     the connect answer's model name; version TEXT the "VN,R" text
 //   set KEY TEXT   the data of a plain read answer ("set ZQ,R 12")
 //   split KEY N    answers of KEY come in N blocks (ETB between them)
 //   send HEX       raw bytes now (stray characters, partial frames)
 //   count [KEY]    requests taken (of one key); last: the last frame received; reset
-//   pull           the cable pulled: the pseudo-terminal closed
+//   pull           the cable pulled: the pseudo-terminal closed (and the link removed)
+//   plug           the cable plugged in again: a new pseudo-terminal (behind the same link)
 //   quit
 // Switches on the command line mirror the commands: --checksum=1, --model=ZL-4 X.
 #include "SimEngine.h"
@@ -26,7 +30,11 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
     zl4sim::SimPty pty;
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1String("--link=")))
+            pty.setLinkPath(arg.mid(7));
     QString error;
     if (!pty.open(&error)) {
         std::fprintf(stderr, "zl4sim: %s\n", qPrintable(error));
@@ -36,12 +44,11 @@ int main(int argc, char** argv)
     engine.setSink([&pty](const QByteArray& bytes) { pty.write(bytes); });
     QObject::connect(&pty, &zl4sim::SimPty::received, &engine, &zl4sim::SimEngine::receive);
 
-    const QStringList args = app.arguments().mid(1);
     for (const QString& arg : args) // "--model=ZL-4 X" style switches mirror the commands
-        if (arg.startsWith(QLatin1String("--")))
+        if (arg.startsWith(QLatin1String("--")) && !arg.startsWith(QLatin1String("--link=")))
             engine.control(arg.mid(2).replace(QLatin1Char('='), QLatin1Char(' ')));
 
-    std::printf("%s\n", qPrintable(pty.devicePath()));
+    std::printf("%s\n", qPrintable(pty.linkPath().isEmpty() ? pty.devicePath() : pty.linkPath()));
     std::fflush(stdout);
 
     QByteArray pendingInput;
@@ -64,6 +71,12 @@ int main(int argc, char** argv)
             } else if (line == QLatin1String("pull")) {
                 pty.close();
                 reply = QStringLiteral("ok");
+            } else if (line == QLatin1String("plug")) {
+                QString why;
+                if (pty.isOpen())
+                    reply = QStringLiteral("error plugged in already");
+                else
+                    reply = pty.open(&why) ? QStringLiteral("ok") : QStringLiteral("error ") + why;
             } else if (!line.isEmpty()) {
                 reply = engine.control(line);
             }

@@ -96,13 +96,12 @@ void DownloadController::RunAutomaticDownload()
     if (progress_.Canceled())
         ok = false;
 
-    // An instrument that answers again right after it was switched off (by this sequence or by
-    // the Power Off command) has refused to switch off: downloading it again would switch it
-    // off again, for ever.
+    // An instrument that answered the switch-off (of this sequence or of the Power Off command)
+    // and is still there, its link never lost since, has refused to switch off: downloading it
+    // again would switch it off again, for ever. One that went and came back is downloaded.
     clsInstrument& instrument = instrument_();
-    const qint64 now = OleDateToSeconds(OleNow());
-    if (ok && !poweredOffSerial_.isEmpty() && instrument.SerialNo() == poweredOffSerial_
-        && now - poweredOffAt_ <= kRefusedPowerOffSeconds) {
+    if (ok && link_.StillOnAfterPowerOff() && !poweredOffSerial_.isEmpty()
+        && instrument.SerialNo() == poweredOffSerial_) {
         poweredOffSerial_.clear();
         progress_.Unload();
         mode.End();
@@ -182,13 +181,16 @@ void DownloadController::PowerOffAndRestart()
     const QString serial = instrument.CommFlags() ? instrument.SerialNo() : QString();
     link_.BodyPowerOff();
     poweredOffSerial_ = serial;
-    poweredOffAt_ = OleDateToSeconds(OleNow());
-    RestartAfterPowerOff();
+    RestartAfterPowerOff(link_.PowerOffAcknowledged());
 }
 
-void DownloadController::RestartAfterPowerOff()
+void DownloadController::RestartAfterPowerOff(bool acknowledged)
 {
-    host_.AddStatusLine(Text(kTextPowerOffComplete), kGreen);
+    // Complete only when the instrument confirmed it: without an answer it was never switched off.
+    if (acknowledged)
+        host_.AddStatusLine(Text(kTextPowerOffComplete), kGreen);
+    else
+        host_.AddStatusLine(Text(kTextPowerOffFailed), kRed);
     instrument_().SetCommFlags(false);
     host_.RestartWindow();
     host_.ShowDownloadStatus();

@@ -54,13 +54,12 @@ public:
     void chkAutoLoad_Click(int index);
     bool AutoLoadClickGuard = false;
     void RunAutomaticDownload();
-    void RestartAfterPowerOff();
+    // `acknowledged`: the instrument confirmed the switch-off.
+    void RestartAfterPowerOff(bool acknowledged);
     // Switches the instrument off and restarts the window; the instrument is remembered, so
-    // that its answering again at once reads as a refused power-off, not as a new connection.
+    // that its answering again with the link never lost reads as a refused power-off, not as a
+    // new connection.
     void PowerOffAndRestart();
-    // How long after an automatic switch-off a reconnection of the same instrument counts as
-    // one that refused to switch off (seconds).
-    static constexpr qint64 kRefusedPowerOffSeconds = 60;
 
     // --- link events ---------------------------------------------------------------------
     // The automatic sequence is started through `defer`, so it runs after the connect answer
@@ -110,9 +109,8 @@ private:
     // database: clearing that instrument's memory loses them.
     QString notHeldSerial_;
     QList<LogType> notHeld_;
-    // The instrument switched off last (by the Power Off command or the automatic sequence), and when.
+    // The instrument switched off last (by the Power Off command or the automatic sequence).
     QString poweredOffSerial_;
-    qint64 poweredOffAt_ = 0;
 };
 
 }  // namespace operations

@@ -103,6 +103,8 @@ public:
     void InitMainDefaults();
     void LoadMainCaptions();
     bool OpenCommPort();
+    // The port error text with the device and the system's reason for the last failed opening.
+    QString PortErrorLine() const;
     void SaveDisplaySettings();
     // The window's part of the restart after the instrument was switched off: settings written,
     // defaults applied, settings read back, font and colours applied again, the Download page

@@ -104,6 +104,11 @@ void frmMain::LoadMainCaptions()
     }
 }
 
+QString frmMain::PortErrorLine() const
+{
+    return modMain::LoadMessageOrEmpty(kTextPortError) + QStringLiteral(" (%1)").arg(uclZM43->PortOpenFailure());
+}
+
 bool frmMain::OpenCommPort()
 {
     modMain::Settings& s = modMain::CurrentSettings;
@@ -119,7 +124,11 @@ bool frmMain::OpenCommPort()
         uclZM43->SetSettings(s.CommSettings);
         uclZM43->SetPortOpen(true);
         if (!uclZM43->PortOpen()) {
-            AddStatusLine(modMain::LoadMessageOrEmpty(kTextPortError), QColor(255, 0, 0));
+            // The device and the system's reason with the text; in the log too once this run's
+            // log has been started (Form_Load writes it there after the old log is put aside).
+            AddStatusLine(PortErrorLine(), QColor(255, 0, 0));
+            if (loaded_)
+                uclZM43->AddLog(PortErrorLine());
             // The port lamp shows the failure, as it does for a failing infrared port.
             download_->shpStatus[0]->SetColors(kLampRed);
             download_->shpStatus[1]->SetColors(kLampGrey);
@@ -205,6 +214,8 @@ bool frmMain::Form_Load()
     const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
     if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
         AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
+    if (!uclZM43->PortOpenFailure().isEmpty())
+        uclZM43->AddLog(PortErrorLine());
     // The file-name suffix box and where the memory image is kept.
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
     memoryImagePath_ = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));

@@ -108,10 +108,14 @@ void QSerialControl::setOpen(bool open)
         modem_ = 0;
         return;
     }
-    if (path_.isEmpty())
+    openError_.clear();
+    if (path_.isEmpty()) {
+        openError_ = QStringLiteral("no device given");
         return;
+    }
     port_.setPortName(path_);
     if (!port_.open(QIODevice::ReadWrite)) {
+        openError_ = port_.errorString();
         port_.clearError();
         return;
     }

@@ -18,6 +18,7 @@ public:
     bool setSettings(const QString& text) override;
     void setOpen(bool open) override;
     bool isOpen() const override { return port_.isOpen(); }
+    QString openError() const override { return openError_; }
     bool dtr() const override { return dtr_; }
     void setDtr(bool on) override;
     bool rts() const override { return rts_; }
@@ -37,6 +38,7 @@ private:
     QSerialPort port_;
     QString path_;
     QString settingsText_;
+    QString openError_;
     LineSettings line_;
     bool dtr_ = false;
     bool rts_ = false;

@@ -59,6 +59,8 @@ public:
     // Opening or closing never throws; read isOpen() back to learn the outcome.
     virtual void setOpen(bool open) = 0;
     virtual bool isOpen() const = 0;
+    // Why the last opening failed, in the system's words; empty after one that succeeded.
+    virtual QString openError() const { return {}; }
 
     virtual bool dtr() const = 0;
     virtual void setDtr(bool on) = 0;

@@ -616,31 +616,44 @@ TEST_F(DownloadFixture, AConnectionDuringAnotherOperationIsDownloadedOnceThatOpe
     }
 }
 
-// Who switched the instrument off before it answered again at once.
+// Who switched the instrument off, how it took it, and what the link saw until it answered again.
 struct SwitchedOffBy {
     const char* name;
     bool byCommand;  // the Power Off command, else the automatic sequence of a connection
-    int fetches;     // memory images fetched by then
+    bool answered;   // the instrument acknowledged the switch-off
+    bool lostSince;  // the link lost the instrument before it answered again
+    int fetches;     // memory images fetched once it answered again
+    bool refused;    // its answering again reads as a refused switch-off
 };
 
 class RefusedPowerOff : public DownloadFixture, public ::testing::WithParamInterface<SwitchedOffBy> {};
 
-TEST_P(RefusedPowerOff, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAndAgain)
+TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDownloadedAgain)
 {
+    const SwitchedOffBy& c = GetParam();
     modMain::CurrentSettings.AutoLoad = true;
     instrument.SetCommFlags(true);
-    if (GetParam().byCommand)
+    link.powerOffAnswered = c.answered;
+    if (c.byCommand)
         controller.cmdDown_Click(4);
     else
         controller.OnConnect();
     ASSERT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
-    // The same instrument answers again at once: it did not switch off, and the connection is
-    // not taken for a new instrument to download and switch off.
+    // Complete only when the instrument confirmed the switch-off.
+    EXPECT_EQ(host.ColorOf(T(5407)), c.answered ? kGreen : QColor());
+    EXPECT_EQ(host.ColorOf(T(5408)), c.answered ? QColor() : kRed);
+    if (c.lostSince)
+        link.stillOnAfterPowerOff = false;
+    const int fetchesBefore = link.Count(QStringLiteral("EP"));
+    host.lines.clear();
     link.connected = true;
     link.status = kConnectedIdle;
     controller.OnConnect();
-    EXPECT_EQ(link.Count(QStringLiteral("EP")), GetParam().fetches);
-    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 1);
+    EXPECT_EQ(link.Count(QStringLiteral("EP")) - fetchesBefore, c.fetches);
+    EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), c.refused ? 1 : 2);
+    EXPECT_EQ(link.log.count(T(5505)), c.refused ? 1 : 0);
+    if (!c.refused)
+        return;
     EXPECT_EQ(host.ColorOf(T(5408)), kRed);
     EXPECT_EQ(DownButtons(), "11001");
     // A third connection is downloaded as usual.
@@ -648,10 +661,14 @@ TEST_P(RefusedPowerOff, AnInstrumentThatRefusedToSwitchOffIsNotDownloadedAgainAn
     EXPECT_EQ(link.Count(QStringLiteral("RO,W,")), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedPowerOff,
-                         ::testing::Values(SwitchedOffBy{"AutomaticSequence", false, 1},
-                                           SwitchedOffBy{"PowerOffCommand", true, 0}),
-                         [](const ::testing::TestParamInfo<SwitchedOffBy>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedPowerOff,
+    ::testing::Values(SwitchedOffBy{"AutomaticSequenceStillOn", false, true, false, 0, true},
+                      SwitchedOffBy{"PowerOffCommandStillOn", true, true, false, 0, true},
+                      SwitchedOffBy{"SwitchedOffAndOnAgain", false, true, true, 1, false},
+                      SwitchedOffBy{"PowerOffCommandThenOffAndOn", true, true, true, 1, false},
+                      SwitchedOffBy{"NeverAnswered", false, false, false, 1, false}),
+    [](const ::testing::TestParamInfo<SwitchedOffBy>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)
 {

@@ -80,8 +80,15 @@ public:
         calls << QStringLiteral("RO,W,");
         connected = false;
         status = operations::kIdle;
+        stillOnAfterPowerOff = powerOffAnswered;
         return true;
     }
+    // How the instrument takes the switch-off: it acknowledges it (it stays on all the same
+    // while `stillOnAfterPowerOff` holds, until a test lets the link lose it).
+    bool powerOffAnswered = true;
+    bool stillOnAfterPowerOff = false;
+    bool PowerOffAcknowledged() const override { return powerOffAnswered; }
+    bool StillOnAfterPowerOff() const override { return connected && stillOnAfterPowerOff; }
     bool SetInstrument(clsInstrument&, bool) override { calls << QStringLiteral("SET"); return setInstrument; }
     bool SetDateTime(OleDate) override { calls << QStringLiteral("HC,W,"); return setDateTime; }
     bool ZeroCal(const QString& mask) override { calls << QStringLiteral("SZ"); lastMask = mask; return zeroCal; }

@@ -5,6 +5,7 @@
 #include "support/RecordingUi.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -191,7 +192,9 @@ TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
     w->Download()->shpStatus[1]->SetColors(kLampGreen);
     EXPECT_TRUE(w->OpenCommPort());
     qunsetenv("ZL4_SERIAL_PORT");
-    EXPECT_EQ(w->Download()->rtbLog->Lines(), "Communication Ports Error. Restart this program.\n");
+    // The text, then the device and the system's reason.
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "Communication Ports Error. Restart this program. ("
+                                                  + dir.filePath("no-such-port") + ": " + qt_error_string(ENOENT) + ")\n");
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face);
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim);
     EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face);

@@ -92,3 +92,39 @@ TEST(SimSettings, ClockTakesATimeTheComputersZoneSkips)
         qputenv("TZ", zone);
     tzset();
 }
+
+// "RO,W" by the switch-off mode, and the power button: an instrument that is off hears nothing.
+TEST(SimSettings, SwitchOffModesAndThePowerButton)
+{
+    struct Case {
+        const char* mode;
+        char answer;
+        bool offAfter;
+    };
+    for (const Case& c : {Case{"off", ACK, true}, Case{"stay", ACK, false}, Case{"refuse", NAK, false}}) {
+        SCOPED_TRACE(c.mode);
+        SimEngine engine;
+        EXPECT_EQ(engine.control(QStringLiteral("setting poweroff=") + QLatin1String(c.mode)), "ok");
+        EXPECT_EQ(AnswerData(engine, "RO,W,"), QByteArray(1, c.answer));
+        EXPECT_EQ(AnswerData(engine, "VN,R,"), c.offAfter ? QByteArray() : QByteArray("1.00"));
+        EXPECT_EQ(engine.control(QStringLiteral("power on")), "ok");
+        EXPECT_EQ(AnswerData(engine, "VN,R,"), "1.00");
+    }
+    SimEngine engine;
+    EXPECT_EQ(engine.control(QStringLiteral("power off")), "ok");
+    EXPECT_EQ(AnswerData(engine, "RC,R,"), QByteArray());
+    EXPECT_EQ(engine.requestCount(), 0);
+    EXPECT_TRUE(engine.control(QStringLiteral("power maybe")).startsWith("error"));
+    EXPECT_TRUE(engine.control(QStringLiteral("setting poweroff=sometimes")).startsWith("error"));
+}
+
+TEST(SimSettings, ALevelWriteCanBeEchoedInOtherText)
+{
+    SimEngine engine;
+    EXPECT_EQ(engine.control(QStringLiteral("setting echo.other=A1")), "ok");
+    QByteArray raw;
+    AnswerData(engine, "A1,W,      10,    20.0", &raw);
+    EXPECT_EQ(raw, MakeFrame("A1,W,10,20.0", EOT));
+    AnswerData(engine, "A2,W,      10,    20.0", &raw);
+    EXPECT_EQ(raw, MakeFrame("A2,W,      10,    20.0", EOT));
+}
