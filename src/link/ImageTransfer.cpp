@@ -2,6 +2,7 @@
 // (Status 9), which hands them here to be written at their place in the image file.
 #include "link/ImageTransfer.h"
 
+#include "core/SafeSaveFile.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "platform/serial/InfraredControl.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 constexpr qint64 kImageSize = 0x20000;
@@ -61,12 +61,12 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
         return true;
     }
     if (newImage) {
-        // A new image replaces the old one whole, so a failed write leaves the old file as it was.
-        QSaveFile file(FilePath);
-        const QByteArray blank(kImageSize, char(0xFF));
-        if (!file.open(QIODevice::WriteOnly) || file.write(blank) != blank.size() || !file.commit()) {
-            FailDump(DumpOutcome::FileError, QStringLiteral("The memory image %1 could not be written: %2")
-                                                 .arg(FilePath, file.errorString()));
+        // A new image replaces the old one whole, and only once it is all on the disk: a full
+        // disk leaves the old file as it was.
+        const QString error = SafeSaveFile::Save(FilePath, QByteArray(kImageSize, char(0xFF)));
+        if (!error.isEmpty()) {
+            FailDump(DumpOutcome::FileError,
+                     QStringLiteral("The memory image %1 could not be written: %2").arg(FilePath, error));
             return false;
         }
         return true;
@@ -89,6 +89,27 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
     return true;
 }
 
+bool ImageTransfer::OpenImage(const QString& FilePath)
+{
+    CloseImage();
+    if (m_engine.InfraredActive())
+        return true; // the infrared control writes the file itself
+    auto file = std::make_unique<QFile>(FilePath);
+    // Unbuffered: each block is in the file as it arrives, where the fast transfer reads it back.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The memory image %1 could not be opened: %2").arg(FilePath, file->errorString()));
+        return false;
+    }
+    m_image = std::move(file);
+    return true;
+}
+
+void ImageTransfer::CloseImage()
+{
+    m_image.reset();
+}
+
 void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
 {
     m_writePosition = writePosition;
@@ -102,13 +123,19 @@ void ImageTransfer::TakeBytes(const QByteArray& bytes)
     // still lacks.
     const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
     const QByteArray part = bytes.left(room);
-    QFile file(m_binDumpPath);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(m_writePosition) || file.write(part) != part.size()) {
-        m_engine.WriteSerialLog(QStringLiteral("= image file error = ") + file.errorString());
+    // The file a transfer holds open, or (a block taken on its own) the file opened for it.
+    QFile single;
+    QFile* file = m_image && m_image->fileName() == m_binDumpPath ? m_image.get() : &single;
+    if (file == &single) {
+        single.setFileName(m_binDumpPath);
+        single.open(QIODevice::ReadWrite);
+    }
+    if (!file->isOpen() || !file->seek(m_writePosition) || file->write(part) != part.size()) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The memory image %1 could not be written: %2").arg(m_binDumpPath, file->errorString()));
         m_engine.SetStatus(LinkEngine::StFailed);
         return;
     }
-    file.close();
     m_writePosition += part.size();
     m_blockBytesReceived += part.size();
     if (m_blockBytesReceived >= m_blockSize)
@@ -175,19 +202,27 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
     const bool newImage = !QFileInfo::exists(FilePath) || (sb == 0 && eb == kLastBlock);
     if (!PrepareImage(FilePath, newImage))
         return false;
+    if (!OpenImage(FilePath))
+        return false;
+    const SerialLog::Held logHeld(m_engine.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     m_binDumpPath = FilePath;
     m_engine.SetBinaryRetry(false);
 
     bool completed = false;
+    const int blocks = std::max(1, eb - sb + 1);
+    emit Progress(0, blocks);
     for (int n = sb;; ++n) {
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
+        emit Progress(n - sb + 1, blocks);
         m_engine.WriteSerialLog(
             modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
-        if (LeaveOnLostLink())
+        if (LeaveOnLostLink()) {
+            CloseImage();
             return false;
+        }
         if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
             break;
         if (n + 1 > eb) {
@@ -197,6 +232,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
             break;
         }
     }
+    CloseImage();
     return EndTransfer(completed);
 }
 
@@ -390,8 +426,9 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
     m_engine.SetCancel(false);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     m_blockSize = kBlockSize;
-    if (!PrepareImage(FilePath, true))
+    if (!PrepareImage(FilePath, true) || !OpenImage(FilePath))
         return false;
+    const SerialLog::Held logHeld(m_engine.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
@@ -401,6 +438,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 
     const bool completed =
         FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+    CloseImage();
     if (completed)
         m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(
             kTextDumpFinished, {vb::NowText(), vb::ElapsedText(clock.elapsed() / 1000)}));
@@ -417,15 +455,15 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
-    // The listing replaces the old one only when it is complete on disk.
-    QSaveFile file(FileNames);
-    if (!file.open(QIODevice::WriteOnly)) {
-        FailDump(
-            DumpOutcome::FileError,
-            QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.errorString()));
+    // The listing replaces the old one only when every line of it is on the disk: a full disk
+    // leaves the old file as it was.
+    SafeSaveFile file(FileNames);
+    if (!file.ErrorText().isEmpty()) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.ErrorText()));
         return false;
     }
-    const auto write = [&file](const QString& line) { file.write(line.toUtf8() + "\r\n"); };
+    const auto write = [&file](const QString& line) { file.Write(line.toUtf8() + "\r\n"); };
     for (const QString& line : DumpListing::OpeningLines(vb::NowText()))
         write(line);
     m_listing.Reset();
@@ -433,6 +471,7 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     m_engine.SetCancel(false);
 
     bool completed = false;
+    emit Progress(0, kFlashPieces);
     for (int k = 0; k < kFlashPieces; ++k) {
         // Without an instrument nothing would ever end the wait for an answer.
         if (!m_engine.Connected())
@@ -441,16 +480,16 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
                 == LinkEngine::StFailed
             || m_engine.Cancel())
             break;
+        emit Progress(k + 1, kFlashPieces);
         completed = k + 1 == kFlashPieces && m_engine.Status() == LinkEngine::StDone;
     }
     m_listing.FlushPadded();
     m_listing.writeLine = nullptr;
     write(QString());
     write(DumpListing::TotalTimeLine(clock.elapsed() / 1000));
-    if (!file.commit()) {
-        FailDump(
-            DumpOutcome::FileError,
-            QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.errorString()));
+    if (!file.Commit()) {
+        FailDump(DumpOutcome::FileError,
+                 QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.ErrorText()));
         completed = false;
     }
     if (completed) {

@@ -12,7 +12,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
+
+class QFile;
 
 class ImageTransfer : public QObject, private RawBlockReceiver {
     Q_OBJECT
@@ -59,6 +62,8 @@ public:
 signals:
     // Progress texts ("Get log data 01FF", "One more time !") and file failures.
     void DumpMessage(const QString& MessageString);
+    // `done` of `total` blocks (flash pieces) of the transfer in progress; 0 of 0 when none is.
+    void Progress(int done, int total);
     // A transfer of blocks ended without all of them (the window beeps).
     void TransferFailed();
 
@@ -68,6 +73,10 @@ private:
 
     void FailDump(DumpOutcome outcome, const QString& message);
     bool PrepareImage(const QString& FilePath, bool newImage);
+    // The image file stays open while its blocks arrive; false (the transfer failed) when it
+    // cannot be opened.
+    bool OpenImage(const QString& FilePath);
+    void CloseImage();
     void FetchRawBlock(int16_t block);
     bool LeaveOnLostLink();
     bool EndTransfer(bool completed);
@@ -76,6 +85,7 @@ private:
 
     LinkEngine& m_engine;
     DumpListing m_listing;
+    std::unique_ptr<QFile> m_image;
     DumpOutcome m_outcome = DumpOutcome::Done;
     QString m_error;
     QString m_binDumpPath;

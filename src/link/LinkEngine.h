@@ -110,6 +110,8 @@ public:
     // The application folder the log lies in (the current folder unless set).
     void SetLogFolder(const QString& folder) { m_log.SetFolder(folder); }
     QString SerialLogPath() const { return m_log.Path(); }
+    // The log itself, for a transfer that holds it open while it runs.
+    SerialLog& Log() { return m_log; }
 
     // --- what the parts build on ------------------------------------------------------------
     // Sets Status to `pending` (4 or 5), sends the command text framed with EOT (InitFlag True)

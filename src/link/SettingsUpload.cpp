@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextUploadStarted = 5536;
@@ -56,6 +58,32 @@ QString LevelText(const clsInstrument& inst, GM member, int gas)
 
 } // namespace
 
+int SettingsUpload::RowsToSend(const clsInstrument* inst, bool AsfactorySave)
+{
+    int rows = 0;
+    if (inst) {
+        rows += int(inst->Change_SerialNo()) + int(inst->Change_StationID()) + int(inst->Change_UserID());
+        for (const LevelRow& row : kLevelRows)
+            rows += int(inst->FlagValue(row.flag, 0) || inst->FlagValue(row.flag, 1));
+        rows += int(inst->Change_Interval());
+        rows += int((inst->Change_CalInitialGo() || inst->Change_BumpInitialGo()) && inst->CalInitialGo() != -1
+                    && inst->BumpInitialGo() != -1);
+        for (int n = 0; n < clsInstrument::kListEntries; ++n)
+            rows += int(inst->Change_StationList(n)) + int(inst->Change_UserList(n));
+        rows += int(rows > 0); // the commit
+    }
+    return rows + int(AsfactorySave);
+}
+
+void SettingsUpload::Report(int done)
+{
+    done = std::min(done, m_rowsTotal);
+    const bool told = done == m_rowsDone && done > 0;
+    m_rowsDone = done;
+    if (m_report && m_rowsTotal > 0 && !told)
+        m_report(m_rowsDone, m_rowsTotal);
+}
+
 void SettingsUpload::SendAndWait(bool& success, const QString& frame, bool& written)
 {
     if (!success)
@@ -70,11 +98,16 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 {
     bool success = false;
     bool written = false;
+    m_rowsTotal = RowsToSend(iObj, AsfactorySave);
+    m_rowsDone = 0;
+    Report(0);
     const QString started = vb::NowText();
     QElapsedTimer clock;
     clock.start();
     const auto send = [&](const QString& commandText) {
         SendAndWait(success, ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
+        if (success)
+            Report(m_rowsDone + 1);
         return success;
     };
 
@@ -111,6 +144,8 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                     continue;
                 }
                 SendAndWait(success, frame, written);
+                if (pass == 0 && success) // a row sent again in a later pass is no further row
+                    Report(m_rowsDone + 1);
                 if (success && (!row.echoChecked || frame == m_engine.LastIrAnswer())) {
                     inst.SetFlagValue(row.flag, 0, false);
                     inst.SetFlagValue(row.flag, 1, false);
@@ -146,6 +181,8 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
     if (AsfactorySave)
         send(QStringLiteral("FB,W,"));
 
+    if (success)
+        Report(m_rowsTotal);
     const QString now = vb::NowText();
     if (success) {
         m_engine.WriteSerialLog(

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class LinkEngine;
 class clsInstrument;
 
@@ -18,9 +20,18 @@ public:
     bool SetDateTime(OleDate vData);
     bool SetCheckData();
 
+    // Told how far an upload is: `done` of the `total` rows it sends when every write succeeds.
+    void SetProgressReport(std::function<void(int done, int total)> report) { m_report = std::move(report); }
+    // The rows an upload of `inst` sends when every write succeeds, each once.
+    static int RowsToSend(const clsInstrument* inst, bool AsfactorySave);
+
 private:
     // Sends one frame while every write before it succeeded; a failed write ends the upload.
     void SendAndWait(bool& success, const QString& frame, bool& written);
+    void Report(int done);
 
     LinkEngine& m_engine;
+    std::function<void(int, int)> m_report;
+    int m_rowsDone = 0;
+    int m_rowsTotal = 0;
 };

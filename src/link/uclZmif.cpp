@@ -17,6 +17,8 @@ uclZmif::uclZmif(QObject* parent, serial::SerialControl* serialControl,
     connect(&m_reader, &InstrumentReader::InterMessage, this, &uclZmif::InterMessage);
     connect(&m_transfer, &ImageTransfer::DumpMessage, this, &uclZmif::DumpMessage);
     connect(&m_transfer, &ImageTransfer::TransferFailed, this, &uclZmif::TransferFailed);
+    connect(&m_transfer, &ImageTransfer::Progress, this, &uclZmif::Progress);
+    m_upload.SetProgressReport([this](int done, int total) { emit Progress(done, total); });
 }
 
 uclZmif::~uclZmif() = default;

@@ -98,6 +98,8 @@ signals:
     void InterMessage(const QString& MessageString);
     void AlarmMessage(const QString& MessageString);
     void DumpMessage(const QString& MessageString);
+    // How far a transfer is: `done` of `total` steps (memory blocks, flash pieces, upload rows).
+    void Progress(int done, int total);
     void LinkLost();
     void IrDAError(int ErrorNumber);
     void StsTransmit();

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QDirIterator>
@@ -193,11 +194,21 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     ASSERT_TRUE(Connected()) << qPrintable(StatusText());
     EXPECT_TRUE(StatusText().contains(T(5432)));
     int messages = 0;
+    int barMaximum = 0;
+    bool barShown = false;
     QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [&] {
-        if (++messages == 200)
-            Snap(QStringLiteral("download_during"));
+        if (++messages != 200)
+            return;
+        // The progress window's box shows how far the transfer is.
+        if (frmUpload* progress = window->findChild<frmUpload*>()) {
+            barShown = progress->prgUpload()->isVisible();
+            barMaximum = progress->prgUpload()->maximum();
+        }
+        Snap(QStringLiteral("download_during"));
     });
     window->Download()->cmdDown[0]->click();
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(barMaximum, 512);
     Snap(QStringLiteral("download_after"));
     window->cmdInst_Click(1);
     Snap(QStringLiteral("instruments"));

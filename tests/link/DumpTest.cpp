@@ -5,11 +5,15 @@
 
 #include "link/DumpListing.h"
 #include "support/FakeInfraredControl.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 constexpr qint64 kImageSize = 0x20000;
@@ -32,6 +36,7 @@ TEST_F(DumpTest, FetchesAll512BlocksIntoAFreshImage)
     // An old image of another size is replaced whole.
     WriteFile(imagePath, QByteArray(0x30000, char(0x11)));
     SignalRecorder messages(&link, &uclZmif::DumpMessage);
+    SignalRecorder progress(&link, &uclZmif::Progress);
 
     ASSERT_TRUE(transfer.GetBinDump(imagePath, 0, 511));
     EXPECT_EQ(link.Status(), LinkEngine::StDone);
@@ -43,6 +48,10 @@ TEST_F(DumpTest, FetchesAll512BlocksIntoAFreshImage)
     EXPECT_EQ(messages.at(1).first().toString(), QStringLiteral("Get log data "));
     EXPECT_EQ(messages.at(2).first().toString(), QStringLiteral("Get log data 0000"));
     EXPECT_EQ(messages.at(513).first().toString(), QStringLiteral("Get log data 01FF"));
+    // The steps: none of 512 before the first block, then each block.
+    ASSERT_EQ(progress.count(), 1 + 512);
+    for (int i : {0, 1, 256, 512})
+        EXPECT_EQ(progress.at(i), (QVariantList{i, 512})) << i;
 
     const QStringList entries = LogEntries(link);
     for (const char* request : {"EP,R,0000", "EP,R,00FF", "EP,R,0100", "EP,R,01FF"})
@@ -437,4 +446,45 @@ TEST_F(DumpTest, ACancelledFlashListingIsClosedWithWhatCameAndReportsFailure)
     EXPECT_FALSE(transfer.GetRomDump2(unwritable));
     EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EF,R")), 0);
+}
+
+// On a full disk the memory image and the flash listing keep their old files and the transfer
+// fails with the system's reason (the disk fills up after a few dozen bytes of the new file).
+TEST(DumpFullDiskTest, TheOldFilesStayAndTheTransferSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("ZL4.DAT"));
+    const QString listing = dir.filePath(QStringLiteral("DumpEF.dat"));
+    const QByteArray oldImage(kImageSize, char(0x11));
+    const QByteArray oldListing("the listing of the last run\r\n");
+    ASSERT_NO_FATAL_FAILURE(WriteFile(image, oldImage));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(listing, oldListing));
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<bool(ImageTransfer&)> transfer;
+    };
+    const Case cases[] = {
+        {"memory image", image, [&](ImageTransfer& t) { return t.GetBinDump(image, 0, 511); }},
+        {"flash listing", listing, [&](ImageTransfer& t) { return t.GetRomDump2(listing); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reply = testsupport::WithFileSizeLimit(60, [&] {
+            uclZmif link;
+            link.SetLogFolder(dir.path());
+            const bool done = c.transfer(link.Transfer());
+            const bool fileError = link.Transfer().LastDumpOutcome() == DumpOutcome::FileError;
+            return QStringLiteral("%1|%2|%3").arg(int(done)).arg(int(fileError)).arg(link.Transfer().DumpError());
+        });
+        const QStringList parts = reply.split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 3) << reply.toStdString();
+        EXPECT_EQ(parts.at(0), QStringLiteral("0"));
+        EXPECT_EQ(parts.at(1), QStringLiteral("1"));
+        EXPECT_TRUE(parts.at(2).contains(c.path)) << parts.at(2).toStdString();
+        EXPECT_TRUE(parts.at(2).contains(qt_error_string(EFBIG))) << parts.at(2).toStdString();
+    }
+    EXPECT_EQ(ReadFile(image), oldImage);
+    EXPECT_EQ(ReadFile(listing), oldListing);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3); // and SerialLog.log
 }

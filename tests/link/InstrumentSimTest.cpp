@@ -168,7 +168,12 @@ TEST_F(InstrumentSimTest, UploadSendsExactlyTheEditedRowsAndTheCommit)
     ASSERT_TRUE(sim.Apply(QStringLiteral("forget")));
     inst.SetWarning(1, 19.5f);
     inst.SetStationList(31, QStringLiteral("NEW ENTRY"));
+    SignalRecorder progress(&link, &uclZmif::Progress);
     EXPECT_TRUE(link.SetInstrument(inst, false));
+    // The rows, step by step: the level row, the list entry, the commit.
+    ASSERT_EQ(progress.count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(progress.at(i), (QVariantList{i, 3})) << i;
     // Over the serial link too the instrument's echo of the level row is recognised: sent once.
     EXPECT_EQ(Taken(), (QStringList{QStringLiteral("A1,W,      30,    19.5"),
                                     QStringLiteral("XS,W,1F,NEW ENTRY       "), QStringLiteral("DW,W,")}));
@@ -388,7 +393,12 @@ TEST_F(InstrumentSimTest, ALevelRowIsDoneOnlyWhenTheInstrumentEchoesTheFrameItWa
     ASSERT_TRUE(sim.Apply(QStringLiteral("setting echo.other=A1")));
     inst.SetWarning(1, 19.5f);
     inst.SetAlarm(0, 70.0f);
+    SignalRecorder progress(&link, &uclZmif::Progress);
     EXPECT_TRUE(link.SetInstrument(inst, false));
+    // Three rows (the level rows and the commit), however often a row is sent again.
+    EXPECT_EQ(progress.at(progress.count() - 1), (QVariantList{3, 3}));
+    for (int i = 0; i < progress.count(); ++i)
+        EXPECT_EQ(progress.at(i), (QVariantList{std::min(i, 3), 3})) << i;
     const QString a1 = QStringLiteral("A1,W,      30,    19.5");
     // Sent in each of the three passes, the alarm row (echoed as sent) in the first only.
     EXPECT_EQ(Taken(), (QStringList{a1, QStringLiteral("A2,W,      70,    18.0"), a1, a1, QStringLiteral("DW,W,")}));

@@ -30,6 +30,8 @@ public:
         Unload();
         canceled_ = false;
         dialog_ = new frmUpload(mode, w_.uclZM43, &w_, w_.font(), w_.AppFolder());
+        // The link's steps fill the bar; the connection goes with the window.
+        QObject::connect(w_.uclZM43, &uclZmif::Progress, dialog_.data(), &frmUpload::SetProgress);
     }
     void Show(const QString& caption) override
     {
@@ -41,10 +43,8 @@ public:
     }
     void SetLabel(const QString& text) override
     {
-        if (dialog_) {
+        if (dialog_)
             dialog_->SetProgressText(text);
-            dialog_->repaint();
-        }
     }
     void Unload() override
     {

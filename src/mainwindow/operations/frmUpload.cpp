@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,7 +31,7 @@ QRect ToPixels(const QRect& box)
 }
 } // namespace
 
-frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible)
+frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips)
 {
     Layout l;
     const int width = twips::FromPixels(kWidthPixels) + kWidthExtraTwips;
@@ -37,6 +39,9 @@ frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisi
     const int height = twips::FromPixels(kAnimationPixels) + int(std::lround(labelHeightTwips * factor));
     l.window = QSize(width, height);
     l.animation = QRect(kMargin, kMargin, width - 2 * kMargin, twips::FromPixels(kAnimationPixels));
+    const int barHeight = std::min(barHeightTwips, l.animation.height());
+    l.bar = QRect(l.animation.x() + 2 * kMargin, l.animation.y() + (l.animation.height() - barHeight) / 2,
+                  l.animation.width() - 4 * kMargin, barHeight);
     const int labelTop = l.animation.y() + l.animation.height() + kMargin;
     l.label = QRect(kMargin, labelTop, width - 2 * kMargin, labelHeightTwips);
     if (buttonVisible)
@@ -78,6 +83,11 @@ frmUpload::frmUpload(OperationMode operationMode, LinkOperations* link, QWidget*
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("lblUpload"));
     label_->setAlignment(Qt::AlignCenter);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("prgUpload"));
+    bar_->setFormat(QStringLiteral("%v / %m"));
+    bar_->setAlignment(Qt::AlignCenter);
+    bar_->hide();
     button_ = new QPushButton(this);
     button_->setObjectName(QStringLiteral("cmdUpload"));
     button_->setAutoDefault(false);
@@ -133,7 +143,7 @@ bool frmUpload::AnimationPlaying() const
 void frmUpload::ApplyFont(const QFont& font)
 {
     for (QWidget* w : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(label_),
-                       static_cast<QWidget*>(button_)}) {
+                       static_cast<QWidget*>(bar_), static_cast<QWidget*>(button_)}) {
         QFont f = w->font();
         modMain::CopyFont(f, font);
         w->setFont(f);
@@ -148,6 +158,7 @@ void frmUpload::ApplyLayout()
     const Layout l = ComputeLayout(kLabelHeightTwips, !button_->isHidden());
     setFixedSize(twips::ToPixels(l.window.width()), twips::ToPixels(l.window.height()));
     animation_->setGeometry(ToPixels(l.animation));
+    bar_->setGeometry(ToPixels(l.bar));
     label_->setGeometry(ToPixels(l.label));
     if (!button_->isHidden())
         button_->setGeometry(ToPixels(l.button));
@@ -157,7 +168,23 @@ void frmUpload::ApplyLayout()
 void frmUpload::SetProgressText(const QString& text)
 {
     label_->setText(text);
-    label_->repaint();
+}
+
+void frmUpload::SetProgress(int done, int total)
+{
+    if (total <= 0) {
+        bar_->hide();
+        return;
+    }
+    // The bar paints itself at once when its text changes; a step every few hundred microseconds
+    // is shown a few times a second, its first and last step always.
+    const bool edge = done <= 0 || done >= total || total != bar_->maximum();
+    if (!edge && barClock_.isValid() && barClock_.elapsed() < kBarIntervalMs)
+        return;
+    barClock_.start();
+    bar_->setRange(0, total);
+    bar_->setValue(std::clamp(done, 0, total));
+    bar_->show();
 }
 
 void frmUpload::CancelClicked()

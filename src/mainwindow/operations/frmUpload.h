@@ -5,9 +5,16 @@
 // The main window chooses the texts through the operation mode it passes in, writes progress
 // texts with SetProgressText (the link's DumpMessage), reads Canceled and closes the window.
 // The link is reached only through its LinkOperations (Cancel and the communication log).
+//
+// The animation's box shows how far a transfer is: a bar of its steps (the 512 blocks of a
+// memory image, the rows of a settings upload), fed by SetProgress (the link's Progress); it
+// stays hidden until a transfer reports its steps. The window is repainted when the event loop
+// next runs, never at once: a transfer reports every block, and painting each one at once
+// would cost more than the block itself.
 #include "mainwindow/operations/OperationGate.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -16,6 +23,7 @@
 
 class QLabel;
 class QMovie;
+class QProgressBar;
 class QPushButton;
 class LinkOperations;
 
@@ -28,9 +36,11 @@ public:
     // The window's geometry in twips for a label height and the Cancel button's visibility.
     struct Layout {
         QSize window;
-        QRect animation, label, button;
+        QRect animation, bar, label, button;
     };
-    static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible);
+    // The bar lies in the animation's box, centred, as high as `barHeightTwips` allows.
+    static constexpr int kBarHeightTwips = 345;
+    static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips = kBarHeightTwips);
 
     using OperationMode = operations::OperationMode;
 
@@ -51,10 +61,13 @@ public:
 
     // The progress line (the link's DumpMessage).
     void SetProgressText(const QString& text);
+    // `done` of `total` steps of the transfer in progress; a total of 0 hides the bar.
+    void SetProgress(int done, int total);
 
     QLabel* lblUpload() const { return label_; }
     QPushButton* cmdUpload() const { return button_; }
     QLabel* amnUpload() const { return animation_; }
+    QProgressBar* prgUpload() const { return bar_; }
     QTimer& tmrInter() { return timer_; }
     // Whether the clip could be opened and plays.
     bool AnimationPlaying() const;
@@ -74,9 +87,12 @@ private:
     LinkOperations* link_ = nullptr;
     QLabel* animation_ = nullptr;
     QLabel* label_ = nullptr;
+    QProgressBar* bar_ = nullptr;
     QPushButton* button_ = nullptr;
     QMovie* movie_ = nullptr;
     QTimer timer_; // tmrInter: keeps the window in front
+    QElapsedTimer barClock_; // since the bar last changed
+    static constexpr int kBarIntervalMs = 100;
     bool canceled_ = false;
     bool layingOut_ = false;
 };

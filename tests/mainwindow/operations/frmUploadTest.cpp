@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,6 +87,42 @@ TEST_F(frmUploadTest, LayoutArithmetic)
     EXPECT_EQ(hidden.window, QSize(4560, 960 + 690));
     EXPECT_EQ(hidden.label, shown.label);
     EXPECT_TRUE(hidden.button.isNull());
+    // The bar lies in the animation's box, centred, inside its margins.
+    EXPECT_EQ(shown.bar, QRect(180, 60 + (960 - 345) / 2, 4200, 345));
+    EXPECT_TRUE(shown.animation.contains(shown.bar));
+}
+
+// The box shows how far the transfer is: hidden until it reports its steps, its first and last
+// step always shown, the steps between a few times a second.
+TEST_F(frmUploadTest, TheBarShowsTheStepsOfTheTransfer)
+{
+    frmUpload w(operations::OperationMode::MemoryTransfer, &link, nullptr, QFont(), dir.path());
+    w.show();
+    QProgressBar* bar = w.prgUpload();
+    EXPECT_FALSE(bar->isVisible());
+    w.SetProgress(0, 512);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 512);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->text(), QStringLiteral("0 / 512"));
+    w.SetProgress(1, 512); // at once after the first: not yet
+    EXPECT_EQ(bar->value(), 0);
+    w.SetProgress(512, 512);
+    EXPECT_EQ(bar->value(), 512);
+    // A new transfer (another total) starts at once.
+    w.SetProgress(3, 7);
+    EXPECT_EQ(bar->maximum(), 7);
+    EXPECT_EQ(bar->value(), 3);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150)
+        QApplication::processEvents();
+    w.SetProgress(4, 7);
+    EXPECT_EQ(bar->value(), 4);
+    w.SetProgress(0, 0);
+    EXPECT_FALSE(bar->isVisible());
+    // The label keeps its text.
+    EXPECT_EQ(w.lblUpload()->text(), QStringLiteral("Now Uploading"));
 }
 
 TEST_F(frmUploadTest, EscapeCancelsLikeAClickAndOnlyOnce)
