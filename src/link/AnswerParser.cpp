@@ -19,8 +19,8 @@ constexpr int kTextConnectFinished = 5514;
 
 bool LinkEngine::ParseResponse(QString& text)
 {
-    m_results.connectedModel.reset();
-    m_results.readings.reset();
+    results_.connectedModel.reset();
+    results_.readings.reset();
     const bool accepted = ApplyRule(text);
     TakeReport();
     return accepted;
@@ -28,7 +28,7 @@ bool LinkEngine::ParseResponse(QString& text)
 
 bool LinkEngine::ApplyRule(QString& text)
 {
-    AnswerContext ctx(text, m_instrument, m_lastFrame, m_log, m_results);
+    AnswerContext ctx(text, instrument_, lastFrame_, log_, results_);
     try {
         bool digitsValid = false;
         const bool matches = ZmFrame::ChecksumMatches(text, &digitsValid);
@@ -47,8 +47,8 @@ bool LinkEngine::ApplyRule(QString& text)
         QString cleaned = ZmFrame::StripControlChars(text);
         cleaned = cleaned.mid(4, std::max<qsizetype>(0, cleaned.size() - 6));
         const QString key = cleaned.left(4);
-        m_lastPayload = cleaned.mid(5);
-        ctx.SetAnswer(firstDataChar, m_lastPayload);
+        lastPayload_ = cleaned.mid(5);
+        ctx.SetAnswer(firstDataChar, lastPayload_);
         const AnswerRule rule = AnswerRuleTable::Instance().Find(key);
         if (!rule)
             return false;
@@ -63,11 +63,11 @@ bool LinkEngine::ApplyRule(QString& text)
 
 void LinkEngine::TakeReport()
 {
-    if (m_results.connectedModel) {
-        m_modelName = *m_results.connectedModel;
-        modMain::SetReportedModelName(m_modelName);
-        if (m_linkState != LinkConnected) {
-            m_pollGaveUp = m_quietGiveUp = false;
+    if (results_.connectedModel) {
+        modelName_ = *results_.connectedModel;
+        modMain::SetReportedModelName(modelName_);
+        if (linkState_ != LinkConnected) {
+            pollGaveUp_ = quietGiveUp_ = false;
             SetLinkState(LinkConnected);
             // Delivered after the answer has been handled: the handler may start a whole
             // download, which must not run inside the receive handler that is still cutting
@@ -77,8 +77,8 @@ void LinkEngine::TakeReport()
             WriteSerialLog(modMain::LoadMessageOrEmpty(kTextConnectFinished));
         }
     }
-    if (m_results.readings) {
-        std::array<float, 5> v = *m_results.readings;
+    if (results_.readings) {
+        std::array<float, 5> v = *results_.readings;
         emit Densty(v[0], v[1], v[2], v[3], v[4]);
     }
 }
@@ -87,12 +87,12 @@ void LinkEngine::TakeReport()
 
 bool AnswerContext::FirstIsAck() const
 {
-    return m_firstDataChar == QChar(ZmFrame::ACK);
+    return firstDataChar_ == QChar(ZmFrame::ACK);
 }
 
 QString AnswerContext::Token(int i) const
 {
-    return i >= 0 && i < m_tokens.TokenCount() ? m_tokens.Tokens(i) : QString();
+    return i >= 0 && i < tokens_.TokenCount() ? tokens_.Tokens(i) : QString();
 }
 
 bool AnswerContext::IsNumeric(int i) const
@@ -157,26 +157,26 @@ bool AnswerContext::IsStarsOrNumber(int i) const
 
 void AnswerContext::SetAnswer(QChar firstDataChar, const QString& payload)
 {
-    m_firstDataChar = firstDataChar;
-    m_payload = payload;
-    m_tokens.ClearComments();
-    m_tokens.ClearDelimiters();
-    m_tokens.ClearStrings();
-    m_tokens.AddDelimiters(QString(QChar(ZmFrame::CR)));
-    m_tokens.AddDelimiters(QStringLiteral(","));
-    m_tokens.SetSource(m_payload); // more than 51 tokens throws
+    firstDataChar_ = firstDataChar;
+    payload_ = payload;
+    tokens_.ClearComments();
+    tokens_.ClearDelimiters();
+    tokens_.ClearStrings();
+    tokens_.AddDelimiters(QString(QChar(ZmFrame::CR)));
+    tokens_.AddDelimiters(QStringLiteral(","));
+    tokens_.SetSource(payload_); // more than 51 tokens throws
 }
 
 clsInstrument& AnswerContext::Instrument() const
 {
-    if (!m_instrument)
+    if (!instrument_)
         throw AnswerFailure{};
-    return *m_instrument;
+    return *instrument_;
 }
 
 void AnswerContext::Log(const QString& text) const
 {
-    m_log.Write(text);
+    log_.Write(text);
 }
 
 bool AnswerContext::AckAnswer() const

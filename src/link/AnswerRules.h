@@ -40,16 +40,16 @@ class AnswerContext {
 public:
     AnswerContext(QString& frame, clsInstrument* instrument, const QString& sentFrame, const SerialLog& log,
                   AnswerResults& results)
-        : m_frame(frame), m_instrument(instrument), m_sentFrame(sentFrame), m_log(log), m_results(results)
+        : frame_(frame), instrument_(instrument), sentFrame_(sentFrame), log_(log), results_(results)
     {
     }
 
     // The frame as the parser left it (every CR replaced by ","; control characters kept).
-    const QString& Frame() const { return m_frame; }
-    QChar FirstDataChar() const { return m_firstDataChar; }
+    const QString& Frame() const { return frame_; }
+    QChar FirstDataChar() const { return firstDataChar_; }
     bool FirstIsAck() const;
-    const QString& Payload() const { return m_payload; }
-    int TokenCount() const { return m_tokens.TokenCount(); }
+    const QString& Payload() const { return payload_; }
+    int TokenCount() const { return tokens_.TokenCount(); }
     // Token i, the empty text beyond the last one.
     QString Token(int i) const;
 
@@ -74,9 +74,9 @@ public:
 
     // --- what the rules store into ---
     clsInstrument& Instrument() const; // throws AnswerFailure when none is set
-    AnswerResults& Results() const { return m_results; }
+    AnswerResults& Results() const { return results_; }
     // The frame this answer replies to.
-    const QString& SentFrame() const { return m_sentFrame; }
+    const QString& SentFrame() const { return sentFrame_; }
     void Log(const QString& text) const;
     // ACK answer: True when FirstDataChar is ACK, else logs "<<< Response error >>>".
     bool AckAnswer() const;
@@ -85,30 +85,30 @@ public:
     void SetAnswer(QChar firstDataChar, const QString& payload);
 
 private:
-    QString& m_frame;
-    clsInstrument* m_instrument;
-    const QString& m_sentFrame;
-    const SerialLog& m_log;
-    AnswerResults& m_results;
-    QChar m_firstDataChar;
-    QString m_payload;
-    clsToken m_tokens;
+    QString& frame_;
+    clsInstrument* instrument_;
+    const QString& sentFrame_;
+    const SerialLog& log_;
+    AnswerResults& results_;
+    QChar firstDataChar_;
+    QString payload_;
+    clsToken tokens_;
 };
 
 using AnswerRule = bool (*)(AnswerContext&);
 
 class AnswerRuleTable {
 public:
-    void Add(const QString& key, AnswerRule rule) { m_rules.insert(key, rule); }
+    void Add(const QString& key, AnswerRule rule) { rules_.insert(key, rule); }
     // Exact, case-sensitive; nullptr for an unknown key.
-    AnswerRule Find(const QString& key) const { return m_rules.value(key, nullptr); }
-    int Count() const { return int(m_rules.size()); }
+    AnswerRule Find(const QString& key) const { return rules_.value(key, nullptr); }
+    int Count() const { return int(rules_.size()); }
 
     // The parser's table, built once from every group of rules.
     static const AnswerRuleTable& Instance();
 
 private:
-    QHash<QString, AnswerRule> m_rules;
+    QHash<QString, AnswerRule> rules_;
 };
 
 // Groups of rules, one per family of answers; each adds its rows to the table.

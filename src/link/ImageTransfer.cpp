@@ -26,34 +26,34 @@ QString Hex4(int value)
 
 } // namespace
 
-ImageTransfer::ImageTransfer(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+ImageTransfer::ImageTransfer(LinkEngine& engine, QObject* parent) : QObject(parent), engine_(engine)
 {
-    m_listing.message = [this](const QString& text) { emit DumpMessage(text); };
-    m_engine.SetRawReceiver(this);
-    m_engine.Results().listing = &m_listing;
+    listing_.message = [this](const QString& text) { emit DumpMessage(text); };
+    engine_.SetRawReceiver(this);
+    engine_.Results().listing = &listing_;
 }
 
 ImageTransfer::~ImageTransfer()
 {
-    m_engine.SetRawReceiver(nullptr);
-    m_engine.Results().listing = nullptr;
+    engine_.SetRawReceiver(nullptr);
+    engine_.Results().listing = nullptr;
 }
 
 void ImageTransfer::FailDump(DumpOutcome outcome, const QString& message)
 {
-    m_outcome = outcome;
-    m_error = message;
+    outcome_ = outcome;
+    error_ = message;
     if (!message.isEmpty()) {
-        m_engine.WriteSerialLog(message);
+        engine_.WriteSerialLog(message);
         emit DumpMessage(message);
     }
 }
 
 bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
 {
-    if (m_engine.InfraredActive()) {
-        m_engine.InfraredControl().setBinaryFilePath(FilePath);
-        if (newImage && !m_engine.InfraredControl().createBlankImage(kImageSize)) {
+    if (engine_.InfraredActive()) {
+        engine_.InfraredControl().setBinaryFilePath(FilePath);
+        if (newImage && !engine_.InfraredControl().createBlankImage(kImageSize)) {
             FailDump(DumpOutcome::FileError,
                      QStringLiteral("The memory image %1 could not be created.").arg(FilePath));
             return false;
@@ -92,7 +92,7 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
 bool ImageTransfer::OpenImage(const QString& FilePath)
 {
     CloseImage();
-    if (m_engine.InfraredActive())
+    if (engine_.InfraredActive())
         return true; // the infrared control writes the file itself
     auto file = std::make_unique<QFile>(FilePath);
     // Unbuffered: each block is in the file as it arrives, where the fast transfer reads it back.
@@ -101,78 +101,78 @@ bool ImageTransfer::OpenImage(const QString& FilePath)
                  QStringLiteral("The memory image %1 could not be opened: %2").arg(FilePath, file->errorString()));
         return false;
     }
-    m_image = std::move(file);
+    image_ = std::move(file);
     return true;
 }
 
 void ImageTransfer::CloseImage()
 {
-    m_image.reset();
+    image_.reset();
 }
 
 void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
 {
-    m_writePosition = writePosition;
-    m_blockBytesReceived = 0;
-    m_blockSize = blockSize;
+    writePosition_ = writePosition;
+    blockBytesReceived_ = 0;
+    blockSize_ = blockSize;
 }
 
 void ImageTransfer::TakeBytes(const QByteArray& bytes)
 {
     // Bytes beyond the block would land in the next block's place: keep only what the block
     // still lacks.
-    const qint64 room = std::max<qint64>(0, m_blockSize - m_blockBytesReceived);
+    const qint64 room = std::max<qint64>(0, blockSize_ - blockBytesReceived_);
     const QByteArray part = bytes.left(room);
     // The file a transfer holds open, or (a block taken on its own) the file opened for it.
     QFile single;
-    QFile* file = m_image && m_image->fileName() == m_binDumpPath ? m_image.get() : &single;
+    QFile* file = image_ && image_->fileName() == binDumpPath_ ? image_.get() : &single;
     if (file == &single) {
-        single.setFileName(m_binDumpPath);
+        single.setFileName(binDumpPath_);
         single.open(QIODevice::ReadWrite);
     }
-    if (!file->isOpen() || !file->seek(m_writePosition) || file->write(part) != part.size()) {
+    if (!file->isOpen() || !file->seek(writePosition_) || file->write(part) != part.size()) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The memory image %1 could not be written: %2").arg(m_binDumpPath, file->errorString()));
-        m_engine.SetStatus(LinkEngine::StFailed);
+                 QStringLiteral("The memory image %1 could not be written: %2").arg(binDumpPath_, file->errorString()));
+        engine_.SetStatus(LinkEngine::StFailed);
         return;
     }
-    m_writePosition += part.size();
-    m_blockBytesReceived += part.size();
-    if (m_blockBytesReceived >= m_blockSize)
-        m_engine.SetStatus(LinkEngine::StDone);
+    writePosition_ += part.size();
+    blockBytesReceived_ += part.size();
+    if (blockBytesReceived_ >= blockSize_)
+        engine_.SetStatus(LinkEngine::StDone);
 }
 
 void ImageTransfer::TakeInfrared(serial::InfraredControl& infrared)
 {
     const int count = infrared.receivedCount();
-    qint64 position = m_writePosition;
+    qint64 position = writePosition_;
     infrared.storeReceived(position);
-    m_blockBytesReceived += count;
-    m_writePosition += count;
-    if (infrared.binaryBlockLength() == m_blockBytesReceived)
-        m_engine.SetStatus(LinkEngine::StDone);
+    blockBytesReceived_ += count;
+    writePosition_ += count;
+    if (infrared.binaryBlockLength() == blockBytesReceived_)
+        engine_.SetStatus(LinkEngine::StDone);
 }
 
 void ImageTransfer::FetchRawBlock(int16_t block)
 {
     BeginRawBlock(qint64(block) * kBlockSize, kBlockSize);
-    if (m_engine.InfraredActive())
-        m_engine.InfraredControl().setBinaryBlockLength(int(kBlockSize));
-    m_engine.DataSend(ZmFrame::BuildFrame(QStringLiteral("EP,R,") + Hex4(block), QChar(ZmFrame::EOT)), true);
-    m_engine.SetStatus(LinkEngine::StRawBlock);
-    m_engine.WaitWhile([this] {
-        return m_engine.Status() == LinkEngine::StRawBlock && !m_engine.Cancel() && m_engine.Connected();
+    if (engine_.InfraredActive())
+        engine_.InfraredControl().setBinaryBlockLength(int(kBlockSize));
+    engine_.DataSend(ZmFrame::BuildFrame(QStringLiteral("EP,R,") + Hex4(block), QChar(ZmFrame::EOT)), true);
+    engine_.SetStatus(LinkEngine::StRawBlock);
+    engine_.WaitWhile([this] {
+        return engine_.Status() == LinkEngine::StRawBlock && !engine_.Cancel() && engine_.Connected();
     });
 }
 
 bool ImageTransfer::LeaveOnLostLink()
 {
-    if (m_engine.Connected())
+    if (engine_.Connected())
         return false;
     // Raw receive must not outlive the link: the next instrument's answers would go into the
     // image file instead of the parser.
-    if (m_engine.Status() == LinkEngine::StRawBlock)
-        m_engine.SetStatus(LinkEngine::StFailed);
+    if (engine_.Status() == LinkEngine::StRawBlock)
+        engine_.SetStatus(LinkEngine::StFailed);
     emit TransferFailed();
     FailDump(DumpOutcome::LinkLost, {});
     return true;
@@ -181,34 +181,34 @@ bool ImageTransfer::LeaveOnLostLink()
 bool ImageTransfer::EndTransfer(bool completed)
 {
     if (completed) {
-        m_outcome = DumpOutcome::Done;
+        outcome_ = DumpOutcome::Done;
         return true;
     }
-    if (m_error.isEmpty())
-        m_outcome = m_engine.BinaryRetry() ? DumpOutcome::TimedOut
-                    : m_engine.Cancel()    ? DumpOutcome::Cancelled
+    if (error_.isEmpty())
+        outcome_ = engine_.BinaryRetry() ? DumpOutcome::TimedOut
+                    : engine_.Cancel()    ? DumpOutcome::Cancelled
                                            : DumpOutcome::Failed;
-    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine_.SetStatus(LinkEngine::StConnectedIdle);
     emit TransferFailed();
     return false;
 }
 
 bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
 {
-    m_error.clear();
-    m_engine.SetCancel(false);
+    error_.clear();
+    engine_.SetCancel(false);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
-    m_blockSize = kBlockSize;
+    blockSize_ = kBlockSize;
     const bool newImage = !QFileInfo::exists(FilePath) || (sb == 0 && eb == kLastBlock);
     if (!PrepareImage(FilePath, newImage))
         return false;
     if (!OpenImage(FilePath))
         return false;
-    const SerialLog::Held logHeld(m_engine.Log());
+    const SerialLog::Held logHeld(engine_.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
-    m_binDumpPath = FilePath;
-    m_engine.SetBinaryRetry(false);
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    binDumpPath_ = FilePath;
+    engine_.SetBinaryRetry(false);
 
     bool completed = false;
     const int blocks = std::max(1, eb - sb + 1);
@@ -217,18 +217,18 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
         FetchRawBlock(int16_t(n));
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
         emit Progress(n - sb + 1, blocks);
-        m_engine.WriteSerialLog(
+        engine_.WriteSerialLog(
             modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
         if (LeaveOnLostLink()) {
             CloseImage();
             return false;
         }
-        if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
+        if (engine_.Status() == LinkEngine::StFailed || engine_.Cancel())
             break;
         if (n + 1 > eb) {
             // Only a range that ran to its end is a complete image; a cancel noticed at a block's
             // end is not a success.
-            completed = m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+            completed = engine_.Status() == LinkEngine::StDone && !engine_.Cancel();
             break;
         }
     }
@@ -242,22 +242,22 @@ DumpOutcome ImageTransfer::FetchBinDump(const QString& FilePath)
         return DumpOutcome::Done;
     // A block that did not come in time is worth one more whole transfer; a cancel, a lost
     // link or a failed file is not.
-    if (m_outcome != DumpOutcome::TimedOut)
-        return m_outcome;
+    if (outcome_ != DumpOutcome::TimedOut)
+        return outcome_;
     emit DumpMessage(QStringLiteral("One more time !"));
     GetBinDump(FilePath, 0, kLastBlock);
-    return m_outcome;
+    return outcome_;
 }
 
 bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& obj)
 {
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     if (obj.kind != BinaryLogKind::Other && obj.read) {
         const QFileInfo info(FilePath);
         if (!info.exists())
-            m_engine.WriteSerialLog(QStringLiteral("The memory image %1 does not exist.").arg(FilePath));
+            engine_.WriteSerialLog(QStringLiteral("The memory image %1 does not exist.").arg(FilePath));
         else if (info.size() != kImageSize)
-            m_engine.WriteSerialLog(QStringLiteral("The memory image %1 holds %2 bytes, not %3.")
+            engine_.WriteSerialLog(QStringLiteral("The memory image %1 holds %2 bytes, not %3.")
                                         .arg(FilePath)
                                         .arg(info.size())
                                         .arg(kImageSize));
@@ -265,9 +265,9 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
         // What the reader could not read goes into the communication log too.
         const QString problems = obj.failLine ? obj.failLine() : QString();
         for (const QString& line : problems.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            m_engine.WriteSerialLog(line);
+            engine_.WriteSerialLog(line);
     }
-    m_engine.WriteSerialLog(
+    engine_.WriteSerialLog(
         modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
     return true;
 }
@@ -278,7 +278,7 @@ int16_t ImageTransfer::inRecord(int32_t address, int16_t recsize, bool& Break)
 {
     const qint64 want = std::max<qint64>(recsize, kBlockSize);
     QByteArray bytes;
-    QFile file(m_binDumpPath);
+    QFile file(binDumpPath_);
     if (address >= 0 && file.open(QIODevice::ReadOnly) && file.seek(address))
         bytes = file.read(want);
     // A record is judged by the bytes that were read; the last one may be cut short.
@@ -302,7 +302,7 @@ int16_t ImageTransfer::inRecord(int32_t address, int16_t recsize, bool& Break)
 
 bool ImageTransfer::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
 {
-    m_engine.SetCancel(false);
+    engine_.SetCancel(false);
     int emptyRun = 0;
     bool completed = false;
     for (int n = sb;; ++n) {
@@ -310,7 +310,7 @@ bool ImageTransfer::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
         if (LeaveOnLostLink())
             return false;
-        if (m_engine.Status() == LinkEngine::StFailed || m_engine.Cancel())
+        if (engine_.Status() == LinkEngine::StFailed || engine_.Cancel())
             break;
         if (recsize != 0) {
             // Three blocks in a row that are not full of used records end the region.
@@ -325,16 +325,16 @@ bool ImageTransfer::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
             if (result == 2)
                 emptyRun = 0;
             else if (result >= 0 && ++emptyRun >= 3) {
-                completed = m_engine.Status() == LinkEngine::StDone;
+                completed = engine_.Status() == LinkEngine::StDone;
                 break;
             }
         }
         if (n + 1 > eb) {
-            completed = m_engine.Status() == LinkEngine::StDone;
+            completed = engine_.Status() == LinkEngine::StDone;
             break;
         }
     }
-    return EndTransfer(completed && !m_engine.Cancel());
+    return EndTransfer(completed && !engine_.Cancel());
 }
 
 namespace {
@@ -372,14 +372,14 @@ bool ImageTransfer::FetchFastRegion(int16_t first, int16_t last, int16_t recordS
     bool whole = false;
     const bool notFull = inRecord(last * int32_t(kBlockSize), recordSize, whole) == 1;
     GetBinDump2(first, last, notFull ? recordSize : 0);
-    return !m_engine.Cancel();
+    return !engine_.Cancel();
 }
 
 bool ImageTransfer::FetchFastRegions()
 {
     if (!FetchFastRegion(kPowerEvents.FirstBlock(), kPowerEvents.LastBlock(), kPowerEvents.recordSize))
         return false;
-    m_engine.WriteSerialLog(QStringLiteral("---"));
+    engine_.WriteSerialLog(QStringLiteral("---"));
     // The alarm-trend slots, each judged by its own header record.
     for (int slot = 0; slot < kAlarmSlots; ++slot) {
         const qint64 start = kAlarmFirst + kAlarmSlotSize * slot;
@@ -391,14 +391,14 @@ bool ImageTransfer::FetchFastRegions()
         bool stopAtEmpty = true;
         if (inRecord(int32_t(start), kAlarmHeaderSize, stopAtEmpty) >= 2) {
             GetBinDump2(int16_t(s + 1), m, 0);
-            if (m_engine.Cancel())
+            if (engine_.Cancel())
                 return false;
             GetBinDump2(int16_t(m + 1), e, kAlarmSampleSize);
-            if (m_engine.Cancel())
+            if (engine_.Cancel())
                 return false;
         }
     }
-    m_engine.WriteSerialLog(QStringLiteral("---"));
+    engine_.WriteSerialLog(QStringLiteral("---"));
     // The interval ring: its last block tells whether the ring is full.
     const int16_t f = kIntervalRing.FirstBlock();
     const int16_t e = kIntervalRing.LastBlock();
@@ -407,13 +407,13 @@ bool ImageTransfer::FetchFastRegions()
     bool whole = false;
     const bool lastUsed = inRecord(e * int32_t(kBlockSize), kIntervalRing.recordSize, whole) >= 2;
     GetBinDump2(f, int16_t(e - 1), lastUsed ? 0 : kIntervalRing.recordSize);
-    if (m_engine.Cancel())
+    if (engine_.Cancel())
         return false;
-    m_engine.WriteSerialLog(QStringLiteral("---"));
+    engine_.WriteSerialLog(QStringLiteral("---"));
     for (const FastRegion& r : kRecordRegions) {
         if (!FetchFastRegion(r.FirstBlock(), r.LastBlock(), r.recordSize))
             return false;
-        m_engine.WriteSerialLog(QStringLiteral("---"));
+        engine_.WriteSerialLog(QStringLiteral("---"));
     }
     // The ring's status block says where the interval ring was last written; without it the
     // ring cannot be read.
@@ -422,27 +422,27 @@ bool ImageTransfer::FetchFastRegions()
 
 bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 {
-    m_error.clear();
-    m_engine.SetCancel(false);
+    error_.clear();
+    engine_.SetCancel(false);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
-    m_blockSize = kBlockSize;
+    blockSize_ = kBlockSize;
     if (!PrepareImage(FilePath, true) || !OpenImage(FilePath))
         return false;
-    const SerialLog::Held logHeld(m_engine.Log());
+    const SerialLog::Held logHeld(engine_.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
-    m_binDumpPath = FilePath;
-    m_engine.SetBinaryRetry(false);
+    binDumpPath_ = FilePath;
+    engine_.SetBinaryRetry(false);
 
     const bool completed =
-        FetchFastRegions() && m_engine.Status() == LinkEngine::StDone && !m_engine.Cancel();
+        FetchFastRegions() && engine_.Status() == LinkEngine::StDone && !engine_.Cancel();
     CloseImage();
     if (completed)
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(
             kTextDumpFinished, {vb::NowText(), vb::ElapsedText(clock.elapsed() / 1000)}));
-    if (!m_engine.Connected() && !completed)
+    if (!engine_.Connected() && !completed)
         return false; // the block fetch has reported the lost link already
     return EndTransfer(completed);
 }
@@ -451,8 +451,8 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 
 bool ImageTransfer::GetRomDump2(const QString& FileNames)
 {
-    m_error.clear();
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    error_.clear();
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
     // The listing replaces the old one only when every line of it is on the disk: a full disk
@@ -466,25 +466,25 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     const auto write = [&file](const QString& line) { file.Write(line.toUtf8() + "\r\n"); };
     for (const QString& line : DumpListing::OpeningLines(vb::NowText()))
         write(line);
-    m_listing.Reset();
-    m_listing.writeLine = write;
-    m_engine.SetCancel(false);
+    listing_.Reset();
+    listing_.writeLine = write;
+    engine_.SetCancel(false);
 
     bool completed = false;
     emit Progress(0, kFlashPieces);
     for (int k = 0; k < kFlashPieces; ++k) {
         // Without an instrument nothing would ever end the wait for an answer.
-        if (!m_engine.Connected())
+        if (!engine_.Connected())
             break;
-        if (m_engine.Exchange(QStringLiteral("EF,R,") + Hex4(k), LinkEngine::StReading)
+        if (engine_.Exchange(QStringLiteral("EF,R,") + Hex4(k), LinkEngine::StReading)
                 == LinkEngine::StFailed
-            || m_engine.Cancel())
+            || engine_.Cancel())
             break;
         emit Progress(k + 1, kFlashPieces);
-        completed = k + 1 == kFlashPieces && m_engine.Status() == LinkEngine::StDone;
+        completed = k + 1 == kFlashPieces && engine_.Status() == LinkEngine::StDone;
     }
-    m_listing.FlushPadded();
-    m_listing.writeLine = nullptr;
+    listing_.FlushPadded();
+    listing_.writeLine = nullptr;
     write(QString());
     write(DumpListing::TotalTimeLine(clock.elapsed() / 1000));
     if (!file.Commit()) {
@@ -493,11 +493,11 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
         completed = false;
     }
     if (completed) {
-        m_outcome = DumpOutcome::Done;
+        outcome_ = DumpOutcome::Done;
         return true;
     }
-    if (m_error.isEmpty())
-        m_outcome = m_engine.Cancel() ? DumpOutcome::Cancelled : DumpOutcome::Failed;
-    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    if (error_.isEmpty())
+        outcome_ = engine_.Cancel() ? DumpOutcome::Cancelled : DumpOutcome::Failed;
+    engine_.SetStatus(LinkEngine::StConnectedIdle);
     return false;
 }

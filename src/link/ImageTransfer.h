@@ -30,9 +30,9 @@ public:
     // The whole image, repeated once when a block did not arrive in time ("One more time !").
     // A cancel, a lost link or a failed file is not repeated.
     DumpOutcome FetchBinDump(const QString& FilePath);
-    DumpOutcome LastDumpOutcome() const { return m_outcome; }
+    DumpOutcome LastDumpOutcome() const { return outcome_; }
     // The message of a transfer that failed on its file (empty otherwise).
-    QString DumpError() const { return m_error; }
+    QString DumpError() const { return error_; }
     // Hands the image file to the collection's reader; always True.
     bool ReadBinDump(const QString& FilePath, const BinaryLogReader& obj);
     template <class Collection>
@@ -48,16 +48,12 @@ public:
     int16_t inRecord(int32_t address, int16_t recsize, bool& Break);
     // The flash memory as a hexadecimal listing; True when all 256 pieces arrived.
     bool GetRomDump2(const QString& FileNames);
-    // The listing's waiting lines, fed by the "EF,R" answers.
-    DumpListing& DumpList() { return m_listing; }
-
     // The image file raw blocks are written into.
-    QString BinDumpPath() const { return m_binDumpPath; }
-    void SetBinDumpPath(const QString& path) { m_binDumpPath = path; }
-    // Raw block receive: bytes go to BinDumpPath at `writePosition` until `blockSize` arrived.
+    void SetBinDumpPath(const QString& path) { binDumpPath_ = path; }
+    // Raw block receive: bytes go to the image file at `writePosition` until `blockSize` arrived.
     void BeginRawBlock(qint64 writePosition, qint64 blockSize);
-    qint64 WritePosition() const { return m_writePosition; }
-    qint64 BlockBytesReceived() const { return m_blockBytesReceived; }
+    qint64 WritePosition() const { return writePosition_; }
+    qint64 BlockBytesReceived() const { return blockBytesReceived_; }
 
 signals:
     // Progress texts ("Get log data 01FF", "One more time !") and file failures.
@@ -83,13 +79,13 @@ private:
     bool FetchFastRegion(int16_t first, int16_t last, int16_t recordSize);
     bool FetchFastRegions();
 
-    LinkEngine& m_engine;
-    DumpListing m_listing;
-    std::unique_ptr<QFile> m_image;
-    DumpOutcome m_outcome = DumpOutcome::Done;
-    QString m_error;
-    QString m_binDumpPath;
-    qint64 m_writePosition = 0;
-    qint64 m_blockBytesReceived = 0;
-    qint64 m_blockSize = 256;
+    LinkEngine& engine_;
+    DumpListing listing_;
+    std::unique_ptr<QFile> image_;
+    DumpOutcome outcome_ = DumpOutcome::Done;
+    QString error_;
+    QString binDumpPath_;
+    qint64 writePosition_ = 0;
+    qint64 blockBytesReceived_ = 0;
+    qint64 blockSize_ = 256;
 };

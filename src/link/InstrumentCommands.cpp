@@ -32,16 +32,16 @@ constexpr int kPowerOffTicks = 50;
 
 int32_t InstrumentCommands::FactCal(int index) const
 {
-    if (index < 0 || index >= int(m_factCal.size()))
+    if (index < 0 || index >= int(factCal_.size()))
         throw std::out_of_range("FactCal index outside 0..4");
-    return m_factCal[size_t(index)];
+    return factCal_[size_t(index)];
 }
 
 void InstrumentCommands::SetFactCal(int index, int32_t value)
 {
-    if (index < 0 || index >= int(m_factCal.size()))
+    if (index < 0 || index >= int(factCal_.size()))
         throw std::out_of_range("FactCal index outside 0..4");
-    m_factCal[size_t(index)] = value;
+    factCal_[size_t(index)] = value;
 }
 
 void InstrumentCommands::WaitWholeSeconds(int seconds)
@@ -57,28 +57,28 @@ void InstrumentCommands::WaitWholeSeconds(int seconds)
 
 bool InstrumentCommands::CompletionTimeUp(const QElapsedTimer& clock)
 {
-    if (clock.elapsed() < qint64(m_completionLimitSeconds) * 1000)
+    if (clock.elapsed() < qint64(completionLimitSeconds_) * 1000)
         return false;
-    m_engine.WriteSerialLog(QStringLiteral("<<< no completion after %1 s >>>").arg(m_completionLimitSeconds));
+    engine_.WriteSerialLog(QStringLiteral("<<< no completion after %1 s >>>").arg(completionLimitSeconds_));
     return true;
 }
 
 bool InstrumentCommands::RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
                                           int32_t pollStatus, bool poll)
 {
-    m_engine.SetCancel(false);
-    if (m_engine.Exchange(writeText, LinkEngine::StWriting) != LinkEngine::StDone)
+    engine_.SetCancel(false);
+    if (engine_.Exchange(writeText, LinkEngine::StWriting) != LinkEngine::StDone)
         return false;
     if (!poll)
         return true;
-    m_engine.Results().completionAck = false;
+    engine_.Results().completionAck = false;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         WaitWholeSeconds(pollSeconds);
-        if (m_engine.Exchange(pollText, pollStatus) != LinkEngine::StDone)
+        if (engine_.Exchange(pollText, pollStatus) != LinkEngine::StDone)
             return false;
-        if (m_engine.Results().completionAck)
+        if (engine_.Results().completionAck)
             return true;
         if (CompletionTimeUp(clock))
             return false;
@@ -89,42 +89,42 @@ bool InstrumentCommands::RunPolledCommand(const QString& writeText, const QStrin
 
 bool InstrumentCommands::SpanCal(const QString& GasFlag)
 {
-    if (m_engine.Exchange(QStringLiteral("S2,W,") + GasFlag, LinkEngine::StWriting) == LinkEngine::StDone)
+    if (engine_.Exchange(QStringLiteral("S2,W,") + GasFlag, LinkEngine::StWriting) == LinkEngine::StDone)
         return true;
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
 bool InstrumentCommands::zCal(const QString& O2denst)
 {
     // No answer rule fills the reply text, so this command cannot report success yet.
-    m_zeroCalReply.clear();
-    if (m_engine.Exchange(QStringLiteral("SN,W,") + O2denst, LinkEngine::StWriting) == LinkEngine::StDone
-        && !m_zeroCalReply.isEmpty())
+    zeroCalReply_.clear();
+    if (engine_.Exchange(QStringLiteral("SN,W,") + O2denst, LinkEngine::StWriting) == LinkEngine::StDone
+        && !zeroCalReply_.isEmpty())
         return true;
-    if (m_engine.Status() != LinkEngine::StDone)
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+    if (engine_.Status() != LinkEngine::StDone)
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
 bool InstrumentCommands::RestoreFactorySet()
 {
-    m_engine.SetCancel(false);
-    const bool done = m_engine.Exchange(QStringLiteral("FB,R,"), LinkEngine::StWriting) == LinkEngine::StDone;
-    m_engine.WriteSerialLog(done ? QStringLiteral("--- Factory Settings Restored---.")
+    engine_.SetCancel(false);
+    const bool done = engine_.Exchange(QStringLiteral("FB,R,"), LinkEngine::StWriting) == LinkEngine::StDone;
+    engine_.WriteSerialLog(done ? QStringLiteral("--- Factory Settings Restored---.")
                                  : QStringLiteral("--- Factory Settings Restore Failed---."));
     return done;
 }
 
 bool InstrumentCommands::SHWetDry(int16_t isDry)
 {
-    return m_engine.Exchange(QStringLiteral("SQ,W,") + QString::number(isDry), LinkEngine::StWriting)
+    return engine_.Exchange(QStringLiteral("SQ,W,") + QString::number(isDry), LinkEngine::StWriting)
            == LinkEngine::StDone;
 }
 
 bool InstrumentCommands::SetPump(bool Values)
 {
-    return m_engine.Exchange(QStringLiteral("BP,W,") + (Values ? QLatin1Char('1') : QLatin1Char('0')),
+    return engine_.Exchange(QStringLiteral("BP,W,") + (Values ? QLatin1Char('1') : QLatin1Char('0')),
                              LinkEngine::StWriting)
            == LinkEngine::StDone;
 }
@@ -133,20 +133,20 @@ bool InstrumentCommands::SetPump(bool Values)
 
 bool InstrumentCommands::BodyDataClear()
 {
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XC,W,"), QStringLiteral("XC,C,"), 1, LinkEngine::StWriting, true);
-    m_engine.WriteSerialLog(
+    engine_.WriteSerialLog(
         modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
     return done;
 }
 
 bool InstrumentCommands::PowerDataClear()
 {
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XY,W,"), QStringLiteral("XY,C,"), 5, LinkEngine::StWriting, true);
-    m_engine.WriteSerialLog(
+    engine_.WriteSerialLog(
         modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
     return done;
 }
@@ -155,17 +155,17 @@ bool InstrumentCommands::DefaultInstrument()
 {
     const bool done =
         RunPolledCommand(QStringLiteral("UX,W,"), QStringLiteral("UX,C,"), 1, LinkEngine::StReading, true);
-    m_engine.WriteSerialLog(done ? QStringLiteral("--- Default Settings Finished---.")
+    engine_.WriteSerialLog(done ? QStringLiteral("--- Default Settings Finished---.")
                                  : QStringLiteral("--- Default Settings Failed---."));
     return done;
 }
 
 bool InstrumentCommands::SHOnOff(int16_t OnOff)
 {
-    m_engine.WriteSerialLog(QStringLiteral("HC Select"));
+    engine_.WriteSerialLog(QStringLiteral("HC Select"));
     const bool done = RunPolledCommand(QStringLiteral("LR,W,") + QString::number(OnOff),
                                        QStringLiteral("LR,C,"), 1, LinkEngine::StWriting, OnOff == 1);
-    m_engine.WriteSerialLog(done ? QStringLiteral("Finished") : QStringLiteral("Failed"));
+    engine_.WriteSerialLog(done ? QStringLiteral("Finished") : QStringLiteral("Failed"));
     return done;
 }
 
@@ -173,17 +173,17 @@ bool InstrumentCommands::SHOnOff(int16_t OnOff)
 
 bool InstrumentCommands::ZeroCal(const QString& GasFlag)
 {
-    if (m_engine.Exchange(QStringLiteral("SZ,W,") + GasFlag, LinkEngine::StWriting) != LinkEngine::StDone) {
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+    if (engine_.Exchange(QStringLiteral("SZ,W,") + GasFlag, LinkEngine::StWriting) != LinkEngine::StDone) {
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
         return false;
     }
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        m_engine.WaitTicks(kZeroPollTicks);
-        if (m_engine.Exchange(QStringLiteral("SZ,C,"), LinkEngine::StWriting) != LinkEngine::StDone)
+        engine_.WaitTicks(kZeroPollTicks);
+        if (engine_.Exchange(QStringLiteral("SZ,C,"), LinkEngine::StWriting) != LinkEngine::StDone)
             return false;
-        if (m_engine.Results().zeroResult.size() == 2)
+        if (engine_.Results().zeroResult.size() == 2)
             return true;
         if (CompletionTimeUp(clock))
             return false;
@@ -199,12 +199,12 @@ bool GasSucceeded(const QString& result, int index)
 
 bool InstrumentCommands::ZeroStatus(int Index) const
 {
-    return GasSucceeded(m_engine.Results().zeroResult, Index);
+    return GasSucceeded(engine_.Results().zeroResult, Index);
 }
 
 bool InstrumentCommands::SpanStatus(int Index) const
 {
-    return GasSucceeded(m_engine.Results().spanResult, Index);
+    return GasSucceeded(engine_.Results().spanResult, Index);
 }
 
 bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& failes)
@@ -217,13 +217,13 @@ bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& 
         t->ClearStrings();
         t->AddDelimiters(QStringLiteral(","));
     }
-    m_engine.SetCancel(false);
+    engine_.SetCancel(false);
     failes.clear();
     bool result = false;
-    if (m_engine.Exchange(QStringLiteral("S1,D,") + Datas, LinkEngine::StWriting) == LinkEngine::StDone) {
+    if (engine_.Exchange(QStringLiteral("S1,D,") + Datas, LinkEngine::StWriting) == LinkEngine::StDone) {
         result = true;
         sent.SetSource(Datas);
-        echo.SetSource(m_engine.LastPayload());
+        echo.SetSource(engine_.LastPayload());
         const auto token = [](const clsToken& t, int i) {
             return i < t.TokenCount() ? t.Tokens(i) : QString();
         };
@@ -235,14 +235,14 @@ bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& 
                 continue;
             }
             failes += QLatin1Char('0');
-            if (clsInstrument* instrument = m_engine.Instrument()) {
+            if (clsInstrument* instrument = engine_.Instrument()) {
                 if (const auto single = modHexSingle::HexToSingle(value))
                     instrument->SetSpanData(gas, *single);
                 instrument->SetChange_SpanData(gas, false);
             }
         }
     }
-    m_engine.WriteSerialLog(result ? QStringLiteral("--- Calibration Factor Download Finished---.")
+    engine_.WriteSerialLog(result ? QStringLiteral("--- Calibration Factor Download Finished---.")
                                    : QStringLiteral("--- Calibration Factor Download Failed--- ( ") + failes
                                          + QStringLiteral(" )"));
     return result;
@@ -252,17 +252,17 @@ bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& 
 
 bool InstrumentCommands::BodyPowerOff()
 {
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffStarted));
     // The line drops once the instrument is off, so the answer may well be missing; whether it
     // acknowledged is logged and kept for the main window, the result stays True.
-    m_powerOffAcknowledged =
-        m_engine.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
+    powerOffAcknowledged_ =
+        engine_.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
     // An instrument that answered at all (a refusal too) was there and on when it was told; one
     // that did not answer (no instrument, a pulled cable) was never told.
-    m_engine.SetSwitchOffAnswered(m_powerOffAcknowledged || m_engine.BytesReceived());
-    m_engine.WriteSerialLog(m_powerOffAcknowledged ? QStringLiteral("RO,W acknowledged")
+    engine_.SetSwitchOffAnswered(powerOffAcknowledged_ || engine_.BytesReceived());
+    engine_.WriteSerialLog(powerOffAcknowledged_ ? QStringLiteral("RO,W acknowledged")
                                                    : QStringLiteral("RO,W not acknowledged"));
-    m_engine.CloseAfterPowerOff(kPowerOffTicks);
-    m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffFinished));
+    engine_.CloseAfterPowerOff(kPowerOffTicks);
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffFinished));
     return true;
 }

@@ -13,7 +13,7 @@ class QElapsedTimer;
 
 class InstrumentCommands {
 public:
-    explicit InstrumentCommands(LinkEngine& engine) : m_engine(engine) {}
+    explicit InstrumentCommands(LinkEngine& engine) : engine_(engine) {}
 
     bool SpanCal(const QString& GasFlag);
     bool ZeroCal(const QString& GasFlag);
@@ -31,10 +31,10 @@ public:
     // Always True: the line drops once the instrument is off.
     bool BodyPowerOff();
     // Whether the instrument acknowledged the last "RO,W," (False before any).
-    bool PowerOffAcknowledged() const { return m_powerOffAcknowledged; }
+    bool PowerOffAcknowledged() const { return powerOffAcknowledged_; }
     // Completion polls give up after this many seconds (besides Cancel).
-    int CompletionLimit() const { return m_completionLimitSeconds; }
-    void SetCompletionLimit(int seconds) { m_completionLimitSeconds = seconds; }
+    int CompletionLimit() const { return completionLimitSeconds_; }
+    void SetCompletionLimit(int seconds) { completionLimitSeconds_ = seconds; }
     // The five stored factory calibration values; std::out_of_range outside 0..4.
     int32_t FactCal(int index) const;
     void SetFactCal(int index, int32_t value);
@@ -45,9 +45,9 @@ private:
     bool RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
                           int32_t pollStatus, bool poll);
 
-    LinkEngine& m_engine;
-    std::array<int32_t, 5> m_factCal{};
-    QString m_zeroCalReply; // the oxygen zero's reply text; no answer sets it yet
-    bool m_powerOffAcknowledged = false;
-    int m_completionLimitSeconds = 600;
+    LinkEngine& engine_;
+    std::array<int32_t, 5> factCal_{};
+    QString zeroCalReply_; // the oxygen zero's reply text; no answer sets it yet
+    bool powerOffAcknowledged_ = false;
+    int completionLimitSeconds_ = 600;
 };

@@ -10,14 +10,14 @@ namespace {
 const QString kEmptyGasInfo(33, QLatin1Char('*'));
 } // namespace
 
-InstrumentReader::InstrumentReader(LinkEngine& engine, QObject* parent) : QObject(parent), m_engine(engine)
+InstrumentReader::InstrumentReader(LinkEngine& engine, QObject* parent) : QObject(parent), engine_(engine)
 {}
 
 bool InstrumentReader::ReadExchange(const QString& commandText, bool interMessage)
 {
     const auto relayMessages = [this, interMessage] {
         // Progress texts the instrument object collected go out while the read waits.
-        clsInstrument* instrument = m_engine.Instrument();
+        clsInstrument* instrument = engine_.Instrument();
         if (instrument && !instrument->MessageString().isEmpty()) {
             const QString text = instrument->MessageString();
             instrument->SetMessageString(QString());
@@ -27,7 +27,7 @@ bool InstrumentReader::ReadExchange(const QString& commandText, bool interMessag
                 emit InstMessage(text);
         }
     };
-    return m_engine.SendAndWait(ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), LinkEngine::StReading,
+    return engine_.SendAndWait(ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), LinkEngine::StReading,
                                 relayMessages)
            == LinkEngine::StDone;
 }
@@ -48,8 +48,8 @@ bool InstrumentReader::GetInstrument(clsInstrument* iObj)
 {
     if (!iObj)
         return false;
-    m_engine.SetCancel(false);
-    m_engine.SetFilledInstrument(iObj);
+    engine_.SetCancel(false);
+    engine_.SetFilledInstrument(iObj);
     iObj->ClearDatas();
     iObj->SetFailLine(QString());
     return ReadSlots(ReadTable::kLastSlot);
@@ -59,21 +59,21 @@ bool InstrumentReader::GetRomNo(clsInstrument* iObj)
 {
     if (!iObj)
         return false;
-    m_engine.SetCancel(false);
-    m_engine.SetFilledInstrument(iObj);
+    engine_.SetCancel(false);
+    engine_.SetFilledInstrument(iObj);
     iObj->SetFailLine(QString());
     return ReadSlots(ReadTable::kLastIdentitySlot);
 }
 
 bool InstrumentReader::GetInstPart(const QString& strCmd, clsInstrument* iObj)
 {
-    clsInstrument* const held = m_engine.Instrument();
-    m_engine.SetCancel(false);
-    m_engine.SetFilledInstrument(iObj);
+    clsInstrument* const held = engine_.Instrument();
+    engine_.SetCancel(false);
+    engine_.SetFilledInstrument(iObj);
     if (iObj)
         iObj->SetFailLine(QString());
     const bool done = ReadExchange(strCmd, false);
-    m_engine.SetFilledInstrument(held);
+    engine_.SetFilledInstrument(held);
     return done;
 }
 
@@ -81,10 +81,10 @@ bool InstrumentReader::GetLatestResults(const QString& commandText, clsInstrumen
 {
     if (!iObj)
         return false;
-    m_engine.SetFilledInstrument(iObj);
+    engine_.SetFilledInstrument(iObj);
     if (ReadExchange(commandText, true))
         return true;
-    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine_.SetStatus(LinkEngine::StConnectedIdle);
     return false;
 }
 
@@ -102,7 +102,7 @@ bool InstrumentReader::GetGasInfo(clsInstrument* iObj)
 {
     if (GetInstPart(QStringLiteral("GJ,R,"), iObj))
         return true;
-    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine_.SetStatus(LinkEngine::StConnectedIdle);
     if (iObj)
         for (int16_t gas = 0; gas < 2; ++gas)
             modGasCommon::ParseGasInfo(kEmptyGasInfo, *iObj, gas);
@@ -113,7 +113,7 @@ bool InstrumentReader::GetAutoCalDensty(clsInstrument* iObj)
 {
     if (GetInstPart(QStringLiteral("SA,R,"), iObj))
         return true;
-    m_engine.SetStatus(LinkEngine::StConnectedIdle);
+    engine_.SetStatus(LinkEngine::StConnectedIdle);
     if (iObj)
         for (int gas = 0; gas < 2; ++gas)
             iObj->SetAutoCalib(gas, -101.0f); // flags raised: the next upload sends them

@@ -36,5 +36,5 @@ private:
     bool ReadSlots(int to);
     bool GetLatestResults(const QString& commandText, clsInstrument* iObj);
 
-    LinkEngine& m_engine;
+    LinkEngine& engine_;
 };

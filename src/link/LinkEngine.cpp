@@ -12,134 +12,134 @@
 LinkEngine::LinkEngine(QObject* parent, serial::SerialControl* serialControl,
                        serial::InfraredControl* infraredControl)
     : QObject(parent),
-      m_serial(serialControl ? serialControl : new serial::QSerialControl(this)),
-      m_infrared(infraredControl ? infraredControl : new serial::UnavailableInfraredControl(this))
+      serial_(serialControl ? serialControl : new serial::QSerialControl(this)),
+      infrared_(infraredControl ? infraredControl : new serial::UnavailableInfraredControl(this))
 {
-    if (!m_serial->parent())
-        m_serial->setParent(this);
-    if (!m_infrared->parent())
-        m_infrared->setParent(this);
+    if (!serial_->parent())
+        serial_->setParent(this);
+    if (!infrared_->parent())
+        infrared_->setParent(this);
 
     // The serial control as created: no handshaking, lines off, 115200 Bd.
-    m_serial->setHandshaking(serial::HandshakeNone);
-    m_serial->setRts(false);
-    m_serial->setDtr(false);
-    m_serial->setSettings(QStringLiteral("115200,n,8,1"));
-    m_infrared->setMode(!m_infrared->available());
-    m_infrared->setOpen(false);
+    serial_->setHandshaking(serial::HandshakeNone);
+    serial_->setRts(false);
+    serial_->setDtr(false);
+    serial_->setSettings(QStringLiteral("115200,n,8,1"));
+    infrared_->setMode(!infrared_->available());
+    infrared_->setOpen(false);
 
-    connect(m_serial, &serial::SerialControl::commEvent, this, &LinkEngine::OnSerialEvent);
-    connect(m_infrared, &serial::InfraredControl::commEvent, this, &LinkEngine::OnIrDAEvent);
+    connect(serial_, &serial::SerialControl::commEvent, this, &LinkEngine::OnSerialEvent);
+    connect(infrared_, &serial::InfraredControl::commEvent, this, &LinkEngine::OnIrDAEvent);
 
-    m_timer.setInterval(100);
-    connect(&m_timer, &QTimer::timeout, this, &LinkEngine::EngineTick);
-    m_timer.start();
-    m_densityTimer.setInterval(1000);
-    connect(&m_densityTimer, &QTimer::timeout, this, &LinkEngine::DensityTick);
+    timer_.setInterval(100);
+    connect(&timer_, &QTimer::timeout, this, &LinkEngine::EngineTick);
+    timer_.start();
+    densityTimer_.setInterval(1000);
+    connect(&densityTimer_, &QTimer::timeout, this, &LinkEngine::DensityTick);
 
     // The host's stored properties at their defaults.
-    m_serial->setCommPort(4);
-    m_serial->setSettings(QStringLiteral("9600,n,8,1"));
+    serial_->setCommPort(4);
+    serial_->setSettings(QStringLiteral("9600,n,8,1"));
 }
 
 LinkEngine::~LinkEngine()
 {
-    m_timer.stop();
-    m_densityTimer.stop();
+    timer_.stop();
+    densityTimer_.stop();
     // The transports are children; disconnect first so that a closing port raises nothing here.
-    disconnect(m_serial, nullptr, this, nullptr);
-    disconnect(m_infrared, nullptr, this, nullptr);
+    disconnect(serial_, nullptr, this, nullptr);
+    disconnect(infrared_, nullptr, this, nullptr);
 }
 
 bool LinkEngine::InfraredActive() const
 {
-    return !m_serialComm && m_infrared->available();
+    return !serialComm_ && infrared_->available();
 }
 
 int16_t LinkEngine::Timeout() const
 {
-    return int16_t(std::lround(std::nearbyint(m_timeoutTicks / 10.0)));
+    return int16_t(std::lround(std::nearbyint(timeoutTicks_ / 10.0)));
 }
 
 int LinkEngine::CommPort() const
 {
-    return InfraredActive() ? m_infrared->commPort() : m_serial->commPort();
+    return InfraredActive() ? infrared_->commPort() : serial_->commPort();
 }
 
 void LinkEngine::SetCommPort(int number)
 {
-    m_serial->setCommPort(number);
+    serial_->setCommPort(number);
 }
 
 bool LinkEngine::PortOpen() const
 {
-    return InfraredActive() ? m_infrared->isOpen() : m_serial->isOpen();
+    return InfraredActive() ? infrared_->isOpen() : serial_->isOpen();
 }
 
 void LinkEngine::SetPortOpen(bool open)
 {
     if (InfraredActive()) {
-        m_infrared->setOpen(open);
+        infrared_->setOpen(open);
         return;
     }
-    m_serial->setOpen(open);
-    m_keepPortOpen = open && m_serial->isOpen();
-    m_reopenTicks = 0;
-    m_portOpenFailure.clear();
-    if (open && !m_serial->isOpen())
-        m_portOpenFailure = QStringLiteral("%1: %2").arg(m_serial->portName(), m_serial->openError());
+    serial_->setOpen(open);
+    keepPortOpen_ = open && serial_->isOpen();
+    reopenTicks_ = 0;
+    portOpenFailure_.clear();
+    if (open && !serial_->isOpen())
+        portOpenFailure_ = QStringLiteral("%1: %2").arg(serial_->portName(), serial_->openError());
 }
 
 bool LinkEngine::DTREnable() const
 {
-    return InfraredActive() ? m_infrared->dtr() : m_serial->dtr();
+    return InfraredActive() ? infrared_->dtr() : serial_->dtr();
 }
 
 void LinkEngine::SetDTREnable(bool on)
 {
     if (InfraredActive())
-        m_infrared->setDtr(on);
+        infrared_->setDtr(on);
     else
-        m_serial->setDtr(on);
+        serial_->setDtr(on);
 }
 
 bool LinkEngine::RTSEnable() const
 {
-    return InfraredActive() ? m_infrared->rts() : m_serial->rts();
+    return InfraredActive() ? infrared_->rts() : serial_->rts();
 }
 
 void LinkEngine::SetRTSEnable(bool on)
 {
     if (InfraredActive())
-        m_infrared->setRts(on);
+        infrared_->setRts(on);
     else
-        m_serial->setRts(on);
+        serial_->setRts(on);
 }
 
 int16_t LinkEngine::Handshaking() const
 {
-    return int16_t(InfraredActive() ? m_infrared->handshaking() : m_serial->handshaking());
+    return int16_t(InfraredActive() ? infrared_->handshaking() : serial_->handshaking());
 }
 
 void LinkEngine::SetHandshaking(int16_t mode)
 {
     if (InfraredActive())
-        m_infrared->setHandshaking(mode);
+        infrared_->setHandshaking(mode);
     else
-        m_serial->setHandshaking(mode);
+        serial_->setHandshaking(mode);
 }
 
 QString LinkEngine::Settings() const
 {
-    return InfraredActive() ? m_infrared->settings() : m_serial->settings();
+    return InfraredActive() ? infrared_->settings() : serial_->settings();
 }
 
 void LinkEngine::SetSettings(const QString& text)
 {
     if (InfraredActive())
-        m_infrared->setSettings(text);
+        infrared_->setSettings(text);
     else
-        m_serial->setSettings(text);
+        serial_->setSettings(text);
 }
 
 void LinkEngine::SetInstrument(clsInstrument* instrument)
@@ -147,12 +147,12 @@ void LinkEngine::SetInstrument(clsInstrument* instrument)
     // Only a clsInstrument is taken; the type system already rules out any other class,
     // and a null reference leaves the one held as it was.
     if (instrument)
-        m_instrument = instrument;
+        instrument_ = instrument;
 }
 
 bool LinkEngine::DisConnect()
 {
-    m_tickCounter = 0;
+    tickCounter_ = 0;
     SetStatus(StConnectedIdle);
     return false;
 }
@@ -160,74 +160,74 @@ bool LinkEngine::DisConnect()
 void LinkEngine::SetTimerEnabled(bool on)
 {
     if (on)
-        m_timer.start();
+        timer_.start();
     else
-        m_timer.stop();
+        timer_.stop();
 }
 
 void LinkEngine::SetStatus(int32_t value)
 {
-    if (m_status == value)
+    if (status_ == value)
         return;
-    m_status = value;
+    status_ = value;
     emit StatusChanged(value);
     emit WaitStateChanged();
 }
 
 void LinkEngine::SetCancel(bool value)
 {
-    m_cancel = value;
+    cancel_ = value;
     emit WaitStateChanged();
 }
 
 void LinkEngine::SetBinaryRetry(bool value)
 {
-    m_binaryRetry = value;
+    binaryRetry_ = value;
     emit WaitStateChanged();
 }
 
 void LinkEngine::SetLinkState(int32_t value)
 {
-    if (m_linkState == value)
+    if (linkState_ == value)
         return;
-    m_linkState = value;
+    linkState_ = value;
     emit LinkStateChanged(value);
     emit WaitStateChanged();
 }
 
 void LinkEngine::SetRunDensty(bool on)
 {
-    if (!on && m_densityTimer.isActive()) {
-        WaitWhile([this] { return m_status == StReading; });
-        m_densityTimer.stop();
-    } else if (on && !m_densityTimer.isActive()) {
-        m_densityTimer.start();
+    if (!on && densityTimer_.isActive()) {
+        WaitWhile([this] { return status_ == StReading; });
+        densityTimer_.stop();
+    } else if (on && !densityTimer_.isActive()) {
+        densityTimer_.start();
     }
 }
 
 void LinkEngine::DataSend(const QString& Datas, bool InitFlag)
 {
-    m_receiveBuffer.clear();
+    receiveBuffer_.clear();
     if (InfraredActive()) {
-        const int length = m_infrared->binaryBlockLength();
-        m_infrared->setBinaryBlockLength(0);
-        m_infrared->output(ZmFrame::ToBytes(Datas));
-        m_infrared->setBinaryBlockLength(length);
+        const int length = infrared_->binaryBlockLength();
+        infrared_->setBinaryBlockLength(0);
+        infrared_->output(ZmFrame::ToBytes(Datas));
+        infrared_->setBinaryBlockLength(length);
     } else {
-        m_serial->output(ZmFrame::ToBytes(Datas));
+        serial_->output(ZmFrame::ToBytes(Datas));
     }
     emit StsTransmit();
-    m_bytesReceived = false;
-    m_lastFrame = Datas;
-    m_timeoutCountdown = m_timeoutTicks;
+    bytesReceived_ = false;
+    lastFrame_ = Datas;
+    timeoutCountdown_ = timeoutTicks_;
     if (InitFlag)
-        m_retryCounter = 0;
+        retryCounter_ = 0;
     WriteSerialLog(QStringLiteral(" > ") + ZmFrame::ShowControlChars(ZmFrame::MaskSecrets(Datas)));
 }
 
 void LinkEngine::WriteSerialLog(const QString& text)
 {
-    m_log.Write(text);
+    log_.Write(text);
 }
 
 int32_t LinkEngine::Exchange(const QString& commandText, int32_t pending)
@@ -241,16 +241,16 @@ int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending,
     SetStatus(pending);
     DataSend(frame, true);
     // With no instrument the engine guards nothing: no time-out would ever end the wait.
-    if (m_linkState == LinkNone) {
+    if (linkState_ == LinkNone) {
         SetStatus(StFailed);
-        return m_status;
+        return status_;
     }
     WaitWhile([&] {
         if (whileWaiting)
             whileWaiting();
-        return m_status == pending;
+        return status_ == pending;
     });
-    return m_status;
+    return status_;
 }
 
 void LinkEngine::WaitWhile(const std::function<bool()>& stillWaiting)
@@ -272,38 +272,38 @@ void LinkEngine::WaitWhile(const std::function<bool()>& stillWaiting)
 
 void LinkEngine::WaitTicks(int ticks)
 {
-    m_tickCounter = 0;
+    tickCounter_ = 0;
     QEventLoop loop;
     // Checked after every engine tick, which has counted the tick by then. With the engine
     // switched off a timer of the same period counts in its place.
     QTimer standIn;
-    const bool engineRuns = m_timer.isActive();
+    const bool engineRuns = timer_.isActive();
     const auto check = [&] {
         if (!engineRuns)
-            ++m_tickCounter;
-        if (m_tickCounter >= ticks)
+            ++tickCounter_;
+        if (tickCounter_ >= ticks)
             loop.quit();
     };
     if (engineRuns) {
-        connect(&m_timer, &QTimer::timeout, &loop, check);
+        connect(&timer_, &QTimer::timeout, &loop, check);
     } else {
-        standIn.setInterval(m_timer.interval());
+        standIn.setInterval(timer_.interval());
         connect(&standIn, &QTimer::timeout, &loop, check);
         standIn.start();
     }
-    if (m_tickCounter < ticks)
+    if (tickCounter_ < ticks)
         loop.exec();
 }
 
 void LinkEngine::CloseAfterPowerOff(int ticks)
 {
-    if (m_serial->isOpen())
-        m_serial->setOpen(false);
-    m_keepPortOpen = false;
-    m_infrared->setOpen(false);
+    if (serial_->isOpen())
+        serial_->setOpen(false);
+    keepPortOpen_ = false;
+    infrared_->setOpen(false);
     WaitTicks(ticks);
     SetLinkState(LinkNone);
     SetStatus(StIdle);
-    if (!m_serialComm)
-        m_infrared->setOpen(true);
+    if (!serialComm_)
+        infrared_->setOpen(true);
 }

@@ -61,21 +61,21 @@ public:
     ~LinkEngine() override;
 
     // --- properties -------------------------------------------------------------------------
-    QString ModelName() const { return m_modelName; }
+    QString ModelName() const { return modelName_; }
     int16_t Timeout() const;
     // Ticks are 16-bit: a time-out beyond 3276 s is held at 3276 s rather than wrapping to a
     // negative count that would end every exchange at once; below 0 it is 0.
-    void SetTimeout(int16_t seconds) { m_timeoutTicks = int16_t(std::clamp<int>(seconds, 0, 3276) * 10); }
-    int16_t Retry() const { return m_retry; }
-    void SetRetry(int16_t value) { m_retry = value; }
-    bool Cancel() const { return m_cancel; }
+    void SetTimeout(int16_t seconds) { timeoutTicks_ = int16_t(std::clamp<int>(seconds, 0, 3276) * 10); }
+    int16_t Retry() const { return retry_; }
+    void SetRetry(int16_t value) { retry_ = value; }
+    bool Cancel() const { return cancel_; }
     void SetCancel(bool value);
-    bool BinaryRetry() const { return m_binaryRetry; }
+    bool BinaryRetry() const { return binaryRetry_; }
     void SetBinaryRetry(bool value);
     int CommPort() const;
     void SetCommPort(int number);
-    bool SerialComm() const { return m_serialComm; }
-    void SetSerialComm(bool value) { m_serialComm = value; }
+    bool SerialComm() const { return serialComm_; }
+    void SetSerialComm(bool value) { serialComm_ = value; }
     bool PortOpen() const;
     void SetPortOpen(bool open);
     bool DTREnable() const;
@@ -89,16 +89,16 @@ public:
     // The instrument answers go into. SetInstrument keeps the one held when given none; the
     // parts that fill another instrument for one request set it with SetFilledInstrument, which
     // takes none too (answers that fill an instrument are then refused).
-    clsInstrument* Instrument() const { return m_instrument; }
+    clsInstrument* Instrument() const { return instrument_; }
     void SetInstrument(clsInstrument* instrument);
-    void SetFilledInstrument(clsInstrument* instrument) { m_instrument = instrument; }
+    void SetFilledInstrument(clsInstrument* instrument) { instrument_ = instrument; }
     bool DisConnect();
-    bool Connected() const { return m_linkState == LinkConnected; }
-    bool TimerEnabled() const { return m_timer.isActive(); }
+    bool Connected() const { return linkState_ == LinkConnected; }
+    bool TimerEnabled() const { return timer_.isActive(); }
     void SetTimerEnabled(bool on);
-    int32_t Status() const { return m_status; }
+    int32_t Status() const { return status_; }
     void SetStatus(int32_t value);
-    bool RunDensty() const { return m_densityTimer.isActive(); }
+    bool RunDensty() const { return densityTimer_.isActive(); }
     void SetRunDensty(bool on);
 
     // The only way a frame leaves the link.
@@ -108,10 +108,10 @@ public:
     void WriteSerialLog(const QString& text);
     void AddLog(const QString& text) { WriteSerialLog(text); }
     // The application folder the log lies in (the current folder unless set).
-    void SetLogFolder(const QString& folder) { m_log.SetFolder(folder); }
-    QString SerialLogPath() const { return m_log.Path(); }
+    void SetLogFolder(const QString& folder) { log_.SetFolder(folder); }
+    QString SerialLogPath() const { return log_.Path(); }
     // The log itself, for a transfer that holds it open while it runs.
-    SerialLog& Log() { return m_log; }
+    SerialLog& Log() { return log_; }
 
     // --- what the parts build on ------------------------------------------------------------
     // Sets Status to `pending` (4 or 5), sends the command text framed with EOT (InitFlag True)
@@ -129,9 +129,9 @@ public:
     // period counts while the engine is switched off).
     void WaitTicks(int ticks);
     // The tick count that connect polling measures from starts again.
-    void RestartTickCount() { m_tickCounter = 0; }
+    void RestartTickCount() { tickCounter_ = 0; }
     // While Status is 9 the received bytes go to `receiver` instead of the parser.
-    void SetRawReceiver(RawBlockReceiver* receiver) { m_rawReceiver = receiver; }
+    void SetRawReceiver(RawBlockReceiver* receiver) { rawReceiver_ = receiver; }
     // After the instrument was switched off: both ports closed, `ticks` engine ticks waited, the
     // link idle and without instrument, the infrared port opened again when it is the one in use.
     void CloseAfterPowerOff(int ticks);
@@ -139,33 +139,33 @@ public:
     // sets this). The link clears it as soon as it sees the instrument gone: lines dropped or read
     // off, a connect poll left unanswered, the port lost. While it holds, an instrument that
     // connects is the one that was told to switch off and is still on.
-    void SetSwitchOffAnswered(bool answered) { m_switchOffAnswered = answered; }
-    bool StillOnAfterSwitchOff() const { return m_switchOffAnswered; }
+    void SetSwitchOffAnswered(bool answered) { switchOffAnswered_ = answered; }
+    bool StillOnAfterSwitchOff() const { return switchOffAnswered_; }
     // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
     // empty when it opened. The main window reports it (the log of the run may not be there yet).
-    QString PortOpenFailure() const { return m_portOpenFailure; }
+    QString PortOpenFailure() const { return portOpenFailure_; }
 
     // --- read-only state for the parts, the main window and tests ---------------------------
-    int32_t LinkState() const { return m_linkState; }
-    QString LastFrame() const { return m_lastFrame; }
-    QString LastPayload() const { return m_lastPayload; }
-    QString LastIrAnswer() const { return m_lastIrAnswer; }
-    QString ReceiveBuffer() const { return m_receiveBuffer; }
-    int16_t RetryCounter() const { return m_retryCounter; }
-    bool BytesReceived() const { return m_bytesReceived; }
+    int32_t LinkState() const { return linkState_; }
+    QString LastFrame() const { return lastFrame_; }
+    QString LastPayload() const { return lastPayload_; }
+    QString LastIrAnswer() const { return lastIrAnswer_; }
+    QString ReceiveBuffer() const { return receiveBuffer_; }
+    int16_t RetryCounter() const { return retryCounter_; }
+    bool BytesReceived() const { return bytesReceived_; }
     // What answers reported besides the values they stored (completion polls, calibration
     // results, the flash listing being collected).
-    AnswerResults& Results() { return m_results; }
-    const AnswerResults& Results() const { return m_results; }
-    serial::SerialControl& SerialControl() { return *m_serial; }
-    serial::InfraredControl& InfraredControl() { return *m_infrared; }
+    AnswerResults& Results() { return results_; }
+    const AnswerResults& Results() const { return results_; }
+    serial::SerialControl& SerialControl() { return *serial_; }
+    serial::InfraredControl& InfraredControl() { return *infrared_; }
     // True when the infrared control is the active transport.
     bool InfraredActive() const;
     // One engine tick (the 100 ms timer calls it) and one live-reading tick (the 1 s timer).
     void EngineTick();
     void DensityTick();
     // The engine tick period (100 ms); tests shorten it.
-    void SetEngineTickInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    void SetEngineTickInterval(int milliseconds) { timer_.setInterval(milliseconds); }
     // Ticks between two connect sequences while polling has given up on lines that cannot tell
     // of a new instrument.
     static constexpr int kUnconnectedRetryTicks = 30;
@@ -212,40 +212,40 @@ private:
     bool ApplyRule(QString& text);
     void TakeReport();
 
-    serial::SerialControl* m_serial = nullptr;
-    serial::InfraredControl* m_infrared = nullptr;
-    SerialLog m_log;
-    QTimer m_timer;        // tmrTimer, the engine tick
-    QTimer m_densityTimer; // tmrDenst, the live-reading poll
-    RawBlockReceiver* m_rawReceiver = nullptr;
-    AnswerResults m_results;
+    serial::SerialControl* serial_ = nullptr;
+    serial::InfraredControl* infrared_ = nullptr;
+    SerialLog log_;
+    QTimer timer_;        // tmrTimer, the engine tick
+    QTimer densityTimer_; // tmrDenst, the live-reading poll
+    RawBlockReceiver* rawReceiver_ = nullptr;
+    AnswerResults results_;
 
-    QString m_modelName = QStringLiteral("ZL-4");
-    bool m_serialComm = false;
-    clsInstrument* m_instrument = nullptr;
+    QString modelName_ = QStringLiteral("ZL-4");
+    bool serialComm_ = false;
+    clsInstrument* instrument_ = nullptr;
 
-    int32_t m_status = StIdle;
-    int32_t m_linkState = LinkNone;
-    QString m_receiveBuffer;
-    QString m_lastFrame;
-    QString m_lastIrAnswer;
-    QString m_lastPayload;
-    int16_t m_retryCounter = 0;
-    int16_t m_retry = 0;
-    int16_t m_timeoutTicks = 0;
-    int16_t m_timeoutCountdown = 0;
-    int32_t m_tickCounter = 0;
-    int16_t m_irdaPollCountdown = 5;
-    bool m_cancel = false;
-    bool m_binaryRetry = false;
-    bool m_bytesReceived = false;
-    bool m_switchOffAnswered = false;
+    int32_t status_ = StIdle;
+    int32_t linkState_ = LinkNone;
+    QString receiveBuffer_;
+    QString lastFrame_;
+    QString lastIrAnswer_;
+    QString lastPayload_;
+    int16_t retryCounter_ = 0;
+    int16_t retry_ = 0;
+    int16_t timeoutTicks_ = 0;
+    int16_t timeoutCountdown_ = 0;
+    int32_t tickCounter_ = 0;
+    int16_t irdaPollCountdown_ = 5;
+    bool cancel_ = false;
+    bool binaryRetry_ = false;
+    bool bytesReceived_ = false;
+    bool switchOffAnswered_ = false;
     // Connect polling gave up; the sequences started again by the engine itself give up quietly.
-    bool m_pollGaveUp = false;
-    bool m_quietGiveUp = false;
-    int m_unconnectedTicks = 0;
+    bool pollGaveUp_ = false;
+    bool quietGiveUp_ = false;
+    int unconnectedTicks_ = 0;
     // The serial port was opened and should stay open: one that vanished is tried again.
-    bool m_keepPortOpen = false;
-    int m_reopenTicks = 0;
-    QString m_portOpenFailure;
+    bool keepPortOpen_ = false;
+    int reopenTicks_ = 0;
+    QString portOpenFailure_;
 };

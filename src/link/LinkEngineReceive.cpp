@@ -44,27 +44,27 @@ bool LinkEngine::NeverResent(const QString& frame)
 
 bool LinkEngine::ExchangeWaiting() const
 {
-    return m_status == StBlockRead || m_status == StReading || m_status == StWriting;
+    return status_ == StBlockRead || status_ == StReading || status_ == StWriting;
 }
 
 void LinkEngine::OnSerialEvent(int code)
 {
-    if (!m_serial->isOpen())
+    if (!serial_->isOpen())
         return;
     switch (code) {
     case serial::EvReceive: {
         emit StsTransmit();
-        m_bytesReceived = true;
-        const QByteArray bytes = m_serial->input();
-        if (m_status != StRawBlock)
-            m_receiveBuffer.append(ZmFrame::FromBytes(bytes));
-        if (m_cancel) {
+        bytesReceived_ = true;
+        const QByteArray bytes = serial_->input();
+        if (status_ != StRawBlock)
+            receiveBuffer_.append(ZmFrame::FromBytes(bytes));
+        if (cancel_) {
             SetStatus(StCancelled);
-            m_receiveBuffer.clear();
+            receiveBuffer_.clear();
             return;
         }
-        if (m_status == StRawBlock && m_rawReceiver)
-            m_rawReceiver->TakeBytes(bytes);
+        if (status_ == StRawBlock && rawReceiver_)
+            rawReceiver_->TakeBytes(bytes);
         RunAnswerLoop();
         return;
     }
@@ -80,28 +80,28 @@ void LinkEngine::OnSerialEvent(int code)
 void LinkEngine::RunAnswerLoop()
 {
     const bool infrared = InfraredActive();
-    for (int p = ZmFrame::NearestTerminator(m_receiveBuffer); p > 0;
-         p = ZmFrame::NearestTerminator(m_receiveBuffer)) {
-        const QString answer = m_receiveBuffer.left(p);
-        m_receiveBuffer.remove(0, p);
+    for (int p = ZmFrame::NearestTerminator(receiveBuffer_); p > 0;
+         p = ZmFrame::NearestTerminator(receiveBuffer_)) {
+        const QString answer = receiveBuffer_.left(p);
+        receiveBuffer_.remove(0, p);
         HandleAnswer(answer, infrared);
     }
     // A peer that streams junk would otherwise grow the buffer without end while the link is idle.
-    if (m_receiveBuffer.size() > kMaxUnterminatedAnswer) {
+    if (receiveBuffer_.size() > kMaxUnterminatedAnswer) {
         WriteSerialLog(QStringLiteral("= receive overflow: %1 characters without a terminator dropped =")
-                           .arg(m_receiveBuffer.size()));
-        m_receiveBuffer.clear();
+                           .arg(receiveBuffer_.size()));
+        receiveBuffer_.clear();
         return;
     }
     // A CR with no frame in progress: the instrument answered without a terminator. It counts
     // only while an exchange waits; a stray CR after the answer was taken is dropped.
-    const int cr = m_receiveBuffer.indexOf(QChar(CR));
-    if (cr < 0 || m_receiveBuffer.left(cr).contains(QChar(STX)))
+    const int cr = receiveBuffer_.indexOf(QChar(CR));
+    if (cr < 0 || receiveBuffer_.left(cr).contains(QChar(STX)))
         return;
     if (ExchangeWaiting())
         HandleUnterminated();
     else
-        m_receiveBuffer.remove(0, cr + 1);
+        receiveBuffer_.remove(0, cr + 1);
 }
 
 void LinkEngine::HandleAnswer(QString answer, bool infrared)
@@ -110,53 +110,53 @@ void LinkEngine::HandleAnswer(QString answer, bool infrared)
     const QChar terminator = answer.back();
     bool accepted;
     if (infrared) {
-        m_lastIrAnswer = answer;
-        accepted = ParseResponse(m_lastIrAnswer);
+        lastIrAnswer_ = answer;
+        accepted = ParseResponse(lastIrAnswer_);
     } else {
         accepted = ParseResponse(answer);
         // The upload compares an echoed frame with the last answer on either link.
-        m_lastIrAnswer = answer;
+        lastIrAnswer_ = answer;
     }
     if (accepted) {
         if (terminator == QChar(ETB))
-            DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(ACK)), true);
+            DataSend(ZmFrame::AckFrame(lastFrame_, QChar(ACK)), true);
         else
             SetStatus(StDone);
         return;
     }
-    if (m_retryCounter >= m_retry) {
+    if (retryCounter_ >= retry_) {
         SetStatus(StFailed);
         return;
     }
-    ++m_retryCounter;
-    if (m_status == StReading || m_status == StWriting) {
-        if (!NeverResent(m_lastFrame))
-            DataSend(m_lastFrame, false);
+    ++retryCounter_;
+    if (status_ == StReading || status_ == StWriting) {
+        if (!NeverResent(lastFrame_))
+            DataSend(lastFrame_, false);
     } else {
-        DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(NAK)), false);
+        DataSend(ZmFrame::AckFrame(lastFrame_, QChar(NAK)), false);
     }
 }
 
 void LinkEngine::HandleUnterminated()
 {
-    if (m_retryCounter >= m_retry) {
+    if (retryCounter_ >= retry_) {
         SetStatus(StFailed);
         return;
     }
-    ++m_retryCounter;
-    if (m_retryCounter > 1)
-        emit ConnectRetry(m_retryCounter);
-    if (NeverResent(m_lastFrame)) {
-        m_receiveBuffer.clear();
+    ++retryCounter_;
+    if (retryCounter_ > 1)
+        emit ConnectRetry(retryCounter_);
+    if (NeverResent(lastFrame_)) {
+        receiveBuffer_.clear();
         return;
     }
-    DataSend(m_lastFrame, false);
+    DataSend(lastFrame_, false);
 }
 
 void LinkEngine::EndOnLostLink()
 {
     // An operation cut off by the lost line has failed; raw receive ends with it.
-    if (ExchangeWaiting() || m_status == StRawBlock || m_status == StFailed)
+    if (ExchangeWaiting() || status_ == StRawBlock || status_ == StFailed)
         SetStatus(StFailed);
     else
         SetStatus(StDone);
@@ -164,19 +164,19 @@ void LinkEngine::EndOnLostLink()
 
 void LinkEngine::OnModemChange()
 {
-    const int bits = m_serial->modemStatus();
+    const int bits = serial_->modemStatus();
     if (!(bits & (serial::ModemCts | serial::ModemDsr))) {
-        m_switchOffAnswered = false;
+        switchOffAnswered_ = false;
         SetLinkState(LinkNone);
         EndOnLostLink();
-        m_retryCounter = 0;
+        retryCounter_ = 0;
         emit LinkLost();
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDisconnected, {vb::NowText()}));
         return;
     }
-    m_pollGaveUp = m_quietGiveUp = false;
+    pollGaveUp_ = quietGiveUp_ = false;
     SetLinkState(LinkConnecting);
-    m_retryCounter = 0;
+    retryCounter_ = 0;
 }
 
 void LinkEngine::OnLineEvent(int code)
@@ -198,14 +198,14 @@ void LinkEngine::OnLineEvent(int code)
     for (const LineEvent& e : kEvents) {
         if (e.code != code)
             continue;
-        if (code == serial::EvTxFull && m_linkState == LinkConnecting)
+        if (code == serial::EvTxFull && linkState_ == LinkConnecting)
             return;
         WriteSerialLog(modMain::LoadMessageOrEmpty(e.text, {vb::NowText()}));
         if (e.fails)
             SetStatus(StFailed);
         else if (code != serial::EvBreak)
             // Send-buffer and device errors end the exchange; one that got no answer failed.
-            SetStatus(ExchangeWaiting() || m_status == StRawBlock ? StFailed : StDone);
+            SetStatus(ExchangeWaiting() || status_ == StRawBlock ? StFailed : StDone);
         return;
     }
 }
@@ -214,16 +214,16 @@ void LinkEngine::OnIrDAEvent(int code)
 {
     if (code == serial::IrEvReceive) {
         emit StsTransmit();
-        m_bytesReceived = true;
-        if (m_status == StRawBlock) {
-            if (m_rawReceiver)
-                m_rawReceiver->TakeInfrared(*m_infrared);
+        bytesReceived_ = true;
+        if (status_ == StRawBlock) {
+            if (rawReceiver_)
+                rawReceiver_->TakeInfrared(*infrared_);
         } else {
-            m_receiveBuffer.append(ZmFrame::FromBytes(m_infrared->input()));
+            receiveBuffer_.append(ZmFrame::FromBytes(infrared_->input()));
         }
-        if (m_cancel) {
+        if (cancel_) {
             SetStatus(StCancelled);
-            m_receiveBuffer.clear();
+            receiveBuffer_.clear();
         } else {
             RunAnswerLoop();
         }
@@ -231,19 +231,19 @@ void LinkEngine::OnIrDAEvent(int code)
         return;
     }
     if (code == serial::IrEvLinkUp) {
-        if (m_linkState != LinkNone)
+        if (linkState_ != LinkNone)
             return;
-        m_pollGaveUp = m_quietGiveUp = false;
+        pollGaveUp_ = quietGiveUp_ = false;
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextIrLinkUp, {vb::NowText()}));
-        m_retryCounter = 0;
-        m_receiveBuffer.clear();
-        m_tickCounter = 0;
+        retryCounter_ = 0;
+        receiveBuffer_.clear();
+        tickCounter_ = 0;
         SetLinkState(LinkConnecting);
         return;
     }
     SetStatus(StFailed);
-    m_switchOffAnswered = false;
-    const int error = m_infrared->errorNumber();
+    switchOffAnswered_ = false;
+    const int error = infrared_->errorNumber();
     if (code == serial::IrEvSocketError) {
         WriteSerialLog(QStringLiteral("Soket Error[%1](%2)").arg(vb::NowText()).arg(error));
         emit IrDAError(error);
@@ -254,21 +254,21 @@ void LinkEngine::OnIrDAEvent(int code)
 
 void LinkEngine::WatchSerialPort()
 {
-    if (m_serial->isOpen()) {
+    if (serial_->isOpen()) {
         // Lines that read off: no instrument is on the other end.
-        if (!(m_serial->modemStatus() & (serial::ModemCts | serial::ModemDsr)))
-            m_switchOffAnswered = false;
+        if (!(serial_->modemStatus() & (serial::ModemCts | serial::ModemDsr)))
+            switchOffAnswered_ = false;
         return;
     }
     // A port that vanished (a converter unplugged) is tried again every few seconds, so the
     // instrument is found once it is plugged back in.
-    if (!m_keepPortOpen || ++m_reopenTicks < kReopenTicks)
+    if (!keepPortOpen_ || ++reopenTicks_ < kReopenTicks)
         return;
-    m_reopenTicks = 0;
-    m_serial->setOpen(true);
-    if (m_serial->isOpen())
+    reopenTicks_ = 0;
+    serial_->setOpen(true);
+    if (serial_->isOpen())
         WriteSerialLog(QStringLiteral("--- The serial port %1 is open again. Date = %2 ---")
-                           .arg(m_serial->portName(), vb::NowText()));
+                           .arg(serial_->portName(), vb::NowText()));
 }
 
 void LinkEngine::PollAgainWhileUnconnected()
@@ -277,69 +277,69 @@ void LinkEngine::PollAgainWhileUnconnected()
     // start the polling again once it has given up: an instrument switched on a few seconds late
     // would never be asked. While such lines read on, the connect sequence starts again every
     // few seconds; it gives up quietly, the user having been told once.
-    const bool linesOn = m_serial->modemStatus() & (serial::ModemCts | serial::ModemDsr);
-    if (!m_pollGaveUp || InfraredActive() || !m_serial->isOpen() || !linesOn) {
-        m_unconnectedTicks = 0;
+    const bool linesOn = serial_->modemStatus() & (serial::ModemCts | serial::ModemDsr);
+    if (!pollGaveUp_ || InfraredActive() || !serial_->isOpen() || !linesOn) {
+        unconnectedTicks_ = 0;
         return;
     }
-    if (++m_unconnectedTicks < kUnconnectedRetryTicks)
+    if (++unconnectedTicks_ < kUnconnectedRetryTicks)
         return;
-    m_unconnectedTicks = 0;
-    m_pollGaveUp = false;
-    m_quietGiveUp = true;
-    m_retryCounter = 0;
-    m_tickCounter = 0;
+    unconnectedTicks_ = 0;
+    pollGaveUp_ = false;
+    quietGiveUp_ = true;
+    retryCounter_ = 0;
+    tickCounter_ = 0;
     SetLinkState(LinkConnecting);
 }
 
 void LinkEngine::EngineTick()
 {
     if (!InfraredActive()) {
-        m_serial->pollModemLines();
+        serial_->pollModemLines();
         WatchSerialPort();
     }
-    ++m_tickCounter;
-    if (m_linkState == LinkConnecting) {
-        if (m_status != StReading) {
+    ++tickCounter_;
+    if (linkState_ == LinkConnecting) {
+        if (status_ != StReading) {
             WriteSerialLog(modMain::LoadMessageOrEmpty(kTextConnectStarted));
-            if (m_retryCounter < m_retry) {
-                ++m_retryCounter;
-                if (m_retryCounter % 5 == 0)
-                    emit ConnectRetry(m_retryCounter / 5);
+            if (retryCounter_ < retry_) {
+                ++retryCounter_;
+                if (retryCounter_ % 5 == 0)
+                    emit ConnectRetry(retryCounter_ / 5);
                 SetStatus(StReading);
                 DataSend(ZmFrame::BuildFrame(QStringLiteral("RC,R,"), QChar(EOT)), false);
             } else {
                 SetStatus(StIdle);
                 SetLinkState(LinkNone);
-                m_pollGaveUp = true;
-                if (!m_quietGiveUp)
+                pollGaveUp_ = true;
+                if (!quietGiveUp_)
                     emit AlarmMessage(modMain::LoadMessageOrEmpty(kTextNoResponse));
             }
-            m_tickCounter = 0;
-        } else if (m_tickCounter > 10) {
+            tickCounter_ = 0;
+        } else if (tickCounter_ > 10) {
             SetStatus(StIdle);
-            m_tickCounter = 0;
+            tickCounter_ = 0;
             // Nothing answered the poll: an instrument told to switch off has done so.
-            m_switchOffAnswered = false;
+            switchOffAnswered_ = false;
         }
-    } else if (m_linkState == LinkNone) {
+    } else if (linkState_ == LinkNone) {
         PollAgainWhileUnconnected();
-    } else if (m_linkState == LinkConnected) {
-        if (m_timeoutCountdown > 0) {
-            --m_timeoutCountdown;
-        } else if (m_retryCounter < m_retry) {
-            ++m_retryCounter;
-            switch (m_status) {
+    } else if (linkState_ == LinkConnected) {
+        if (timeoutCountdown_ > 0) {
+            --timeoutCountdown_;
+        } else if (retryCounter_ < retry_) {
+            ++retryCounter_;
+            switch (status_) {
             case StBlockRead:
-                if (m_lastFrame.endsWith(QChar(EOT)))
-                    DataSend(m_lastFrame, false);
+                if (lastFrame_.endsWith(QChar(EOT)))
+                    DataSend(lastFrame_, false);
                 else
-                    DataSend(ZmFrame::AckFrame(m_lastFrame, QChar(NAK), false), false);
+                    DataSend(ZmFrame::AckFrame(lastFrame_, QChar(NAK), false), false);
                 break;
             case StReading:
             case StWriting:
-                if (!NeverResent(m_lastFrame))
-                    DataSend(m_lastFrame, false);
+                if (!NeverResent(lastFrame_))
+                    DataSend(lastFrame_, false);
                 break;
             case StRawBlock:
                 WriteSerialLog(QStringLiteral("= timeout ="));
@@ -349,28 +349,28 @@ void LinkEngine::EngineTick()
             default:
                 break;
             }
-        } else if (m_status == StCancelled) {
+        } else if (status_ == StCancelled) {
             SetStatus(StConnectedIdle);
-        } else if (m_status != StConnectedIdle && m_status != StDone) {
+        } else if (status_ != StConnectedIdle && status_ != StDone) {
             SetStatus(StFailed);
-            m_bytesReceived = false;
+            bytesReceived_ = false;
         }
     }
-    if (m_irdaPollCountdown > 0) {
-        --m_irdaPollCountdown;
+    if (irdaPollCountdown_ > 0) {
+        --irdaPollCountdown_;
     } else {
-        m_infrared->poll();
-        m_irdaPollCountdown = 5;
+        infrared_->poll();
+        irdaPollCountdown_ = 5;
     }
 }
 
 void LinkEngine::DensityTick()
 {
-    if (m_status == StConnectedIdle || m_status == StDone) {
+    if (status_ == StConnectedIdle || status_ == StDone) {
         SetStatus(StReading);
-        m_retryCounter = 0;
+        retryCounter_ = 0;
         DataSend(ZmFrame::BuildFrame(QStringLiteral("DN,R,"), QChar(EOT)), true);
-    } else if (m_status == StReading) {
+    } else if (status_ == StReading) {
         WriteSerialLog(modMain::LoadMessageOrEmpty(kTextReadingTimeout, {vb::NowText()}));
         SetStatus(StConnectedIdle);
     }

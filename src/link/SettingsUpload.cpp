@@ -77,18 +77,18 @@ int SettingsUpload::RowsToSend(const clsInstrument* inst, bool AsfactorySave)
 
 void SettingsUpload::Report(int done)
 {
-    done = std::min(done, m_rowsTotal);
-    const bool told = done == m_rowsDone && done > 0;
-    m_rowsDone = done;
-    if (m_report && m_rowsTotal > 0 && !told)
-        m_report(m_rowsDone, m_rowsTotal);
+    done = std::min(done, rowsTotal_);
+    const bool told = done == rowsDone_ && done > 0;
+    rowsDone_ = done;
+    if (report_ && rowsTotal_ > 0 && !told)
+        report_(rowsDone_, rowsTotal_);
 }
 
 void SettingsUpload::SendAndWait(bool& success, const QString& frame, bool& written)
 {
     if (!success)
         return;
-    if (m_engine.SendAndWait(frame, LinkEngine::StWriting) == LinkEngine::StDone)
+    if (engine_.SendAndWait(frame, LinkEngine::StWriting) == LinkEngine::StDone)
         written = true;
     else
         success = false;
@@ -98,8 +98,8 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 {
     bool success = false;
     bool written = false;
-    m_rowsTotal = RowsToSend(iObj, AsfactorySave);
-    m_rowsDone = 0;
+    rowsTotal_ = RowsToSend(iObj, AsfactorySave);
+    rowsDone_ = 0;
     Report(0);
     const QString started = vb::NowText();
     QElapsedTimer clock;
@@ -107,16 +107,16 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
     const auto send = [&](const QString& commandText) {
         SendAndWait(success, ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
         if (success)
-            Report(m_rowsDone + 1);
+            Report(rowsDone_ + 1);
         return success;
     };
 
     if (iObj) {
-        m_engine.SetCancel(false);
+        engine_.SetCancel(false);
         success = true;
-        m_engine.SetFilledInstrument(iObj);
+        engine_.SetFilledInstrument(iObj);
         clsInstrument& inst = *iObj;
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {started}));
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {started}));
 
         if (inst.Change_SerialNo() && send(QStringLiteral("IN,W,") + Padded(inst.SerialNo(), 20)))
             inst.SetChange_SerialNo(false);
@@ -137,7 +137,7 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                                                 QChar(ZmFrame::EOT));
                 } catch (const modGasCommon::ValueTooWide& e) {
                     // Cutting the value would set another level: the row fails, nothing is sent.
-                    m_engine.WriteSerialLog(
+                    engine_.WriteSerialLog(
                         QStringLiteral("<<< value refused at %1,W >>> %2")
                             .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
                     success = false;
@@ -145,8 +145,8 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                 }
                 SendAndWait(success, frame, written);
                 if (pass == 0 && success) // a row sent again in a later pass is no further row
-                    Report(m_rowsDone + 1);
-                if (success && (!row.echoChecked || frame == m_engine.LastIrAnswer())) {
+                    Report(rowsDone_ + 1);
+                if (success && (!row.echoChecked || frame == engine_.LastIrAnswer())) {
                     inst.SetFlagValue(row.flag, 0, false);
                     inst.SetFlagValue(row.flag, 1, false);
                 }
@@ -182,13 +182,13 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
         send(QStringLiteral("FB,W,"));
 
     if (success)
-        Report(m_rowsTotal);
+        Report(rowsTotal_);
     const QString now = vb::NowText();
     if (success) {
-        m_engine.WriteSerialLog(
+        engine_.WriteSerialLog(
             modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, vb::ElapsedText(clock.elapsed() / 1000)}));
     } else {
-        m_engine.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
     }
     return written ? success : false;
 }
@@ -199,7 +199,7 @@ bool SettingsUpload::SetDateTime(OleDate vData)
     QTime time;
     if (!OleDateToParts(vData, date, time))
         return false; // no clock to set: nothing sent
-    m_engine.RestartTickCount();
+    engine_.RestartTickCount();
     const QString stamp = QStringLiteral("%1%2%3%4%5%6")
                               .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
                               .arg(date.month(), 2, 10, QLatin1Char('0'))
@@ -207,11 +207,11 @@ bool SettingsUpload::SetDateTime(OleDate vData)
                               .arg(time.hour(), 2, 10, QLatin1Char('0'))
                               .arg(time.minute(), 2, 10, QLatin1Char('0'))
                               .arg(time.second(), 2, 10, QLatin1Char('0'));
-    return m_engine.Exchange(QStringLiteral("HC,W,") + stamp, LinkEngine::StWriting) == LinkEngine::StDone;
+    return engine_.Exchange(QStringLiteral("HC,W,") + stamp, LinkEngine::StWriting) == LinkEngine::StDone;
 }
 
 bool SettingsUpload::SetCheckData()
 {
-    m_engine.RestartTickCount();
-    return m_engine.Exchange(QStringLiteral("XH,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
+    engine_.RestartTickCount();
+    return engine_.Exchange(QStringLiteral("XH,W,"), LinkEngine::StWriting) == LinkEngine::StDone;
 }

@@ -12,7 +12,7 @@ class clsInstrument;
 
 class SettingsUpload {
 public:
-    explicit SettingsUpload(LinkEngine& engine) : m_engine(engine) {}
+    explicit SettingsUpload(LinkEngine& engine) : engine_(engine) {}
 
     // The flagged settings of iObj, then the commit "DW,W," (and "FB,W," when AsfactorySave).
     // True when at least one write was made and none failed.
@@ -21,7 +21,7 @@ public:
     bool SetCheckData();
 
     // Told how far an upload is: `done` of the `total` rows it sends when every write succeeds.
-    void SetProgressReport(std::function<void(int done, int total)> report) { m_report = std::move(report); }
+    void SetProgressReport(std::function<void(int done, int total)> report) { report_ = std::move(report); }
     // The rows an upload of `inst` sends when every write succeeds, each once.
     static int RowsToSend(const clsInstrument* inst, bool AsfactorySave);
 
@@ -30,8 +30,8 @@ private:
     void SendAndWait(bool& success, const QString& frame, bool& written);
     void Report(int done);
 
-    LinkEngine& m_engine;
-    std::function<void(int, int)> m_report;
-    int m_rowsDone = 0;
-    int m_rowsTotal = 0;
+    LinkEngine& engine_;
+    std::function<void(int, int)> report_;
+    int rowsDone_ = 0;
+    int rowsTotal_ = 0;
 };

@@ -23,71 +23,71 @@ public:
                      serial::InfraredControl* infraredControl = nullptr);
     ~uclZmif() override;
 
-    LinkEngine& Engine() { return m_engine; }
-    const LinkEngine& Engine() const { return m_engine; }
-    ImageTransfer& Transfer() { return m_transfer; }
-    InstrumentReader& Reader() { return m_reader; }
-    SettingsUpload& Upload() { return m_upload; }
-    InstrumentCommands& Commands() { return m_commands; }
+    LinkEngine& Engine() { return engine_; }
+    const LinkEngine& Engine() const { return engine_; }
+    ImageTransfer& Transfer() { return transfer_; }
+    InstrumentReader& Reader() { return reader_; }
+    SettingsUpload& Upload() { return upload_; }
+    InstrumentCommands& Commands() { return commands_; }
 
     // --- the port and the engine as the main window sets them up ----------------------------
-    void SetSerialComm(bool value) { m_engine.SetSerialComm(value); }
-    void SetCommPort(int number) { m_engine.SetCommPort(number); }
-    void SetRTSEnable(bool on) { m_engine.SetRTSEnable(on); }
-    void SetDTREnable(bool on) { m_engine.SetDTREnable(on); }
-    void SetHandshaking(int16_t mode) { m_engine.SetHandshaking(mode); }
-    void SetSettings(const QString& text) { m_engine.SetSettings(text); }
-    bool PortOpen() const { return m_engine.PortOpen(); }
-    void SetPortOpen(bool open) { m_engine.SetPortOpen(open); }
-    void SetRetry(int16_t value) { m_engine.SetRetry(value); }
-    void SetTimeout(int16_t seconds) { m_engine.SetTimeout(seconds); }
-    void SetTimerEnabled(bool on) { m_engine.SetTimerEnabled(on); }
-    void SetLogFolder(const QString& folder) { m_engine.SetLogFolder(folder); }
+    void SetSerialComm(bool value) { engine_.SetSerialComm(value); }
+    void SetCommPort(int number) { engine_.SetCommPort(number); }
+    void SetRTSEnable(bool on) { engine_.SetRTSEnable(on); }
+    void SetDTREnable(bool on) { engine_.SetDTREnable(on); }
+    void SetHandshaking(int16_t mode) { engine_.SetHandshaking(mode); }
+    void SetSettings(const QString& text) { engine_.SetSettings(text); }
+    bool PortOpen() const { return engine_.PortOpen(); }
+    void SetPortOpen(bool open) { engine_.SetPortOpen(open); }
+    void SetRetry(int16_t value) { engine_.SetRetry(value); }
+    void SetTimeout(int16_t seconds) { engine_.SetTimeout(seconds); }
+    void SetTimerEnabled(bool on) { engine_.SetTimerEnabled(on); }
+    void SetLogFolder(const QString& folder) { engine_.SetLogFolder(folder); }
 
     // --- LinkOperations ---------------------------------------------------------------------
-    bool Connected() const override { return m_engine.Connected(); }
-    int32_t Status() const override { return m_engine.Status(); }
-    void SetStatus(int32_t status) override { m_engine.SetStatus(status); }
-    bool Cancel() const override { return m_engine.Cancel(); }
-    void SetCancel(bool cancel) override { m_engine.SetCancel(cancel); }
-    QString ModelName() const override { return m_engine.ModelName(); }
-    void AddLog(const QString& text) override { m_engine.AddLog(text); }
-    bool GetInstrument(clsInstrument& instrument) override { return m_reader.GetInstrument(&instrument); }
+    bool Connected() const override { return engine_.Connected(); }
+    int32_t Status() const override { return engine_.Status(); }
+    void SetStatus(int32_t status) override { engine_.SetStatus(status); }
+    bool Cancel() const override { return engine_.Cancel(); }
+    void SetCancel(bool cancel) override { engine_.SetCancel(cancel); }
+    QString ModelName() const override { return engine_.ModelName(); }
+    void AddLog(const QString& text) override { engine_.AddLog(text); }
+    bool GetInstrument(clsInstrument& instrument) override { return reader_.GetInstrument(&instrument); }
     bool GetInstPart(const QString& command, clsInstrument& instrument) override
     {
-        return m_reader.GetInstPart(command, &instrument);
+        return reader_.GetInstPart(command, &instrument);
     }
     bool GetLatestHistory(clsInstrument& instrument) override
     {
-        return m_reader.GetLatestHistory(&instrument);
+        return reader_.GetLatestHistory(&instrument);
     }
     bool GetLatestBumpHistory(clsInstrument& instrument) override
     {
-        return m_reader.GetLatestBumpHistory(&instrument);
+        return reader_.GetLatestBumpHistory(&instrument);
     }
-    DumpOutcome FetchBinDump(const QString& path) override { return m_transfer.FetchBinDump(path); }
+    DumpOutcome FetchBinDump(const QString& path) override { return transfer_.FetchBinDump(path); }
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
-        m_transfer.ReadBinDump(path, reader);
+        transfer_.ReadBinDump(path, reader);
     }
-    bool GetRomDump2(const QString& path) override { return m_transfer.GetRomDump2(path); }
-    bool BodyDataClear() override { return m_commands.BodyDataClear(); }
-    bool BodyPowerOff() override { return m_commands.BodyPowerOff(); }
-    bool PowerOffAcknowledged() const override { return m_commands.PowerOffAcknowledged(); }
-    bool StillOnAfterPowerOff() const override { return m_engine.Connected() && m_engine.StillOnAfterSwitchOff(); }
+    bool GetRomDump2(const QString& path) override { return transfer_.GetRomDump2(path); }
+    bool BodyDataClear() override { return commands_.BodyDataClear(); }
+    bool BodyPowerOff() override { return commands_.BodyPowerOff(); }
+    bool PowerOffAcknowledged() const override { return commands_.PowerOffAcknowledged(); }
+    bool StillOnAfterPowerOff() const override { return engine_.Connected() && engine_.StillOnAfterSwitchOff(); }
     // Why the serial port did not open ("<device>: <reason>"); empty when it opened.
-    QString PortOpenFailure() const { return m_engine.PortOpenFailure(); }
+    QString PortOpenFailure() const { return engine_.PortOpenFailure(); }
     bool SetInstrument(clsInstrument& instrument, bool factorySave) override
     {
-        return m_upload.SetInstrument(&instrument, factorySave);
+        return upload_.SetInstrument(&instrument, factorySave);
     }
-    bool SetDateTime(OleDate when) override { return m_upload.SetDateTime(when); }
-    bool ZeroCal(const QString& mask) override { return m_commands.ZeroCal(mask); }
-    bool SpanCal(const QString& mask) override { return m_commands.SpanCal(mask); }
-    bool ZeroStatus(int channel) const override { return m_commands.ZeroStatus(channel); }
-    bool SpanStatus(int channel) const override { return m_commands.SpanStatus(channel); }
-    bool RunDensty() const override { return m_engine.RunDensty(); }
-    void SetRunDensty(bool on) override { m_engine.SetRunDensty(on); }
+    bool SetDateTime(OleDate when) override { return upload_.SetDateTime(when); }
+    bool ZeroCal(const QString& mask) override { return commands_.ZeroCal(mask); }
+    bool SpanCal(const QString& mask) override { return commands_.SpanCal(mask); }
+    bool ZeroStatus(int channel) const override { return commands_.ZeroStatus(channel); }
+    bool SpanStatus(int channel) const override { return commands_.SpanStatus(channel); }
+    bool RunDensty() const override { return engine_.RunDensty(); }
+    void SetRunDensty(bool on) override { engine_.SetRunDensty(on); }
 
 signals:
     // The events of the link, raised by the engine and the parts.
@@ -108,9 +108,9 @@ signals:
     void TransferFailed();
 
 private:
-    LinkEngine m_engine;
-    ImageTransfer m_transfer{m_engine};
-    InstrumentReader m_reader{m_engine};
-    SettingsUpload m_upload{m_engine};
-    InstrumentCommands m_commands{m_engine};
+    LinkEngine engine_;
+    ImageTransfer transfer_{engine_};
+    InstrumentReader reader_{engine_};
+    SettingsUpload upload_{engine_};
+    InstrumentCommands commands_{engine_};
 };

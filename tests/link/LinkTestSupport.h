@@ -24,18 +24,18 @@ public:
     template <typename Obj, typename... A>
     SignalRecorder(Obj* sender, void (Obj::*signal)(A...))
     {
-        m_connection = QObject::connect(sender, signal, [this](A... args) {
-            m_calls.append(QVariantList{QVariant::fromValue(std::decay_t<A>(args))...});
+        connection_ = QObject::connect(sender, signal, [this](A... args) {
+            calls_.append(QVariantList{QVariant::fromValue(std::decay_t<A>(args))...});
         });
     }
-    ~SignalRecorder() { QObject::disconnect(m_connection); }
+    ~SignalRecorder() { QObject::disconnect(connection_); }
     SignalRecorder(const SignalRecorder&) = delete;
     SignalRecorder& operator=(const SignalRecorder&) = delete;
 
-    int count() const { return int(m_calls.size()); }
-    const QVariantList& at(int i) const { return m_calls.at(i); }
+    int count() const { return int(calls_.size()); }
+    const QVariantList& at(int i) const { return calls_.at(i); }
 
 private:
-    QMetaObject::Connection m_connection;
-    QList<QVariantList> m_calls;
+    QMetaObject::Connection connection_;
+    QList<QVariantList> calls_;
 };

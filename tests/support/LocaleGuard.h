@@ -5,12 +5,12 @@
 
 class LocaleGuard {
 public:
-    explicit LocaleGuard(const QLocale& locale) : m_previous(QLocale()) { QLocale::setDefault(locale); }
+    explicit LocaleGuard(const QLocale& locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
     LocaleGuard(QLocale::Language language, QLocale::Territory territory) : LocaleGuard(QLocale(language, territory)) {}
-    ~LocaleGuard() { QLocale::setDefault(m_previous); }
+    ~LocaleGuard() { QLocale::setDefault(previous_); }
     LocaleGuard(const LocaleGuard&) = delete;
     LocaleGuard& operator=(const LocaleGuard&) = delete;
 
 private:
-    QLocale m_previous;
+    QLocale previous_;
 };

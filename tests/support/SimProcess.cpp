@@ -16,20 +16,20 @@ QString SimProcess::ExecutablePath()
 
 bool SimProcess::Start(const QStringList& switches)
 {
-    m_process.setProgram(ExecutablePath());
+    process_.setProgram(ExecutablePath());
     // The serial port's lock file is named after the device's name: one name per simulator.
-    const QString link = m_linkFolder.filePath(QStringLiteral("tty") + QFileInfo(m_linkFolder.path()).fileName());
-    m_process.setArguments(QStringList{QStringLiteral("--link=") + link} + switches);
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start();
-    if (!m_process.waitForStarted(5000)) {
-        m_error = QStringLiteral("zl4sim did not start: ") + m_process.errorString();
+    const QString link = linkFolder_.filePath(QStringLiteral("tty") + QFileInfo(linkFolder_.path()).fileName());
+    process_.setArguments(QStringList{QStringLiteral("--link=") + link} + switches);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(5000)) {
+        error_ = QStringLiteral("zl4sim did not start: ") + process_.errorString();
         return false;
     }
-    m_ptyPath = ReadLine(5000);
-    if (!m_ptyPath.startsWith(QLatin1Char('/'))) {
-        m_error = QStringLiteral("zl4sim gave no device path: ") + m_ptyPath
-                  + QString::fromLocal8Bit(m_process.readAllStandardError());
+    ptyPath_ = ReadLine(5000);
+    if (!ptyPath_.startsWith(QLatin1Char('/'))) {
+        error_ = QStringLiteral("zl4sim gave no device path: ") + ptyPath_
+                  + QString::fromLocal8Bit(process_.readAllStandardError());
         return false;
     }
     return true;
@@ -40,26 +40,26 @@ QString SimProcess::ReadLine(int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const qsizetype nl = m_pending.indexOf('\n');
+        const qsizetype nl = pending_.indexOf('\n');
         if (nl >= 0) {
-            const QString line = QString::fromUtf8(m_pending.left(nl)).trimmed();
-            m_pending.remove(0, nl + 1);
+            const QString line = QString::fromUtf8(pending_.left(nl)).trimmed();
+            pending_.remove(0, nl + 1);
             return line;
         }
         const int left = timeoutMs - int(clock.elapsed());
-        if (left <= 0 || m_process.state() != QProcess::Running)
+        if (left <= 0 || process_.state() != QProcess::Running)
             return {};
-        if (m_process.waitForReadyRead(left))
-            m_pending.append(m_process.readAllStandardOutput());
+        if (process_.waitForReadyRead(left))
+            pending_.append(process_.readAllStandardOutput());
     }
 }
 
 QString SimProcess::Command(const QString& line)
 {
-    if (m_process.state() != QProcess::Running)
+    if (process_.state() != QProcess::Running)
         return QStringLiteral("error not running");
-    m_process.write((line + QLatin1Char('\n')).toUtf8());
-    m_process.waitForBytesWritten(2000);
+    process_.write((line + QLatin1Char('\n')).toUtf8());
+    process_.waitForBytesWritten(2000);
     return ReadLine(5000);
 }
 
@@ -90,12 +90,12 @@ int SimProcess::RequestCount(const QString& key)
 
 void SimProcess::Stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (process_.state() == QProcess::NotRunning)
         return;
-    m_process.write("quit\n");
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(2000)) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
+    process_.write("quit\n");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(2000)) {
+        process_.kill();
+        process_.waitForFinished(2000);
     }
 }

@@ -33,8 +33,8 @@ public:
 
     // Starts zl4sim with optional switches ("--model=ZL-4 X"); waits for its device path.
     bool Start(const QStringList& switches = {});
-    QString PtyPath() const { return m_ptyPath; }
-    QString ErrorText() const { return m_error; }
+    QString PtyPath() const { return ptyPath_; }
+    QString ErrorText() const { return error_; }
 
     // Sends one control command and returns the simulator's reply line ("ok", "ok 3", "error ...").
     // For tests of the simulator's own replies; everything else uses Apply or Query.
@@ -52,9 +52,9 @@ public:
 private:
     QString ReadLine(int timeoutMs);
 
-    QProcess m_process;
-    QTemporaryDir m_linkFolder{QDir::tempPath() + QStringLiteral("/zl4sim-XXXXXX")};
-    QString m_ptyPath;
-    QString m_error;
-    QByteArray m_pending;
+    QProcess process_;
+    QTemporaryDir linkFolder_{QDir::tempPath() + QStringLiteral("/zl4sim-XXXXXX")};
+    QString ptyPath_;
+    QString error_;
+    QByteArray pending_;
 };
