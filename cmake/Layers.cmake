@@ -15,7 +15,7 @@ set(ZL4_LAYERS
   "instrument"
   "link"
   "logs"
-  "logs/trend"
+  "logs/trend logs/settingchange"
   "mainwindow/shell"
   "mainwindow/operations"
   "app")

@@ -43,4 +43,33 @@ std::optional<double> NumberOfTag(const QVariant& v);
 std::optional<qint32> RoundToLong(double v);
 std::optional<qint16> RoundToShort(double v);
 
+// The setters of the record bags: a field takes a value only when it is of the field's kind (a
+// whole number rounded half-to-even and in range, a number, a date), and keeps what it held
+// otherwise.
+template <typename T>
+void SetWholeFromTag(T& field, const QVariant& value)
+{
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    const auto n = NumberOfTag(value);
+    if (!n)
+        return;
+    if constexpr (sizeof(T) == 2) {
+        if (const auto r = RoundToShort(*n))
+            field = *r;
+    } else {
+        if (const auto r = RoundToLong(*n))
+            field = *r;
+    }
+}
+inline void SetSingleFromTag(float& field, const QVariant& value)
+{
+    if (const auto n = NumberOfTag(value))
+        field = static_cast<float>(*n);
+}
+inline void SetDateFromTag(OleDate& field, const QVariant& value)
+{
+    if (const auto d = DateOfTag(value))
+        field = *d;
+}
+
 }  // namespace logs

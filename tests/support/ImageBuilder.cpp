@@ -383,6 +383,84 @@ ExpectedLog& ImageBuilder::AddAlarmSlot(const AlarmSlotPlan& plan)
     return expected_.alarms.back();
 }
 
+QByteArray ImageBuilder::DefaultSettingImage()
+{
+    QByteArray img;
+    auto gas = [&img](uint8_t code, uint8_t unit, const QByteArray& name, std::array<uint16_t, 6> points,
+                      uint8_t group, bool suppress, bool zeroFollow) {
+        img.append(static_cast<char>(code));
+        img.append('\0');
+        img.append(static_cast<char>(unit));
+        img.append(Padded(name, 10, ' '));
+        for (uint16_t p : points)
+            Be16(img, p);
+        img.append(static_cast<char>(group));
+        img.append(QByteArray("\x18\x01\x01", 3));  // maintenance notice 24/1/1
+        img.append(QByteArray("\x17\x06\x01", 3));  // sensor replaced 23/6/1
+        img.append(suppress ? '\1' : '\0');
+        img.append(zeroFollow ? '\1' : '\0');
+    };
+    gas(0x02, 0x11, "CH4", {100, 200, 500, 0xFFFF, 0xFFFF, 500}, 0, true, false);
+    gas(0x03, 0x20, "CO", {25, 50, 1200, 200, 25, 50}, 1, false, true);
+    img.append(Padded("SEP0001", 10, ' '));
+    img.append('\0');                       // 78 domestic
+    Be16(img, 30);                          // 79 backlight
+    img.append(QByteArray(15, '\0'));       // 81..95
+    Be16(img, 365);                         // 96 calibration due
+    img.append(QByteArray(3, '\0'));        // 98..100
+    Be16(img, 30);                          // 101 bump due
+    img.append(QByteArray(3, '\0'));        // 103..105
+    img.append(QByteArray("\x19\x03\x01", 3));  // 106 battery 25/3/1
+    img.append(QByteArray(3, '\0'));        // 109..111
+    Be16(img, 180);                         // 112 maintenance days
+    img.append(QByteArray("\x1e\x32\x3c\x00\x01\x01\x00\x00\x01\x00\x00\x00\x00\x00", 14));  // 114..127
+    Be16(img, 1234);                        // 128 user password number
+    Be16(img, 5678);                        // 130 maintenance password number
+    img.append('\0');                       // 132
+    Be16(img, 60);                          // 133 interval
+    img.append(QByteArray("\x00\x1e\x00", 3));  // 135..137
+    img.append(QByteArray("\x18\x05\x01\x07\x1e", 5));  // 138 wake-up 24/5/1 7:30
+    img.append(QByteArray(kSettingImageBytes - img.size(), '\0'));
+    if (img.size() != kSettingImageBytes)
+        throw std::logic_error("the default setting image is not 152 bytes");
+    return img;
+}
+
+ExpectedSettingChange& ImageBuilder::AddSettingChange(const SettingChangePlan& plan)
+{
+    const int slot = plan.slot < 0 ? nextSettingSlot_ : plan.slot;
+    if (slot < 0 || slot >= kSettingRecords)
+        throw std::invalid_argument("the setting-change area has 40 records");
+    nextSettingSlot_ = slot + 1;
+    for (const SettingItem& item : plan.changes) {
+        if (item.offset < 0 || item.offset + item.bytes.size() > kSettingImageBytes)
+            throw std::invalid_argument("a setting item lies outside the setting image");
+        settingImage_.replace(item.offset, item.bytes.size(), item.bytes);
+    }
+    QByteArray record;
+    if (plan.rawTime.isEmpty())
+        DateBytes(record, plan.time);
+    else
+        record.append(Padded(plan.rawTime, 6, '\xFF'));
+    Be16(record, plan.pno);
+    record.append(settingImage_);
+    const qint64 at = kSettingFirst + kSettingRecordSize * slot;
+    Poke(at, record);
+
+    ExpectedSettingChange e;
+    e.key = QString::number(at) + QStringLiteral(" L");
+    const auto b = [&record](int i) { return static_cast<uint8_t>(record[i]); };
+    const OleDate t = OleDateFromParts(2000 + b(0) % 100, b(1), b(2), b(3), b(4), b(5));
+    e.changeDate = t == kNoDate ? 2.0 : t;
+    e.pno = QString::number(plan.pno);
+    e.settingData = QString::fromLatin1(settingImage_.toHex()).toUpper();
+    auto& list = expected_.settingChanges;
+    const auto place = std::find_if(list.begin(), list.end(), [&e](const ExpectedSettingChange& x) {
+        return x.key.split(' ').first().toLongLong() > e.key.split(' ').first().toLongLong();
+    });
+    return *list.insert(place, e);
+}
+
 QByteArray ImageBuilder::Image()
 {
     if (!expected_.intervals.empty()) {
@@ -435,6 +513,19 @@ BuiltImage StandardImage()
         }
         b.AddAlarmSlot(slot);
     }
+    SettingChangePlan firstSettings;
+    firstSettings.time = {19, 5, 30, 10, 0, 0};
+    b.AddSettingChange(firstSettings);
+    SettingChangePlan alarmPoint;
+    alarmPoint.time = {19, 6, 1, 9, 15, 0};
+    alarmPoint.pno = 2;
+    alarmPoint.changes = {{13, QByteArray("\x00\x96", 2)}};  // gas 1's first alarm point 15.0
+    b.AddSettingChange(alarmPoint);
+    SettingChangePlan password;
+    password.time = {19, 6, 2, 14, 45, 10};
+    password.pno = 3;
+    password.changes = {{128, QByteArray("\x10\xE1", 2)}, {79, QByteArray("\x00\x3C", 2)}};
+    b.AddSettingChange(password);
     BuiltImage built;
     built.image = b.Image();
     built.expected = b.Expectation();

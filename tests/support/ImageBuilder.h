@@ -102,9 +102,39 @@ struct ExpectedLog {
     bool stored = true;   // whether a store must keep it
 };
 
+// The setting-change area: 40 records of 160 bytes (change time, Pno, 152-byte setting image).
+inline constexpr qint64 kSettingFirst = 120400;
+inline constexpr qint64 kSettingRecordSize = 160;
+inline constexpr int kSettingRecords = 40;
+inline constexpr int kSettingImageBytes = 152;
+
+// Bytes of a setting image from an offset (0..151) on: one changed item.
+struct SettingItem {
+    int offset = 0;
+    QByteArray bytes;
+};
+
+// One setting change: the items that changed since the image of the previous change.
+struct SettingChangePlan {
+    int slot = -1;                             // record 0..39; -1: the one after the previous
+    std::array<int, 6> time{24, 5, 1, 7, 30, 0};  // yy mm dd hh nn ss
+    QByteArray rawTime;                        // six bytes written as they stand (a damaged time)
+    uint16_t pno = 1;
+    std::vector<SettingItem> changes;
+};
+
+// What a reader must find of one setting-change record.
+struct ExpectedSettingChange {
+    QString key;          // "120400 L"
+    OleDate changeDate = 2.0;
+    QString pno;          // "258"
+    QString settingData;  // 304 upper-case hexadecimal digits
+};
+
 struct Expected {
     std::vector<ExpectedLog> intervals;  // in the order a reader meets them
     std::vector<ExpectedLog> alarms;
+    std::vector<ExpectedSettingChange> settingChanges;  // in record order
 };
 
 struct AlarmSample {
@@ -137,6 +167,15 @@ public:
 
     ExpectedLog& AddAlarmSlot(const AlarmSlotPlan& plan);
 
+    // A setting-change record: the image of the previous change (at first SettingImage()) with
+    // the plan's items changed.
+    ExpectedSettingChange& AddSettingChange(const SettingChangePlan& plan);
+    // The setting image the next change starts from.
+    QByteArray SettingImage() const { return settingImage_; }
+    void SetSettingImage(const QByteArray& image) { settingImage_ = image; }
+    // A plausible setting image of two gases (CH4 in %LEL with one decimal, CO in ppm).
+    static QByteArray DefaultSettingImage();
+
     // Bytes at an offset (to damage an image on purpose).
     void Poke(qint64 offset, const QByteArray& bytes);
 
@@ -153,11 +192,14 @@ private:
     qint64 ringStart_ = kRingFirst;
     qint64 cursor_ = kRingFirst;
     bool wrapped_ = false;
+    QByteArray settingImage_ = DefaultSettingImage();
+    int nextSettingSlot_ = 0;
     Expected expected_;
 };
 
 // A typical downloaded image: three interval logs (runs, events, a station-ID change, one log
-// still running) in a ring that has wrapped, and three alarm-trend slots of 360 samples. For the
+// still running) in a ring that has wrapped, three alarm-trend slots of 360 samples and three
+// setting changes (the first settings, an alarm point, a password and the backlight). For the
 // simulated instrument and end-to-end tests of a download.
 struct BuiltImage {
     QByteArray image;

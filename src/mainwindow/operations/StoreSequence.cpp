@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
+#include "logs/settingchange/clsSettingEvents.h"
 #include "mainwindow/operations/TextNumbers.h"
 
 #include <QFile>
@@ -133,10 +134,16 @@ StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsIn
     return StoreTrend<clsAlarms>(imagePath, link, instrument);
 }
 
+StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsSettingEvents>(imagePath, link, instrument);
+}
+
 StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_(link), host_(host)
 {
     SetRunner(LogType::IntervalTrend, StoreIntervalTrend);
     SetRunner(LogType::AlarmTrend, StoreAlarmTrend);
+    SetRunner(LogType::SettingEvents, StoreSettingEvents);
 }
 
 StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrument)
@@ -157,8 +164,11 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     // A type this program cannot store yet shows no status line: a start line with no end
     // would read as a download that hangs. Its communication-log lines are still written.
     const bool status = runner && t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
+    // A failure shows in every mode: a step whose lines only service mode shows must not fail
+    // unseen.
+    const bool failureShown = runner && t.statusLines;
     auto line = [&](int number, const QColor& color) {
-        if (status && number)
+        if (number && (status || (failureShown && number == t.failed)))
             host_.AddStatusLine(modMain::LoadMessage(number), color);
     };
     line(t.start, kGreen);

@@ -69,7 +69,7 @@ class StoreSequence {
 public:
     StoreSequence(OperationsLink& link, OperationsHost& host);
 
-    // The trend logs' runners (interval and alarm trend) are set by default.
+    // The runners of the types this program stores are set by default.
     void SetRunner(LogType type, StoreRunner runner) { runners_[static_cast<size_t>(type)] = std::move(runner); }
     bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
 
@@ -90,5 +90,7 @@ private:
 // The runners of the two trend types.
 StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+// The setting changes' runner.
+StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 
 }  // namespace operations

@@ -4,6 +4,7 @@
 // part of the program yet are added here as they arrive.
 #pragma once
 
+#include "logs/settingchange/clsSettingEvent.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 
@@ -37,6 +38,7 @@ public:
     QString Sql;
     LazyRecord<clsInterval> Interval;
     LazyRecord<clsAlarm> Alarm;
+    LazyRecord<clsSettingEvent> Setting;
 
     QString ModelName() const { return modelName_; }
     // Stores the name and passes it on to the alarm-trend record (made when missing).

@@ -1,0 +1,65 @@
+#include "logs/settingchange/clsSettingEvents.h"
+
+#include "core/CommandLine.h"
+#include "core/modMain.h"
+#include "logs/settingchange/TextNumbers.h"
+
+using namespace modBinaryDump;
+
+bool clsSettingEvents::ReadBinaryLog(const QString& path)
+{
+    return ReadImageFile(path, [this](const QByteArray& image) { return ReadBinaryImage(image); });
+}
+
+bool clsSettingEvents::ReadBinaryImage(const QByteArray& image)
+{
+    const Bytes view = View(image);
+    for (qint64 at = kSettingChanges.first; at + clsSettingEvent::kRecordSize - 1 <= kSettingChanges.last;
+         at += clsSettingEvent::kRecordSize) {
+        const QByteArray bytes = ReadDumpBytes(view, at, clsSettingEvent::kRecordSize);
+        const Bytes record = View(bytes);
+        if (record[0] == 0xFF && record[1] == 0xFF)
+            continue;  // never written
+        const QString key = RecordKey(at);
+        Ptr event = Item(key);
+        if (!event)
+            event = Add(key, 0);
+        event->SetData(record);
+        const SettingChangeRow& row = event->Rows()[static_cast<size_t>(event->DataCount() - 1)];
+        // Change times lie in 2000..2099, so the cleared date means the bytes were no date.
+        if (row.ChangeDate == kClearedDate)
+            AddFailLine(QStringLiteral("Setting change %1: the change time %2 is no date; the change is kept as of "
+                                       "1900-01-01 00:00:00.")
+                            .arg(key, QString::fromLatin1(bytes.left(6).toHex(' ').toUpper())));
+        if (modMain::DebugMode) {
+            const QString notice = MakeNoticeKey(event->GasBaseInfo(8).toString(), event->GasBaseInfo(7).toString(),
+                                                 event->GasBaseInfo(6).toString());
+            if (!IsNoticeKey(notice)) {
+                SetMessageString(modMain::LoadMessage(settingchange::kTextNewData, {QStringLiteral("Setting Events")}));
+                AddNoticeKey(notice);
+            }
+        }
+    }
+    return true;
+}
+
+void clsSettingEvents::AddNoticeKey(const QString& key)
+{
+    if (notices_.size() < kNoticeSlots)
+        notices_ << key;
+}
+
+bool clsSettingEvents::IsNoticeKey(const QString& key) const
+{
+    for (const QString& k : notices_) {
+        if (k.trimmed() == key.trimmed())
+            return true;
+    }
+    return false;
+}
+
+QString clsSettingEvents::MakeNoticeKey(const QString& serial, const QString& station, const QString& user)
+{
+    return (serial + QString(11, QLatin1Char(' '))).left(12) + (station + QString(9, QLatin1Char(' '))).left(10)
+           + (user + QString(9, QLatin1Char(' '))).left(10);
+}
