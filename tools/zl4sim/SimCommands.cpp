@@ -196,9 +196,13 @@ void RegisterInstrumentCommands(Instrument& inst)
 {
     for (const char* c : {"XC", "XY", "UX"}) {
         const QByteArray code(c);
-        inst.addHandler(code + ",W", [](Instrument& self, const Request& r) {
+        inst.addHandler(code + ",W", [code](Instrument& self, const Request& r) {
             Take(self, r);
             S(self).commandPollsLeft = S(self).commandBusyPolls;
+            // The data removal clears the log memory, as the instrument clears its logs: the
+            // next download finds none.
+            if (code == "XC")
+                self.state().dump.image.fill(char(0xFF));
             return Instrument::Ack();
         });
         inst.addHandler(code + ",C", [](Instrument& self, const Request&) {

@@ -128,3 +128,18 @@ TEST(SimSettings, ALevelWriteCanBeEchoedInOtherText)
     AnswerData(engine, "A2,W,      10,    20.0", &raw);
     EXPECT_EQ(raw, MakeFrame("A2,W,      10,    20.0", EOT));
 }
+
+// The data removal ("XC,W") clears the log memory; the other commands of its kind leave it.
+TEST(SimSettings, TheDataRemovalBlanksTheLogMemory)
+{
+    for (const char* command : {"XY,W,", "UX,W,", "XC,W,"}) {
+        SCOPED_TRACE(command);
+        SimEngine engine;
+        QByteArray& image = engine.instrument().state().dump.image;
+        image.replace(0, 1024, QByteArray(1024, '\x11'));
+        EXPECT_EQ(AnswerData(engine, command), QByteArray(1, ACK));
+        const bool cleared = QByteArray(command).startsWith("XC");
+        EXPECT_EQ(image.count('\xFF'), cleared ? image.size() : image.size() - 1024);
+        EXPECT_EQ(image.size(), 0x20000);
+    }
+}
