@@ -104,10 +104,11 @@ protected:
         return WaitFor([this] { return window->Download()->cmdDown[0]->isEnabled(); }, 15000);
     }
 
+    // The trend logs' head rows (the image holds logs of other types as well).
     int64_t LogHeadRows() const
     {
         db::Connection conn = db::Connection::Open(modMain::DatabasePath);
-        db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Log_Head"));
+        db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types IN (1, 2, 9)"));
         return st.Step() ? st.ColumnInt64(0) : -1;
     }
 

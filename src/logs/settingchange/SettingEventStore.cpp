@@ -11,6 +11,7 @@
 #include "instrument/clsInstrument.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
+#include "platform/db/Sqlite.h"
 
 #include <QFileInfo>
 
