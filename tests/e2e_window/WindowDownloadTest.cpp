@@ -6,6 +6,7 @@
 #include "support/RecordingUi.h"
 #include "support/SimProcess.h"
 
+#include "core/CommandLine.h"
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
@@ -248,6 +249,26 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_FALSE(StatusText().contains(T(5421).trimmed())) << qPrintable(StatusText());
 }
 
+// In service mode the setting-change step shows its lines; the changes are stored once.
+TEST_F(EndToEnd, InServiceModeTheDownloadShowsTheSettingChangeLines)
+{
+    modMain::ServiceMode = true;
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    window->Download()->cmdDown[0]->click();
+    window->Download()->cmdDown[0]->click();
+    Snap(QStringLiteral("download_service_mode"));
+    modMain::ServiceMode = false;
+    for (int n : {5487, 5488, 5489})
+        EXPECT_EQ(StatusColor(T(n).trimmed()), QColor(0, 192, 0)) << n << qPrintable(StatusText());
+    EXPECT_EQ(StatusText().count(T(5489).trimmed()), 2);
+    EXPECT_FALSE(StatusText().contains(T(5490).trimmed()));
+    db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+    db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Setting_Event"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.ColumnInt64(0), int64_t(built.expected.settingChanges.size()));
+}
+
 TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
 {
     StartWindow();
@@ -319,6 +340,7 @@ TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
     EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0));
     // It did not switch off: its next connection, the link never lost, is not downloaded again.
     EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5408).trimmed()); }, 30000)) << qPrintable(StatusText());
+    Snap(QStringLiteral("automatic_with_removal"));
     EXPECT_EQ(sim.RequestCount(QStringLiteral("RO,W")), 1);
     EXPECT_TRUE(SerialLog().contains(T(5505).trimmed()));
 }
