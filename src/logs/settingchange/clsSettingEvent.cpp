@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
-#include "logs/TaggedValue.h"
+#include "logs/RecordBags.h"
 #include "logs/settingchange/SettingDecoder.h"
 
 #include <algorithm>
@@ -57,108 +57,23 @@ bool clsSettingEvent::SetData(modBinaryDump::Bytes record)
     return true;
 }
 
-QVariant clsSettingEvent::GasBaseInfo(int index) const
-{
-    const SettingEventHead& h = head_;
-    switch (index) {
-    case 0: return QVariant(h.Names);
-    case 1: return TagLong(h.LogNo);
-    case 2: return TagDate(h.Dates);
-    case 6: return QVariant(modMain::EmptyIdPlaceholder(h.UserID, 0));
-    case 7: return QVariant(modMain::EmptyIdPlaceholder(h.StationID, 1));
-    case 8: return QVariant(modMain::EmptyIdPlaceholder(h.SerialNo, 2));
-    case 10: return QVariant(h.FolderID);
-    case 11: return TagLong(h.Interval);
-    case 12: return TagShort(h.Sampling);
-    case 13: return TagLong(h.Dcount);
-    case 14: return TagShort(h.LunchBreak);
-    case 16: case 17: case 18: case 19: case 20: case 21:
-        return TagLong(h.Range[static_cast<size_t>(index - 16)]);
-    default: return TagNull();
-    }
-}
+QVariant clsSettingEvent::GasBaseInfo(int index) const { return HeadBag(head_, index); }
 
-void clsSettingEvent::SetGasBaseInfo(int index, const QVariant& value)
-{
-    SettingEventHead& h = head_;
-    switch (index) {
-    case 0: h.Names = value.toString(); break;
-    case 1: {
-        int16_t n = static_cast<int16_t>(h.LogNo);
-        SetWholeFromTag(n, value);
-        h.LogNo = n;
-        break;
-    }
-    case 2: SetDateFromTag(h.Dates, value); break;
-    case 6: h.UserID = modMain::EmptyIdPlaceholder(value.toString(), 0); break;
-    case 7: h.StationID = modMain::EmptyIdPlaceholder(value.toString(), 1); break;
-    case 8: h.SerialNo = modMain::EmptyIdPlaceholder(value.toString(), 2); break;
-    case 10: h.FolderID = value.toString(); break;
-    case 11: SetWholeFromTag(h.Interval, value); break;
-    case 12: SetWholeFromTag(h.Sampling, value); break;
-    case 13: SetWholeFromTag(h.Dcount, value); break;
-    case 14: SetWholeFromTag(h.LunchBreak, value); break;
-    case 16: case 17: case 18: case 19: case 20: case 21:
-        // Taken as a single, then rounded to a whole number.
-        if (const auto n = NumberOfTag(value))
-            SetWholeFromTag(h.Range[static_cast<size_t>(index - 16)], QVariant(double(static_cast<float>(*n))));
-        break;
-    default: break;
-    }
-}
+void clsSettingEvent::SetGasBaseInfo(int index, const QVariant& value) { SetHeadBag(head_, index, value); }
 
+// Gas entries 0 and 1 (gas 1 and gas 2).
 QVariant clsSettingEvent::GasListInfo(int gas, int index) const
 {
     if (gas < 0 || gas > 1)
         return TagEmpty();
-    const SettingEventGas& g = head_.Gas[static_cast<size_t>(gas)];
-    switch (index) {
-    case 0: return QVariant(g.Name);
-    case 1: return TagSingle(g.Full);
-    case 2: return TagSingle(g.Desit);
-    case 3: return TagShort(g.Point);
-    case 4: return QVariant(g.Unit);
-    case 5: return TagSingle(g.Max);
-    case 6: return TagSingle(g.Min);
-    case 7: return TagSingle(g.Avr);
-    case 8: return TagDate(g.MaxDate);
-    case 9: return TagDate(g.MinDate);
-    case 10: return QVariant(g.Enable);
-    case 11: return TagSingle(g.Warning);
-    case 12: return TagSingle(g.Alarm);
-    case 13: return TagSingle(g.Stel);
-    case 14: return TagSingle(g.Twa);
-    case 15: return TagSingle(g.Ratio);
-    case 17: return TagShort(g.LoFlag);
-    default: return TagNull();
-    }
+    return GasBag(head_.Gas[static_cast<size_t>(gas)], index);
 }
 
 void clsSettingEvent::SetGasListInfo(int gas, int index, const QVariant& value)
 {
     if (gas < 0 || gas > 1)
         return;
-    SettingEventGas& g = head_.Gas[static_cast<size_t>(gas)];
-    switch (index) {
-    case 0: g.Name = value.toString(); break;
-    case 1: SetSingleFromTag(g.Full, value); break;
-    case 2: SetSingleFromTag(g.Desit, value); break;
-    case 3: SetWholeFromTag(g.Point, value); break;
-    case 4: g.Unit = value.toString(); break;
-    case 5: SetSingleFromTag(g.Max, value); break;
-    case 6: SetSingleFromTag(g.Min, value); break;
-    case 7: SetSingleFromTag(g.Avr, value); break;
-    case 8: SetDateFromTag(g.MaxDate, value); break;
-    case 9: SetDateFromTag(g.MinDate, value); break;
-    case 10: g.Enable = value.toBool(); break;
-    case 11: SetSingleFromTag(g.Warning, value); break;
-    case 12: SetSingleFromTag(g.Alarm, value); break;
-    case 13: SetSingleFromTag(g.Stel, value); break;
-    case 14: SetSingleFromTag(g.Twa, value); break;
-    case 15: SetSingleFromTag(g.Ratio, value); break;
-    case 17: SetWholeFromTag(g.LoFlag, value); break;
-    default: break;
-    }
+    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
 }
 
 bool clsSettingEvent::getChangeData(const QString& previous, const QString& current, QStringList& lines,
