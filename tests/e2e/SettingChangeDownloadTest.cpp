@@ -147,3 +147,19 @@ TEST_F(SettingChangeDownload, ARefusedTableFailsTheStepAndKeepsTheInstrumentsDat
     ASSERT_TRUE(controller.DownloadLogData()) << StatusLines();
     EXPECT_EQ(ReadFile(imagePath), built.image);
 }
+
+// A record whose change time is no date: a line in the communication log, and every change,
+// that one as of 1900-01-01, stored.
+TEST_F(SettingChangeDownload, AnUnreadableChangeTimeIsALineInTheLogAndTheRestIsStored)
+{
+    QByteArray image = built.image;
+    const qint64 at = kSettingFirst + 3 * kSettingRecordSize;
+    image.replace(at, 8, QByteArray("\x18\x0E\x01\x00\x00\x00\x00\x04", 8));  // month 14
+    image.replace(at + 8, kSettingImageBytes, ImageBuilder::DefaultSettingImage());
+    ASSERT_NO_FATAL_FAILURE(ServeImage(image));
+    controller.cmdDown_Click(0);
+    EXPECT_FALSE(StatusShown(kTextSettingEventsFailed)) << StatusLines();
+    EXPECT_FALSE(LogEntries(link).filter(QStringLiteral("Setting change 120880 L")).isEmpty()) << ReadLog(link).toStdString();
+    EXPECT_EQ(CountRows("Setting_Event"), int64_t(built.expected.settingChanges.size() + 1));
+    EXPECT_EQ(CountRows("Setting_Event", "ChangeDate = '1900-01-01 00:00:00' AND Pno = '4'"), 1);
+}
