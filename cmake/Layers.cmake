@@ -4,18 +4,19 @@
 # (cmake/CheckLayers.cmake) refuses an include or a link that breaks this.
 #
 # Coming folders take their places here as they get code: logs/events, logs/history,
-# logs/settingchange and logs/snapshot beside logs/trend; graph above them; mainwindow/library,
+# logs/settingchange and logs/snapshot beside logs/trend; mainwindow/library,
 # mainwindow/detail, mainwindow/dataview and mainwindow/export above mainwindow/operations, in
-# that order; then popup and printing; platform/print beside the other platform folders.
+# that order; then popup and printing.
 set(ZL4_LAYERS
   "platform/units"
-  "platform/db platform/serial platform/grid platform/ui"
+  "platform/db platform/serial platform/grid platform/ui platform/print"
   "core"
   "core/ui"
   "instrument"
   "link"
   "logs"
   "logs/trend logs/settingchange"
+  "graph"
   "mainwindow/shell"
   "mainwindow/operations"
   "app")

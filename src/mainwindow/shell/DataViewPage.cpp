@@ -24,9 +24,7 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
     vfgSummary->hide();
     vfgBrowse = new grid::GridView(Body());
     Design(vfgBrowse, 120, 2400, 3372, 2052);
-    auto* standIn = new QFrame(Body());
-    standIn->setFrameShape(QFrame::StyledPanel);
-    vlnGraph = standIn;
+    vlnGraph = new uclVlnGraph(Body());
     Design(vlnGraph, 3720, 660, 2775, 3735);
     const float boxLefts[6] = {225, 1200, 2280, 3255, 4140, 5160};
     const float boxWidths[6] = {2000, 2000, 2000, 2415, 2415, 1515};
@@ -67,17 +65,6 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
         Design(cmdBrowse[i], buttonLefts[i], 4920, buttonWidths[i], 252);
     }
     cmdBrowse[1]->hide();
-}
-
-void DataViewPage::SetGraph(QWidget* graph)
-{
-    const QRect place = vlnGraph->geometry();
-    const bool visible = vlnGraph->isVisibleTo(this);
-    delete vlnGraph;
-    vlnGraph = graph;
-    graph->setParent(Body());
-    graph->setGeometry(place);
-    graph->setVisible(visible);
 }
 
 void DataViewPage::LoadCaptions()

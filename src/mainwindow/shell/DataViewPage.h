@@ -1,6 +1,7 @@
 // The Data View page: one stored log as a table with summary, or as a graph.
 #pragma once
 
+#include "graph/uclVlnGraph.h"
 #include "mainwindow/shell/Page.h"
 
 #include <QCheckBox>
@@ -17,15 +18,13 @@ public:
     explicit DataViewPage(QWidget* parent = nullptr);
     void LayoutPage() override;
     void LoadCaptions() override;
-    // Puts the graph control in place of the stand-in (the page owns it from then on).
-    void SetGraph(QWidget* graph);
 
     std::array<QRadioButton*, 2> optBrowse{};
     QCheckBox* chkEvent = nullptr;
     QCheckBox* chkOutline = nullptr;
     grid::GridView* vfgSummary = nullptr;
     grid::GridView* vfgBrowse = nullptr;
-    QWidget* vlnGraph = nullptr;
+    uclVlnGraph* vlnGraph = nullptr;
     std::array<QCheckBox*, 8> chkBrowse{};
     QLabel* lblTitle1 = nullptr;
     QComboBox* cmbBrowse = nullptr;

@@ -55,6 +55,10 @@ void ApplyWindowSettings(const modMain::Settings& settings, frmMain& window)
     if (settings.DataSelect)
         for (int i = 0; i < 3; ++i)
             window.Data()->chkLog[i]->setChecked((*settings.DataSelect)[i]);
+    uclVlnGraph* graph = window.DataView()->vlnGraph;
+    graph->SetScaleColor(settings.ScaleColor);
+    graph->SetBackColor(settings.BackColor);
+    graph->SetCursorColor(settings.CursorColor);
 }
 
 void StoreWindowSettings(const frmMain& window, modMain::Settings& settings)
@@ -69,6 +73,10 @@ void StoreWindowSettings(const frmMain& window, modMain::Settings& settings)
     for (int i = 0; i < 3; ++i)
         select[i] = window.Data()->chkLog[i]->isChecked();
     settings.DataSelect = select;
+    const uclVlnGraph* graph = window.DataView()->vlnGraph;
+    settings.ScaleColor = graph->ScaleColor();
+    settings.BackColor = graph->BackColor();
+    settings.CursorColor = graph->CursorColor();
 }
 
 }  // namespace shellsettings

@@ -20,11 +20,11 @@ int32_t FromQColor(const QColor& color);
 // "Arial(9)": the font button's caption.
 QString FontCaption(const QFont& font);
 
-// Applies Size Values (state and size) and Data Select to the window. A stored state of 2 is
+// Applies Size Values (state and size), Data Select and the graph's colours to the window. A stored state of 2 is
 // maximised; every other state gives a normal window, since a program that starts minimised
 // cannot be found by its user.
 void ApplyWindowSettings(const modMain::Settings& settings, frmMain& window);
-// Copies the window's state, size and Data Select boxes back into the record.
+// Copies the window's state, size, Data Select boxes and graph colours back into the record.
 void StoreWindowSettings(const frmMain& window, modMain::Settings& settings);
 
 }  // namespace shellsettings

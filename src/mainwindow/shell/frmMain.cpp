@@ -260,8 +260,12 @@ void frmMain::cmdOptionDisp_Click(int index)
             button->setText(shellsettings::FontCaption(f));
         }
     } else if (index >= 1 && index <= 3) {
-        if (const std::optional<QColor> chosen = ui::Current().ChooseColor(this, SetPage::ButtonColor(button)))
+        if (const std::optional<QColor> chosen = ui::Current().ChooseColor(this, SetPage::ButtonColor(button))) {
             SetPage::SetButtonColor(button, *chosen);
+            // Button i colours series i - 1, the series that GraphColors(i - 1) colours at
+            // every later build of the graph.
+            dataView_->vlnGraph->SetValueColor(index - 1, shellsettings::FromQColor(*chosen));
+        }
     } else if (index == 7) {
         frmFsDialog dialog(this);
         dialog.setFont(font());

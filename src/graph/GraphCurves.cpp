@@ -1,0 +1,167 @@
+// The curves: the segment rules of the missing readings, the per-column envelope of long
+// windows and the clipping to the plot rectangle.
+#include "graph/GraphDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+namespace {
+
+struct CurvePoint {
+    double x = 0;
+    double y = 0;
+    bool present = false;
+};
+
+// Clips a segment to the rectangle (Liang-Barsky); false when nothing of it is inside.
+bool Clip(QLineF& line, const PlotRect& r)
+{
+    const double x0 = line.x1();
+    const double y0 = line.y1();
+    const double dx = line.x2() - x0;
+    const double dy = line.y2() - y0;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - r.Left, double(r.Right()) - x0, y0 - r.Top, double(r.Bottom()) - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    line = QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+    return true;
+}
+
+// The rule for one pair of neighbouring readings: a line between present ones, a dot at a
+// present reading before a missing one, a flat line at the height of a present reading from the
+// missing one before it.
+void AddSegment(const CurvePoint& a, const CurvePoint& b, const PlotRect& plot, std::vector<QLineF>& out)
+{
+    QLineF line;
+    if (a.present && b.present)
+        line = QLineF(a.x, a.y, b.x, b.y);
+    else if (a.present)
+        line = QLineF(a.x, a.y, a.x, a.y);
+    else if (b.present)
+        line = QLineF(a.x, b.y, b.x, b.y);
+    else
+        return;
+    if (Clip(line, plot))
+        out.push_back(line);
+}
+
+// Keeps of each device column the first, lowest, highest and last point of each run of present
+// readings and the last of each run of missing ones: the segments between the kept points
+// cover the pixels that the segments between all points cover.
+std::vector<CurvePoint> Envelope(const std::vector<CurvePoint>& points, double columnsPerTwip)
+{
+    std::vector<CurvePoint> kept;
+    kept.reserve(points.size() / 4 + 8);
+    const auto column = [&](size_t i) { return std::floor(points[i].x * columnsPerTwip); };
+    size_t i = 0;
+    while (i < points.size()) {
+        const double col = column(i);
+        size_t end = i;
+        while (end < points.size() && column(end) == col)
+            ++end;
+        size_t r = i;
+        while (r < end) {
+            const size_t start = r;
+            const bool present = points[r].present;
+            while (r < end && points[r].present == present)
+                ++r;
+            if (!present) {
+                kept.push_back(points[r - 1]);
+                continue;
+            }
+            size_t low = start;
+            size_t high = start;
+            for (size_t k = start; k < r; ++k) {
+                if (points[k].y > points[low].y)  // lower on the page
+                    low = k;
+                if (points[k].y < points[high].y)
+                    high = k;
+            }
+            kept.push_back(points[start]);
+            const size_t inner[2] = {std::min(low, high), std::max(low, high)};
+            for (int k = 0; k < 2; ++k)
+                if (inner[k] != start && inner[k] != r - 1 && (k == 0 || inner[1] != inner[0]))
+                    kept.push_back(points[inner[k]]);
+            if (r - 1 != start)
+                kept.push_back(points[r - 1]);
+        }
+        i = end;
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPerTwip)
+{
+    std::vector<QLineF> out;
+    const GraphSeries& g = data.Series(s);
+    const int32_t lastStart = std::min<int32_t>(g.LastIndex, int32_t(data.times.size()) - 1);
+    const PlotRect& plot = data.plot;
+    const auto point = [&](int32_t j) {
+        const float v = g.Value(j);
+        CurvePoint p;
+        p.x = (double(data.X(j)) - data.MinX) * data.XScale + plot.Left;
+        p.present = !IsMissing(v);
+        p.y = p.present ? double(plot.Bottom()) - (double(v) - g.MinY) * g.YScale : 0;
+        return p;
+    };
+    const auto inWindow = [&](int32_t j) {
+        const float x = float(data.X(j));
+        return x >= data.MinX && x < data.MaxX;
+    };
+
+    // The segment starts inside the window; with ascending dates they are one run of indexes.
+    int32_t first = -1;
+    int32_t last = -1;
+    int32_t inside = 0;
+    bool ascending = true;
+    for (int32_t j = 0; j < lastStart; ++j) {
+        if (data.X(j + 1) < data.X(j))
+            ascending = false;
+        if (inWindow(j)) {
+            if (first < 0)
+                first = j;
+            last = j;
+            ++inside;
+        }
+    }
+    if (inside == 0)
+        return out;
+    const double columns = double(plot.Width) * columnsPerTwip;
+    if (columnsPerTwip > 0 && ascending && inside == last - first + 1 && double(inside) > columns) {
+        std::vector<CurvePoint> points;
+        points.reserve(size_t(inside) + 1);
+        for (int32_t j = first; j <= last + 1; ++j)
+            points.push_back(point(j));
+        const std::vector<CurvePoint> kept = Envelope(points, columnsPerTwip);
+        out.reserve(kept.size());
+        for (size_t k = 0; k + 1 < kept.size(); ++k)
+            AddSegment(kept[k], kept[k + 1], plot, out);
+        return out;
+    }
+    out.reserve(size_t(inside));
+    for (int32_t j = first; j <= last; ++j)
+        if (inWindow(j))
+            AddSegment(point(j), point(j + 1), plot, out);
+    return out;
+}
+
+}  // namespace graph

@@ -1,0 +1,54 @@
+// The one drawing routine of the graph: frame, grid, titles, X labels, Y axes, curves and event
+// markers with their texts, onto any surface inside a rectangle (the control's own picture, an
+// image, a printer page). Positions are those of LayoutPlot, so lines, texts and markers of one
+// drawing share one coordinate system on every surface.
+#pragma once
+
+#include "graph/GraphData.h"
+
+#include <QFont>
+#include <QLineF>
+#include <QRectF>
+
+#include <vector>
+
+namespace print {
+class Surface;
+}
+
+namespace graph {
+
+// The pens and colours the host chose for the drawing.
+struct DrawSettings {
+    int32_t ScaleColor = 0;
+    float ScaleLineWidth = 1;
+    float DrawLineWidth = 1;
+    QFont Font;
+};
+
+// A series event whose marker was drawn: what the hit test searches.
+struct DrawnMarker {
+    int Series = 0;
+    int32_t Event = 0;
+    int32_t X = 0;
+    float Row = 0;
+};
+
+struct DrawResult {
+    bool Drawn = false;  // false: a window of zero width, nothing drawn after the layout
+    std::vector<DrawnMarker> Markers;
+};
+
+// Lays out and draws. The caller has cleared the surface.
+DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings);
+
+// Each part of each colour moved from colour2 towards colour1 by the ratio.
+int32_t MixColor(int32_t colour1, int32_t colour2, float ratio);
+
+// The segments of a series' curve inside the X window, clipped to the plot rectangle. A
+// zero-length segment is a dot. With columnsPerTwip above 0 and more samples in the window than
+// the plot has device columns, each column keeps only the first, last, lowest and highest
+// reading of each run of present readings, which draws the same picture with fewer lines.
+std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPerTwip);
+
+}  // namespace graph

@@ -1,0 +1,86 @@
+// The drawing surface: everything the charts and reports draw goes through it, in twips, with
+// the y axis pointing down, as the designs measure. One interface, several devices: a QPainter
+// on a widget, an image or a printer page (PainterSurface.h), and a recording surface for tests
+// (RecordingSurface.h). Texts are measured on the surface's own device, so a layout computed
+// for a printer page fits that page and not the screen.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace print {
+
+// Colours kept as 32-bit numbers with red in the lowest byte, then green, then blue.
+QColor RgbColor(int32_t rgb);
+int32_t RgbValue(const QColor& color);
+
+enum class LineStyle { Solid, Dot, DashDotDot };
+
+// A pen: its colour, its width in pixels of a 96 dpi screen (so 1 is one screen pixel and
+// 1/96 inch on paper) and its style.
+struct Pen {
+    QColor color = Qt::black;
+    double width = 1;
+    LineStyle style = LineStyle::Solid;
+    bool operator==(const Pen&) const = default;
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // The drawable area in twips, from (0, 0).
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+    // Device dots per twip across (1/15 for a 96 dpi screen or image).
+    virtual double DotsPerTwip() const = 0;
+    // A printer page is white whatever colour a caller asks for its background.
+    virtual bool IsPaper() const { return false; }
+    virtual QColor BackColor() const = 0;
+    // Fills the whole area with the background colour.
+    virtual void Clear() = 0;
+
+    virtual void SetFont(const QFont& font) = 0;
+    virtual QFont Font() const = 0;
+    // The advance width and the line height of a text in the current font, in twips. An empty
+    // text is one line high.
+    virtual double TextWidth(const QString& text) const = 0;
+    virtual double TextHeight(const QString& text) const = 0;
+
+    // A line; a line of zero length is a dot of the pen's width.
+    virtual void Line(QPointF from, QPointF to, const Pen& pen) = 0;
+    // Many lines with one pen (a curve's segments).
+    virtual void Lines(const std::vector<QLineF>& lines, const Pen& pen);
+    // The outline of a rectangle.
+    virtual void Box(const QRectF& box, const Pen& pen) = 0;
+    // A triangle filled with the fill colour and outlined with the pen.
+    virtual void Triangle(const std::array<QPointF, 3>& points, const QColor& fill, const Pen& pen) = 0;
+    // A text whose cell's top-left corner is at the position. Afterwards the current position is
+    // the start of the next line (x 0, y one line lower), as a printed line leaves it.
+    virtual void Text(QPointF topLeft, const QString& text, const QColor& color) = 0;
+
+    // The current position, in twips.
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+
+protected:
+    void AfterText(QPointF topLeft, const QString& text)
+    {
+        currentX_ = 0;
+        currentY_ = topLeft.y() + TextHeight(text);
+    }
+
+private:
+    double currentX_ = 0;
+    double currentY_ = 0;
+};
+
+}  // namespace print
