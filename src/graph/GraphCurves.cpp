@@ -15,17 +15,22 @@ struct CurvePoint {
     bool present = false;
 };
 
-// Clips a segment to the rectangle (Liang-Barsky); false when nothing of it is inside.
+// Clips a segment to the rectangle (Liang-Barsky); false when nothing of it is inside. An end
+// cut at an edge lies exactly on that edge, so a segment between two huge readings keeps its
+// place however much precision its far ends lose.
 bool Clip(QLineF& line, const PlotRect& r)
 {
     const double x0 = line.x1();
     const double y0 = line.y1();
     const double dx = line.x2() - x0;
     const double dy = line.y2() - y0;
+    const double edges[4] = {r.Left, r.Right(), r.Top, r.Bottom()};
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - edges[0], edges[1] - x0, y0 - edges[2], edges[3] - y0};
     double t0 = 0;
     double t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - r.Left, double(r.Right()) - x0, y0 - r.Top, double(r.Bottom()) - y0};
+    int edge0 = -1;
+    int edge1 = -1;
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -33,14 +38,26 @@ bool Clip(QLineF& line, const PlotRect& r)
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
+        if (p[i] < 0 && t > t0) {
+            t0 = t;
+            edge0 = i;
+        } else if (p[i] > 0 && t < t1) {
+            t1 = t;
+            edge1 = i;
+        }
     }
-    line = QLineF(x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
+    if (t0 > t1 + 1e-12)
+        return false;
+    t1 = std::max(t0, t1);
+    const auto at = [&](double t, int edge) {
+        QPointF pt(x0 + t * dx, y0 + t * dy);
+        if (edge == 0 || edge == 1)
+            pt.setX(edges[edge]);
+        else if (edge >= 2)
+            pt.setY(edges[edge]);
+        return QPointF(std::clamp(pt.x(), edges[0], edges[1]), std::clamp(pt.y(), edges[2], edges[3]));
+    };
+    line = QLineF(edge0 < 0 ? line.p1() : at(t0, edge0), edge1 < 0 ? line.p2() : at(t1, edge1));
     return true;
 }
 
