@@ -170,6 +170,39 @@ TEST_F(MainWindow, DisplayButtonsTakeTheChosenFontAndColours)
     EXPECT_EQ(SetPage::ButtonColor(w->Set()->cmdOptionDisp[1]), QColor(0, 255, 0));
 }
 
+TEST_F(MainWindow, AColourButtonColoursTheSeriesItsColourIsKeptFor)
+{
+    uclVlnGraph* graph = w->DataView()->vlnGraph;
+    for (int s = 0; s < 3; ++s)
+        graph->AddSample(QStringLiteral("G%1").arg(s), 0, "u");
+    fake.colors.push_back(QColor(10, 20, 30));
+    w->Set()->cmdOptionDisp[1]->click();
+    EXPECT_EQ(graph->ValueColor(0), modMain::Rgb(10, 20, 30)) << "button 1: series 0, as GraphColors(0)";
+    EXPECT_EQ(graph->ValueColor(1), 0);
+    fake.colors.push_back(QColor(1, 2, 3));
+    w->Set()->cmdOptionDisp[3]->click();
+    EXPECT_EQ(graph->ValueColor(2), modMain::Rgb(1, 2, 3));
+}
+
+TEST_F(MainWindow, TheGraphColoursComeFromTheSettingsAndGoBack)
+{
+    modMain::Settings s;
+    s.ScaleColor = modMain::Rgb(1, 2, 3);
+    s.BackColor = modMain::Rgb(240, 240, 240);
+    s.CursorColor = modMain::Rgb(64, 64, 255);
+    shellsettings::ApplyWindowSettings(s, *w);
+    uclVlnGraph* graph = w->DataView()->vlnGraph;
+    EXPECT_EQ(graph->ScaleColor(), s.ScaleColor);
+    EXPECT_EQ(graph->BackColor(), s.BackColor);
+    EXPECT_EQ(graph->CursorColor(), s.CursorColor);
+    graph->SetBackColor(modMain::Rgb(255, 255, 255));
+    modMain::Settings back;
+    shellsettings::StoreWindowSettings(*w, back);
+    EXPECT_EQ(back.ScaleColor, s.ScaleColor);
+    EXPECT_EQ(back.BackColor, modMain::Rgb(255, 255, 255));
+    EXPECT_EQ(back.CursorColor, s.CursorColor);
+}
+
 TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
 {
     w->cmdInst_Click(4);
