@@ -81,48 +81,71 @@ void AddSegment(const CurvePoint& a, const CurvePoint& b, const PlotRect& plot, 
 
 // Keeps of each device column the first, lowest, highest and last point of each run of present
 // readings and the last of each run of missing ones: the segments between the kept points
-// cover the pixels that the segments between all points cover.
-std::vector<CurvePoint> Envelope(const std::vector<CurvePoint>& points, double columnsPerTwip)
-{
-    std::vector<CurvePoint> kept;
-    kept.reserve(points.size() / 4 + 8);
-    const auto column = [&](size_t i) { return std::floor(points[i].x * columnsPerTwip); };
-    size_t i = 0;
-    while (i < points.size()) {
-        const double col = column(i);
-        size_t end = i;
-        while (end < points.size() && column(end) == col)
-            ++end;
-        size_t r = i;
-        while (r < end) {
-            const size_t start = r;
-            const bool present = points[r].present;
-            while (r < end && points[r].present == present)
-                ++r;
-            if (!present) {
-                kept.push_back(points[r - 1]);
-                continue;
-            }
-            size_t low = start;
-            size_t high = start;
-            for (size_t k = start; k < r; ++k) {
-                if (points[k].y > points[low].y)  // lower on the page
-                    low = k;
-                if (points[k].y < points[high].y)
-                    high = k;
-            }
-            kept.push_back(points[start]);
-            const size_t inner[2] = {std::min(low, high), std::max(low, high)};
-            for (int k = 0; k < 2; ++k)
-                if (inner[k] != start && inner[k] != r - 1 && (k == 0 || inner[1] != inner[0]))
-                    kept.push_back(points[inner[k]]);
-            if (r - 1 != start)
-                kept.push_back(points[r - 1]);
-        }
-        i = end;
+// cover the pixels that the segments between all points cover. Fed one point at a time.
+class Envelope {
+public:
+    Envelope(double columnsPerTwip, size_t expected) : columnsPerTwip_(columnsPerTwip)
+    {
+        kept_.reserve(expected / 4 + 8);
     }
-    return kept;
-}
+    void Add(const CurvePoint& p)
+    {
+        const double col = std::floor(p.x * columnsPerTwip_);
+        if (open_ && (col != column_ || p.present != first_.present))
+            Flush();
+        if (!open_) {
+            open_ = true;
+            column_ = col;
+            first_ = low_ = high_ = last_ = p;
+            lowIndex_ = highIndex_ = 0;
+            count_ = 1;
+            return;
+        }
+        last_ = p;
+        if (p.y > low_.y) {  // lower on the page
+            low_ = p;
+            lowIndex_ = count_;
+        }
+        if (p.y < high_.y) {
+            high_ = p;
+            highIndex_ = count_;
+        }
+        ++count_;
+    }
+    std::vector<CurvePoint> Finish()
+    {
+        if (open_)
+            Flush();
+        return std::move(kept_);
+    }
+
+private:
+    void Flush()
+    {
+        open_ = false;
+        if (!first_.present) {
+            kept_.push_back(last_);
+            return;
+        }
+        kept_.push_back(first_);
+        const size_t lastIndex = count_ - 1;
+        const bool lowFirst = lowIndex_ <= highIndex_;
+        const CurvePoint* inner[2] = {lowFirst ? &low_ : &high_, lowFirst ? &high_ : &low_};
+        const size_t innerIndex[2] = {lowFirst ? lowIndex_ : highIndex_, lowFirst ? highIndex_ : lowIndex_};
+        for (int k = 0; k < 2; ++k)
+            if (innerIndex[k] != 0 && innerIndex[k] != lastIndex && (k == 0 || innerIndex[1] != innerIndex[0]))
+                kept_.push_back(*inner[k]);
+        if (lastIndex != 0)
+            kept_.push_back(last_);
+    }
+
+    double columnsPerTwip_;
+    std::vector<CurvePoint> kept_;
+    bool open_ = false;
+    double column_ = 0;
+    CurvePoint first_, low_, high_, last_;
+    size_t lowIndex_ = 0, highIndex_ = 0, count_ = 0;
+};
 
 }  // namespace
 
@@ -164,11 +187,10 @@ std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPe
         return out;
     const double columns = double(plot.Width) * columnsPerTwip;
     if (columnsPerTwip > 0 && ascending && inside == last - first + 1 && double(inside) > columns) {
-        std::vector<CurvePoint> points;
-        points.reserve(size_t(inside) + 1);
+        Envelope envelope(columnsPerTwip, size_t(inside) + 1);
         for (int32_t j = first; j <= last + 1; ++j)
-            points.push_back(point(j));
-        const std::vector<CurvePoint> kept = Envelope(points, columnsPerTwip);
+            envelope.Add(point(j));
+        const std::vector<CurvePoint> kept = envelope.Finish();
         out.reserve(kept.size());
         for (size_t k = 0; k + 1 < kept.size(); ++k)
             AddSegment(kept[k], kept[k + 1], plot, out);

@@ -89,10 +89,15 @@ void AutoScaleY(GraphData& data)
         const double a = g.FullScale >= 10 ? 10 : 1;
         float lowest = std::numeric_limits<float>::max();
         float highest = std::numeric_limits<float>::lowest();
-        for (int32_t i = 0; i < data.SampleCount; ++i) {
-            const float v = ScaleReading(g.Value(i));
+        const size_t stored = std::min(g.Values.size(), size_t(std::max(0, data.SampleCount)));
+        for (size_t i = 0; i < stored; ++i) {
+            const float v = ScaleReading(g.Values[i]);
             lowest = std::min(lowest, v);
             highest = std::max(highest, v);
+        }
+        if (stored < size_t(std::max(0, data.SampleCount))) {  // readings never set read 0
+            lowest = std::min(lowest, 0.0f);
+            highest = std::max(highest, 0.0f);
         }
         if (data.SampleCount <= 0)
             lowest = highest = 0;
