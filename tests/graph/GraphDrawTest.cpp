@@ -265,3 +265,21 @@ TEST(GraphDraw, DegenerateGraphsDrawNothingAfterTheLayout)
     print::RecordingSurface surface(0, 0);
     EXPECT_TRUE(graph::DrawGraph(d, surface, QRectF(0, 0, 0, 0), graphtest::Settings()).Drawn);
 }
+
+TEST(GraphDraw, DatesNotAscendingStillDrawInsideTheFrame)
+{
+    GraphData d;
+    const int seconds[] = {0, 120, 60, 300, 240, 180};
+    graphtest::Fill(d, 1, 6, [](int, int32_t i) { return float(i); });
+    for (int32_t i = 0; i < 6; ++i)
+        d.SetValueX(i, graphtest::kStart + seconds[i] / 86400.0);
+    print::RecordingSurface surface(12000, 6000);
+    ASSERT_TRUE(graph::DrawGraph(d, surface, QRectF(0, 0, 12000, 6000), graphtest::Settings()).Drawn);
+    EXPECT_FLOAT_EQ(d.MaxX, 300);
+    const std::vector<RecordedCall> curve = LinesIn(surface, QColor(255, 0, 0));
+    EXPECT_EQ(curve.size(), 4u) << "every segment whose start lies before the window's end";
+    for (const RecordedCall& l : curve)
+        for (const QPointF& pt : l.points)
+            EXPECT_TRUE(QRectF(d.plot.Left, d.plot.Top, d.plot.Width, d.plot.Height).adjusted(-1e-3, -1e-3, 1e-3, 1e-3)
+                            .contains(pt));
+}

@@ -2,7 +2,6 @@
 // Graph data as a host fills it: series, sample dates a fixed number of seconds apart, readings.
 #include "graph/GraphData.h"
 #include "graph/GraphDraw.h"
-#include "platform/print/RecordingSurface.h"
 
 #include <QFont>
 #include <functional>
