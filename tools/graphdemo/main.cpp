@@ -58,12 +58,12 @@ float Placed(double v, double fullScale)
     return float(std::min(v, fullScale));
 }
 
-void FeedInterval(uclVlnGraph& g, const clsInterval& log, int series)
+// The three channels as the Data View adds them: the two gases and the temperature.
+void AddChannels(uclVlnGraph& g)
 {
     const char* names[] = {"CH4", "O2", "Temperature"};
     const char* units[] = {"%LEL", "vol%", "C"};
     const char* formats[] = {"#0", "#0.0", "#0.0"};
-    const double fullScales[] = {100, 25, 60};
     const int32_t colours[] = {Rgb(0, 160, 0), Rgb(0, 0, 255), Rgb(255, 128, 0)};
     g.Clear();
     g.SetCursorVisible(true);
@@ -72,6 +72,12 @@ void FeedInterval(uclVlnGraph& g, const clsInterval& log, int series)
         g.AddSample(names[c], colours[c], units[c], formats[c]);
         g.SetEventVisible(c, true);
     }
+}
+
+void FeedInterval(uclVlnGraph& g, const clsInterval& log, int series)
+{
+    const double fullScales[] = {100, 25, 60};
+    AddChannels(g);
     g.SetTitleTop(QStringLiteral("Data Browse (IV0001) - Interval Trend"));
     g.SetTitleBottom(QStringLiteral("Sampling Date/Time: %1 to %2")
                          .arg(vb::FormatDate(log.DateTimes(0), "dd-mm-yy hh:nn:ss"),
@@ -112,17 +118,7 @@ void FeedAlarm(uclVlnGraph& g, int series)
         log.SetValue(1, i, float(20.9 - (i > 170 && i < 260 ? 1.8 : 0.0)));
         log.SetValue(2, i, float(22.5 + 0.01 * i));
     }
-    const char* names[] = {"CH4", "O2", "Temperature"};
-    const char* units[] = {"%LEL", "vol%", "C"};
-    const char* formats[] = {"#0", "#0.0", "#0.0"};
-    const int32_t colours[] = {Rgb(0, 160, 0), Rgb(0, 0, 255), Rgb(255, 128, 0)};
-    g.Clear();
-    g.SetCursorVisible(true);
-    g.Font().setBold(true);
-    for (int c = 0; c < 3; ++c) {
-        g.AddSample(names[c], colours[c], units[c], formats[c]);
-        g.SetEventVisible(c, true);
-    }
+    AddChannels(g);
     g.SetTitleTop(QStringLiteral("Data Browse (AL0001) - Alarm Trend"));
     g.SetTitleBottom(QStringLiteral("Sampling Date/Time: 14-May-26 09:27:00 to 14-May-26 09:32:59"));
     for (int k = 0; k < log.DataCount(); ++k) {
