@@ -283,3 +283,29 @@ TEST(GraphDraw, DatesNotAscendingStillDrawInsideTheFrame)
             EXPECT_TRUE(QRectF(d.plot.Left, d.plot.Top, d.plot.Width, d.plot.Height).adjusted(-1e-3, -1e-3, 1e-3, 1e-3)
                             .contains(pt));
 }
+
+TEST(GraphDraw, TheThirdSeriesNameOnTheLeftIsPlacedAsWideAsH2S)
+{
+    GraphData d;
+    graphtest::Fill(d, 6, 50, [](int, int32_t i) { return float(i); });
+    d.series[2].Name = QStringLiteral("Temp.");
+    print::RecordingSurface surface(20000, 6000);
+    graph::DrawGraph(d, surface, QRectF(0, 0, 20000, 6000), graphtest::Settings());
+    EXPECT_DOUBLE_EQ(surface.Texts("Temp.").at(0).points[0].x(), 40 + 3 * 960 - 300);
+}
+
+TEST(GraphDraw, OnPaperTheGridMixesTowardsWhite)
+{
+    GraphData d;
+    graphtest::Fill(d, 1, 50, [](int, int32_t i) { return float(i); });
+    for (bool paper : {false, true}) {
+        print::RecordingSurface surface(12000, 6000, QColor(240, 240, 240), paper);
+        graph::DrawGraph(d, surface, QRectF(0, 0, 12000, 6000), graphtest::Settings());
+        const QColor grid = paper ? QColor(204, 204, 204) : QColor(192, 192, 192);
+        size_t dashed = 0;
+        for (const RecordedCall& l : surface.Calls(Kind::Line))
+            dashed += l.pen.style == print::LineStyle::DashDotDot ? 1 : 0;
+        EXPECT_GE(dashed, 9u);
+        EXPECT_EQ(LinesIn(surface, grid, print::LineStyle::DashDotDot).size(), dashed) << paper;
+    }
+}
