@@ -79,72 +79,45 @@ void AddSegment(const CurvePoint& a, const CurvePoint& b, const PlotRect& plot, 
         out.push_back(line);
 }
 
-// Keeps of each device column the first, lowest, highest and last point of each run of present
-// readings and the last of each run of missing ones: the segments between the kept points
-// cover the pixels that the segments between all points cover. Fed one point at a time.
+// One run of present or of missing readings inside one device column.
+struct ColumnRun {
+    CurvePoint first;
+    CurvePoint last;
+    double top = 0;     // the highest and lowest point on the page of a present run
+    double bottom = 0;
+    bool single = true;
+};
+
+// Sums up each device column as its runs of present and of missing readings: the segments
+// inside a run of one column cover no more than the column between its highest and lowest
+// point, so one vertical line draws them; the segments between runs are drawn as they are.
+// Fed one point at a time.
 class Envelope {
 public:
     Envelope(double columnsPerTwip, size_t expected) : columnsPerTwip_(columnsPerTwip)
     {
-        kept_.reserve(expected / 4 + 8);
+        runs_.reserve(expected / 4 + 8);
     }
     void Add(const CurvePoint& p)
     {
         const double col = std::floor(p.x * columnsPerTwip_);
-        if (open_ && (col != column_ || p.present != first_.present))
-            Flush();
-        if (!open_) {
-            open_ = true;
-            column_ = col;
-            first_ = low_ = high_ = last_ = p;
-            lowIndex_ = highIndex_ = 0;
-            count_ = 1;
+        if (!runs_.empty() && col == column_ && p.present == runs_.back().first.present) {
+            ColumnRun& r = runs_.back();
+            r.last = p;
+            r.single = false;
+            r.top = std::min(r.top, p.y);
+            r.bottom = std::max(r.bottom, p.y);
             return;
         }
-        last_ = p;
-        if (p.y > low_.y) {  // lower on the page
-            low_ = p;
-            lowIndex_ = count_;
-        }
-        if (p.y < high_.y) {
-            high_ = p;
-            highIndex_ = count_;
-        }
-        ++count_;
+        column_ = col;
+        runs_.push_back({p, p, p.y, p.y, true});
     }
-    std::vector<CurvePoint> Finish()
-    {
-        if (open_)
-            Flush();
-        return std::move(kept_);
-    }
+    const std::vector<ColumnRun>& Runs() const { return runs_; }
 
 private:
-    void Flush()
-    {
-        open_ = false;
-        if (!first_.present) {
-            kept_.push_back(last_);
-            return;
-        }
-        kept_.push_back(first_);
-        const size_t lastIndex = count_ - 1;
-        const bool lowFirst = lowIndex_ <= highIndex_;
-        const CurvePoint* inner[2] = {lowFirst ? &low_ : &high_, lowFirst ? &high_ : &low_};
-        const size_t innerIndex[2] = {lowFirst ? lowIndex_ : highIndex_, lowFirst ? highIndex_ : lowIndex_};
-        for (int k = 0; k < 2; ++k)
-            if (innerIndex[k] != 0 && innerIndex[k] != lastIndex && (k == 0 || innerIndex[1] != innerIndex[0]))
-                kept_.push_back(*inner[k]);
-        if (lastIndex != 0)
-            kept_.push_back(last_);
-    }
-
     double columnsPerTwip_;
-    std::vector<CurvePoint> kept_;
-    bool open_ = false;
     double column_ = 0;
-    CurvePoint first_, low_, high_, last_;
-    size_t lowIndex_ = 0, highIndex_ = 0, count_ = 0;
+    std::vector<ColumnRun> runs_;
 };
 
 }  // namespace
@@ -190,10 +163,18 @@ std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPe
         Envelope envelope(columnsPerTwip, size_t(inside) + 1);
         for (int32_t j = first; j <= last + 1; ++j)
             envelope.Add(point(j));
-        const std::vector<CurvePoint> kept = envelope.Finish();
-        out.reserve(kept.size());
-        for (size_t k = 0; k + 1 < kept.size(); ++k)
-            AddSegment(kept[k], kept[k + 1], plot, out);
+        const std::vector<ColumnRun>& runs = envelope.Runs();
+        out.reserve(runs.size() * 2);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const ColumnRun& r = runs[k];
+            if (r.first.present && !r.single) {
+                QLineF span(r.first.x, r.top, r.first.x, r.bottom);
+                if (Clip(span, plot))
+                    out.push_back(span);
+            }
+            if (k + 1 < runs.size())
+                AddSegment(r.last, runs[k + 1].first, plot, out);
+        }
         return out;
     }
     out.reserve(size_t(inside));

@@ -83,7 +83,10 @@ double PainterSurface::TextHeight(const QString& text) const
 
 QPen PainterSurface::DevicePen(const Pen& pen) const
 {
-    QPen p(pen.color, std::max(1.0, pen.width * dotsX_ * kTwipsPerInch / kScreenDpi));
+    // A line of one device dot is drawn with a cosmetic pen: the same pixels, many times faster
+    // than a stroked outline.
+    const double width = pen.width * dotsX_ * kTwipsPerInch / kScreenDpi;
+    QPen p(pen.color, width <= 1.0 ? 0.0 : width);
     switch (pen.style) {
     case LineStyle::Solid:
         p.setStyle(Qt::SolidLine);
