@@ -47,8 +47,9 @@ int32_t MixColor(int32_t colour1, int32_t colour2, float ratio);
 
 // The segments of a series' curve inside the X window, clipped to the plot rectangle. A
 // zero-length segment is a dot. With columnsPerTwip above 0 and more samples in the window than
-// the plot has device columns, each column keeps only the first, last, lowest and highest
-// reading of each run of present readings, which draws the same picture with fewer lines.
+// the plot has device columns, each run of present readings inside one device column becomes
+// one vertical line between its highest and lowest reading, joined to its neighbours by the
+// segments of its first and last reading: the same picture with far fewer lines.
 std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPerTwip);
 
 }  // namespace graph
