@@ -15,7 +15,7 @@ set(ZL4_LAYERS
   "instrument"
   "link"
   "logs"
-  "logs/trend logs/settingchange"
+  "logs/trend logs/settingchange logs/snapshot"
   "graph"
   "mainwindow/shell"
   "mainwindow/operations"

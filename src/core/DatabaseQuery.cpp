@@ -41,6 +41,12 @@ QString EmptyIdPlaceholder(const QString& text, int32_t kind)
 void FindPowerEventDates(const QString& model, const QString& serial, OleDate moment, OleDate& before, OleDate& after)
 {
     db::Connection conn = OpenDatabase();
+    FindPowerEventDates(conn, model, serial, moment, before, after);
+}
+
+void FindPowerEventDates(db::Connection& conn, const QString& model, const QString& serial, OleDate moment,
+                         OleDate& before, OleDate& after)
+{
     const QString head = QStringLiteral(
         "SELECT p.Dates FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo AND h.SerialNo = ? AND h.Types = 7 "
         "AND h.Model = ? ");

@@ -9,6 +9,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace db {
+class Connection;
+}
+
 namespace modMain {
 
 // The text with every apostrophe doubled, for a text put between apostrophes in SQL text.
@@ -28,6 +32,10 @@ QString EmptyIdPlaceholder(const QString& text, int32_t kind);
 // none, and then after is moment too); after the earliest power-off strictly after it (or moment).
 // Throws db::Error when there is no database or a query fails.
 void FindPowerEventDates(const QString& model, const QString& serial, OleDate moment, OleDate& before, OleDate& after);
+// The same over the caller's connection (a reader that holds one, or a database other than the
+// program's own).
+void FindPowerEventDates(db::Connection& conn, const QString& model, const QString& serial, OleDate moment,
+                         OleDate& before, OleDate& after);
 
 // A new GUID as 36 lower-case characters 8-4-4-4-12 without braces; empty when none can be made.
 QString NewGuidText();

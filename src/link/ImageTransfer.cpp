@@ -256,7 +256,7 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
         const QFileInfo info(FilePath);
         if (!info.exists())
             engine_.WriteSerialLog(QStringLiteral("The memory image %1 does not exist.").arg(FilePath));
-        else if (info.size() != kImageSize)
+        else if (info.size() != kImageSize && obj.kind != BinaryLogKind::SnapShots)  // its reader tells of its region
             engine_.WriteSerialLog(QStringLiteral("The memory image %1 holds %2 bytes, not %3.")
                                         .arg(FilePath)
                                         .arg(info.size())

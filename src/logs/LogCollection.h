@@ -138,11 +138,11 @@ protected:
     // Loads the memory-image file and hands it to the collection's image reader. A short, long or
     // unreadable file is a fail line; what could be loaded is still read.
     template <typename ImageReader>
-    bool ReadImageFile(const QString& path, ImageReader&& readImage)
+    bool ReadImageFile(const QString& path, ImageReader&& readImage, qint64 size = modBinaryDump::kImageSize)
     {
         QByteArray image;
         QString problem;
-        const bool loaded = modBinaryDump::LoadImage(path, image, &problem);
+        const bool loaded = modBinaryDump::LoadImage(path, image, &problem, size);
         if (!problem.isEmpty())
             AddFailLine(problem);
         return loaded && readImage(image);

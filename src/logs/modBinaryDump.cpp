@@ -81,7 +81,7 @@ bool CreateBlankImage(const QString& path, qint64 size, QString* error)
     return true;
 }
 
-bool LoadImage(const QString& path, QByteArray& image, QString* error)
+bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 size)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -90,14 +90,14 @@ bool LoadImage(const QString& path, QByteArray& image, QString* error)
         image.clear();
         return false;
     }
-    image = file.read(kImageSize);
+    image = file.read(size);
     const qint64 fileSize = file.size();
-    if (fileSize != kImageSize) {
+    if (fileSize != size) {
         if (error)
             *error = QStringLiteral("The memory image %1 has %2 bytes instead of %3; the missing part reads as unwritten memory.")
-                         .arg(path).arg(fileSize).arg(kImageSize);
-        if (image.size() < kImageSize)
-            image.append(QByteArray(kImageSize - image.size(), '\xFF'));
+                         .arg(path).arg(fileSize).arg(size);
+        if (image.size() < size)
+            image.append(QByteArray(size - image.size(), '\xFF'));
     }
     return true;
 }

@@ -92,7 +92,8 @@ QString BytesToText(Bytes bytes, qint64 index, int count);
 bool CreateBlankImage(const QString& path, qint64 size, QString* error = nullptr);
 // Reads the image file. A file of another size is still read (a short one padded with 0xFF,
 // a long one cut) and *error tells what was wrong; a file that cannot be read gives false.
-bool LoadImage(const QString& path, QByteArray& image, QString* error);
+// size: the bytes the reader needs (the snapshot region lies beyond the downloaded image).
+bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 size = kImageSize);
 // count bytes at offset; bytes beyond the image read 0xFF.
 QByteArray ReadDumpBytes(Bytes image, qint64 offset, qint64 count);
 

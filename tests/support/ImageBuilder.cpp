@@ -461,6 +461,60 @@ ExpectedSettingChange& ImageBuilder::AddSettingChange(const SettingChangePlan& p
     return *list.insert(place, e);
 }
 
+ExpectedSnapshot& ImageBuilder::AddSnapshot(const SnapshotPlan& plan)
+{
+    if (image_.size() < kSnapshotImageSize)
+        image_.append(QByteArray(kSnapshotImageSize - image_.size(), '\xFF'));
+    const qint64 at = kSnapshotFirst + kSnapshotBlockSize * plan.block;
+    QByteArray bytes = HeaderBytes(plan.logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, plan.interval, false,
+                                   plan.gases, plan.rangeBlock, plan.range, plan.date, plan.mode, plan.ah1);
+    bytes.append(2, '\0');
+    for (const SnapshotEntry& e : plan.entries) {
+        Be16(bytes, e.word);
+        bytes.append(static_cast<char>(e.status));
+    }
+    ExpectedSnapshot snap;
+    snap.key = QString::number(at) + QStringLiteral(" L");
+    snap.mode = plan.mode;
+    snap.types = plan.mode <= 1 ? 11 : plan.mode <= 3 ? 13 : 16;
+    snap.dates = DateOf(plan.date);
+    snap.serialNo = QString::fromLatin1(plan.serialNo).trimmed();
+    // The region's last block is cut by the region's end, as a header too wide is by the block's.
+    const qint64 room = std::min(kSnapshotBlockSize, kSnapshotImageSize - at);
+    snap.recorded = bytes.size() <= room;
+    Poke(at, bytes.left(room));
+
+    // Slot decimals as the header gives them: none for a slot without a gas block (and for the
+    // low range, which no header fills); slot 5 is the temperature with one.
+    std::array<int, 6> decimals{0, 0, 0, 0, 0, 1};
+    std::array<bool, 6> named{false, false, false, false, false, true};
+    for (const GasPlan& g : plan.gases) {
+        if (g.index < 5) {
+            decimals[static_cast<size_t>(g.index)] = g.decimals;
+            named[static_cast<size_t>(g.index)] = !g.name.trimmed().isEmpty();
+        }
+    }
+    std::vector<std::pair<int, int>> read;  // entry, slot
+    if (plan.mode <= 1) {
+        for (int k = 0; k < 6; ++k)
+            read.push_back({k, k});
+    } else if (plan.mode <= 3) {
+        read = {{0, 0}, {3, 3}};
+    } else if (plan.mode <= 5) {
+        read = {{0, static_cast<int>(std::find(named.begin(), named.end(), true) - named.begin())}};
+    }
+    for (const auto& [entry, slot] : read) {
+        const SnapshotEntry& e = plan.entries[static_cast<size_t>(entry)];
+        const bool low = e.status & 0x40;
+        snap.values[static_cast<size_t>(slot)] =
+            Special(e.word) ? static_cast<float>(Special(e.word))
+                            : static_cast<float>(e.word / std::pow(10.0, low ? 0 : decimals[static_cast<size_t>(slot)]));
+        snap.status[static_cast<size_t>(slot)] = e.status;
+    }
+    expected_.snapshots.push_back(snap);
+    return expected_.snapshots.back();
+}
+
 QByteArray ImageBuilder::Image()
 {
     if (!expected_.intervals.empty()) {
@@ -526,6 +580,24 @@ BuiltImage StandardImage()
     password.pno = 3;
     password.changes = {{128, QByteArray("\x10\xE1", 2)}, {79, QByteArray("\x00\x3C", 2)}};
     b.AddSettingChange(password);
+    BuiltImage built;
+    built.image = b.Image();
+    built.expected = b.Expectation();
+    return built;
+}
+
+BuiltImage SnapshotImage()
+{
+    ImageBuilder b;
+    for (int mode = 0; mode <= 5; ++mode) {
+        SnapshotPlan plan;
+        plan.block = mode;
+        plan.mode = static_cast<uint8_t>(mode);
+        plan.date = {19, 5, 31, 8, 15 + mode, 30};
+        for (int k = 0; k < 6; ++k)
+            plan.entries[static_cast<size_t>(k)] = {static_cast<uint16_t>(100 * (mode + 1) + k), static_cast<uint8_t>(k)};
+        b.AddSnapshot(plan);
+    }
     BuiltImage built;
     built.image = b.Image();
     built.expected = b.Expectation();

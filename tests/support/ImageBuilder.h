@@ -131,10 +131,47 @@ struct ExpectedSettingChange {
     QString settingData;  // 304 upper-case hexadecimal digits
 };
 
+// A snapshot block of the region beyond the downloaded image (0x30000 on, 160 bytes a block):
+// the common header, two bytes passed over, then six entries of a value word and a status byte.
+inline constexpr qint64 kSnapshotFirst = 0x30000;
+inline constexpr qint64 kSnapshotBlockSize = 160;
+inline constexpr qint64 kSnapshotImageSize = 0x40000;
+
+struct SnapshotEntry {
+    uint16_t word = 0;
+    uint8_t status = 0;  // bit 6: the value is in the low range
+};
+
+struct SnapshotPlan {
+    int block = 0;  // its place: kSnapshotFirst + kSnapshotBlockSize * block
+    int logNo = 1;
+    QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
+    uint16_t interval = 60;
+    std::vector<GasPlan> gases{{0, "CH4", 1, 1}, {3, "H2S", 1, 2}};
+    bool rangeBlock = true;
+    std::array<uint16_t, 6> range{0xDDDD, 100, 0, 1000, 0, 100};
+    std::array<int, 6> date{19, 5, 31, 8, 15, 30};
+    uint8_t mode = 0;  // 0, 1 snapshot; 2 peak, 3 base; 4, 5 benzene select
+    uint8_t ah1 = 0;
+    std::array<SnapshotEntry, 6> entries{};
+};
+
+struct ExpectedSnapshot {
+    QString key;                // "196608 L"
+    int mode = 0;
+    int types = 11;             // 11, 13 or 16
+    OleDate dates = 2.0;
+    QString serialNo;
+    std::array<float, 6> values{-101, -101, -101, -101, -101, -101};  // by slot, as row 0 holds them
+    std::array<float, 6> status{-101, -101, -101, -101, -101, -101};
+    bool recorded = true;       // false: the block does not fit its 160 bytes, no record
+};
+
 struct Expected {
     std::vector<ExpectedLog> intervals;  // in the order a reader meets them
     std::vector<ExpectedLog> alarms;
     std::vector<ExpectedSettingChange> settingChanges;  // in record order
+    std::vector<ExpectedSnapshot> snapshots;
 };
 
 struct AlarmSample {
@@ -176,6 +213,9 @@ public:
     // A plausible setting image of two gases (CH4 in %LEL with one decimal, CO in ppm).
     static QByteArray DefaultSettingImage();
 
+    // A snapshot block; the image grows to kSnapshotImageSize bytes (0xFF beyond 0x20000).
+    ExpectedSnapshot& AddSnapshot(const SnapshotPlan& plan);
+
     // Bytes at an offset (to damage an image on purpose).
     void Poke(qint64 offset, const QByteArray& bytes);
 
@@ -206,6 +246,9 @@ struct BuiltImage {
     Expected expected;
 };
 BuiltImage StandardImage();
+// An image file with a snapshot block of every mode (0 to 5) of one instrument, one minute apart
+// from 2019-05-31 08:15:30 on: blocks 0 to 5 hold modes 0 to 5 in that order.
+BuiltImage SnapshotImage();
 
 // Writes an image to a file; false when it cannot.
 bool WriteImageFile(const QString& path, const QByteArray& image);

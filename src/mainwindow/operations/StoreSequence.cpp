@@ -8,6 +8,7 @@
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "logs/settingchange/clsSettingEvents.h"
+#include "logs/snapshot/clsSnapShots.h"
 #include "mainwindow/operations/TextNumbers.h"
 
 #include <QFile>
@@ -137,6 +138,33 @@ StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsIn
 StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
 {
     return StoreTrend<clsSettingEvents>(imagePath, link, instrument);
+}
+
+StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, OperationsHost& host,
+                            clsInstrument& instrument)
+{
+    host.AddStatusLine(modMain::LoadMessage(kTextSnapShotDownload), kGreen);
+    const OleDate started = OleNow();
+    link.AddLog(QStringLiteral("Snap Shot start ") + vb::NowText());
+    const StoreCount count = StoreTrend<clsSnapShots>(imagePath, link, instrument);
+    for (const QString& reason : count.reasons)
+        link.AddLog(reason);
+    StoreOutcome outcome = StoreOutcome::Stored;
+    if (count.logs < 1) {
+        outcome = count.error ? StoreOutcome::Failed : StoreOutcome::NoData;
+        host.AddStatusLine(modMain::LoadMessage(count.error ? kTextSnapShotFailed : kTextSnapShotNoData),
+                           count.error ? kRed : kNoData);
+    } else {
+        host.AddStatusLine(modMain::LoadMessage(kTextSnapShotStoring), kGreen);
+        // A reading that could not be stored is a failure, not a completion.
+        outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
+        host.AddStatusLine(modMain::LoadMessage(count.error ? kTextSnapShotFailed : kTextSnapShotComplete),
+                           count.error ? kRed : kGreen);
+    }
+    const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
+    link.AddLog(QStringLiteral("Snap Shot finished[Time =") + vb::ElapsedText(elapsed) + QLatin1Char(']'));
+    host.SetDataChanged();
+    return outcome;
 }
 
 StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_(link), host_(host)

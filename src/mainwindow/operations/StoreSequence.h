@@ -93,4 +93,11 @@ StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsIn
 // The setting changes' runner.
 StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 
+// Snapshots, benzene-select snapshots and leak checks of an image file. Not one of the steps
+// above and started by no command: their region lies beyond the image a download fetches, so
+// only a larger image file holds any. Writes its status lines (text 5467 on) and its plain
+// communication-log lines, stores every reading not stored yet and sets the data-changed flag.
+StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, OperationsHost& host,
+                            clsInstrument& instrument);
+
 }  // namespace operations

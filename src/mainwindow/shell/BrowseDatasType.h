@@ -7,6 +7,8 @@
 #include "logs/settingchange/clsSettingEvent.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 
 #include <QString>
 #include <memory>
@@ -39,6 +41,9 @@ public:
     LazyRecord<clsInterval> Interval;
     LazyRecord<clsAlarm> Alarm;
     LazyRecord<clsSettingEvent> Setting;
+    LazyRecord<clsSnapShot> Snap;      // snapshots (type 11)
+    LazyRecord<clsLeak> Leak;          // leak checks (type 13)
+    LazyRecord<clsSnapShot> Benzene;   // benzene-select snapshots (type 16)
 
     QString ModelName() const { return modelName_; }
     // Stores the name and passes it on to the alarm-trend record (made when missing).

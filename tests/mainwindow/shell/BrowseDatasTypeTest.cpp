@@ -14,3 +14,16 @@ TEST(BrowseDatasType, ModelNameMakesOnlyTheAlarmRecord)
     EXPECT_EQ(holder.Interval->SeqNo(), 0) << "reaching a member makes an empty record";
     EXPECT_TRUE(holder.Interval.Exists());
 }
+
+TEST(BrowseDatasType, SnapshotMembersAreMadeEmptyAndApart)
+{
+    BrowseDatasType holder;
+    holder.SetModelName("ZL-4X");
+    EXPECT_FALSE(holder.Snap.Exists());
+    EXPECT_FALSE(holder.Leak.Exists());
+    EXPECT_FALSE(holder.Benzene.Exists());
+    EXPECT_EQ(holder.Snap->SnapCount(), 0);
+    EXPECT_EQ(holder.Leak->LeakCount(), 0);
+    EXPECT_EQ(holder.Benzene->ModelName(), "") << "the model name goes only to the alarm record";
+    EXPECT_NE(&holder.Snap.Get(), &holder.Benzene.Get()) << "snapshots and benzene-select snapshots load apart";
+}
