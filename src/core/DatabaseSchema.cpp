@@ -295,6 +295,11 @@ const std::vector<IndexDef>& DatabaseIndexes()
             const QString name = QString::fromLatin1(table);
             list.push_back({name + QStringLiteral("_RelNo"), name, QStringLiteral("RelNo")});
         }
+        for (const char* table : {"SnapShot", "Leak"}) {
+            const QString name = QString::fromLatin1(table);
+            list.push_back({name + QStringLiteral("_SerialNo_Dates"), name, QStringLiteral("SerialNo"),
+                            QStringLiteral("Dates")});
+        }
         return list;
     }();
     return indexes;
@@ -302,8 +307,11 @@ const std::vector<IndexDef>& DatabaseIndexes()
 
 QString CreateIndexSql(const IndexDef& index)
 {
+    QString columns = Quoted(index.column);
+    if (!index.thenColumn.isEmpty())
+        columns += QStringLiteral(", ") + Quoted(index.thenColumn);
     return QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
-           QStringLiteral(" (") + Quoted(index.column) + QStringLiteral(")");
+           QStringLiteral(" (") + columns + QStringLiteral(")");
 }
 
 QString SqlTypeOf(ColumnType type)

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk
 // and the alarm-trend slot walk. The first byte chooses where the rest lands, so that short
 // inputs reach the ring status, the ring and the alarm-trend area without 128 KB of input.
+// The rest also makes the snapshot region of an image file that ends where the input ends, for
+// the snapshot reader (blocks cut by the file's end included).
 // Parsing only fills records in memory: a data folder that appears during a parse is a finding.
 #include "core/Database.h"
 #include "logs/modBinaryDump.h"
+#include "logs/snapshot/clsSnapShots.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 
@@ -65,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         clsAlarms alarms;
         alarms.ReadBinaryImage(image);
+    }
+    if (size > 0) {
+        QByteArray file(modBinaryDump::kSnapshots.first, '\xFF');
+        file.append(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+        clsSnapShots snapshots;
+        snapshots.ReadBinaryImage(file.left(clsSnapShots::kImageSize));
+        for (const auto& r : snapshots) {
+            (void)r->GasBaseInfo(0);
+            (void)r->GasValue(0, 0);
+        }
     }
     if (QFileInfo::exists(modMain::DataFolder))
         __builtin_trap();
