@@ -60,6 +60,25 @@ enum class HeaderStatus {
     TooManyGases,   // more gas entries than the instrument has gases
 };
 
+// A gas entry the header read, taken into a record's gas record (of any record class whose gas
+// record has these fields); a gas read from a header is enabled.
+template <typename Gas>
+void TakeHeaderGas(const HeaderGas& src, Gas& g)
+{
+    g.Name = src.name;
+    g.Full = src.full;
+    g.Desit = src.desit;
+    g.Point = src.point;
+    g.Unit = src.unit;
+    g.Warning = src.warning;
+    g.Alarm = src.alarm;
+    g.Stel = src.stel;
+    g.Twa = src.twa;
+    g.Ratio = src.ratio;
+    g.Third = src.third;
+    g.Enable = true;
+}
+
 // Reads the header whose marker is at index `marker` of bytes. Fields are filled as far as they
 // were read; anything but Ok means the header is not to be used.
 HeaderStatus ReadLogHeader(modBinaryDump::Bytes bytes, qint64 marker, LogHeader& header);

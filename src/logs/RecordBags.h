@@ -10,7 +10,7 @@
 //           24 UpperLimit
 //
 // A record serves the indices whose fields its structs have (a struct without Last reads Null
-// at 3, and so on); any other index reads Null and is ignored when set. IDs read and are set
+// at 3, one without Dcount at 13, and so on); any other index reads Null and is ignored when set. IDs read and are set
 // through the ID rule (trimmed, or the placeholder of dashes). Last and UpperLimit are read only.
 #include "core/DatabaseQuery.h"
 #include "logs/TaggedValue.h"
@@ -42,7 +42,10 @@ QVariant HeadBag(const Head& h, int index)
     case 10: return Tag(h.FolderID);
     case 11: return Tag(h.Interval);
     case 12: return Tag(h.Sampling);
-    case 13: return Tag(h.Dcount);
+    case 13:
+        if constexpr (requires { h.Dcount; })
+            return Tag(h.Dcount);
+        break;
     case 14: return Tag(h.LunchBreak);
     case 15:
         if constexpr (requires { h.AH1; })
@@ -74,7 +77,10 @@ void SetHeadBag(Head& h, int index, const QVariant& value)
     case 10: h.FolderID = value.toString(); break;
     case 11: SetWholeFromTag(h.Interval, value); break;
     case 12: SetWholeFromTag(h.Sampling, value); break;
-    case 13: SetWholeFromTag(h.Dcount, value); break;
+    case 13:
+        if constexpr (requires { h.Dcount; })
+            SetWholeFromTag(h.Dcount, value);
+        break;
     case 14: SetWholeFromTag(h.LunchBreak, value); break;
     case 15:
         if constexpr (requires { h.AH1; })
@@ -110,18 +116,24 @@ QVariant GasBag(const Gas& g, int index)
     case 17: return Tag(g.LoFlag);
     default: break;
     }
-    if constexpr (requires { g.Third; g.Change; g.Factor; g.Full_l; g.Desit_l; g.Point_l; g.Unit_l; g.UpperLimit; }) {
+    if constexpr (requires { g.Change; g.Factor; g.Full_l; g.Desit_l; g.Point_l; g.Unit_l; }) {
         switch (index) {
-        case 16: return Tag(g.Third);
         case 18: return Tag(g.Change);
         case 19: return Tag(g.Factor);
         case 20: return Tag(g.Full_l);
         case 21: return Tag(g.Desit_l);
         case 22: return Tag(g.Point_l);
         case 23: return Tag(g.Unit_l);
-        case 24: return Tag(g.UpperLimit);
         default: break;
         }
+    }
+    if constexpr (requires { g.Third; }) {
+        if (index == 16)
+            return Tag(g.Third);
+    }
+    if constexpr (requires { g.UpperLimit; }) {
+        if (index == 24)
+            return Tag(g.UpperLimit);
     }
     return TagNull();
 }
@@ -149,9 +161,12 @@ void SetGasBag(Gas& g, int index, const QVariant& value)
     case 17: SetWholeFromTag(g.LoFlag, value); return;
     default: break;
     }
-    if constexpr (requires { g.Third; g.Change; g.Factor; g.Full_l; g.Desit_l; g.Point_l; g.Unit_l; }) {
+    if constexpr (requires { g.Third; }) {
+        if (index == 16)
+            SetSingleFromTag(g.Third, value);
+    }
+    if constexpr (requires { g.Change; g.Factor; g.Full_l; g.Desit_l; g.Point_l; g.Unit_l; }) {
         switch (index) {
-        case 16: SetSingleFromTag(g.Third, value); break;
         case 18: SetSingleFromTag(g.Change, value); break;
         case 19: SetSingleFromTag(g.Factor, value); break;
         case 20: SetSingleFromTag(g.Full_l, value); break;

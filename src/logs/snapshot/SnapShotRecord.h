@@ -9,8 +9,11 @@
 //     4, 5  benzene select, concentration / STEL stored as type 16
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
+#include "logs/RecordBags.h"
 #include "logs/modBinaryDump.h"
+#include "platform/db/Sqlite.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +21,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+class clsInstrument;
 
 namespace snapshot {
 
@@ -70,27 +75,116 @@ struct SnapHead {
     void Clear();
 };
 
-// The header bag: 0 Names, 1 LogNo, 2 Dates, 3 Last (read only), 4 PowerOnDate, 5 PowerOffDate,
-// 6-8 the IDs (dashes when empty, on read and on set), 10 FolderID, 11 Interval, 12 Sampling,
-// 14 LunchBreak, 15 AH1, 16-21 the range words; any other index reads Null and is not set.
-// A set whose value is not of the field's kind (a date, a number) is ignored.
+// The header bag (logs/RecordBags.h) with 4 PowerOnDate and 5 PowerOffDate; 3 (Last) is read
+// only, and 9, 13 and indexes outside 0..21 read Null and are not set.
 QVariant HeadInfo(const SnapHead& head, int index);
 void SetHeadInfo(SnapHead& head, int index, const QVariant& value);
 
-// The gas bag of the common numbering (0 Name ... 23 Unit_l); 16 (Third) and indexes above 23
-// read Null and are not set.
-QVariant GasInfo(const SnapGas& gas, int index);
-void SetGasInfo(SnapGas& gas, int index, const QVariant& value);
 
-// Name, full scale, decimals and unit of a slot for a gas column title; a slot the record does
-// not hold has no name, which gives the title "----(---)".
-template <size_t N>
-modGasCommon::GasColumnInfo GasColumnOf(const std::array<SnapGas, N>& gases, int16_t slot)
-{
-    if (slot < 0 || static_cast<size_t>(slot) >= N)
-        return {};
-    const SnapGas& g = gases[static_cast<size_t>(slot)];
-    return {g.Name, g.Full, g.Point, g.Unit};
-}
+// What the snapshot record and the leak-check reader hold alike: identity, the header, `Slots`
+// gas slots and the bags over them, and the rows of a reload (Row: SnapRow or LeakRow).
+template <int Slots, typename Row>
+class RecordBase : public modGasCommon::GasColumnSource {
+public:
+    static constexpr int kSlots = Slots;
+
+    QString Key() const { return key_; }
+    void SetKey(const QString& key) { key_ = key; }
+    int64_t SeqNo() const { return seqNo_; }
+    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
+    QString ModelName() const { return modelName_; }
+    void SetModelName(const QString& name) { modelName_ = name; }
+    clsInstrument* Instrument() const { return instrument_; }
+    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
+    bool Duplicate() const { return duplicate_; }
+    void SetDuplicate(bool value) { duplicate_ = value; }
+    bool Error() const { return error_; }
+    void SetError(bool value) { error_ = value; }
+    // Why the last read, store or reload failed (empty when none did).
+    QString FailLine() const { return failLine_; }
+    OleDate BaseDate() const { return baseDate_; }
+    void SetBaseDate(OleDate date) { baseDate_ = date; }
+    // The database the record stores into and reloads from (modMain::DatabasePath when cleared).
+    QString DatabasePath() const { return databasePath_; }
+    void SetDatabasePath(const QString& path) { databasePath_ = path; }
+
+    QVariant GasBaseInfo(int index) const { return HeadInfo(head_, index); }
+    void SetGasBaseInfo(int index, const QVariant& value) { SetHeadInfo(head_, index, value); }
+    // The gas bag without Third (16), which these records do not serve; a slot the record does
+    // not hold reads Empty and is not set.
+    QVariant GasListInfo(int slot, int index) const
+    {
+        if (!HoldsSlot(slot))
+            return QVariant();
+        return index == kThird ? logs::TagNull() : logs::GasBag(gases_[static_cast<size_t>(slot)], index);
+    }
+    void SetGasListInfo(int slot, int index, const QVariant& value)
+    {
+        if (HoldsSlot(slot) && index != kThird)
+            logs::SetGasBag(gases_[static_cast<size_t>(slot)], index, value);
+    }
+    // A slot the record does not hold has no name: the title "----(---)".
+    modGasCommon::GasColumnInfo GasColumn(int16_t slot) const override
+    {
+        if (!HoldsSlot(slot))
+            return {};
+        const SnapGas& g = gases_[static_cast<size_t>(slot)];
+        return {g.Name, g.Full, g.Point, g.Unit};
+    }
+
+    const SnapHead& Head() const { return head_; }
+    const std::array<SnapGas, Slots>& Gases() const { return gases_; }
+
+protected:
+    static constexpr int kThird = 16;
+    static bool HoldsSlot(int slot) { return slot >= 0 && slot < Slots; }
+    // Empty again: one cleared row; LogNo, AH1, the power-on span, ModelName and Instrument stay.
+    void ClearCommon(const QString& databasePath)
+    {
+        error_ = false;
+        duplicate_ = false;
+        failLine_.clear();
+        key_.clear();
+        seqNo_ = 0;
+        head_.Clear();
+        for (SnapGas& g : gases_)
+            g.Clear();
+        rows_.assign(1, Row{});
+        databasePath_ = databasePath;
+    }
+    // A reload over a connection of the record's own: nothing happens without a database file
+    // (true); a database that fails gives false with FailLine.
+    template <typename Load>
+    bool ReLoadOverOwnConnection(Load&& load)
+    {
+        if (!QFileInfo::exists(databasePath_))
+            return true;
+        try {
+            db::Connection conn = db::Connection::Open(databasePath_);
+            return load(conn);
+        } catch (const db::Error& e) {
+            failLine_ = e.Text();
+            return false;
+        }
+    }
+    // The row, or nothing outside the rows held.
+    const Row* RowAt(int row) const
+    {
+        return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[static_cast<size_t>(row)] : nullptr;
+    }
+
+    SnapHead head_;
+    std::array<SnapGas, Slots> gases_;
+    std::vector<Row> rows_;
+    QString key_;
+    int64_t seqNo_ = 0;
+    QString modelName_;
+    clsInstrument* instrument_ = nullptr;
+    QString databasePath_;
+    OleDate baseDate_ = 0;
+    bool duplicate_ = false;
+    bool error_ = false;
+    QString failLine_;
+};
 
 }  // namespace snapshot

@@ -14,43 +14,13 @@ clsLeak::clsLeak()
 
 void clsLeak::ClearDatas()
 {
-    error_ = false;
-    duplicate_ = false;
-    failLine_.clear();
-    key_.clear();
-    seqNo_ = 0;
-    head_.Clear();
-    for (SnapGas& g : gases_)
-        g.Clear();
-    rows_.assign(1, LeakRow{});
+    ClearCommon(modMain::DatabasePath);
     leakCount_ = 0;
-    databasePath_ = modMain::DatabasePath;
-}
-
-QVariant clsLeak::GasListInfo(int slot, int index) const
-{
-    if (slot < 0 || slot >= kSlots)
-        return logs::TagEmpty();
-    return GasInfo(gases_[static_cast<size_t>(slot)], index);
-}
-
-void clsLeak::SetGasListInfo(int slot, int index, const QVariant& value)
-{
-    if (slot >= 0 && slot < kSlots)
-        SetGasInfo(gases_[static_cast<size_t>(slot)], index, value);
 }
 
 bool clsLeak::ReLoad(const QString& /*condition: the log is chosen by SeqNo*/)
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;  // no database: nothing to load
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection([this](db::Connection& conn) { return ReLoad(conn); });
 }
 
 bool clsLeak::ReLoad(db::Connection& conn)
@@ -72,11 +42,6 @@ bool clsLeak::ReLoad(db::Connection& conn)
         return false;
     }
     return true;
-}
-
-const LeakRow* clsLeak::RowAt(int row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[static_cast<size_t>(row)] : nullptr;
 }
 
 const LeakSlot* clsLeak::SlotAt(int row, int slot) const

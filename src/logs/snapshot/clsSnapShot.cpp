@@ -50,31 +50,9 @@ clsSnapShot::clsSnapShot()
 
 void clsSnapShot::ClearDatas()
 {
-    error_ = false;
-    duplicate_ = false;
+    ClearCommon(modMain::DatabasePath);
     headerValid_ = false;
-    failLine_.clear();
-    key_.clear();
-    seqNo_ = 0;
-    head_.Clear();
-    for (SnapGas& g : gases_)
-        g.Clear();
-    rows_.assign(1, SnapRow{});
     snapCount_ = 0;
-    databasePath_ = modMain::DatabasePath;
-}
-
-QVariant clsSnapShot::GasListInfo(int slot, int index) const
-{
-    if (slot < 0 || slot >= kSlots)
-        return logs::TagEmpty();
-    return GasInfo(gases_[static_cast<size_t>(slot)], index);
-}
-
-void clsSnapShot::SetGasListInfo(int slot, int index, const QVariant& value)
-{
-    if (slot >= 0 && slot < kSlots)
-        SetGasInfo(gases_[static_cast<size_t>(slot)], index, value);
 }
 
 bool clsSnapShot::SetHeader(Bytes block, qint64& cursor)
@@ -118,22 +96,8 @@ bool clsSnapShot::SetHeader(Bytes block, qint64& cursor)
     if (h.sampling >= 0)
         head_.Sampling = static_cast<int16_t>(h.sampling);
     for (size_t i = 0; i < gases_.size(); ++i) {
-        const logs::HeaderGas& src = h.gases[i];
-        if (!src.present)
-            continue;
-        SnapGas& g = gases_[i];
-        g.Name = src.name;
-        g.Full = src.full;
-        g.Desit = src.desit;
-        g.Point = src.point;
-        g.Unit = src.unit;
-        g.Warning = src.warning;
-        g.Alarm = src.alarm;
-        g.Stel = src.stel;
-        g.Twa = src.twa;
-        g.Ratio = src.ratio;
-        g.Third = src.third;
-        g.Enable = true;
+        if (h.gases[i].present)
+            logs::TakeHeaderGas(h.gases[i], gases_[i]);
     }
     if (h.hasRange)
         head_.Range = h.range;
@@ -256,15 +220,7 @@ void clsSnapShot::Update(logs::StoreBatch& batch)
 
 bool clsSnapShot::ReLoad()
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;  // no database: nothing to load
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection([this](db::Connection& conn) { return ReLoad(conn); });
 }
 
 bool clsSnapShot::ReLoad(db::Connection& conn)
@@ -284,11 +240,6 @@ bool clsSnapShot::ReLoad(db::Connection& conn)
 }
 
 // ---- Rows ------------------------------------------------------------------------------------
-
-const SnapRow* clsSnapShot::RowAt(int row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[static_cast<size_t>(row)] : nullptr;
-}
 
 int16_t clsSnapShot::LunchBreak(int row) const
 {

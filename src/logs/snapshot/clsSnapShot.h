@@ -16,9 +16,7 @@
 #include <QVariant>
 
 #include <array>
-#include <vector>
 
-class clsInstrument;
 namespace db {
 class Connection;
 }
@@ -26,9 +24,8 @@ namespace logs {
 class StoreBatch;
 }
 
-class clsSnapShot : public modGasCommon::GasColumnSource {
+class clsSnapShot : public snapshot::RecordBase<6, snapshot::SnapRow> {
 public:
-    static constexpr int kSlots = 6;
     static constexpr int kTemperatureSlot = 5;
     // Intervals a snapshot header may carry; any other refuses the block.
     static constexpr std::array<int, 7> kIntervals{10, 20, 30, 60, 180, 300, 600};
@@ -37,36 +34,6 @@ public:
     clsSnapShot();
     // The record empty again; AH1, the power-on span, ModelName and Instrument stay.
     void ClearDatas();
-
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
-    bool Duplicate() const { return duplicate_; }
-    void SetDuplicate(bool value) { duplicate_ = value; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last SetHeader, SetData, Update or ReLoad failed (empty when none did).
-    QString FailLine() const { return failLine_; }
-    OleDate BaseDate() const { return baseDate_; }
-    void SetBaseDate(OleDate date) { baseDate_ = date; }
-    // The database the record stores into and reloads from (modMain::DatabasePath when cleared).
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
-
-    QVariant GasBaseInfo(int index) const { return snapshot::HeadInfo(head_, index); }
-    void SetGasBaseInfo(int index, const QVariant& value) { snapshot::SetHeadInfo(head_, index, value); }
-    // Slots 0..5; another slot reads Empty and is not set.
-    QVariant GasListInfo(int slot, int index) const;
-    void SetGasListInfo(int slot, int index, const QVariant& value);
-    modGasCommon::GasColumnInfo GasColumn(int16_t slot) const override { return snapshot::GasColumnOf(gases_, slot); }
-
-    const snapshot::SnapHead& Head() const { return head_; }
-    const std::array<snapshot::SnapGas, kSlots>& Gases() const { return gases_; }
 
     // Reads the header of a snapshot block whose marker is at cursor. Refused (false, the cursor
     // moved on by 96, no gas read, FailLine says why) when the serial number is no ID text, the
@@ -102,20 +69,6 @@ public:
     void SetGasEvent(int slot, int row, const QVariant& value);
 
 private:
-    const snapshot::SnapRow* RowAt(int row) const;
-
-    snapshot::SnapHead head_;
-    std::array<snapshot::SnapGas, kSlots> gases_;
-    std::vector<snapshot::SnapRow> rows_;
     int snapCount_ = 0;
-    QString key_;
-    int64_t seqNo_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
-    OleDate baseDate_ = 0;
-    bool duplicate_ = false;
-    bool error_ = false;
     bool headerValid_ = false;
-    QString failLine_;
 };

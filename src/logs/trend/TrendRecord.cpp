@@ -73,22 +73,8 @@ void clsTrendRecord::ApplyHeader(const LogHeader& hd, const QString& prefix)
     if (hd.sampling >= 0)
         h.Sampling = static_cast<int16_t>(hd.sampling);
     for (size_t i = 0; i < h.Gas.size(); ++i) {
-        const HeaderGas& src = hd.gases[i];
-        if (!src.present)
-            continue;
-        TrendGas& g = h.Gas[i];
-        g.Name = src.name;
-        g.Full = src.full;
-        g.Desit = src.desit;
-        g.Point = src.point;
-        g.Unit = src.unit;
-        g.Warning = src.warning;
-        g.Alarm = src.alarm;
-        g.Stel = src.stel;
-        g.Twa = src.twa;
-        g.Ratio = src.ratio;
-        g.Third = src.third;
-        g.Enable = true;
+        if (hd.gases[i].present)
+            TakeHeaderGas(hd.gases[i], h.Gas[i]);
     }
     if (hd.hasRange)
         h.Range = hd.range;

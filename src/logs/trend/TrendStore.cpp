@@ -4,9 +4,9 @@
 #include "core/DatabaseSchema.h"
 #include "core/modMainText.h"
 #include "logs/StatementCache.h"
+#include "logs/HeadGasColumns.h"
+#include "logs/StoreColumns.h"
 #include "logs/trend/clsInterval.h"
-
-#include <QHash>
 
 #include <cmath>
 #include <utility>
@@ -17,76 +17,25 @@ namespace {
 
 const QString kHead = QStringLiteral("Log_head");
 
-QString GasColumn(int n, const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); }
-
-// Column sizes looked up once per column (the schema does not change while the program runs).
-int SizeOf(const QString& table, const QString& column)
-{
-    static QHash<QString, int> sizes;
-    const QString key = table + QLatin1Char('.') + column;
-    auto it = sizes.constFind(key);
-    if (it == sizes.constEnd())
-        it = sizes.insert(key, modMain::ColumnSize(table, column));
-    return it.value();
-}
-
-db::Value Text(const QString& table, const QString& column, const QString& text)
-{
-    return db::CutText(text, SizeOf(table, column));
-}
-db::Value BlankIfEmpty(const QString& column, const QString& text)
-{
-    return Text(kHead, column, text.isEmpty() ? QStringLiteral(" ") : text);
-}
-db::Value Single(float v) { return db::SingleToStored(v); }
-db::Value Whole(int64_t v) { return v; }
-db::Value Date(OleDate d)
-{
-    const QString text = OleDateToDbText(d);
-    return text.isEmpty() ? db::Value{} : db::Value{text};
-}
+using logs::BlankIfEmpty;
+using logs::Date;
+using logs::GasColumn;
+using logs::InsertText;
+using logs::NextSeqNo;
+using logs::Single;
+using logs::Text;
+using logs::Whole;
 
 // The key columns of a stored log, in the form they are stored.
 QString StoredUser(const TrendHead& h) { return modMain::IdForStorage(h.UserID, 0); }
 QString StoredStation(const TrendHead& h) { return modMain::IdForStorage(h.StationID, 1); }
 QString StoredSerial(const TrendHead& h) { return modMain::EmptyIdPlaceholder(h.SerialNo, 2); }
 
-int64_t NextSeqNo(db::Connection& conn, const QString& table)
+logs::ColumnValues HeadValues(const TrendHead& h, const QString& names, const LogRows& rows, int64_t seqNo)
 {
-    StatementCache::Use q = StatementCache::Prepare(conn, QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
-    const int64_t next = q->Step() && !q->IsNull(0) ? q->ColumnInt64(0) + 1 : 1;
-    q->Reset();
-    return next;
-}
-
-// The INSERT text of a column list, checked against the schema once.
-QString InsertText(const QString& table, const QStringList& columns)
-{
-    static QHash<QString, QString> texts;
-    const QString key = table + QLatin1Char(':') + columns.join(QLatin1Char(','));
-    auto it = texts.constFind(key);
-    if (it == texts.constEnd())
-        it = texts.insert(key, modMain::InsertSql(table, columns));
-    return it.value();
-}
-
-void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
-{
-    QStringList columns;
-    for (const auto& v : values)
-        columns << v.first;
-    StatementCache::Use s = StatementCache::Prepare(conn, InsertText(table, columns));
-    for (size_t i = 0; i < values.size(); ++i)
-        s->Bind(static_cast<int>(i + 1), values[i].second);
-    s->Run();
-}
-
-std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const QString& names, const LogRows& rows,
-                                                      int64_t seqNo)
-{
-    std::vector<std::pair<QString, db::Value>> v{
+    logs::ColumnValues v{
         {"SeqNo", Whole(seqNo)},
-        {"Names", BlankIfEmpty("Names", names)},
+        {"Names", BlankIfEmpty(kHead, "Names", names)},
         {"Dates", Date(h.Dates)},
     };
     if (rows.withLast)
@@ -100,7 +49,7 @@ std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const 
         {"RomNum", rows.romNum ? Whole(*rows.romNum) : db::Value{}},
         {"Interval", Whole(h.Interval)},
         {"Sampling", Whole(h.Sampling)},
-        {"FolderID", BlankIfEmpty("FolderID", h.FolderID)},
+        {"FolderID", BlankIfEmpty(kHead, "FolderID", h.FolderID)},
         {"Dcount", Whole(rows.dcount)},
         {"LunchBreak", Whole(h.LunchBreak)},
     });
@@ -110,33 +59,8 @@ std::vector<std::pair<QString, db::Value>> HeadValues(const TrendHead& h, const 
     v.push_back({"AH1", Whole(h.AH1)});
     for (int n = 1; n <= 3; ++n) {
         const TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];
-        v.insert(v.end(), {
-            {GasColumn(n, "Name"), BlankIfEmpty(GasColumn(n, "Name"), g.Name)},
-            {GasColumn(n, "Full"), Single(g.Full)},
-            {GasColumn(n, "Desit"), Single(g.Desit)},
-            {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
-            {GasColumn(n, "Point"), Whole(g.Point)},
-            {GasColumn(n, "Unit"), BlankIfEmpty(GasColumn(n, "Unit"), g.Unit)},
-            {GasColumn(n, "Max"), Single(g.Max)},
-            {GasColumn(n, "Avr"), Single(g.Avr)},
-            {GasColumn(n, "Min"), Single(g.Min)},
-            {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
-            {GasColumn(n, "MinDate"), Date(g.MinDate)},
-            {GasColumn(n, "Warning"), Single(g.Warning)},
-            {GasColumn(n, "Alarm"), Single(g.Alarm)},
-            {GasColumn(n, "Stel"), Single(g.Stel)},
-            {GasColumn(n, "Twa"), Single(g.Twa)},
-            {GasColumn(n, "Ratio"), Single(g.Ratio)},
-            {GasColumn(n, "Full_l"), Single(g.Full_l)},
-            {GasColumn(n, "Desit_l"), Single(g.Desit_l)},
-            {GasColumn(n, "Point_l"), Whole(g.Point_l)},
-            {GasColumn(n, "Unit_l"), BlankIfEmpty(GasColumn(n, "Unit_l"), g.Unit_l)},
-            {GasColumn(n, "Change"), Single(g.Change)},
-            {GasColumn(n, "Factor"), Single(g.Factor)},
-            {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
-            {GasColumn(n, "Third"), Single(g.Third)},
-            {GasColumn(n, "UpperLimit"), Single(g.UpperLimit)},
-        });
+        logs::AppendHeadGas(v, n, g);
+        v.push_back({GasColumn(n, "UpperLimit"), Single(g.UpperLimit)});
     }
     v.push_back({"Model", Text(kHead, "Model", rows.model)});
     return v;
@@ -153,12 +77,12 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
     StatementCache::Use use = StatementCache::Prepare(conn, sql + QStringLiteral(" LIMIT 1"));
     db::Statement& q = *use;
     q.Bind(1, OleDateToDbText(h.Dates))
-        .Bind(2, db::CutText(StoredUser(h), SizeOf(kHead, "UserID")))
-        .Bind(3, db::CutText(StoredSerial(h), SizeOf(kHead, "SerialNo")))
-        .Bind(4, db::CutText(StoredStation(h), SizeOf(kHead, "StationID")))
+        .Bind(2, db::CutText(StoredUser(h), logs::ColumnSizeOf(kHead, "UserID")))
+        .Bind(3, db::CutText(StoredSerial(h), logs::ColumnSizeOf(kHead, "SerialNo")))
+        .Bind(4, db::CutText(StoredStation(h), logs::ColumnSizeOf(kHead, "StationID")))
         .Bind(5, types);
     if (!model.isEmpty())
-        q.Bind(6, db::CutText(model, SizeOf(kHead, "Model")));
+        q.Bind(6, db::CutText(model, logs::ColumnSizeOf(kHead, "Model")));
     const bool found = q.Step();
     q.Reset();
     return found;
@@ -173,7 +97,7 @@ QString FreeName(db::Connection& conn, const TrendHead& h)
     StatementCache::Use use = StatementCache::Prepare(conn, QStringLiteral(
         "SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ? LIMIT 1"));
     db::Statement& q = *use;
-    const int size = SizeOf(kHead, "Names");
+    const int size = logs::ColumnSizeOf(kHead, "Names");
     auto taken = [&](const QString& name) {
         q.Reset();
         q.Bind(1, db::CutText(name, size))
@@ -200,7 +124,7 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
         return Outcome::Duplicate;
     const QString names = FreeName(conn, h);
     const int64_t seqNo = NextSeqNo(conn, kHead);
-    Insert(conn, kHead, HeadValues(h, names, rows, seqNo));
+    logs::InsertRow(conn, kHead, HeadValues(h, names, rows, seqNo));
 
     if (rows.samples && rows.sampleCount > 0) {
         int64_t next = NextSeqNo(conn, QStringLiteral("Interval_Data"));
@@ -238,43 +162,6 @@ Outcome StoreLog(db::Connection& conn, const TrendHead& h, const LogRows& rows, 
 
 namespace {
 
-// Column readers with the defaults of a reload.
-struct Row {
-    db::Statement& q;
-    int Index(const QString& name) const
-    {
-        try {
-            return q.ColumnIndex(name);
-        } catch (const db::Error&) {
-            return -1;  // a column an older database lacks reads as Null
-        }
-    }
-    bool Null(const QString& name) const
-    {
-        const int i = Index(name);
-        return i < 0 || q.IsNull(i);
-    }
-    QString Text(const QString& name, const QString& dflt) const
-    {
-        return Null(name) ? dflt : q.ColumnText(Index(name));
-    }
-    float Single(const QString& name, float dflt) const
-    {
-        return Null(name) ? dflt : static_cast<float>(q.ColumnDouble(Index(name)));
-    }
-    int64_t Whole(const QString& name, int64_t dflt) const
-    {
-        return Null(name) ? dflt : q.ColumnInt64(Index(name));
-    }
-    OleDate Date(const QString& name, OleDate dflt) const
-    {
-        if (Null(name))
-            return dflt;
-        const OleDate d = OleDateFromDbText(q.ColumnText(Index(name)));
-        return d == kNoDate ? dflt : d;
-    }
-};
-
 void BlankGas(TrendGas& g)
 {
     g.Name.clear();
@@ -298,7 +185,7 @@ bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHe
         q.Bind(2, model);
     if (!q.Step())
         return false;
-    const Row r{q};
+    const logs::ColumnReader r{q};
     h.Names = r.Text("Names", QStringLiteral("Name None"));
     h.Dates = r.Date("Dates", OleNow());
     h.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
@@ -318,36 +205,8 @@ bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHe
     }
     for (int n = 1; n <= 3; ++n) {
         TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];
-        g.Name = r.Text(GasColumn(n, "Name"), QString());
-        g.Full = r.Single(GasColumn(n, "Full"), -101);
+        logs::ReadHeadGas(r, n, g, true);
         g.UpperLimit = r.Single(GasColumn(n, "UpperLimit"), -101);
-        g.Desit = r.Single(GasColumn(n, "Desit"), -101);
-        g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
-        g.Unit = r.Text(GasColumn(n, "Unit"), QString());
-        g.Avr = r.Single(GasColumn(n, "Avr"), -101);
-        g.Max = r.Single(GasColumn(n, "Max"), -101);
-        g.Min = r.Single(GasColumn(n, "Min"), -101);
-        g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
-        g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
-        g.Enable = r.Null(GasColumn(n, "Enable")) ? true : q.ColumnInt64(r.Index(GasColumn(n, "Enable"))) != 0;
-        g.Warning = r.Single(GasColumn(n, "Warning"), -101);
-        g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
-        g.Stel = r.Single(GasColumn(n, "Stel"), -101);
-        g.Twa = r.Single(GasColumn(n, "Twa"), -101);
-        g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
-        g.Third = r.Single(GasColumn(n, "Third"), -101);
-        g.Change = r.Single(GasColumn(n, "Change"), -101);
-        g.Factor = r.Single(GasColumn(n, "Factor"), -101);
-        g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
-        g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
-        g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
-        g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
-        g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
-        try {
-            g.Factor = modMain::RescaleValue(g.Factor, g.Point, g.Point_l);
-        } catch (const std::exception&) {
-            g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
-        }
         if (n == 2 && g.Name == QLatin1String("H2_CO-H2") && !o.serviceMode)
             BlankGas(g);
         if (n == 3 && o.intervalRules) {

@@ -1,0 +1,84 @@
+#pragma once
+// The per-gas columns of a Log_head row (Gas1Name ... Gas1Third), written from and read into the
+// gas record of any log record class whose gas record has those fields (the trend records'
+// TrendGas, the snapshot records' SnapGas), so the column list is written down once.
+#include "core/modMainText.h"
+#include "logs/StoreColumns.h"
+
+#include <exception>
+
+namespace logs {
+
+// Appends the columns of gas n (1-based) from g: texts cut to their sizes, an empty name, unit
+// or low-range unit as one blank, Enable as -1 or 0.
+template <typename Gas>
+void AppendHeadGas(ColumnValues& v, int n, const Gas& g)
+{
+    const QString head = QStringLiteral("Log_head");
+    v.insert(v.end(), {
+        {GasColumn(n, "Name"), BlankIfEmpty(head, GasColumn(n, "Name"), g.Name)},
+        {GasColumn(n, "Full"), Single(g.Full)},
+        {GasColumn(n, "Desit"), Single(g.Desit)},
+        {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
+        {GasColumn(n, "Point"), Whole(g.Point)},
+        {GasColumn(n, "Unit"), BlankIfEmpty(head, GasColumn(n, "Unit"), g.Unit)},
+        {GasColumn(n, "Max"), Single(g.Max)},
+        {GasColumn(n, "Avr"), Single(g.Avr)},
+        {GasColumn(n, "Min"), Single(g.Min)},
+        {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
+        {GasColumn(n, "MinDate"), Date(g.MinDate)},
+        {GasColumn(n, "Warning"), Single(g.Warning)},
+        {GasColumn(n, "Alarm"), Single(g.Alarm)},
+        {GasColumn(n, "Stel"), Single(g.Stel)},
+        {GasColumn(n, "Twa"), Single(g.Twa)},
+        {GasColumn(n, "Ratio"), Single(g.Ratio)},
+        {GasColumn(n, "Full_l"), Single(g.Full_l)},
+        {GasColumn(n, "Desit_l"), Single(g.Desit_l)},
+        {GasColumn(n, "Point_l"), Whole(g.Point_l)},
+        {GasColumn(n, "Unit_l"), BlankIfEmpty(head, GasColumn(n, "Unit_l"), g.Unit_l)},
+        {GasColumn(n, "Change"), Single(g.Change)},
+        {GasColumn(n, "Factor"), Single(g.Factor)},
+        {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
+        {GasColumn(n, "Third"), Single(g.Third)},
+    });
+}
+
+// Reads the columns of gas n into g with the reload's defaults for Null (-101, empty texts, the
+// low-range unit "-101", dates of day -101, Enable true), Third only when asked, and the Factor
+// brought from the gas's decimals to those of its low range (-101 when it cannot be).
+template <typename Gas>
+void ReadHeadGas(const ColumnReader& r, int n, Gas& g, bool third)
+{
+    g.Name = r.Text(GasColumn(n, "Name"), QString());
+    g.Full = r.Single(GasColumn(n, "Full"), -101);
+    g.Desit = r.Single(GasColumn(n, "Desit"), -101);
+    g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
+    g.Unit = r.Text(GasColumn(n, "Unit"), QString());
+    g.Avr = r.Single(GasColumn(n, "Avr"), -101);
+    g.Max = r.Single(GasColumn(n, "Max"), -101);
+    g.Min = r.Single(GasColumn(n, "Min"), -101);
+    g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
+    g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
+    g.Enable = r.Flag(GasColumn(n, "Enable"), true);
+    g.Warning = r.Single(GasColumn(n, "Warning"), -101);
+    g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
+    g.Stel = r.Single(GasColumn(n, "Stel"), -101);
+    g.Twa = r.Single(GasColumn(n, "Twa"), -101);
+    g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
+    if (third)
+        g.Third = r.Single(GasColumn(n, "Third"), -101);
+    g.Change = r.Single(GasColumn(n, "Change"), -101);
+    g.Factor = r.Single(GasColumn(n, "Factor"), -101);
+    g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
+    g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
+    g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
+    g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
+    g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+    try {
+        g.Factor = modMain::RescaleValue(g.Factor, g.Point, g.Point_l);
+    } catch (const std::exception&) {
+        g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
+    }
+}
+
+}  // namespace logs
