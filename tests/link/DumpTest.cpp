@@ -241,6 +241,14 @@ TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)
     EXPECT_TRUE(entries.contains(QStringLiteral("second problem")));
     EXPECT_EQ(CountEntries(entries, QStringLiteral("The memory image ")), 1); // 777 bytes
 
+    // The snapshot reader takes files larger than the image and tells itself what they lack.
+    BinaryLogReader snapshots = known;
+    snapshots.kind = BinaryLogKind::SnapShots;
+    snapshots.failLine = {};
+    EXPECT_TRUE(transfer.ReadBinDump(imagePath, snapshots));
+    EXPECT_EQ(readPaths.size(), 2);
+    EXPECT_EQ(CountEntries(LogEntries(link), QStringLiteral("The memory image ")), 1);
+
     // A class that is no log collection is passed to nothing, even with a reader of that name.
     struct NotALogCollection {
         bool ReadBinaryLog(const QString&) { return called = true; }
