@@ -533,6 +533,75 @@ QByteArray ImageBuilder::Image()
     return image_;
 }
 
+// ---- Calibration and bump-test history ---------------------------------------------------
+
+QByteArray ImageBuilder::HistoryBlockBytes(const HistoryBlockPlan& plan)
+{
+    QByteArray b = HeaderBytes(plan.logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, plan.interval, false,
+                               plan.gases, plan.rangeBlock, plan.range, plan.date, 0, 0);
+    b.append(Padded(plan.stationSerial, 20, '\0'));
+    b.append(QByteArray(2, '\0'));
+    for (const HistoryEntryPlan& e : plan.entries) {
+        b.append(static_cast<char>(e.code));
+        Be16(b, e.before);
+        Be16(b, e.after);
+        b.append(static_cast<char>(e.judgement));
+    }
+    b.append(static_cast<char>(plan.minusBits));
+    // A plan that does not fit (a header too long, on purpose) is cut at the block's end.
+    b.truncate(160);
+    b.append(QByteArray(160 - b.size(), '\xFF'));
+    return b;
+}
+
+ExpectedHistory& ImageBuilder::AddHistoryBlock(const HistoryBlockPlan& plan)
+{
+    if (plan.block < 0 || plan.block > 99 || plan.block <= lastHistoryBlock_)
+        throw std::invalid_argument("history blocks 0 to 99, added in block order");
+    const qint64 offset = 104400 + 160 * static_cast<qint64>(plan.block);
+    image_.replace(offset, 160, HistoryBlockBytes(plan));
+    lastHistoryBlock_ = plan.block;
+
+    const QString key = QString::number(offset) + QStringLiteral(" L");
+    const OleDate date = DateOf(plan.date);
+    const int kind = !plan.entries.empty() && plan.entries.front().code >= 0x70 ? 1 : 0;
+    const int types = kind == 1 ? 10 : 3;
+    std::vector<ExpectedHistory>& all = expected_.histories;
+    const bool gathers = !all.empty() && all.back().date == date && all.back().types == types;
+    if (gathers) {
+        all.back().gatheredKeys.push_back(key);
+    } else {
+        ExpectedHistory h;
+        h.key = key;
+        h.types = types;
+        h.date = date;
+        h.serialNo = QString::fromLatin1(plan.serialNo).trimmed();
+        h.userId = QString::fromLatin1(plan.userId).trimmed();
+        h.stationId = QString::fromLatin1(plan.stationId).trimmed();
+        h.stationSerial = QString::fromLatin1(plan.stationSerial).trimmed();
+        all.push_back(h);
+    }
+    ExpectedHistory& h = all.back();
+    for (const HistoryEntryPlan& e : plan.entries) {
+        const bool bump = e.code >= 0x70;
+        const int g = e.code - (bump ? 0x70 : 0x60);
+        if (g < 0 || g > 2)
+            continue;
+        const auto gas = std::find_if(plan.gases.begin(), plan.gases.end(), [g](const GasPlan& p) { return p.index == g; });
+        const int decimals = gas != plan.gases.end() ? gas->decimals : 0;
+        ExpectedHistoryReading& r = h.gases[static_cast<size_t>(g)];
+        r.present = true;
+        // The Before and After words are plain counts (no large-count form) over 10 ^ decimals.
+        r.before = Special(e.before) ? float(Special(e.before)) : static_cast<float>(e.before / std::pow(10.0, decimals));
+        r.after = Special(e.after) ? float(Special(e.after)) : static_cast<float>(e.after / std::pow(10.0, decimals));
+        if (!Special(e.before) && (plan.minusBits >> g & 1) && (bump || e.judgement == 0))
+            r.before = -r.before;
+        r.judge = static_cast<int16_t>(e.judgement + 1);
+        r.gasName = gas != plan.gases.end() ? gas->name : QString();
+    }
+    return h;
+}
+
 BuiltImage StandardImage()
 {
     ImageBuilder b;
@@ -580,6 +649,26 @@ BuiltImage StandardImage()
     password.pno = 3;
     password.changes = {{128, QByteArray("\x10\xE1", 2)}, {79, QByteArray("\x00\x3C", 2)}};
     b.AddSettingChange(password);
+    HistoryBlockPlan calibration;
+    calibration.block = 0;
+    calibration.entries = {{0x60, 0, 50, 1}, {0x61, 209, 209, 1}};
+    calibration.minusBits = 0x01;  // a calibration that passed: its Before stays positive
+    b.AddHistoryBlock(calibration);
+    HistoryBlockPlan bump = calibration;
+    bump.block = 1;
+    bump.entries = {{0x70, 48, 50, 1}, {0x71, 0xFEFE, 209, 0}};
+    bump.minusBits = 0x00;
+    b.AddHistoryBlock(bump);
+    HistoryBlockPlan later = calibration;
+    later.block = 3;
+    later.date = {19, 8, 2, 14, 30, 0};
+    later.entries = {{0x60, 3, 50, 0}};
+    later.minusBits = 0x01;  // failed with a reading below zero
+    b.AddHistoryBlock(later);
+    later.block = 4;
+    later.entries = {{0x61, 205, 209, 1}};
+    later.minusBits = 0x00;
+    b.AddHistoryBlock(later);
     BuiltImage built;
     built.image = b.Image();
     built.expected = b.Expectation();

@@ -167,11 +167,52 @@ struct ExpectedSnapshot {
     bool recorded = true;       // false: the block does not fit its 160 bytes, no record
 };
 
+// ---- Calibration and bump-test history ---------------------------------------------------
+// One 6-byte entry of a history block: code 0x60 + gas (calibration) or 0x70 + gas (bump test).
+struct HistoryEntryPlan {
+    uint8_t code = 0x60;
+    uint16_t before = 0, after = 0;
+    uint8_t judgement = 1;
+};
+
+// One 160-byte history block. The minus-bit byte follows the last entry (bits 0 to 3 only, or it
+// would read as an entry, unless the entries reach byte 159).
+struct HistoryBlockPlan {
+    int block = 0;  // 0..99 of the history region
+    int logNo = 1;
+    QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345", stationSerial = "QDK0001";
+    uint16_t interval = 30;
+    std::vector<GasPlan> gases{{0, "CH4", 0, 1, 100}, {1, "O2", 1, 0, 250}};
+    bool rangeBlock = false;
+    std::array<uint16_t, 6> range{0xDDDD, 100, 0, 1000, 0, 100};
+    std::array<int, 6> date{19, 7, 1, 9, 0, 0};
+    std::vector<HistoryEntryPlan> entries;
+    uint8_t minusBits = 0;
+};
+
+struct ExpectedHistoryReading {
+    bool present = false;
+    float before = -101, after = -101;
+    int16_t judge = 0;
+    QString gasName;
+};
+
+// One calibration or bump test: the entry set a reader gathers from a run of blocks.
+struct ExpectedHistory {
+    QString key;          // the first block's key, "104400 L"
+    int types = 3;        // 3 calibration, 10 bump test
+    OleDate date = 0;
+    QString serialNo, userId, stationId, stationSerial;
+    std::array<ExpectedHistoryReading, 3> gases;
+    std::vector<QString> gatheredKeys;  // the run's other blocks (records with Dcount 0)
+};
+
 struct Expected {
     std::vector<ExpectedLog> intervals;  // in the order a reader meets them
     std::vector<ExpectedLog> alarms;
     std::vector<ExpectedSettingChange> settingChanges;  // in record order
     std::vector<ExpectedSnapshot> snapshots;
+    std::vector<ExpectedHistory> histories;  // in block order
 };
 
 struct AlarmSample {
@@ -212,6 +253,10 @@ public:
     void SetSettingImage(const QByteArray& image) { settingImage_ = image; }
     // A plausible setting image of two gases (CH4 in %LEL with one decimal, CO in ppm).
     static QByteArray DefaultSettingImage();
+    // A history block; blocks are added in block order, and a block of the date and kind of the
+    // block added before it (with no other history block between) joins that entry set.
+    ExpectedHistory& AddHistoryBlock(const HistoryBlockPlan& plan);
+    static QByteArray HistoryBlockBytes(const HistoryBlockPlan& plan);
 
     // A snapshot block; the image grows to kSnapshotImageSize bytes (0xFF beyond 0x20000).
     ExpectedSnapshot& AddSnapshot(const SnapshotPlan& plan);
@@ -235,11 +280,14 @@ private:
     QByteArray settingImage_ = DefaultSettingImage();
     int nextSettingSlot_ = 0;
     Expected expected_;
+    int lastHistoryBlock_ = -1;
 };
 
 // A typical downloaded image: three interval logs (runs, events, a station-ID change, one log
 // still running) in a ring that has wrapped, three alarm-trend slots of 360 samples and three
 // setting changes (the first settings, an alarm point, a password and the backlight). For the
+// still running) in a ring that has wrapped, three alarm-trend slots of 360 samples, and a
+// calibration, a bump test of the same date and a later calibration over two blocks. For the
 // simulated instrument and end-to-end tests of a download.
 struct BuiltImage {
     QByteArray image;
