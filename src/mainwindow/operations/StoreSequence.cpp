@@ -5,6 +5,8 @@
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "logs/LogStore.h"
+#include "logs/history/clsHistorys.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "logs/settingchange/clsSettingEvents.h"
@@ -167,11 +169,57 @@ StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, Oper
     return outcome;
 }
 
+StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    clsHistorys histories;
+    histories.SetModelName(link.ModelName());
+    BinaryLogReader reader = BinaryLogOf(histories);
+    bool read = true;
+    reader.read = [&read, inner = reader.read](const QString& path) { return read = inner(path); };
+    link.ReadBinDump(imagePath, reader);
+    StoreCount count;
+    count.skipped = histories.RefusedCount() + histories.SkippedEntries();
+    // An image that cannot be read holds histories nobody has seen: a failure, never "no data".
+    if (!read) {
+        count.error = true;
+        count.reasons << histories.FailLine().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return count;
+    }
+    std::vector<clsHistorys::Ptr> stored;
+    for (const auto& record : histories) {
+        record->SetInstrument(&instrument);
+        if (record->Dcount() > 0)
+            stored.push_back(record);
+    }
+    count.logs = static_cast<int>(stored.size());
+    if (stored.empty())
+        return count;
+    try {
+        const QString path = stored.front()->DatabasePath();
+        db::Connection conn = path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
+        logs::StoreBatch batch(conn);
+        for (const auto& record : stored) {
+            record->HistoryUpdate(batch);
+            if (record->Error()) {
+                count.error = true;
+                count.reasons << record->FailLine();
+            }
+        }
+        batch.Commit();
+    } catch (const db::Error& e) {
+        count.error = true;
+        count.reasons << e.Text();
+    }
+    count.reasons.removeDuplicates();
+    return count;
+}
+
 StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_(link), host_(host)
 {
     SetRunner(LogType::IntervalTrend, StoreIntervalTrend);
     SetRunner(LogType::AlarmTrend, StoreAlarmTrend);
     SetRunner(LogType::SettingEvents, StoreSettingEvents);
+    SetRunner(LogType::History, StoreHistory);
 }
 
 StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrument)
@@ -228,7 +276,8 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         }
         // The first failure of a download says why in the status box as well (also for a step
         // that shows no lines of its own), without the statement the database refused.
-        if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty() && !reasonShown_) {
+        // A step without lines of its own (the histories) always says so: nothing else would.
+        if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty() && (!reasonShown_ || !t.statusLines)) {
             reasonShown_ = true;
             host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(count.reasons.first())}), kRed);
         }

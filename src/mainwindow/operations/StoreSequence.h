@@ -92,6 +92,8 @@ StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, cl
 StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 // The setting changes' runner.
 StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+// The runner of the calibration and bump-test histories: every record with entries is stored.
+StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 
 // Snapshots, benzene-select snapshots and leak checks of an image file. Not one of the steps
 // above and started by no command: their region lies beyond the image a download fetches, so
