@@ -1,0 +1,113 @@
+// The password dialog: accepting the deletion password without regard to case, refusing a wrong
+// one with a message while staying open, and the steps of a change.
+#include "core/AppPassword.h"
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "core/ui/frmPassword.h"
+#include "support/RecordingUi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PasswordDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        modMain::SetPasswordHashCost(modMain::PasswordHashCost::Minimum);
+        saved_ = modMain::CurrentSettings.AppPasswordHash;
+        modMain::CurrentSettings.AppPasswordHash.clear();  // the built-in "qzt"
+    }
+    void TearDown() override
+    {
+        modMain::CurrentSettings.AppPasswordHash = saved_;
+        modMain::SetMessageLanguageOverride(QString());
+    }
+    // Types text and presses a button of a shown dialog.
+    static void Press(frmPassword& d, int button, const QString& text)
+    {
+        d.txtPass->setText(text);
+        d.cmdPass[button]->click();
+    }
+
+    ui::RecordingUi recorder;
+    ui::ScopedUi scoped{recorder};
+    QString saved_;
+};
+
+}  // namespace
+
+TEST_F(PasswordDialog, ContinueAcceptsThePasswordInAnyCaseAndRefusesOthers)
+{
+    struct Case {
+        const char* typed;
+        bool accepted;
+        bool staysOpen;
+        int messages;
+    };
+    const Case cases[] = {{"qzt", true, false, 0}, {"QzT", true, false, 0}, {"", false, false, 0}, {"qz", false, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        recorder.messages.clear();
+        frmPassword d;
+        d.show();
+        EXPECT_EQ(d.txtPass->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d.lblPass->text(), "Please input password.");
+        Press(d, 0, c.typed);
+        EXPECT_EQ(d.PasswordAccepted(), c.accepted);
+        EXPECT_EQ(d.isVisible(), c.staysOpen);
+        ASSERT_EQ(recorder.messages.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(recorder.messages[0].text, "Incorrect Password Entered");
+            EXPECT_EQ(recorder.messages[0].title, "Password");
+            EXPECT_EQ(recorder.messages[0].icon, ui::Icon::Critical);
+            EXPECT_EQ(d.txtPass->text(), c.typed);  // the entry keeps its text
+        }
+    }
+}
+
+TEST_F(PasswordDialog, AChangeWalksItsStepsAndTakesEffectAtOnce)
+{
+    frmPassword d;
+    d.show();
+    Press(d, 1, "");
+    EXPECT_EQ(d.cmdPass[1]->text(), "Current password");
+    Press(d, 1, "wrong");  // ignored without a word
+    EXPECT_EQ(d.cmdPass[1]->text(), "Current password");
+    Press(d, 1, "QZT");
+    EXPECT_EQ(d.cmdPass[1]->text(), "New Password");
+    EXPECT_EQ(d.lblPass->text(), "Input new password.");
+    Press(d, 1, "");  // a new password is never empty
+    EXPECT_EQ(d.cmdPass[1]->text(), "New Password");
+    Press(d, 1, "Secret");
+    EXPECT_EQ(d.cmdPass[1]->text(), "Confirm New Password");
+    Press(d, 1, "SECRET");
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "Change new password.");
+    EXPECT_EQ(recorder.messages[0].icon, ui::Icon::Information);
+    EXPECT_EQ(d.cmdPass[1]->text(), "Change Password");  // back to rest
+    EXPECT_FALSE(modMain::VerifyAppPassword(modMain::CurrentSettings, "qzt"));
+    // The entry still holds the new password, so Continue accepts it at once.
+    d.cmdPass[0]->click();
+    EXPECT_TRUE(d.PasswordAccepted());
+}
+
+TEST_F(PasswordDialog, AConfirmationThatDiffersChangesNothing)
+{
+    frmPassword d;
+    d.show();
+    Press(d, 1, "");
+    Press(d, 1, "qzt");
+    Press(d, 1, "one");
+    Press(d, 1, "two");
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "Not Changed password.");
+    EXPECT_EQ(recorder.messages[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(d.txtPass->text().isEmpty());
+    EXPECT_TRUE(modMain::VerifyAppPassword(modMain::CurrentSettings, "qzt"));
+    EXPECT_FALSE(d.PasswordAccepted());
+}
