@@ -19,5 +19,6 @@ set(ZL4_LAYERS
   "graph"
   "mainwindow/shell"
   "mainwindow/operations"
+  "mainwindow/history"
   "app")
 

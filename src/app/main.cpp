@@ -4,6 +4,7 @@
 #include "app/TestReport.h"
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
+#include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char* argv[])
     frmMain window;
     // The download, instrument and settings work of the pages.
     operations::MainOperations operations(window);
+    // The Calibration History page (its Print buttons wait for a print job).
+    history::HistoryPageCommands historyPage(window);
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

@@ -65,8 +65,16 @@ void GridModel::Clear()
     endResetModel();
 }
 
+void GridModel::EndUpdate()
+{
+    if (updating_ > 0 && --updating_ == 0 && rows_ > 0 && cols_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+}
+
 void GridModel::CellChanged(int row, int col)
 {
+    if (updating_ > 0)
+        return;
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i);
 }

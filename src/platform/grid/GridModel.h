@@ -32,6 +32,10 @@ public:
     void SetFixedCols(int n);
     // Empties every cell and resets colours, keeping size and column widths.
     void Clear();
+    // Many cell changes shown as one: between BeginUpdate and EndUpdate no single cell change is
+    // announced to the views; the last EndUpdate announces the whole grid once.
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
 
     // Cells. Out-of-range reads give empty values; out-of-range writes are ignored.
     QString TextMatrix(int row, int col) const;
@@ -137,6 +141,7 @@ private:
     std::vector<bool> rowMerge_;
     bool editable_ = false;
     QString comboList_;
+    int updating_ = 0;
 };
 
 }  // namespace grid
