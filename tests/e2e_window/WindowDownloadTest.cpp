@@ -8,9 +8,12 @@
 
 #include "core/CommandLine.h"
 #include "core/Database.h"
+#include "core/DatabaseQuery.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
+#include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
+#include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/operations/frmUpload.h"
 #include "mainwindow/shell/frmMain.h"
@@ -77,6 +80,7 @@ protected:
     {
         window = std::make_unique<frmMain>();
         ops = std::make_unique<operations::MainOperations>(*window);
+        historyPage = std::make_unique<history::HistoryPageCommands>(*window);
         ASSERT_TRUE(window->Form_Load());
         modMain::CurrentSettings.AutoLoad = autoLoad;
         modMain::CurrentSettings.AutoRemoveData = autoRemove;
@@ -92,6 +96,7 @@ protected:
             window->close();
             window->Form_Unload();
         }
+        historyPage.reset();
         ops.reset();
         window.reset();
         sim.Stop();
@@ -188,6 +193,7 @@ protected:
     ui::ScopedUi scopedUi{recorder};
     std::unique_ptr<frmMain> window;
     std::unique_ptr<operations::MainOperations> ops;
+    std::unique_ptr<history::HistoryPageCommands> historyPage;
 };
 
 TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
@@ -401,3 +407,46 @@ TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, CompleteDownloadStoresEveryHistoryOnceAndThePageListsTheInstrument)
+{
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    window->Download()->cmdDown[0]->click();
+    auto rows = [](const QString& sql) {
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        db::Statement st = conn.Prepare(sql);
+        return st.Step() ? st.ColumnInt64(0) : -1;
+    };
+    int64_t calibrations = 0, bumps = 0;
+    for (const imagetest::ExpectedHistory& h : built.expected.histories)
+        (h.types == 3 ? calibrations : bumps) += 1;
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM cHistory"), calibrations);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Bump"), bumps);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Log_Head WHERE Types IN (3, 10)"), 2);
+    EXPECT_FALSE(StatusText().contains(T(5369, {QString()}).trimmed())) << qPrintable(StatusText());
+
+    // The same memory again stores no entry set twice.
+    window->Download()->cmdDown[2]->click();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM cHistory"), calibrations);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Bump"), bumps);
+
+    // The page lists the instrument whose information the download read.
+    window->cmdInst_Click(3);
+    HistoryPage* page = window->History();
+    page->optHistory[1]->click();
+    page->optBumpHistory[1]->click();
+    ASSERT_EQ(page->vfgHistory->Model().Rows(), 2);
+    EXPECT_EQ(page->vfgHistory->Model().TextMatrix(1, 1),
+              modMain::EmptyIdPlaceholder(window->EnsureInstrument().SerialNo(), 2));
+    EXPECT_EQ(page->vfgBumpHistory->Model().Rows(), 2);
+    EXPECT_TRUE(page->fraMenu42->isVisible());
+    Snap(QStringLiteral("history_dates"));
+    page->optHistory[2]->click();
+    page->optBumpHistory[2]->click();
+    EXPECT_EQ(page->vfgHistory->Model().Rows(), 3);
+    Snap(QStringLiteral("history_records"));
+    page->optHistory[0]->click();
+    page->optBumpHistory[0]->click();
+    Snap(QStringLiteral("history_due"));
+}

@@ -226,6 +226,7 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
 {
     StoreReport report;
     reasonShown_ = false;
+    shownReason_.clear();
     for (int i = 0; i < kLogTypeCount; ++i) {
         const auto at = static_cast<size_t>(i);
         report.outcome[at] = RunStep(static_cast<LogType>(i), imagePath, instrument, &report.skipped[at]);
@@ -274,12 +275,16 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             line(count.error ? t.failed : t.complete, count.error ? kRed : kGreen);
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
         }
-        // The first failure of a download says why in the status box as well (also for a step
-        // that shows no lines of its own), without the statement the database refused.
-        // A step without lines of its own (the histories) always says so: nothing else would.
-        if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty() && (!reasonShown_ || !t.statusLines)) {
-            reasonShown_ = true;
-            host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(count.reasons.first())}), kRed);
+        // The first failure of a download says why in the status box as well, without the
+        // statement the database refused; a step without lines of its own (the histories) says
+        // why unless that was said already, since nothing else would show its failure.
+        if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
+            const QString why = WithoutStatement(count.reasons.first());
+            if (!reasonShown_ || (!t.statusLines && why != shownReason_)) {
+                reasonShown_ = true;
+                shownReason_ = why;
+                host_.AddStatusLine(Text(modMain::kTextDatabaseError, {why}), kRed);
+            }
         }
     }
     if (t.logLines) {

@@ -85,6 +85,7 @@ private:
     OperationsHost& host_;
     std::array<StoreRunner, kLogTypeCount> runners_;
     bool reasonShown_ = false;
+    QString shownReason_;
 };
 
 // The runners of the two trend types.

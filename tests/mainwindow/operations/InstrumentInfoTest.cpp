@@ -137,6 +137,7 @@ TEST(StoreSequenceOrder, TypesWithoutAStoreCountAsNotStored)
     fakes::FakeHost host;
     clsInstrument instrument;
     StoreSequence stores(link, host);
+    stores.SetRunner(LogType::History, nullptr);  // here a type without a store as well
     QStringList order;
     for (LogType t : {LogType::IntervalTrend, LogType::AlarmTrend})
         stores.SetRunner(t, [&order, t](const QString&, OperationsLink&, clsInstrument&) {
