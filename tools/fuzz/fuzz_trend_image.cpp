@@ -1,10 +1,13 @@
-// Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk
-// and the alarm-trend slot walk. The first byte chooses where the rest lands, so that short
-// inputs reach the ring status, the ring and the alarm-trend area without 128 KB of input.
+// Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk,
+// the alarm-trend slot walk and the calibration and bump-test history walk. The first byte
+// chooses where the rest lands, so that short inputs reach the ring status, the ring and the
+// alarm-trend area without 128 KB of input; the history walk reads the rest at the start of its
+// region as well.
 // The rest also makes the snapshot region of an image file that ends where the input ends, for
 // the snapshot reader (blocks cut by the file's end included).
 // Parsing only fills records in memory: a data folder that appears during a parse is a finding.
 #include "core/Database.h"
+#include "logs/history/clsHistorys.h"
 #include "logs/modBinaryDump.h"
 #include "logs/snapshot/clsSnapShots.h"
 #include "logs/trend/clsAlarms.h"
@@ -77,6 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& r : snapshots) {
             (void)r->GasBaseInfo(0);
             (void)r->GasValue(0, 0);
+        }
+    }
+    {
+        using namespace modBinaryDump;
+        QByteArray history(kImageSize, '\xFF');
+        if (size > 1) {
+            const qsizetype n = std::min<qsizetype>(kHistory.last - kHistory.first + 1, qsizetype(size - 1));
+            history.replace(kHistory.first, n, QByteArray(reinterpret_cast<const char*>(data + 1), n));
+        }
+        for (const QByteArray* bytes : {&image, static_cast<const QByteArray*>(&history)}) {
+            clsHistorys histories;
+            histories.ReadBinaryImage(*bytes);
+            for (const auto& r : histories) {
+                for (int32_t d = 0; d < r->Dcount(); ++d)
+                    (void)r->Before(1, d);
+                (void)r->GasBaseInfo(9);
+            }
         }
     }
     if (QFileInfo::exists(modMain::DataFolder))

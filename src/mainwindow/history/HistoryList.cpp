@@ -3,7 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
-#include "logs/StoreValues.h"
+#include "logs/StoreColumns.h"
 #include "mainwindow/history/TextNumbers.h"
 #include "mainwindow/operations/CalDue.h"
 
@@ -22,28 +22,43 @@ QString Table(ListKind kind) { return kind == ListKind::Calibration ? QStringLit
 std::vector<LatestRow> ReadLatestRows(db::Connection& conn, ListKind kind)
 {
     const bool cal = kind == ListKind::Calibration;
-    db::Statement q = conn.Prepare(QStringLiteral("SELECT * FROM ") + Table(kind) +
-                                   QStringLiteral(" ORDER BY WriteDates DESC"));
-    const logs::RowReader r{q};
+    // The columns by name once; the rows then by position (a list of thousands of instruments).
+    QStringList columns{"SerialNo", "UserID", "StationID", "WriteDates", cal ? "CalLimit" : "BumpLimit"};
+    for (int n = 1; n <= 2; ++n) {
+        for (const char* c : {"Name", "Point", "Enable"})
+            columns << logs::GasColumn(n, c);
+        columns << logs::GasColumn(n, cal ? "CalDate" : "BumpDate") << logs::GasColumn(n, cal ? "Before" : "Result")
+                << logs::GasColumn(n, cal ? "After" : "Result") << logs::GasColumn(n, cal ? "AutoCal" : "Concentration");
+    }
+    db::Statement q = conn.Prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" FROM ") + Table(kind) + QStringLiteral(" ORDER BY WriteDates DESC"));
+    auto text = [&q](int i) { return q.IsNull(i) ? QString() : q.ColumnText(i); };
+    auto single = [&q](int i) { return q.IsNull(i) ? -101.0f : static_cast<float>(q.ColumnDouble(i)); };
+    auto whole = [&q](int i) { return q.IsNull(i) ? int64_t(0) : q.ColumnInt64(i); };
+    auto date = [&q](int i) {
+        const OleDate d = q.IsNull(i) ? kNoDate : OleDateFromDbText(q.ColumnText(i));
+        return d == kNoDate ? OleDate(0) : d;
+    };
     std::vector<LatestRow> rows;
     while (q.Step()) {
         LatestRow row;
-        row.serialNo = r.Text("SerialNo", QString());
-        row.userId = r.Text("UserID", QString());
-        row.stationId = r.Text("StationID", QString());
-        row.writeDates = r.Date("WriteDates", 0);
-        row.limit = static_cast<int16_t>(r.Whole(cal ? "CalLimit" : "BumpLimit", 0));
-        for (int n = 1; n <= 2; ++n) {
-            LatestGas& g = row.gas[static_cast<size_t>(n - 1)];
-            g.name = r.Text(logs::GasColumn(n, "Name"), QString());
-            g.point = static_cast<int16_t>(r.Whole(logs::GasColumn(n, "Point"), 0));
-            g.enable = r.Whole(logs::GasColumn(n, "Enable"), 0) != 0;
-            g.date = r.Date(logs::GasColumn(n, cal ? "CalDate" : "BumpDate"), 0);
-            g.first = r.Single(logs::GasColumn(n, cal ? "Before" : "Result"), -101);
-            g.second = cal ? r.Single(logs::GasColumn(n, "After"), -101) : -101;
-            g.gasValue = r.Single(logs::GasColumn(n, cal ? "AutoCal" : "Concentration"), -101);
+        row.serialNo = text(0);
+        row.userId = text(1);
+        row.stationId = text(2);
+        row.writeDates = date(3);
+        row.limit = static_cast<int16_t>(whole(4));
+        for (int g = 0; g < 2; ++g) {
+            const int at = 5 + 7 * g;
+            LatestGas& gas = row.gas[static_cast<size_t>(g)];
+            gas.name = text(at);
+            gas.point = static_cast<int16_t>(whole(at + 1));
+            gas.enable = whole(at + 2) != 0;
+            gas.date = date(at + 3);
+            gas.first = single(at + 4);
+            gas.second = cal ? single(at + 5) : -101;
+            gas.gasValue = single(at + 6);
         }
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
