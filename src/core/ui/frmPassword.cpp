@@ -25,6 +25,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     lblPass->setGeometry(0, 0, twips::ToPixels(4332), twips::ToPixels(252));
     txtPass = new QLineEdit(this);
     txtPass->setEchoMode(QLineEdit::Password);
+    txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*" for each character
     txtPass->setGeometry(0, twips::ToPixels(240), twips::ToPixels(4332), twips::ToPixels(372));
     for (int i = 0; i < 2; ++i) {
         cmdPass[i] = new QPushButton(this);
