@@ -58,24 +58,24 @@ ColumnValues HeadValues(const clsHistory& r, int64_t seqNo)
     for (int n = 1; n <= 2; ++n) {
         const HistoryGas& g = h.Gas[static_cast<size_t>(n - 1)];
         v.insert(v.end(), {
-            {GasColumn(n, "Name"), BlankIfEmpty(kHead, GasColumn(n, "Name"), g.Name)},
-            {GasColumn(n, "Full"), Single(g.Full)},
-            {GasColumn(n, "Desit"), Single(g.Desit)},
-            {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
-            {GasColumn(n, "Point"), Whole(g.Point)},
-            {GasColumn(n, "Unit"), BlankIfEmpty(kHead, GasColumn(n, "Unit"), g.Unit)},
-            {GasColumn(n, "Max"), Single(g.Max)},
-            {GasColumn(n, "Avr"), Single(g.Avr)},
-            {GasColumn(n, "Min"), Single(g.Min)},
-            {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
-            {GasColumn(n, "MinDate"), Date(g.MinDate)},
-            {GasColumn(n, "Warning"), Single(g.Warning)},
-            {GasColumn(n, "Alarm"), Single(g.Alarm)},
-            {GasColumn(n, "Stel"), Single(g.Stel)},
-            {GasColumn(n, "Twa"), Single(g.Twa)},
-            {GasColumn(n, "Ratio"), Single(g.Ratio)},
-            {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
-            {GasColumn(n, "Third"), Single(g.Third)},
+            {logs::GasColumn(n, "Name"), BlankIfEmpty(kHead, logs::GasColumn(n, "Name"), g.Name)},
+            {logs::GasColumn(n, "Full"), Single(g.Full)},
+            {logs::GasColumn(n, "Desit"), Single(g.Desit)},
+            {logs::GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
+            {logs::GasColumn(n, "Point"), Whole(g.Point)},
+            {logs::GasColumn(n, "Unit"), BlankIfEmpty(kHead, logs::GasColumn(n, "Unit"), g.Unit)},
+            {logs::GasColumn(n, "Max"), Single(g.Max)},
+            {logs::GasColumn(n, "Avr"), Single(g.Avr)},
+            {logs::GasColumn(n, "Min"), Single(g.Min)},
+            {logs::GasColumn(n, "MaxDate"), Date(g.MaxDate)},
+            {logs::GasColumn(n, "MinDate"), Date(g.MinDate)},
+            {logs::GasColumn(n, "Warning"), Single(g.Warning)},
+            {logs::GasColumn(n, "Alarm"), Single(g.Alarm)},
+            {logs::GasColumn(n, "Stel"), Single(g.Stel)},
+            {logs::GasColumn(n, "Twa"), Single(g.Twa)},
+            {logs::GasColumn(n, "Ratio"), Single(g.Ratio)},
+            {logs::GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
+            {logs::GasColumn(n, "Third"), Single(g.Third)},
         });
     }
     v.push_back({"Model", Text(kHead, "Model", r.ModelName())});
@@ -102,25 +102,25 @@ ColumnValues DetailValues(const clsHistory& r, const QString& table, int64_t seq
         const HistoryGas& g = h.Gas[static_cast<size_t>(n - 1)];
         const HistoryReading& e = r.Reading(n - 1, d);
         v.insert(v.end(), {
-            {GasColumn(n, "Name"), Text(table, GasColumn(n, "Name"), g.Name)},
-            {GasColumn(n, "Full"), Single(g.Full)},
-            {GasColumn(n, "Desit"), Single(g.Desit)},
-            {GasColumn(n, "Point"), Whole(g.Point)},
-            {GasColumn(n, "Unit"), Text(table, GasColumn(n, "Unit"), g.Unit)},
-            {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
-            {GasColumn(n, "Before"), Single(e.Before)},
-            {GasColumn(n, "After"), Single(e.After)},
+            {logs::GasColumn(n, "Name"), Text(table, logs::GasColumn(n, "Name"), g.Name)},
+            {logs::GasColumn(n, "Full"), Single(g.Full)},
+            {logs::GasColumn(n, "Desit"), Single(g.Desit)},
+            {logs::GasColumn(n, "Point"), Whole(g.Point)},
+            {logs::GasColumn(n, "Unit"), Text(table, logs::GasColumn(n, "Unit"), g.Unit)},
+            {logs::GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
+            {logs::GasColumn(n, "Before"), Single(e.Before)},
+            {logs::GasColumn(n, "After"), Single(e.After)},
         });
         if (bump)
-            v.push_back({GasColumn(n, "Judge"), Whole(e.Judge)});
+            v.push_back({logs::GasColumn(n, "Judge"), Whole(e.Judge)});
         v.insert(v.end(), {
-            {GasColumn(n, "Full_l"), Single(g.Full_l)},
-            {GasColumn(n, "Desit_l"), Single(g.Desit_l)},
-            {GasColumn(n, "Point_l"), Whole(g.Point_l)},
-            {GasColumn(n, "Unit_l"), Text(table, GasColumn(n, "Unit_l"), g.Unit_l)},
-            {GasColumn(n, "Change"), Single(g.Change)},
-            {GasColumn(n, "Factor"), Single(g.Factor)},
-            {GasColumn(n, "LoFlag"), Whole(e.LoFlag)},
+            {logs::GasColumn(n, "Full_l"), Single(g.Full_l)},
+            {logs::GasColumn(n, "Desit_l"), Single(g.Desit_l)},
+            {logs::GasColumn(n, "Point_l"), Whole(g.Point_l)},
+            {logs::GasColumn(n, "Unit_l"), Text(table, logs::GasColumn(n, "Unit_l"), g.Unit_l)},
+            {logs::GasColumn(n, "Change"), Single(g.Change)},
+            {logs::GasColumn(n, "Factor"), Single(g.Factor)},
+            {logs::GasColumn(n, "LoFlag"), Whole(e.LoFlag)},
         });
     }
     return v;
@@ -139,13 +139,13 @@ bool DateStored(db::Connection& conn, const QString& table, int64_t relNo, OleDa
 // The composed gas name of a reloaded entry set: "CH4(100%LEL)", "---(---)" without a name.
 QString ComposedGasName(const ColumnReader& row, int n)
 {
-    const QString name = row.Text(GasColumn(n, "Name"), QString());
+    const QString name = row.Text(logs::GasColumn(n, "Name"), QString());
     if (name.isEmpty())
         return QStringLiteral("---(---)");
-    const float full = row.Single(GasColumn(n, "Full"), -101);
-    const auto point = static_cast<int16_t>(row.Whole(GasColumn(n, "Point"), -101));
+    const float full = row.Single(logs::GasColumn(n, "Full"), -101);
+    const auto point = static_cast<int16_t>(row.Whole(logs::GasColumn(n, "Point"), -101));
     return name + QLatin1Char('(') + vb::FormatSingle(full, modGasCommon::DecimalsFormat(point)) +
-           row.Text(GasColumn(n, "Unit"), QString()) + QLatin1Char(')');
+           row.Text(logs::GasColumn(n, "Unit"), QString()) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -269,26 +269,26 @@ bool clsHistory::ReLoad(db::Connection& conn)
                 HistoryReading& e = Reading(n - 1, d);
                 e.RealSeqNo = seqNo;
                 e.LunchBreak = static_cast<int16_t>(row.Whole("LunchBreak", 0));
-                e.FullScale = row.Single(GasColumn(n, "Full"), -101);
-                e.Digit = row.Single(GasColumn(n, "Desit"), -101);
-                e.Points = static_cast<int16_t>(row.Whole(GasColumn(n, "Point"), -101));
-                e.unit = row.Text(GasColumn(n, "Unit"), QStringLiteral("True"));
-                e.Ratio = row.Single(GasColumn(n, "Ratio"), -1);
-                e.Change_l = row.Single(GasColumn(n, "Change"), -101);
-                e.FullScale_l = row.Single(GasColumn(n, "Full_l"), -101);
-                e.Degit_l = row.Single(GasColumn(n, "Desit_l"), -101);
-                e.Point_l = static_cast<int16_t>(row.Whole(GasColumn(n, "Point_l"), -101));
-                e.unit_l = row.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
+                e.FullScale = row.Single(logs::GasColumn(n, "Full"), -101);
+                e.Digit = row.Single(logs::GasColumn(n, "Desit"), -101);
+                e.Points = static_cast<int16_t>(row.Whole(logs::GasColumn(n, "Point"), -101));
+                e.unit = row.Text(logs::GasColumn(n, "Unit"), QStringLiteral("True"));
+                e.Ratio = row.Single(logs::GasColumn(n, "Ratio"), -1);
+                e.Change_l = row.Single(logs::GasColumn(n, "Change"), -101);
+                e.FullScale_l = row.Single(logs::GasColumn(n, "Full_l"), -101);
+                e.Degit_l = row.Single(logs::GasColumn(n, "Desit_l"), -101);
+                e.Point_l = static_cast<int16_t>(row.Whole(logs::GasColumn(n, "Point_l"), -101));
+                e.unit_l = row.Text(logs::GasColumn(n, "Unit_l"), QStringLiteral("-101"));
                 try {
-                    e.Factor_l = modMain::RescaleValue(row.Single(GasColumn(n, "Factor"), -101), e.Points, e.Point_l);
+                    e.Factor_l = modMain::RescaleValue(row.Single(logs::GasColumn(n, "Factor"), -101), e.Points, e.Point_l);
                 } catch (const std::exception&) {
                     e.Factor_l = -101;  // a factor that cannot be brought to the low range's decimals
                 }
-                e.Before = row.Single(GasColumn(n, "Before"), -101);
-                e.After = row.Single(GasColumn(n, "After"), -101);
+                e.Before = row.Single(logs::GasColumn(n, "Before"), -101);
+                e.After = row.Single(logs::GasColumn(n, "After"), -101);
                 if (bump)
-                    e.Judge = static_cast<int16_t>(row.Whole(GasColumn(n, "Judge"), -101));
-                e.LoFlag = static_cast<int16_t>(row.Whole(GasColumn(n, "LoFlag"), -101));
+                    e.Judge = static_cast<int16_t>(row.Whole(logs::GasColumn(n, "Judge"), -101));
+                e.LoFlag = static_cast<int16_t>(row.Whole(logs::GasColumn(n, "LoFlag"), -101));
                 e.gasName = ComposedGasName(row, n);
             }
             ++d;

@@ -321,6 +321,14 @@ void clsHistory::SetGasBaseInfo(int index, const QVariant& value)
     }
 }
 
+modGasCommon::GasColumnInfo clsHistory::GasColumn(int16_t gas) const
+{
+    if (gas < 0 || gas > 1)
+        return {};
+    const HistoryGas& g = head_.Gas[static_cast<size_t>(gas)];
+    return {g.Name, g.Full, g.Point, g.Unit};
+}
+
 QVariant clsHistory::GasListInfo(int gas, int index) const
 {
     if (gas < 0 || gas > 1)

@@ -8,6 +8,7 @@
 // The entry sets grow as they are filled: a stored history of any length reloads whole. A parsed
 // record holds one entry set (all entries of a history block carry the block's date).
 #include "core/OleDate.h"
+#include "core/modGasCommon.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
@@ -75,7 +76,7 @@ struct HistoryHead {
     std::array<HistoryGas, 3> Gas;
 };
 
-class clsHistory {
+class clsHistory : public modGasCommon::GasColumnSource {
 public:
     // Log_Head.Types of the two kinds.
     static constexpr int kTypeCalibration = 3;
@@ -137,6 +138,9 @@ public:
     void SetGasBaseInfo(int index, const QVariant& value);
     QVariant GasListInfo(int gas, int index) const;
     void SetGasListInfo(int gas, int index, const QVariant& value);
+
+    // The record's gas settings of gas 0 or 1 as a column title needs them (none for others).
+    modGasCommon::GasColumnInfo GasColumn(int16_t gas) const override;
 
     const HistoryHead& Head() const { return head_; }
     HistoryHead& Head() { return head_; }

@@ -4,6 +4,7 @@
 // part of the program yet are added here as they arrive.
 #pragma once
 
+#include "logs/history/clsHistory.h"
 #include "logs/settingchange/clsSettingEvent.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -44,6 +45,7 @@ public:
     LazyRecord<clsSnapShot> Snap;      // snapshots (type 11)
     LazyRecord<clsLeak> Leak;          // leak checks (type 13)
     LazyRecord<clsSnapShot> Benzene;   // benzene-select snapshots (type 16)
+    LazyRecord<clsHistory> History;
 
     QString ModelName() const { return modelName_; }
     // Stores the name and passes it on to the alarm-trend record (made when missing).

@@ -1,6 +1,7 @@
 // The history reader over images the builder writes: values, signs, judgements, the gathering of
 // a calibration's blocks into one entry set, and the blocks and entries it must leave out without
 // losing the history around them.
+#include "logs/TaggedValue.h"
 #include "logs/history/clsHistorys.h"
 #include "support/ImageBuilder.h"
 
@@ -88,6 +89,8 @@ TEST(HistoryRead, TheWorkedExampleHasItsEntriesAt147And153AndTheMinusByteAt159)
     ASSERT_TRUE(record.SetHeader(view, pos));
     EXPECT_EQ(pos + 2, 147);
     EXPECT_EQ(record.GasBaseInfo(0).toString(), "al01090000_SN12345");
+    EXPECT_EQ(modGasCommon::GasColumnTitle(&record, 1), "O2(25.0vol%)");
+    EXPECT_TRUE(logs::IsEmptyTag(record.GasListInfo(2, 0)));
 }
 
 TEST(HistoryRead, BlocksEntriesAndWhatIsLeftOut)

@@ -13,6 +13,8 @@ TEST(BrowseDatasType, ModelNameMakesOnlyTheAlarmRecord)
     EXPECT_FALSE(holder.Interval.Exists());
     EXPECT_EQ(holder.Interval->SeqNo(), 0) << "reaching a member makes an empty record";
     EXPECT_TRUE(holder.Interval.Exists());
+    EXPECT_FALSE(holder.History.Exists());
+    EXPECT_EQ(holder.History->DataCount(), 0);
 }
 
 TEST(BrowseDatasType, SnapshotMembersAreMadeEmptyAndApart)
