@@ -269,6 +269,22 @@ TEST_F(HistoryPageFixture, DeletesRemoveTheConfirmedInstrumentOnly)
     }
 }
 
+TEST_F(HistoryPageFixture, TheBumpListDeletesFromItsOwnTable)
+{
+    AddLatest("cLatestHist", "SN1", "U1", "ST", kNow - 1);
+    AddLatest("cLatestBumpHist", "SN1", "U1", "ST", kNow - 1);
+    AddLatest("cLatestBumpHist", "SN2", "U2", "ST", kNow - 2);
+    page->optBumpHistory[1]->click();
+    page->vfgBumpHistory->SetCurrentCell(2, 1);
+    commands->mnuBumpHistDel_Click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "Delete Bump History : SerialNo=SN2");
+    EXPECT_EQ(recorder.messages[0].title, "Delete Bump History");
+    EXPECT_EQ(CountRows("cLatestBumpHist"), 1);
+    EXPECT_EQ(CountRows("cLatestHist"), 1);
+    EXPECT_EQ(Bump().Rows(), 2);  // refreshed in its mode
+}
+
 TEST_F(HistoryPageFixture, ADatabaseThatFailsIsReportedAndThePageGoesOn)
 {
     AddLatest("cLatestHist", "SNA", "UA", "ST", kNow - 1);
