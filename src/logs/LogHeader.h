@@ -79,6 +79,30 @@ void TakeHeaderGas(const HeaderGas& src, Gas& g)
     g.Enable = true;
 }
 
+// Takes a parsed header into a record's header struct (named as the Log_Head columns): number,
+// IDs, interval, sampling (when a gas code said), the gases it describes, the range values (when
+// the block has them), the log date, LunchBreak and AH1.
+template <typename Head>
+void TakeHeader(Head& h, const LogHeader& hd)
+{
+    h.LogNo = hd.logNo;
+    h.UserID = hd.userId;
+    h.StationID = hd.stationId;
+    h.SerialNo = hd.serialNo;
+    h.Interval = hd.interval;
+    if (hd.sampling >= 0)
+        h.Sampling = static_cast<int16_t>(hd.sampling);
+    for (size_t i = 0; i < h.Gas.size() && i < hd.gases.size(); ++i) {
+        if (hd.gases[i].present)
+            TakeHeaderGas(hd.gases[i], h.Gas[i]);
+    }
+    if (hd.hasRange)
+        h.Range = hd.range;
+    h.Dates = hd.start;
+    h.LunchBreak = hd.lunchBreak;
+    h.AH1 = hd.ah1;
+}
+
 // Reads the header whose marker is at index `marker` of bytes. Fields are filled as far as they
 // were read; anything but Ok means the header is not to be used.
 HeaderStatus ReadLogHeader(modBinaryDump::Bytes bytes, qint64 marker, LogHeader& header);

@@ -1,6 +1,7 @@
 #include "core/ui/frmGasSel.h"
 
 #include "core/modGasCommon.h"
+#include "core/ui/DialogFont.h"
 #include "platform/units/Twips.h"
 
 #include <QGroupBox>
@@ -35,18 +36,7 @@ frmGasSel::frmGasSel(QWidget* parent) : QDialog(parent, Qt::Tool)
         reject();
     });
     // Every control takes the display font.
-    const modMain::FontSetting& display = modMain::CurrentSettings.DisplayFont;
-    QFont font = this->font();
-    if (!display.Name.isEmpty())
-        font.setFamily(display.Name);
-    if (display.Size > 0)
-        font.setPointSizeF(display.Size);
-    font.setBold(display.Bold);
-    font.setItalic(display.Italic);
-    font.setUnderline(display.Underline);
-    setFont(font);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->setFont(font);
+    coreui::ApplyDisplayFont(*this);
     flags_ = false;
     selNum_ = -1;
     BuildOptions();

@@ -3,6 +3,7 @@
 #include "core/AppPassword.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
+#include "core/ui/DialogFont.h"
 #include "core/ui/TextNumbers.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
@@ -43,18 +44,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     txtPass->clear();
 
     // Every control takes the display font.
-    const modMain::FontSetting& display = modMain::CurrentSettings.DisplayFont;
-    QFont font = this->font();
-    if (!display.Name.isEmpty())
-        font.setFamily(display.Name);
-    if (display.Size > 0)
-        font.setPointSizeF(display.Size);
-    font.setBold(display.Bold);
-    font.setItalic(display.Italic);
-    font.setUnderline(display.Underline);
-    setFont(font);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->setFont(font);
+    coreui::ApplyDisplayFont(*this);
     // The rows as tall as the font needs.
     lblPass->resize(lblPass->width(), std::max(lblPass->height(), lblPass->sizeHint().height()));
     txtPass->resize(txtPass->width(), std::max(txtPass->height(), txtPass->sizeHint().height()));

@@ -251,7 +251,7 @@ bool clsHistory::ReLoad(db::Connection& conn)
                 head_.SerialNo = modMain::EmptyIdPlaceholder(row.Text("SerialNo", QString()), 2);
                 head_.FolderID = row.Text("FolderID", QStringLiteral("00/00"));
                 // A head row without a date keeps the record's (no date: 1900-01-01).
-                head_.Date = row.Date("Dates", head_.Date);
+                head_.Dates = row.Date("Dates", head_.Dates);
                 head_.AH1 = static_cast<int16_t>(row.Whole("AH1", 0));
             }
         }

@@ -5,6 +5,7 @@
 #include "core/Vb.h"
 #include "core/modMainText.h"
 #include "logs/LogHeader.h"
+#include "logs/RecordBags.h"
 #include "logs/TaggedValue.h"
 
 #include <stdexcept>
@@ -19,33 +20,6 @@ namespace {
 constexpr int kStationSerialLength = 20;
 constexpr int kSkippedAfterSerial = 2;
 constexpr int kEntrySize = 6;
-
-template <typename T>
-void SetRounded(T& field, const QVariant& value)
-{
-    const auto n = NumberOfTag(value);
-    if (!n)
-        return;
-    if constexpr (sizeof(T) == 2) {
-        if (const auto r = RoundToShort(*n))
-            field = *r;
-    } else {
-        if (const auto r = RoundToLong(*n))
-            field = *r;
-    }
-}
-
-void SetSingle(float& field, const QVariant& value)
-{
-    if (const auto n = NumberOfTag(value))
-        field = static_cast<float>(*n);
-}
-
-void SetDate(OleDate& field, const QVariant& value)
-{
-    if (const auto d = DateOfTag(value))
-        field = *d;
-}
 
 const HistoryEntrySet& FreshSet()
 {
@@ -67,7 +41,15 @@ void CheckGas(int g, int32_t d)
 
 }  // namespace
 
-clsHistory::clsHistory() { ClearDatas(); }
+clsHistory::clsHistory()
+{
+    // The third gas slot is never cleared: until a header describes gas 3 it has 0 decimals and
+    // no name, and an entry for it is kept so.
+    head_.Gas[2] = HistoryGas{};
+    head_.Gas[2].Point = 0;
+    head_.Gas[2].Unit_l.clear();
+    ClearDatas();
+}
 
 void clsHistory::ClearDatas()
 {
@@ -78,7 +60,7 @@ void clsHistory::ClearDatas()
     HistoryHead& h = head_;
     h.Names.clear();
     h.FolderID.clear();
-    h.Date = kClearedDate;
+    h.Dates = kClearedDate;
     h.UserID = h.StationID = QString(16, QLatin1Char('-'));
     h.SerialNo = h.QDKSerialNo = QString(20, QLatin1Char('-'));
     h.Interval = 0;
@@ -89,12 +71,7 @@ void clsHistory::ClearDatas()
         HistoryGas& gas = h.Gas[g];
         const int16_t loFlag = gas.LoFlag;
         const float third = gas.Third;
-        gas = HistoryGas{};
-        gas.Unit_l = QStringLiteral("-101");
-        gas.Point = gas.Point_l = -101;
-        gas.MaxDate = gas.MinDate = kClearedDate;
-        gas.Full = gas.Desit = gas.Avr = gas.Max = gas.Min = gas.Warning = gas.Alarm = gas.Stel = gas.Twa =
-            gas.Ratio = gas.Change = gas.Factor = gas.Full_l = gas.Desit_l = -101;
+        gas = HistoryGas{};  // blank names and units, -101 values, 1900-01-01 dates, not in use
         gas.LoFlag = loFlag;
         gas.Third = third;
     }
@@ -132,39 +109,10 @@ bool clsHistory::SetHeader(Bytes block, qint64& p)
         return false;
     }
     HistoryHead& h = head_;
-    h.LogNo = hd.logNo;
-    h.UserID = hd.userId;
-    h.StationID = hd.stationId;
-    h.SerialNo = hd.serialNo;
-    h.Interval = hd.interval;
-    if (hd.sampling >= 0)
-        h.Sampling = static_cast<int16_t>(hd.sampling);
-    for (size_t g = 0; g < h.Gas.size(); ++g) {
-        const HeaderGas& src = hd.gases[g];
-        if (!src.present)
-            continue;
-        HistoryGas& gas = h.Gas[g];
-        gas.Name = src.name;
-        gas.Full = src.full;
-        gas.Desit = src.desit;
-        gas.Point = src.point;
-        gas.Unit = src.unit;
-        gas.Warning = src.warning;
-        gas.Alarm = src.alarm;
-        gas.Stel = src.stel;
-        gas.Twa = src.twa;
-        gas.Ratio = src.ratio;
-        gas.Third = src.third;
-        gas.Enable = true;
-    }
-    if (hd.hasRange)
-        h.Range = hd.range;
-    h.Date = hd.start;
-    h.LunchBreak = hd.lunchBreak;
-    h.AH1 = hd.ah1;
+    TakeHeader(h, hd);
     h.QDKSerialNo = modMain::EmptyIdPlaceholder(BytesToText(block, hd.afterAh1, kStationSerialLength), 2);
-    h.Names = FileKey(QStringLiteral("al"), h.Date, h.SerialNo);
-    h.FolderID = FolderIdOf(h.Date);
+    h.Names = FileKey(QStringLiteral("al"), h.Dates, h.SerialNo);
+    h.FolderID = FolderIdOf(h.Dates);
     p = hd.afterAh1 + kStationSerialLength;
     return true;
 }
@@ -187,10 +135,10 @@ clsHistory::Entry clsHistory::SetData(Bytes block, qint64& p)
     if (dec == -101)
         return Entry::Skipped;
 
-    if (dcount_ > 0 && Dates(dcount_ - 1) == head_.Date)
+    if (dcount_ > 0 && Dates(dcount_ - 1) == head_.Dates)
         --dcount_;
     const int32_t d = dcount_;
-    SetDates(d, head_.Date);
+    SetDates(d, head_.Dates);
     HistoryReading& r = Reading(g, d);
     const uint8_t judgement = block[static_cast<size_t>(at + 5)];
     const double scale = DecimalScale(dec);
@@ -276,49 +224,19 @@ void clsHistory::SetLoFlag(int g, int32_t d, float value) { Reading(g, d).LoFlag
 
 QVariant clsHistory::GasBaseInfo(int index) const
 {
-    const HistoryHead& h = head_;
-    switch (index) {
-    case 0: return QVariant(h.Names);
-    case 1: return TagLong(h.LogNo);
-    case 2: return TagDate(h.Date);
-    case 6: return QVariant(modMain::EmptyIdPlaceholder(h.UserID, 0));
-    case 7: return QVariant(modMain::EmptyIdPlaceholder(h.StationID, 1));
-    case 8: return QVariant(modMain::EmptyIdPlaceholder(h.SerialNo, 2));
-    case 9: return QVariant(modMain::EmptyIdPlaceholder(h.QDKSerialNo, 2));
-    case 10: return QVariant(h.FolderID);
-    case 11: return TagLong(h.Interval);
-    case 12: return TagShort(h.Sampling);
-    case 13: return TagLong(h.Dcount);
-    case 14: return TagShort(h.LunchBreak);
-    case 15: return TagShort(h.AH1);
-    case 16: case 17: case 18: case 19: case 20: case 21:
-        return TagLong(h.Range[static_cast<size_t>(index - 16)]);
-    default: return TagNull();
-    }
+    if (index == 9)
+        return QVariant(modMain::EmptyIdPlaceholder(head_.QDKSerialNo, 2));
+    return HeadBag(head_, index);
 }
 
 void clsHistory::SetGasBaseInfo(int index, const QVariant& value)
 {
-    HistoryHead& h = head_;
-    switch (index) {
-    case 0: h.Names = value.toString(); break;
-    case 1: SetRounded(h.LogNo, value); break;
-    case 2: SetDate(h.Date, value); break;
-    case 6: h.UserID = modMain::EmptyIdPlaceholder(value.toString(), 0); break;
-    case 7: h.StationID = modMain::EmptyIdPlaceholder(value.toString(), 1); break;
-    case 8: h.SerialNo = modMain::EmptyIdPlaceholder(value.toString(), 2); break;
-    case 9: h.QDKSerialNo = modMain::EmptyIdPlaceholder(value.toString(), 2); break;
-    case 10: h.FolderID = value.toString(); break;
-    case 11: SetRounded(h.Interval, value); break;
-    case 12: SetRounded(h.Sampling, value); break;
-    case 13: SetRounded(h.Dcount, value); break;
-    case 14: SetRounded(h.LunchBreak, value); break;
-    case 15: SetRounded(h.AH1, value); break;
-    case 16: case 17: case 18: case 19: case 20: case 21:
-        SetRounded(h.Range[static_cast<size_t>(index - 16)], value);
-        break;
-    default: break;
-    }
+    if (index == 1)
+        SetWholeFromTag(head_.LogNo, value);  // a history's log number is 32-bit
+    else if (index == 9)
+        head_.QDKSerialNo = modMain::EmptyIdPlaceholder(value.toString(), 2);
+    else
+        SetHeadBag(head_, index, value);
 }
 
 modGasCommon::GasColumnInfo clsHistory::GasColumn(int16_t gas) const
@@ -333,64 +251,15 @@ QVariant clsHistory::GasListInfo(int gas, int index) const
 {
     if (gas < 0 || gas > 1)
         return TagEmpty();
-    const HistoryGas& g = head_.Gas[static_cast<size_t>(gas)];
-    switch (index) {
-    case 0: return QVariant(g.Name);
-    case 1: return TagSingle(g.Full);
-    case 2: return TagSingle(g.Desit);
-    case 3: return TagShort(g.Point);
-    case 4: return QVariant(g.Unit);
-    case 5: return TagSingle(g.Max);
-    case 6: return TagSingle(g.Min);
-    case 7: return TagSingle(g.Avr);
-    case 8: return TagDate(g.MaxDate);
-    case 9: return TagDate(g.MinDate);
-    case 10: return QVariant(g.Enable);
-    case 11: return TagSingle(g.Warning);
-    case 12: return TagSingle(g.Alarm);
-    case 13: return TagSingle(g.Stel);
-    case 14: return TagSingle(g.Twa);
-    case 15: return TagSingle(g.Ratio);
-    case 17: return TagShort(g.LoFlag);
-    case 18: return TagSingle(g.Change);
-    case 19: return TagSingle(g.Factor);
-    case 20: return TagSingle(g.Full_l);
-    case 21: return TagSingle(g.Desit_l);
-    case 22: return TagShort(g.Point_l);
-    case 23: return QVariant(g.Unit_l);
-    default: return TagNull();  // 16 (no third value here) and anything outside 0 to 23
-    }
+    // A history keeps no third value and no upper limit of its gases.
+    if (index == 16 || index == 24)
+        return TagNull();
+    return GasBag(head_.Gas[static_cast<size_t>(gas)], index);
 }
 
 void clsHistory::SetGasListInfo(int gas, int index, const QVariant& value)
 {
-    if (gas < 0 || gas > 1)
+    if (gas < 0 || gas > 1 || index == 16 || index == 24)
         return;
-    HistoryGas& g = head_.Gas[static_cast<size_t>(gas)];
-    switch (index) {
-    case 0: g.Name = value.toString(); break;
-    case 4: g.Unit = value.toString(); break;
-    case 23: g.Unit_l = value.toString(); break;
-    case 1: SetSingle(g.Full, value); break;
-    case 2: SetSingle(g.Desit, value); break;
-    case 5: SetSingle(g.Max, value); break;
-    case 6: SetSingle(g.Min, value); break;
-    case 7: SetSingle(g.Avr, value); break;
-    case 11: SetSingle(g.Warning, value); break;
-    case 12: SetSingle(g.Alarm, value); break;
-    case 13: SetSingle(g.Stel, value); break;
-    case 14: SetSingle(g.Twa, value); break;
-    case 15: SetSingle(g.Ratio, value); break;
-    case 18: SetSingle(g.Change, value); break;
-    case 19: SetSingle(g.Factor, value); break;
-    case 20: SetSingle(g.Full_l, value); break;
-    case 21: SetSingle(g.Desit_l, value); break;
-    case 3: SetRounded(g.Point, value); break;
-    case 17: SetRounded(g.LoFlag, value); break;
-    case 22: SetRounded(g.Point_l, value); break;
-    case 8: SetDate(g.MaxDate, value); break;
-    case 9: SetDate(g.MinDate, value); break;
-    case 10: g.Enable = value.toBool(); break;
-    default: break;
-    }
+    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
 }

@@ -9,6 +9,7 @@
 // record holds one entry set (all entries of a history block carry the block's date).
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
+#include "logs/LogGas.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
@@ -26,20 +27,7 @@ class StoreBatch;
 }
 
 // The gas settings a history block's header gives (three slots, gases 0 to 2).
-struct HistoryGas {
-    QString Name;
-    float Full = 0, Desit = 0;
-    int16_t Point = 0;
-    QString Unit;
-    float Avr = 0, Max = 0, Min = 0;
-    OleDate MaxDate = 0, MinDate = 0;
-    bool Enable = false;
-    float Warning = 0, Alarm = 0, Stel = 0, Twa = 0;
-    int16_t LoFlag = 0;
-    float Ratio = 0, Third = 0, Change = 0, Factor = 0, Full_l = 0, Desit_l = 0;
-    int16_t Point_l = 0;
-    QString Unit_l;
-};
+using HistoryGas = LogGas;
 
 // One gas of one entry set.
 struct HistoryReading {
@@ -64,7 +52,7 @@ struct HistoryEntrySet {
 struct HistoryHead {
     QString Names;
     int32_t LogNo = 0;
-    OleDate Date = modBinaryDump::kClearedDate;  // the log date (GasBaseInfo 2)
+    OleDate Dates = modBinaryDump::kClearedDate;  // the log date (GasBaseInfo 2)
     QString UserID, StationID, SerialNo, QDKSerialNo;
     QString FolderID;
     int32_t Interval = 0;
@@ -144,7 +132,7 @@ public:
 
     const HistoryHead& Head() const { return head_; }
     HistoryHead& Head() { return head_; }
-    OleDate LogDate() const { return head_.Date; }
+    OleDate LogDate() const { return head_.Dates; }
     // The log type code of the kind: 3 calibration, 10 bump test.
     int Types() const { return head_.Sampling != 0 ? kTypeBump : kTypeCalibration; }
 

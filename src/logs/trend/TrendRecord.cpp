@@ -65,22 +65,7 @@ void clsTrendRecord::ClearCommon(bool keepGasExtras)
 void clsTrendRecord::ApplyHeader(const LogHeader& hd, const QString& prefix)
 {
     TrendHead& h = head_;
-    h.LogNo = hd.logNo;
-    h.UserID = hd.userId;
-    h.StationID = hd.stationId;
-    h.SerialNo = hd.serialNo;
-    h.Interval = hd.interval;
-    if (hd.sampling >= 0)
-        h.Sampling = static_cast<int16_t>(hd.sampling);
-    for (size_t i = 0; i < h.Gas.size(); ++i) {
-        if (hd.gases[i].present)
-            TakeHeaderGas(hd.gases[i], h.Gas[i]);
-    }
-    if (hd.hasRange)
-        h.Range = hd.range;
-    h.Dates = hd.start;
-    h.LunchBreak = hd.lunchBreak;
-    h.AH1 = hd.ah1;
+    TakeHeader(h, hd);
     h.Names = FileKey(prefix, h.Dates, h.SerialNo);
     h.FolderID = FolderIdOf(h.Dates);
 

@@ -3,6 +3,7 @@
 // gas table, the bags GasBaseInfo/GasListInfo with their index numbers, the samples that the
 // parser builds in memory for the log's sample file, and the store that writes that file.
 #include "core/OleDate.h"
+#include "logs/LogGas.h"
 #include "logs/LogHeader.h"
 #include "logs/modTrendFile.h"
 #include "platform/db/Sqlite.h"
@@ -21,21 +22,7 @@ namespace TrendStore {
 struct LogRows;
 }
 
-struct TrendGas {
-    QString Name;
-    float Full = -101, Desit = -101;
-    int16_t Point = -101;
-    QString Unit;
-    float Max = -101, Min = -101, Avr = -101;
-    OleDate MaxDate = 2.0, MinDate = 2.0;
-    bool Enable = false;
-    float Warning = -101, Alarm = -101, Stel = -101, Twa = -101, Ratio = -101, Third = -101;
-    int16_t LoFlag = 0;
-    float Change = -101, Factor = -101, Full_l = -101, Desit_l = -101;
-    int16_t Point_l = -101;
-    QString Unit_l = QStringLiteral("-101");
-    float UpperLimit = -101;
-};
+using TrendGas = LogGas;
 
 // The header fields, named as the Log_Head columns.
 struct TrendHead {
