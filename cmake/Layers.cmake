@@ -15,7 +15,7 @@ set(ZL4_LAYERS
   "instrument"
   "link"
   "logs"
-  "logs/trend logs/settingchange logs/snapshot logs/history"
+  "logs/trend logs/settingchange logs/snapshot logs/history logs/events"
   "graph"
   "mainwindow/shell"
   "mainwindow/operations"

@@ -515,6 +515,94 @@ ExpectedSnapshot& ImageBuilder::AddSnapshot(const SnapshotPlan& plan)
     return expected_.snapshots.back();
 }
 
+int ImageBuilder::EventRoom(const EventBlockPlan& plan)
+{
+    const QByteArray header = HeaderBytes(plan.logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, 0, false,
+                                          plan.gases, plan.rangeBlock, {0, 0, 0, 0, 0, 0}, plan.date, 0, 0);
+    return static_cast<int>((kEventBlockSize - header.size() - 2) / 2);
+}
+
+namespace {
+
+ExpectedEventLog EventLogOf(qint64 at, const EventBlockPlan& plan)
+{
+    ExpectedEventLog log;
+    log.key = QString::number(at) + QStringLiteral(" L");
+    log.dates = DateOf(plan.date);
+    log.userId = QString::fromLatin1(plan.userId).trimmed();
+    log.stationId = QString::fromLatin1(plan.stationId).trimmed();
+    log.serialNo = QString::fromLatin1(plan.serialNo).trimmed();
+    return log;
+}
+
+ExpectedEventEntry EntryOf(const EventBytes& e, OleDate date)
+{
+    ExpectedEventEntry x;
+    x.gasNo = static_cast<int>(e.channel) - 0x70;
+    x.code = static_cast<int>(StatusCode(e.status));
+    x.dates = date;
+    x.stored = e.channel != 0xFF;
+    return x;
+}
+
+}  // namespace
+
+ExpectedEventLog& ImageBuilder::AddAlarmEventBlock(const EventBlockPlan& plan)
+{
+    const qint64 at = kAlarmEventsFirst + kEventBlockSize * plan.block;
+    QByteArray bytes = HeaderBytes(plan.logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, 0, false, plan.gases,
+                                   plan.rangeBlock, {0, 0, 0, 0, 0, 0}, plan.date, 0, 0);
+    bytes.append("\0\0", 2);  // two bytes the reader passes over
+    ExpectedEventLog log = EventLogOf(at, plan);
+    for (const EventBytes& e : plan.entries) {
+        bytes.append(static_cast<char>(e.channel));
+        bytes.append(static_cast<char>(e.status));
+        log.events.push_back(EntryOf(e, log.dates));
+    }
+    if (bytes.size() > kEventBlockSize)
+        throw std::invalid_argument("the entries of an alarm-event block must fit in 160 bytes");
+    if (bytes.size() < kEventBlockSize)
+        bytes.append('\xFF');
+    Poke(at, bytes);
+    expected_.alarmEvents.push_back(log);
+    return expected_.alarmEvents.back();
+}
+
+ExpectedEventLog& ImageBuilder::AddTroubleEventBlock(const EventBlockPlan& plan)
+{
+    const qint64 at = kTroubleEventsFirst + kEventBlockSize * plan.block;
+    QByteArray bytes = HeaderBytes(plan.logNo, 0x00, plan.userId, plan.stationId, plan.serialNo, 0, false, plan.gases,
+                                   plan.rangeBlock, {0, 0, 0, 0, 0, 0}, plan.date, 0, 0);
+    bytes.append("\0\0", 2);
+    ExpectedEventLog log = EventLogOf(at, plan);
+    const EventBytes entry = plan.entries.empty() ? EventBytes{0xFF, 0xFF} : plan.entries.front();
+    bytes.append(static_cast<char>(entry.channel));
+    bytes.append(static_cast<char>(entry.status));
+    log.events.push_back(EntryOf(entry, log.dates));
+    Poke(at, bytes);
+    expected_.troubleEvents.push_back(log);
+    return expected_.troubleEvents.back();
+}
+
+ExpectedEventLog& ImageBuilder::AddPowerRecord(const PowerRecordPlan& plan)
+{
+    const qint64 at = kPowerRecordSize * plan.record;
+    QByteArray bytes;
+    Be16(bytes, plan.logCnt);
+    DateBytes(bytes, plan.date);
+    bytes.append(static_cast<char>(plan.flag));
+    Poke(at, bytes);
+    ExpectedEventLog log;
+    log.key = QString::number(at) + QStringLiteral(" L");
+    ExpectedEventEntry e;
+    e.logCnt = plan.logCnt;
+    e.dates = DateOf(plan.date);
+    e.on = plan.flag == 1;
+    log.events.push_back(e);
+    expected_.powerEvents.push_back(log);
+    return expected_.powerEvents.back();
+}
+
 QByteArray ImageBuilder::Image()
 {
     if (!expected_.intervals.empty()) {
@@ -669,6 +757,46 @@ BuiltImage StandardImage()
     later.entries = {{0x61, 205, 209, 1}};
     later.minusBits = 0x00;
     b.AddHistoryBlock(later);
+    // Alarm events of two users; the second block of USER1 is full to its end.
+    EventBlockPlan alarm;
+    alarm.date = {19, 6, 5, 11, 0, 0};
+    alarm.entries = {{0x70, 2}, {0x71, 1}, {0x7F, 13}};
+    b.AddAlarmEventBlock(alarm);
+    EventBlockPlan full;
+    full.block = 1;
+    full.logNo = 2;
+    full.date = {19, 6, 6, 11, 0, 0};
+    for (int n = 0; n < ImageBuilder::EventRoom(full); ++n)
+        full.entries.push_back({static_cast<uint8_t>(0x70 + n % 2), static_cast<uint8_t>(n % 6)});
+    b.AddAlarmEventBlock(full);
+    EventBlockPlan other = alarm;
+    other.block = 2;
+    other.logNo = 3;
+    other.userId = "O'NEIL";
+    other.date = {19, 6, 7, 9, 30, 0};
+    other.entries = {{0x70, 3}};
+    b.AddAlarmEventBlock(other);
+    // Trouble events: a gas, the body, and a block whose entry was never written.
+    for (int k = 0; k < 3; ++k) {
+        EventBlockPlan trouble;
+        trouble.block = k;
+        trouble.logNo = 10 + k;
+        trouble.date = {19, 6, 8 + k, 7, 15, 0};
+        if (k == 0)
+            trouble.entries = {{0x71, 50}};
+        else if (k == 1)
+            trouble.entries = {{0x7F, 5}};
+        b.AddTroubleEventBlock(trouble);
+    }
+    // Power: on and off twice.
+    for (int k = 0; k < 4; ++k) {
+        PowerRecordPlan power;
+        power.record = k;
+        power.logCnt = static_cast<uint16_t>(k + 1);
+        power.date = {19, 6, 5 + k / 2, k % 2 == 0 ? 8 : 17, 0, 0};
+        power.flag = k % 2 == 0 ? 1 : 0;
+        b.AddPowerRecord(power);
+    }
     BuiltImage built;
     built.image = b.Image();
     built.expected = b.Expectation();

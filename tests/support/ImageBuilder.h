@@ -207,12 +207,64 @@ struct ExpectedHistory {
     std::vector<QString> gatheredKeys;  // the run's other blocks (records with Dcount 0)
 };
 
+// One event as a reader must find it: alarm and trouble events carry gasNo and code, power
+// events logCnt and on; every event its date.
+struct ExpectedEventEntry {
+    int gasNo = 0;
+    int code = 0;
+    OleDate dates = 0;
+    int logCnt = 0;
+    bool on = false;
+    bool stored = true;  // an unwritten entry (FF FF) is no event
+};
+
+// One alarm-event or trouble-event block, or one power record.
+struct ExpectedEventLog {
+    QString key;      // "72400 L"
+    OleDate dates = 2.0;
+    QString userId, stationId, serialNo;  // as read (trimmed); power records: none
+    std::vector<ExpectedEventEntry> events;
+};
+
 struct Expected {
     std::vector<ExpectedLog> intervals;  // in the order a reader meets them
     std::vector<ExpectedLog> alarms;
     std::vector<ExpectedSettingChange> settingChanges;  // in record order
     std::vector<ExpectedSnapshot> snapshots;
     std::vector<ExpectedHistory> histories;  // in block order
+    std::vector<ExpectedEventLog> alarmEvents;  // in offset order
+    std::vector<ExpectedEventLog> troubleEvents;
+    std::vector<ExpectedEventLog> powerEvents;
+};
+
+inline constexpr qint64 kAlarmEventsFirst = 72400;
+inline constexpr qint64 kTroubleEventsFirst = 88400;
+inline constexpr qint64 kEventBlockSize = 160;
+inline constexpr qint64 kPowerRecordSize = 16;
+
+// An event entry of a block: the channel byte (0x70 + gas, 0x7F the body) and the status number.
+struct EventBytes {
+    uint8_t channel = 0x70;
+    uint8_t status = 2;
+};
+
+struct EventBlockPlan {
+    int block = 0;  // 0..99 within its region
+    int logNo = 1;
+    QByteArray userId = "USER1", stationId = "STATION1", serialNo = "SN12345";
+    std::vector<GasPlan> gases{{0, "CH4", 0, 1}, {1, "CO", 0, 2}};
+    bool rangeBlock = true;
+    std::array<int, 6> date{19, 6, 10, 12, 0, 0};
+    // Alarm blocks: the entries, then an FF byte when there is room (fill the block to its end
+    // and there is none). Trouble blocks: the first entry only; none leaves it unwritten (FF FF).
+    std::vector<EventBytes> entries;
+};
+
+struct PowerRecordPlan {
+    int record = 0;  // 0..99
+    uint16_t logCnt = 1;
+    std::array<int, 6> date{19, 6, 10, 8, 0, 0};
+    uint8_t flag = 1;  // 1 on; anything else off
 };
 
 struct AlarmSample {
@@ -257,6 +309,11 @@ public:
     // block added before it (with no other history block between) joins that entry set.
     ExpectedHistory& AddHistoryBlock(const HistoryBlockPlan& plan);
     static QByteArray HistoryBlockBytes(const HistoryBlockPlan& plan);
+    // Event blocks and power records. EventRoom says how many entries fit after the header.
+    ExpectedEventLog& AddAlarmEventBlock(const EventBlockPlan& plan);
+    ExpectedEventLog& AddTroubleEventBlock(const EventBlockPlan& plan);
+    ExpectedEventLog& AddPowerRecord(const PowerRecordPlan& plan);
+    static int EventRoom(const EventBlockPlan& plan);
 
     // A snapshot block; the image grows to kSnapshotImageSize bytes (0xFF beyond 0x20000).
     ExpectedSnapshot& AddSnapshot(const SnapshotPlan& plan);
@@ -284,11 +341,11 @@ private:
 };
 
 // A typical downloaded image: three interval logs (runs, events, a station-ID change, one log
-// still running) in a ring that has wrapped, three alarm-trend slots of 360 samples and three
-// setting changes (the first settings, an alarm point, a password and the backlight). For the
-// still running) in a ring that has wrapped, three alarm-trend slots of 360 samples, and a
-// calibration, a bump test of the same date and a later calibration over two blocks. For the
-// simulated instrument and end-to-end tests of a download.
+// still running) in a ring that has wrapped, three alarm-trend slots of 360 samples, three
+// setting changes (the first settings, an alarm point, a password and the backlight), a
+// calibration, a bump test of the same date and a later calibration over two blocks, alarm-event
+// blocks of two users (one full to its end), trouble-event blocks (one unwritten entry among
+// them) and power records. For the simulated instrument and end-to-end tests of a download.
 struct BuiltImage {
     QByteArray image;
     Expected expected;

@@ -18,8 +18,11 @@
 //   plug           the cable plugged in again: a new pseudo-terminal (behind the same link)
 //   quit
 // Switches on the command line mirror the commands: --checksum=1, --model=ZL-4 X.
+// --standard-image serves a built memory image with logs of every kind the program stores
+// (interval and alarm trends, alarm, trouble and power events).
 #include "SimEngine.h"
 #include "SimPty.h"
+#include "support/ImageBuilder.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -44,9 +47,12 @@ int main(int argc, char** argv)
     engine.setSink([&pty](const QByteArray& bytes) { pty.write(bytes); });
     QObject::connect(&pty, &zl4sim::SimPty::received, &engine, &zl4sim::SimEngine::receive);
 
-    for (const QString& arg : args) // "--model=ZL-4 X" style switches mirror the commands
-        if (arg.startsWith(QLatin1String("--")) && !arg.startsWith(QLatin1String("--link=")))
+    for (const QString& arg : args) { // "--model=ZL-4 X" style switches mirror the commands
+        if (arg == QLatin1String("--standard-image"))
+            engine.instrument().state().dump.image = imagetest::StandardImage().image;
+        else if (arg.startsWith(QLatin1String("--")) && !arg.startsWith(QLatin1String("--link=")))
             engine.control(arg.mid(2).replace(QLatin1Char('='), QLatin1Char(' ')));
+    }
 
     std::printf("%s\n", qPrintable(pty.linkPath().isEmpty() ? pty.devicePath() : pty.linkPath()));
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "logs/events/EventCollections.h"
 #include "logs/LogStore.h"
 #include "logs/history/clsHistorys.h"
 #include "logs/trend/clsAlarms.h"
@@ -142,6 +143,21 @@ StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, cl
     return StoreTrend<clsSettingEvents>(imagePath, link, instrument);
 }
 
+StoreCount StoreAlarmEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsAlarmEvents>(imagePath, link, instrument);
+}
+
+StoreCount StoreTroubleEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsTroubleEvents>(imagePath, link, instrument);
+}
+
+StoreCount StorePowerEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    return StoreTrend<clsPowerEvents>(imagePath, link, instrument);
+}
+
 StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, OperationsHost& host,
                             clsInstrument& instrument)
 {
@@ -218,6 +234,9 @@ StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_
 {
     SetRunner(LogType::IntervalTrend, StoreIntervalTrend);
     SetRunner(LogType::AlarmTrend, StoreAlarmTrend);
+    SetRunner(LogType::AlarmEvents, StoreAlarmEvents);
+    SetRunner(LogType::TroubleEvents, StoreTroubleEvents);
+    SetRunner(LogType::PowerEvents, StorePowerEvents);
     SetRunner(LogType::SettingEvents, StoreSettingEvents);
     SetRunner(LogType::History, StoreHistory);
 }

@@ -4,6 +4,7 @@
 // part of the program yet are added here as they arrive.
 #pragma once
 
+#include "logs/events/EventRecord.h"
 #include "logs/history/clsHistory.h"
 #include "logs/settingchange/clsSettingEvent.h"
 #include "logs/trend/clsAlarm.h"
@@ -42,6 +43,9 @@ public:
     LazyRecord<clsInterval> Interval;
     LazyRecord<clsAlarm> Alarm;
     LazyRecord<clsSettingEvent> Setting;
+    LazyRecord<clsAlarmEvent> AlarmEvent;
+    LazyRecord<clsTroubleEvent> Trouble;
+    LazyRecord<clsPowerEvent> Power;
     LazyRecord<clsSnapShot> Snap;      // snapshots (type 11)
     LazyRecord<clsLeak> Leak;          // leak checks (type 13)
     LazyRecord<clsSnapShot> Benzene;   // benzene-select snapshots (type 16)

@@ -1,0 +1,375 @@
+// Update and ReLoad of the event records: one Log_head row per identity and type, the new
+// events under it, every value bound; and the head row read back for viewing.
+#include "logs/events/EventRecord.h"
+
+#include "core/Database.h"
+#include "core/DatabaseQuery.h"
+#include "core/DatabaseSchema.h"
+#include "core/modGasCommon.h"
+#include "core/modMainText.h"
+#include "instrument/clsInstrument.h"
+#include "logs/LogStore.h"
+#include "logs/StatementCache.h"
+
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kHead = QStringLiteral("Log_head");
+
+QString GasColumn(int n, const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); }
+
+db::Value Text(const QString& table, const QString& column, const QString& text)
+{
+    return db::CutText(text, modMain::ColumnSize(table, column));
+}
+db::Value BlankIfEmpty(const QString& column, const QString& text)
+{
+    return Text(kHead, column, text.isEmpty() ? QStringLiteral(" ") : text);
+}
+db::Value Single(float v) { return db::SingleToStored(v); }
+db::Value Whole(int64_t v) { return v; }
+db::Value Date(OleDate d)
+{
+    const QString text = OleDateToDbText(d);
+    return text.isEmpty() ? db::Value{} : db::Value{text};
+}
+
+// The identity a head row is found and written by, in its stored form.
+struct Identity {
+    QString user, station, serial, model;
+};
+
+int64_t NextSeqNo(db::Connection& conn, const QString& table)
+{
+    StatementCache::Use q = StatementCache::Prepare(conn, QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
+    const int64_t next = q->Step() && !q->IsNull(0) ? q->ColumnInt64(0) + 1 : 1;
+    q->Reset();
+    return next;
+}
+
+void BindIdentity(db::Statement& s, int first, const Identity& id, int types)
+{
+    s.Bind(first, id.user).Bind(first + 1, id.station).Bind(first + 2, id.serial).Bind(first + 3, id.model)
+        .Bind(first + 4, types);
+}
+
+const QString kIdentityWhere =
+    QStringLiteral(" WHERE UserID = ? AND StationID = ? AND SerialNo = ? AND Model = ? AND Types = ?");
+
+// The SeqNo of the identity's head row of the type, or -1.
+int64_t FindEventHead(db::Connection& conn, const Identity& id, int types)
+{
+    StatementCache::Use q = StatementCache::Prepare(
+        conn, QStringLiteral("SELECT SeqNo FROM Log_head") + kIdentityWhere + QStringLiteral(" ORDER BY SeqNo LIMIT 1"));
+    BindIdentity(*q, 1, id, types);
+    const int64_t seqNo = q->Step() ? q->ColumnInt64(0) : -1;
+    q->Reset();
+    return seqNo;
+}
+
+void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
+{
+    QStringList columns;
+    for (const auto& v : values)
+        columns << v.first;
+    StatementCache::Use s = StatementCache::Prepare(conn, modMain::InsertSql(table, columns));
+    for (size_t i = 0; i < values.size(); ++i)
+        s->Bind(static_cast<int>(i + 1), values[i].second);
+    s->Run();
+}
+
+// Reads the columns of a head row with the defaults of a reload.
+struct Row {
+    db::Statement& q;
+    int Index(const QString& name) const
+    {
+        try {
+            return q.ColumnIndex(name);
+        } catch (const db::Error&) {
+            return -1;  // a column an older database lacks reads as Null
+        }
+    }
+    bool Null(const QString& name) const
+    {
+        const int i = Index(name);
+        return i < 0 || q.IsNull(i);
+    }
+    QString Text(const QString& name, const QString& dflt) const { return Null(name) ? dflt : q.ColumnText(Index(name)); }
+    float Single(const QString& name, float dflt) const
+    {
+        return Null(name) ? dflt : static_cast<float>(q.ColumnDouble(Index(name)));
+    }
+    int64_t Whole(const QString& name, int64_t dflt) const { return Null(name) ? dflt : q.ColumnInt64(Index(name)); }
+    OleDate Date(const QString& name, OleDate dflt) const
+    {
+        if (Null(name))
+            return dflt;
+        const OleDate d = OleDateFromDbText(q.ColumnText(Index(name)));
+        return d == kNoDate ? dflt : d;
+    }
+};
+
+}  // namespace
+
+void clsEventRecord::Update(logs::StoreBatch& batch)
+{
+    const EventKindInfo& info = Info();
+    const QString table = QString::fromLatin1(info.table);
+    std::vector<const EventEntry*> events;
+    for (int32_t i = 0; i < dataCount_ && i < kEntries; ++i) {
+        const EventEntry& e = entries_[static_cast<size_t>(i)];
+        // An unwritten entry (FF FF) of a block is no event.
+        if (kind_ != EventKind::Power && e.GasNo == kUnwrittenGas)
+            continue;
+        events.push_back(&e);
+    }
+    if (events.empty())
+        return;
+    auto fail = [&](const QString& why) {
+        error_ = true;
+        failLine_ = QStringLiteral("The %1 of %2 were not stored: %3").arg(QString::fromLatin1(info.names).toLower(), key_, why);
+    };
+    // Without a head row there is nothing to hang the events on.
+    if (error_) {
+        fail(QStringLiteral("the record holds a date or time that could not be read."));
+        return;
+    }
+    Identity id;
+    if (kind_ == EventKind::Power) {
+        if (!instrument_) {
+            fail(QStringLiteral("no instrument is known to name them by."));
+            return;
+        }
+        id.user = modMain::IdForStorage(instrument_->UserID(), 0);
+        id.station = modMain::IdForStorage(instrument_->StationID(), 1);
+        id.serial = modMain::EmptyIdPlaceholder(instrument_->SerialNo(), 2);
+    } else {
+        id.user = modMain::IdForStorage(userId_, 0);
+        id.station = modMain::IdForStorage(stationId_, 1);
+        id.serial = modMain::EmptyIdPlaceholder(serialNo_, 2);
+    }
+    id.user = db::CutText(id.user, modMain::ColumnSize(kHead, "UserID"));
+    id.station = db::CutText(id.station, modMain::ColumnSize(kHead, "StationID"));
+    id.serial = db::CutText(id.serial, modMain::ColumnSize(kHead, "SerialNo"));
+    id.model = db::CutText(modelName_, modMain::ColumnSize(kHead, "Model"));
+
+    try {
+        logs::LogScope log(batch);
+        db::Connection& conn = log.Connection();
+        const QString now = OleDateToDbText(OleNow());
+        int64_t head = FindEventHead(conn, id, info.types);
+        if (head >= 0) {
+            StatementCache::Use s =
+                StatementCache::Prepare(conn, QStringLiteral("UPDATE Log_head SET Dates = ?") + kIdentityWhere);
+            s->Bind(1, now);
+            BindIdentity(*s, 2, id, info.types);
+            s->Run();
+        } else {
+            head = NextSeqNo(conn, kHead);
+            std::vector<std::pair<QString, db::Value>> v{
+                {"SeqNo", Whole(head)},
+                {"Names", Text(kHead, "Names", QString::fromLatin1(info.names))},
+                {"Dates", now},
+            };
+            if (info.writesLogNo)
+                v.push_back({"LogNo", Whole(logNo_)});
+            const std::optional<int32_t> rom =
+                instrument_ ? std::optional<int32_t>(instrument_->RomNumber()) : std::nullopt;
+            v.insert(v.end(), {
+                {"UserID", id.user},
+                {"StationID", id.station},
+                {"SerialNo", id.serial},
+                {"Types", Whole(info.types)},
+                {"RomNum", rom ? Whole(*rom) : db::Value{}},
+                {"Interval", Whole(interval_)},
+                {"Sampling", Whole(sampling_)},
+                {"FolderID", QStringLiteral("-----")},
+                {"Dcount", Whole(dcount_)},
+                {"LunchBreak", Whole(lunchBreak_)},
+            });
+            static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+            for (size_t i = 0; i < 6; ++i)
+                v.push_back({kRanges[i], Whole(range_[i])});
+            if (info.hasAh1)
+                v.push_back({"AH1", Whole(ah1_)});
+            for (int n = 1; n <= 2; ++n) {
+                const EventGas& g = gas_[static_cast<size_t>(n - 1)];
+                v.insert(v.end(), {
+                    {GasColumn(n, "Name"), BlankIfEmpty(GasColumn(n, "Name"), g.Name)},
+                    {GasColumn(n, "Full"), Single(g.Full)},
+                    {GasColumn(n, "Desit"), Single(g.Desit)},
+                    {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
+                    {GasColumn(n, "Point"), Whole(g.Point)},
+                    {GasColumn(n, "Unit"), BlankIfEmpty(GasColumn(n, "Unit"), g.Unit)},
+                    {GasColumn(n, "Max"), Single(g.Max)},
+                    {GasColumn(n, "Avr"), Single(g.Avr)},
+                    {GasColumn(n, "Min"), Single(g.Min)},
+                    {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
+                    {GasColumn(n, "MinDate"), Date(g.MinDate)},
+                    {GasColumn(n, "Warning"), Single(g.Warning)},
+                    {GasColumn(n, "Alarm"), Single(g.Alarm)},
+                    {GasColumn(n, "Stel"), Single(g.Stel)},
+                    {GasColumn(n, "Twa"), Single(g.Twa)},
+                    {GasColumn(n, "Ratio"), Single(g.Ratio)},
+                    {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
+                });
+                if (info.writesThird)
+                    v.push_back({GasColumn(n, "Third"), Single(g.Third)});
+            }
+            v.push_back({"Model", id.model});
+            Insert(conn, kHead, v);
+        }
+
+        int64_t next = NextSeqNo(conn, table);
+        if (kind_ == EventKind::Power) {
+            StatementCache::Use seen = StatementCache::Prepare(
+                conn, QStringLiteral("SELECT 1 FROM Power_Event WHERE RelNo = ? AND Dates = ? LIMIT 1"));
+            for (const EventEntry* e : events) {
+                seen->Reset();
+                seen->Bind(1, head).Bind(2, Date(e->Dates));
+                const bool stored = seen->Step();
+                seen->Reset();
+                if (stored)
+                    continue;
+                Insert(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"LogCnt", Whole(e->LogCnt)},
+                                     {"Dates", Date(e->Dates)}, {"Power_Type", Whole(e->Flags ? -1 : 0)}});
+            }
+        } else {
+            StatementCache::Use seen = StatementCache::Prepare(
+                conn, QStringLiteral("SELECT 1 FROM ") + table
+                          + QStringLiteral(" WHERE RelNo = ? AND GasNo = ? AND Dates = ? AND Alarm_Type = ? LIMIT 1"));
+            for (const EventEntry* e : events) {
+                seen->Reset();
+                seen->Bind(1, head).Bind(2, e->GasNo).Bind(3, Date(e->Dates)).Bind(4, e->Events);
+                const bool stored = seen->Step();
+                seen->Reset();
+                if (stored)
+                    continue;
+                QString gasName;
+                if (e->GasNo == kBodyGas) {
+                    gasName = QStringLiteral("Body");
+                } else if (e->GasNo >= 0 && e->GasNo <= 2) {
+                    const EventGas& g = gas_[static_cast<size_t>(e->GasNo)];
+                    gasName = modGasCommon::GasTitle(g.Name, g.Unit, g.Full, g.Point);
+                }
+                Insert(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"GasNo", Whole(e->GasNo)},
+                                     {"GasName", Text(table, "GasName", gasName)},
+                                     {"Alarm_Type", Whole(e->Events)}, {"Dates", Date(e->Dates)}});
+            }
+        }
+        log.Commit();
+    } catch (const db::Error& e) {
+        fail(e.Text());
+    }
+}
+
+void clsEventRecord::Update(db::Connection& conn)
+{
+    try {
+        logs::StoreBatch batch(conn);
+        Update(batch);
+        if (!error_)
+            batch.Commit();
+    } catch (const db::Error& e) {
+        error_ = true;
+        failLine_ = e.Text();
+    }
+}
+
+void clsEventRecord::Update()
+{
+    try {
+        db::Connection conn = databasePath_.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(databasePath_);
+        Update(conn);
+    } catch (const db::Error& e) {
+        error_ = true;
+        failLine_ = e.Text();
+    }
+}
+
+bool clsEventRecord::ReLoad()
+{
+    if (!QFileInfo::exists(databasePath_))
+        return true;
+    try {
+        db::Connection conn = db::Connection::Open(databasePath_);
+        return ReLoad(conn);
+    } catch (const db::Error& e) {
+        failLine_ = e.Text();
+        return false;
+    }
+}
+
+bool clsEventRecord::ReLoad(db::Connection& conn)
+{
+    const EventKindInfo& info = Info();
+    try {
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"));
+        q.Bind(1, seqNo_).Bind(2, modelName_);
+        if (!q.Step())
+            return true;
+        const Row r{q};
+        names_ = r.Text("Names", QStringLiteral("Name None"));
+        dates_ = r.Date("Dates", OleNow());
+        userId_ = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
+        stationId_ = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
+        serialNo_ = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
+        interval_ = static_cast<int32_t>(r.Whole("Interval", 0));
+        folderId_ = r.Text("FolderID", QStringLiteral("00/00"));
+        if (info.reloadsRange) {
+            sampling_ = static_cast<int16_t>(r.Whole("Sampling", 0));
+            dcount_ = static_cast<int32_t>(r.Whole("Dcount", 0));
+            lunchBreak_ = static_cast<int16_t>(r.Whole("LunchBreak", 0));
+            static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+            for (size_t i = 0; i < 6; ++i)
+                range_[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+        }
+        if (info.reloadsAh1)
+            ah1_ = static_cast<int16_t>(r.Whole("AH1", 0));
+        for (int n = 1; n <= info.reloadedGases; ++n) {
+            EventGas& g = gas_[static_cast<size_t>(n - 1)];
+            g.Name = r.Text(GasColumn(n, "Name"), QString());
+            g.Full = r.Single(GasColumn(n, "Full"), -101);
+            g.Desit = r.Single(GasColumn(n, "Desit"), -101);
+            g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
+            g.Warning = r.Single(GasColumn(n, "Warning"), -101);
+            g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
+            g.Avr = r.Single(GasColumn(n, "Avr"), -101);
+            g.Max = r.Single(GasColumn(n, "Max"), -101);
+            g.Min = r.Single(GasColumn(n, "Min"), -101);
+            g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
+            g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
+            g.Enable = r.Whole(GasColumn(n, "Enable"), -1) != 0;
+            g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+            if (info.reloadsThird)
+                g.Third = r.Single(GasColumn(n, "Third"), -101);
+            if (info.reloadsGasLimits) {
+                g.Unit = r.Text(GasColumn(n, "Unit"), QString());
+                g.Stel = r.Single(GasColumn(n, "Stel"), -101);
+                g.Twa = r.Single(GasColumn(n, "Twa"), -101);
+                g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
+            }
+            if (info.reloadsGasExtras) {
+                g.Change = r.Single(GasColumn(n, "Change"), -101);
+                g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
+                g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
+                g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
+                g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
+                const float factor = r.Single(GasColumn(n, "Factor"), -101);
+                try {
+                    g.Factor = modMain::RescaleValue(factor, g.Point, g.Point_l);
+                } catch (const std::exception&) {
+                    g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
+                }
+            }
+        }
+    } catch (const db::Error& e) {
+        failLine_ = e.Text();
+        return false;
+    }
+    return true;
+}
