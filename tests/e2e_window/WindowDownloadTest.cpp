@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -101,6 +102,7 @@ protected:
         window.reset();
         sim.Stop();
         qunsetenv("ZL4_SERIAL_PORT");
+        modMain::ServiceMode = false;
         QDir::setCurrent(previousFolder);
         modMain::SetMessageLanguageOverride(QString());
     }
@@ -110,13 +112,15 @@ protected:
         return WaitFor([this] { return window->Download()->cmdDown[0]->isEnabled(); }, 15000);
     }
 
-    // The trend logs' head rows (the image holds logs of other types as well).
-    int64_t LogHeadRows() const
+    int64_t LogHeadRows(const QString& where = {}) const { return Rows(QStringLiteral("Log_Head"), where); }
+    int64_t Rows(const QString& table, const QString& where = {}) const
     {
         db::Connection conn = db::Connection::Open(modMain::DatabasePath);
-        db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types IN (1, 2, 9)"));
+        db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table
+                                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         return st.Step() ? st.ColumnInt64(0) : -1;
     }
+    static constexpr const char* kTrendTypes = "Types IN (1, 2, 9)";
 
     int SampleFiles() const
     {
@@ -229,7 +233,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_TRUE(lines.contains(T(5425).trimmed())) << qPrintable(lines);
     EXPECT_FALSE(lines.contains(T(5466).trimmed())) << qPrintable(lines);
     const int64_t expected = int64_t(built.expected.intervals.size() + built.expected.alarms.size());
-    EXPECT_EQ(LogHeadRows(), expected);
+    EXPECT_EQ(LogHeadRows(kTrendTypes), expected);
     // Exactly the served image's trend logs, each under its own name.
     EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
@@ -249,7 +253,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
 
     const int files = SampleFiles();
     window->Download()->cmdDown[2]->click();
-    EXPECT_EQ(LogHeadRows(), expected);
+    EXPECT_EQ(LogHeadRows(kTrendTypes), expected);
     EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(SampleFiles(), files);
     EXPECT_FALSE(StatusText().contains(T(5421).trimmed())) << qPrintable(StatusText());
@@ -273,6 +277,75 @@ TEST_F(EndToEnd, InServiceModeTheDownloadShowsTheSettingChangeLines)
     db::Statement st = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Setting_Event"));
     ASSERT_TRUE(st.Step());
     EXPECT_EQ(st.ColumnInt64(0), int64_t(built.expected.settingChanges.size()));
+}
+
+// The distinct events of the served image's blocks (an alarm block's events share its date, so
+// the same gas and code twice in one block are one event), and its identities.
+int64_t DistinctEvents(const std::vector<imagetest::ExpectedEventLog>& logs, bool power = false)
+{
+    QSet<QString> seen;
+    for (const imagetest::ExpectedEventLog& log : logs)
+        for (const imagetest::ExpectedEventEntry& e : log.events)
+            if (e.stored)
+                seen.insert(QStringLiteral("%1|%2|%3|%4")
+                                .arg(power ? QString() : log.userId + log.serialNo)
+                                .arg(power ? 0 : e.gasNo)
+                                .arg(OleDateToSeconds(e.dates))
+                                .arg(power ? 0 : e.code));
+    return seen.size();
+}
+
+// A complete download in normal and in service mode: every alarm, trouble and power event of
+// the served image stored once, the event steps' status lines (the power step's only in service
+// mode), and a second download adding none.
+TEST_F(EndToEnd, CompleteDownloadStoresEveryEventOnce)
+{
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal mode");
+        modMain::ServiceMode = service;
+        StartWindow();
+        ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+        window->Download()->cmdDown[0]->click();
+        Snap(service ? QStringLiteral("events_download_service") : QStringLiteral("events_download"));
+        const QString lines = StatusText();
+        for (int n : {5447, 5448, 5449, 5452, 5453, 5454})
+            EXPECT_EQ(StatusColor(T(n).trimmed()), QColor(0, 192, 0)) << n << qPrintable(lines);
+        for (int n : {5457, 5458, 5459})
+            EXPECT_EQ(lines.contains(T(n).trimmed()), service) << n << qPrintable(lines);
+        for (int n : {5450, 5455, 5460})
+            EXPECT_FALSE(lines.contains(T(n).trimmed())) << n << qPrintable(lines);
+        const QString log = SerialLog();
+        for (const char* line : {"---Alarm Events Download Finished---. Date = ",
+                                 "---Trouble Events Download Finished---. Date = ",
+                                 "---Power Events Download Finished---. Date = "})
+            EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+
+        const int64_t alarms = DistinctEvents(built.expected.alarmEvents);
+        const int64_t troubles = DistinctEvents(built.expected.troubleEvents);
+        const int64_t powers = DistinctEvents(built.expected.powerEvents, true);
+        auto expectStored = [&] {
+            EXPECT_EQ(Rows(QStringLiteral("Alarm_Event")), alarms);
+            EXPECT_EQ(Rows(QStringLiteral("Trouble_Event")), troubles);
+            EXPECT_EQ(Rows(QStringLiteral("Power_Event")), powers);
+            EXPECT_EQ(LogHeadRows(QStringLiteral("Types = 5")), 2);  // two users
+            EXPECT_EQ(LogHeadRows(QStringLiteral("Types IN (6, 7)")), 2);
+        };
+        expectStored();
+        window->Download()->cmdDown[2]->click();
+        expectStored();
+
+        {
+            db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+            for (const char* table : {"Log_Head", "Alarm_Event", "Trouble_Event", "Power_Event"})
+                conn.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+        window->CloseWithoutQuestion();
+        window->close();
+        window->Form_Unload();
+        ops.reset();
+        window.reset();
+        modMain::ServiceMode = false;
+    }
 }
 
 TEST_F(EndToEnd, ABlockTimeOutRepeatsTheTransferOnce)
@@ -340,9 +413,9 @@ TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
     ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) > 0; }, 60000))
         << qPrintable(StatusText());
     ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5411).trimmed()); }, 20000)) << qPrintable(StatusText());
-    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);  // event logs cannot be stored yet
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);  // not every log type can be stored yet
     EXPECT_TRUE(SerialLog().contains(T(5558).trimmed())) << qPrintable(SerialLog());
-    EXPECT_EQ(LogHeadRows(), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
+    EXPECT_EQ(LogHeadRows(kTrendTypes), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
     EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0));
     // It did not switch off: its next connection, the link never lost, is not downloaded again.
     EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5408).trimmed()); }, 30000)) << qPrintable(StatusText());

@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk,
-// the alarm-trend slot walk and the calibration and bump-test history walk. The first byte
-// chooses where the rest lands, so that short inputs reach the ring status, the ring and the
-// alarm-trend area without 128 KB of input; the history walk reads the rest at the start of its
-// region as well.
+// the alarm-trend slot walk, the calibration and bump-test history walk and the event readers
+// (alarm, trouble and power events). The first byte chooses where the rest lands, so that short
+// inputs reach the ring status, the ring, the alarm-trend area and the event regions without
+// 128 KB of input; the history walk reads the rest at the start of its region as well.
 // The rest also makes the snapshot region of an image file that ends where the input ends, for
 // the snapshot reader (blocks cut by the file's end included).
 // Parsing only fills records in memory: a data folder that appears during a parse is a finding.
 #include "core/Database.h"
+#include "logs/events/EventCollections.h"
 #include "logs/history/clsHistorys.h"
 #include "logs/modBinaryDump.h"
 #include "logs/snapshot/clsSnapShots.h"
@@ -29,6 +30,11 @@ QByteArray ImageOf(const uint8_t* data, size_t size)
     if (size == 0)
         return image;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    if (data[0] & 0x80) {  // the alarm-event and trouble-event regions
+        const qint64 length = kTroubleEvents.last - kAlarmEvents.first + 1;
+        image.replace(kAlarmEvents.first, std::min<qsizetype>(length, rest.size()), rest.left(length));
+        return image;
+    }
     switch (data[0] % 4) {
     case 0:  // the ring status block, then the ring
         image.replace(kRingStatusBlock.first, std::min<qsizetype>(15, rest.size()), rest.left(15));
@@ -71,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         clsAlarms alarms;
         alarms.ReadBinaryImage(image);
+    }
+    {
+        clsAlarmEvents alarmEvents;
+        alarmEvents.ReadBinaryImage(image);
+        clsTroubleEvents troubleEvents;
+        troubleEvents.ReadBinaryImage(image);
+        clsPowerEvents powerEvents;
+        powerEvents.ReadBinaryImage(image);
+        for (const auto& r : alarmEvents)
+            (void)r->GasBaseInfo(0);
     }
     if (size > 0) {
         QByteArray file(modBinaryDump::kSnapshots.first, '\xFF');

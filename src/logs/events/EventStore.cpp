@@ -12,6 +12,7 @@
 #include "logs/StatementCache.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <utility>
 #include <vector>
@@ -71,12 +72,23 @@ int64_t FindEventHead(db::Connection& conn, const Identity& id, int types)
     return seqNo;
 }
 
+// The INSERT text of a column list, checked against the schema once.
+QString InsertText(const QString& table, const QStringList& columns)
+{
+    static QHash<QString, QString> texts;
+    const QString key = table + QLatin1Char(':') + columns.join(QLatin1Char(','));
+    auto it = texts.constFind(key);
+    if (it == texts.constEnd())
+        it = texts.insert(key, modMain::InsertSql(table, columns));
+    return it.value();
+}
+
 void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
 {
     QStringList columns;
     for (const auto& v : values)
         columns << v.first;
-    StatementCache::Use s = StatementCache::Prepare(conn, modMain::InsertSql(table, columns));
+    StatementCache::Use s = StatementCache::Prepare(conn, InsertText(table, columns));
     for (size_t i = 0; i < values.size(); ++i)
         s->Bind(static_cast<int>(i + 1), values[i].second);
     s->Run();

@@ -137,7 +137,9 @@ TEST(StoreSequenceOrder, TypesWithoutAStoreCountAsNotStored)
     fakes::FakeHost host;
     clsInstrument instrument;
     StoreSequence stores(link, host);
-    stores.SetRunner(LogType::History, nullptr);  // here a type without a store as well
+    // History and the event types stand for types this program cannot store.
+    for (LogType t : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::History, LogType::PowerEvents})
+        stores.SetRunner(t, StoreRunner{});
     QStringList order;
     for (LogType t : {LogType::IntervalTrend, LogType::AlarmTrend})
         stores.SetRunner(t, [&order, t](const QString&, OperationsLink&, clsInstrument&) {

@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "support/TrendFixture.h"
 
+#include "core/CommandLine.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -77,6 +78,53 @@ TEST_F(StoreRunners, EveryTrendLogOfTheImageIsStoredOnce)
     EXPECT_FALSE(StoreAlarmTrend(imagePath, link, instrument).error);
     EXPECT_EQ(CountRows(QStringLiteral("Log_Head")), rows);
     EXPECT_EQ(CountRows(QStringLiteral("Interval_Event")), events);
+}
+
+TEST_F(StoreRunners, TheEventStepsStoreEveryEventOnce)
+{
+    fakes::FakeHost host;
+    StoreSequence stores(link, host);
+    for (LogType type : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents})
+        EXPECT_EQ(stores.RunStep(type, imagePath, instrument), StoreOutcome::Stored);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5449)), kGreen);
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5454)), kGreen);
+    EXPECT_FALSE(host.ColorOf(modMain::LoadMessage(5459)).isValid());  // power: service mode only
+    const int64_t rows = CountRows("Alarm_Event") + CountRows("Trouble_Event") + CountRows("Power_Event");
+    EXPECT_GT(CountRows("Alarm_Event"), 0);
+    EXPECT_GT(CountRows("Trouble_Event"), 0);
+    EXPECT_EQ(CountRows("Power_Event"), int64_t(built.expected.powerEvents.size()));
+    for (LogType type : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents})
+        EXPECT_EQ(stores.RunStep(type, imagePath, instrument), StoreOutcome::Stored);
+    EXPECT_EQ(CountRows("Alarm_Event") + CountRows("Trouble_Event") + CountRows("Power_Event"), rows);
+}
+
+// A power-event store that fails shows its red line in every mode; the other types are stored.
+TEST_F(StoreRunners, AFailedEventStepIsRedInEveryModeAndKeepsTheRemovalBack)
+{
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal mode");
+        modMain::ServiceMode = service;
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);
+            conn.Execute(QStringLiteral("DELETE FROM Log_Head; DELETE FROM Alarm_Event; DELETE FROM Trouble_Event; "
+                                        "ALTER TABLE Power_Event RENAME TO Power_Event_Away"));
+        }
+        fakes::FakeHost host;
+        StoreSequence stores(link, host);
+        const StoreReport report = stores.Run(imagePath, instrument);
+        modMain::ServiceMode = false;
+        EXPECT_EQ(report.outcome[size_t(LogType::PowerEvents)], StoreOutcome::Failed);
+        EXPECT_EQ(report.outcome[size_t(LogType::AlarmEvents)], StoreOutcome::Stored);
+        EXPECT_TRUE(report.NotHeld().contains(LogType::PowerEvents));
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5460)), kRed) << host.Texts().join('|').toStdString();
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5457)).isValid(), service);
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5449)), kGreen);
+        EXPECT_EQ(CountRows("Log_Head", "Types = 7"), 0);
+        EXPECT_GT(CountRows("Trouble_Event"), 0);
+        EXPECT_FALSE(link.log.filter(QStringLiteral("no such table: Power_Event")).isEmpty());
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute(QStringLiteral("ALTER TABLE Power_Event_Away RENAME TO Power_Event"));
+    }
 }
 
 TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
