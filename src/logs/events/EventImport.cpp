@@ -61,8 +61,8 @@ bool clsEventRecord::SetDataDateLine(const QString& line, bool testOnly)
         when = PlusSeconds(date, seconds);
     if (!testOnly) {
         SetRecordDate(when);
-        names_ = QString::fromLatin1(Info().namePrefix) + OleDateToQDateTime(when).toString(QStringLiteral("ddHHmmss"));
-        folderId_ = logs::FolderIdOf(when);
+        head_.Names = QString::fromLatin1(Info().namePrefix) + OleDateToQDateTime(when).toString(QStringLiteral("ddHHmmss"));
+        head_.FolderID = logs::FolderIdOf(when);
     }
     return true;
 }
@@ -80,7 +80,7 @@ bool clsEventRecord::SetDataEventLine(const QString& line, bool testOnly)
         return false;  // the record holds all the events it can
     e->GasNo = static_cast<int16_t>(digit.digitValue() - 1);
     e->Events = code;
-    e->Dates = dates_;
+    e->Dates = head_.Dates;
     ++dataCount_;
     return true;
 }
@@ -124,7 +124,7 @@ bool clsEventRecord::SetDataGasLine(const QString& line, bool testOnly)
 bool clsEventRecord::SetDataSerialLine(const QString& line, bool testOnly)
 {
     if (!testOnly)
-        serialNo_ = modMain::EmptyIdPlaceholder(Columns(line, 5, 16), 2);
+        head_.SerialNo = modMain::EmptyIdPlaceholder(Columns(line, 5, 16), 2);
     return vb::IsNumeric(Columns(line, 18, 21));
 }
 

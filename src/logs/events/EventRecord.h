@@ -32,7 +32,6 @@ struct EventKindInfo {
     const char* names;      // Log_head.Names of the head row
     const char* table;      // the event rows' table
     const char* namePrefix; // Names of a record filled from text lines ("ae" + ddhhnnss)
-    bool hasHeader;         // filled from a block header (power records have none)
     bool hasAh1;            // GasBaseInfo(15)
     bool getsGasExtras;     // GasListInfo 18..23 readable
     bool setsGasExtras;     // GasListInfo 18..23 settable
@@ -64,6 +63,21 @@ struct EventGas {
     float Change = -101, Factor = -101, Full_l = -101, Desit_l = -101;
     int16_t Point_l = -101;
     QString Unit_l = QStringLiteral("-101");
+};
+
+// The header fields, named as the Log_head columns.
+struct EventHead {
+    QString Names;
+    int32_t LogNo = 0;
+    OleDate Dates = 2.0;
+    QString UserID, StationID, SerialNo;
+    QString FolderID;
+    int32_t Interval = 0;
+    int16_t Sampling = 0;
+    int32_t Dcount = 0;
+    int16_t LunchBreak = 0;
+    int16_t AH1 = 0;
+    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
 };
 
 // One event: alarm and trouble records use GasNo, Dates, Events; power records LogCnt, Dates,
@@ -180,18 +194,7 @@ protected:
     QString failLine_;
     QString headerRefusal_;
 
-    // Header fields.
-    QString names_;
-    int32_t logNo_ = 0;
-    OleDate dates_ = 2.0;
-    QString userId_, stationId_, serialNo_;
-    QString folderId_;
-    int32_t interval_ = 0;
-    int16_t sampling_ = 0;
-    int32_t dcount_ = 0;
-    int16_t lunchBreak_ = 0;
-    int16_t ah1_ = 0;
-    std::array<int32_t, 6> range_{0, 0, 0, 0, 0, 0};
+    EventHead head_;
     std::array<EventGas, 3> gas_;
 
     int32_t dataCount_ = 0;

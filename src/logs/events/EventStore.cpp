@@ -8,11 +8,12 @@
 #include "core/modGasCommon.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
+#include "logs/HeadGasColumns.h"
+#include "logs/StoreColumns.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <utility>
 #include <vector>
@@ -21,36 +22,17 @@ namespace {
 
 const QString kHead = QStringLiteral("Log_head");
 
-QString GasColumn(int n, const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); }
-
-db::Value Text(const QString& table, const QString& column, const QString& text)
-{
-    return db::CutText(text, modMain::ColumnSize(table, column));
-}
-db::Value BlankIfEmpty(const QString& column, const QString& text)
-{
-    return Text(kHead, column, text.isEmpty() ? QStringLiteral(" ") : text);
-}
-db::Value Single(float v) { return db::SingleToStored(v); }
-db::Value Whole(int64_t v) { return v; }
-db::Value Date(OleDate d)
-{
-    const QString text = OleDateToDbText(d);
-    return text.isEmpty() ? db::Value{} : db::Value{text};
-}
+using logs::Date;
+using logs::GasColumn;
+using logs::NextSeqNo;
+using logs::Single;
+using logs::Text;
+using logs::Whole;
 
 // The identity a head row is found and written by, in its stored form.
 struct Identity {
     QString user, station, serial, model;
 };
-
-int64_t NextSeqNo(db::Connection& conn, const QString& table)
-{
-    StatementCache::Use q = StatementCache::Prepare(conn, QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
-    const int64_t next = q->Step() && !q->IsNull(0) ? q->ColumnInt64(0) + 1 : 1;
-    q->Reset();
-    return next;
-}
 
 void BindIdentity(db::Statement& s, int first, const Identity& id, int types)
 {
@@ -71,59 +53,6 @@ int64_t FindEventHead(db::Connection& conn, const Identity& id, int types)
     q->Reset();
     return seqNo;
 }
-
-// The INSERT text of a column list, checked against the schema once.
-QString InsertText(const QString& table, const QStringList& columns)
-{
-    static QHash<QString, QString> texts;
-    const QString key = table + QLatin1Char(':') + columns.join(QLatin1Char(','));
-    auto it = texts.constFind(key);
-    if (it == texts.constEnd())
-        it = texts.insert(key, modMain::InsertSql(table, columns));
-    return it.value();
-}
-
-void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
-{
-    QStringList columns;
-    for (const auto& v : values)
-        columns << v.first;
-    StatementCache::Use s = StatementCache::Prepare(conn, InsertText(table, columns));
-    for (size_t i = 0; i < values.size(); ++i)
-        s->Bind(static_cast<int>(i + 1), values[i].second);
-    s->Run();
-}
-
-// Reads the columns of a head row with the defaults of a reload.
-struct Row {
-    db::Statement& q;
-    int Index(const QString& name) const
-    {
-        try {
-            return q.ColumnIndex(name);
-        } catch (const db::Error&) {
-            return -1;  // a column an older database lacks reads as Null
-        }
-    }
-    bool Null(const QString& name) const
-    {
-        const int i = Index(name);
-        return i < 0 || q.IsNull(i);
-    }
-    QString Text(const QString& name, const QString& dflt) const { return Null(name) ? dflt : q.ColumnText(Index(name)); }
-    float Single(const QString& name, float dflt) const
-    {
-        return Null(name) ? dflt : static_cast<float>(q.ColumnDouble(Index(name)));
-    }
-    int64_t Whole(const QString& name, int64_t dflt) const { return Null(name) ? dflt : q.ColumnInt64(Index(name)); }
-    OleDate Date(const QString& name, OleDate dflt) const
-    {
-        if (Null(name))
-            return dflt;
-        const OleDate d = OleDateFromDbText(q.ColumnText(Index(name)));
-        return d == kNoDate ? dflt : d;
-    }
-};
 
 }  // namespace
 
@@ -160,14 +89,14 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
         id.station = modMain::IdForStorage(instrument_->StationID(), 1);
         id.serial = modMain::EmptyIdPlaceholder(instrument_->SerialNo(), 2);
     } else {
-        id.user = modMain::IdForStorage(userId_, 0);
-        id.station = modMain::IdForStorage(stationId_, 1);
-        id.serial = modMain::EmptyIdPlaceholder(serialNo_, 2);
+        id.user = modMain::IdForStorage(head_.UserID, 0);
+        id.station = modMain::IdForStorage(head_.StationID, 1);
+        id.serial = modMain::EmptyIdPlaceholder(head_.SerialNo, 2);
     }
-    id.user = db::CutText(id.user, modMain::ColumnSize(kHead, "UserID"));
-    id.station = db::CutText(id.station, modMain::ColumnSize(kHead, "StationID"));
-    id.serial = db::CutText(id.serial, modMain::ColumnSize(kHead, "SerialNo"));
-    id.model = db::CutText(modelName_, modMain::ColumnSize(kHead, "Model"));
+    id.user = db::CutText(id.user, logs::ColumnSizeOf(kHead, "UserID"));
+    id.station = db::CutText(id.station, logs::ColumnSizeOf(kHead, "StationID"));
+    id.serial = db::CutText(id.serial, logs::ColumnSizeOf(kHead, "SerialNo"));
+    id.model = db::CutText(modelName_, logs::ColumnSizeOf(kHead, "Model"));
 
     try {
         logs::LogScope log(batch);
@@ -182,13 +111,13 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
             s->Run();
         } else {
             head = NextSeqNo(conn, kHead);
-            std::vector<std::pair<QString, db::Value>> v{
+            logs::ColumnValues v{
                 {"SeqNo", Whole(head)},
                 {"Names", Text(kHead, "Names", QString::fromLatin1(info.names))},
                 {"Dates", now},
             };
             if (info.writesLogNo)
-                v.push_back({"LogNo", Whole(logNo_)});
+                v.push_back({"LogNo", Whole(head_.LogNo)});
             const std::optional<int32_t> rom =
                 instrument_ ? std::optional<int32_t>(instrument_->RomNumber()) : std::nullopt;
             v.insert(v.end(), {
@@ -197,43 +126,25 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
                 {"SerialNo", id.serial},
                 {"Types", Whole(info.types)},
                 {"RomNum", rom ? Whole(*rom) : db::Value{}},
-                {"Interval", Whole(interval_)},
-                {"Sampling", Whole(sampling_)},
+                {"Interval", Whole(head_.Interval)},
+                {"Sampling", Whole(head_.Sampling)},
                 {"FolderID", QStringLiteral("-----")},
-                {"Dcount", Whole(dcount_)},
-                {"LunchBreak", Whole(lunchBreak_)},
+                {"Dcount", Whole(head_.Dcount)},
+                {"LunchBreak", Whole(head_.LunchBreak)},
             });
             static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
             for (size_t i = 0; i < 6; ++i)
-                v.push_back({kRanges[i], Whole(range_[i])});
+                v.push_back({kRanges[i], Whole(head_.Range[i])});
             if (info.hasAh1)
-                v.push_back({"AH1", Whole(ah1_)});
+                v.push_back({"AH1", Whole(head_.AH1)});
             for (int n = 1; n <= 2; ++n) {
                 const EventGas& g = gas_[static_cast<size_t>(n - 1)];
-                v.insert(v.end(), {
-                    {GasColumn(n, "Name"), BlankIfEmpty(GasColumn(n, "Name"), g.Name)},
-                    {GasColumn(n, "Full"), Single(g.Full)},
-                    {GasColumn(n, "Desit"), Single(g.Desit)},
-                    {GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
-                    {GasColumn(n, "Point"), Whole(g.Point)},
-                    {GasColumn(n, "Unit"), BlankIfEmpty(GasColumn(n, "Unit"), g.Unit)},
-                    {GasColumn(n, "Max"), Single(g.Max)},
-                    {GasColumn(n, "Avr"), Single(g.Avr)},
-                    {GasColumn(n, "Min"), Single(g.Min)},
-                    {GasColumn(n, "MaxDate"), Date(g.MaxDate)},
-                    {GasColumn(n, "MinDate"), Date(g.MinDate)},
-                    {GasColumn(n, "Warning"), Single(g.Warning)},
-                    {GasColumn(n, "Alarm"), Single(g.Alarm)},
-                    {GasColumn(n, "Stel"), Single(g.Stel)},
-                    {GasColumn(n, "Twa"), Single(g.Twa)},
-                    {GasColumn(n, "Ratio"), Single(g.Ratio)},
-                    {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
-                });
-                if (info.writesThird)
-                    v.push_back({GasColumn(n, "Third"), Single(g.Third)});
+                logs::AppendHeadGas(v, n, g);
+                if (!info.writesThird)
+                    std::erase_if(v, [&](const auto& c) { return c.first == GasColumn(n, "Third"); });
             }
             v.push_back({"Model", id.model});
-            Insert(conn, kHead, v);
+            logs::InsertRow(conn, kHead, v);
         }
 
         int64_t next = NextSeqNo(conn, table);
@@ -247,7 +158,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
                 seen->Reset();
                 if (stored)
                     continue;
-                Insert(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"LogCnt", Whole(e->LogCnt)},
+                logs::InsertRow(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"LogCnt", Whole(e->LogCnt)},
                                      {"Dates", Date(e->Dates)}, {"Power_Type", Whole(e->Flags ? -1 : 0)}});
             }
         } else {
@@ -268,7 +179,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
                     const EventGas& g = gas_[static_cast<size_t>(e->GasNo)];
                     gasName = modGasCommon::GasTitle(g.Name, g.Unit, g.Full, g.Point);
                 }
-                Insert(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"GasNo", Whole(e->GasNo)},
+                logs::InsertRow(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"GasNo", Whole(e->GasNo)},
                                      {"GasName", Text(table, "GasName", gasName)},
                                      {"Alarm_Type", Whole(e->Events)}, {"Dates", Date(e->Dates)}});
             }
@@ -324,24 +235,24 @@ bool clsEventRecord::ReLoad(db::Connection& conn)
         q.Bind(1, seqNo_).Bind(2, modelName_);
         if (!q.Step())
             return true;
-        const Row r{q};
-        names_ = r.Text("Names", QStringLiteral("Name None"));
-        dates_ = r.Date("Dates", OleNow());
-        userId_ = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
-        stationId_ = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
-        serialNo_ = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
-        interval_ = static_cast<int32_t>(r.Whole("Interval", 0));
-        folderId_ = r.Text("FolderID", QStringLiteral("00/00"));
+        const logs::ColumnReader r{q};
+        head_.Names = r.Text("Names", QStringLiteral("Name None"));
+        head_.Dates = r.Date("Dates", OleNow());
+        head_.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
+        head_.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
+        head_.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
+        head_.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
+        head_.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
         if (info.reloadsRange) {
-            sampling_ = static_cast<int16_t>(r.Whole("Sampling", 0));
-            dcount_ = static_cast<int32_t>(r.Whole("Dcount", 0));
-            lunchBreak_ = static_cast<int16_t>(r.Whole("LunchBreak", 0));
+            head_.Sampling = static_cast<int16_t>(r.Whole("Sampling", 0));
+            head_.Dcount = static_cast<int32_t>(r.Whole("Dcount", 0));
+            head_.LunchBreak = static_cast<int16_t>(r.Whole("LunchBreak", 0));
             static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
             for (size_t i = 0; i < 6; ++i)
-                range_[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+                head_.Range[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
         }
         if (info.reloadsAh1)
-            ah1_ = static_cast<int16_t>(r.Whole("AH1", 0));
+            head_.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));
         for (int n = 1; n <= info.reloadedGases; ++n) {
             EventGas& g = gas_[static_cast<size_t>(n - 1)];
             g.Name = r.Text(GasColumn(n, "Name"), QString());
@@ -355,7 +266,7 @@ bool clsEventRecord::ReLoad(db::Connection& conn)
             g.Min = r.Single(GasColumn(n, "Min"), -101);
             g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
             g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
-            g.Enable = r.Whole(GasColumn(n, "Enable"), -1) != 0;
+            g.Enable = r.Flag(GasColumn(n, "Enable"), true);
             g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
             if (info.reloadsThird)
                 g.Third = r.Single(GasColumn(n, "Third"), -101);
