@@ -151,6 +151,21 @@ TEST_F(EventStore, ApostrophesInIdsGasNamesAndModelAreKeptAndMatched)
     EXPECT_EQ(reloaded.GasListInfo(0, 0).toString(), QStringLiteral("H2'S"));
 }
 
+// A gas the header does not name gets an empty gas name; a title longer than the column is cut.
+TEST_F(EventStore, GasNamesOfOddGasNumbersAndLongTitles)
+{
+    ImageBuilder b;
+    EventBlockPlan plan;
+    plan.gases = {{0, "COMBUSTIB", 1, 2, 65000}};
+    plan.entries = {{0x70, 2}, {0x75, 2}, {0x7F, 2}};
+    b.AddAlarmEventBlock(plan);
+    EXPECT_EQ(Store<clsAlarmEvents>(b.Image()), 0) << failLines.join('\n').toStdString();
+    const QString title = modGasCommon::GasTitle("COMBUSTIB", "ppm", modGasCommon::DecodeCount(65000) / 10, 1);
+    ASSERT_GT(title.size(), 20);
+    EXPECT_EQ(Column("SELECT GasNo || '=' || GasName FROM Alarm_Event ORDER BY SeqNo"),
+              QStringList({"0=" + title.left(20), "5=", "15=Body"}));
+}
+
 // A table the database refuses: that type's step fails and keeps nothing, the others are stored.
 TEST_F(EventStore, ATableTheDatabaseRefusesFailsThatTypeAloneAndLeavesNothingHalfStored)
 {
