@@ -1,7 +1,7 @@
 #pragma once
 // One event log record: an alarm-event or trouble-event block of the memory image (its header,
 // its gases and the events it lists) or one power on/off record. The three record classes are
-// this one class with a row of EventKinds() each; what differs between them (log type, table,
+// this one class with a row of KindInfo() each; what differs between them (log type, table,
 // the bag indexes they keep, what a reset or a reload touches) is data in that row, not code.
 //
 // Events are kept under one Log_head row per instrument identity and type (alarm and trouble
