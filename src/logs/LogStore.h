@@ -79,4 +79,20 @@ private:
     bool done_ = false;
 };
 
+// Stores one record on its own: a batch of its own over conn, committed unless the record then
+// reports Error. A batch that cannot begin or commit is the record's failure (error, failLine).
+template <class Record>
+void StoreAlone(db::Connection& conn, Record& record, bool& error, QString& failLine)
+{
+    try {
+        StoreBatch batch(conn);
+        record.Update(batch);
+        if (!error)
+            batch.Commit();
+    } catch (const db::Error& e) {
+        error = true;
+        failLine = e.Text();
+    }
+}
+
 }  // namespace logs

@@ -190,18 +190,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
     }
 }
 
-void clsEventRecord::Update(db::Connection& conn)
-{
-    try {
-        logs::StoreBatch batch(conn);
-        Update(batch);
-        if (!error_)
-            batch.Commit();
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
-}
+void clsEventRecord::Update(db::Connection& conn) { logs::StoreAlone(conn, *this, error_, failLine_); }
 
 void clsEventRecord::Update()
 {

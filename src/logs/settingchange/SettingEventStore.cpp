@@ -148,17 +148,8 @@ void clsSettingEvent::Update()
 
 void clsSettingEvent::Update(db::Connection& conn)
 {
-    if (dataCount_ <= 0)
-        return;
-    try {
-        logs::StoreBatch batch(conn);
-        Update(batch);
-        if (!error_)
-            batch.Commit();
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    if (dataCount_ > 0)
+        logs::StoreAlone(conn, *this, error_, failLine_);
 }
 
 void clsSettingEvent::Update(logs::StoreBatch& batch)

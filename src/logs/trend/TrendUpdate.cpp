@@ -39,17 +39,8 @@ void clsTrendRecord::Update()
 
 void clsTrendRecord::Update(db::Connection& conn)
 {
-    if (!headerValid_)
-        return;
-    try {
-        logs::StoreBatch batch(conn);
-        Update(batch);
-        if (!error_)
-            batch.Commit();
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    if (headerValid_)
+        logs::StoreAlone(conn, *this, error_, failLine_);
 }
 
 void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows)
