@@ -342,6 +342,7 @@ TEST_F(EndToEnd, CompleteDownloadStoresEveryEventOnce)
         window->CloseWithoutQuestion();
         window->close();
         window->Form_Unload();
+        historyPage.reset();
         ops.reset();
         window.reset();
         modMain::ServiceMode = false;
@@ -405,17 +406,19 @@ TEST_F(EndToEnd, CancelDuringTheFetchStoresNothing)
     EXPECT_TRUE(window->cmdInst[5]->isEnabled());
 }
 
-TEST_F(EndToEnd, AutomaticModeDownloadsSwitchesOffAndKeepsDataItCannotStoreYet)
+TEST_F(EndToEnd, AutomaticModeDownloadsClearsOnceEveryTypeIsStoredAndSwitchesOff)
 {
     // The instrument acknowledges the switch-off but stays on.
     ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=stay")));
     StartWindow(true, true);
     ASSERT_TRUE(WaitFor([this] { return sim.RequestCount(QStringLiteral("RO,W")) > 0; }, 60000))
         << qPrintable(StatusText());
-    ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5411).trimmed()); }, 20000)) << qPrintable(StatusText());
-    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);  // not every log type can be stored yet
-    EXPECT_TRUE(SerialLog().contains(T(5558).trimmed())) << qPrintable(SerialLog());
+    ASSERT_TRUE(WaitFor([this] { return StatusText().contains(T(5410).trimmed()); }, 20000)) << qPrintable(StatusText());
+    // Every log type of the image is in the database, so the instrument's logs are cleared.
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 1);
+    EXPECT_FALSE(SerialLog().contains(T(5558).trimmed())) << qPrintable(SerialLog());
     EXPECT_EQ(LogHeadRows(kTrendTypes), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
+    EXPECT_EQ(LogHeadRows(QStringLiteral("Types IN (5, 6, 7)")), 4);
     EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0));
     // It did not switch off: its next connection, the link never lost, is not downloaded again.
     EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5408).trimmed()); }, 30000)) << qPrintable(StatusText());
