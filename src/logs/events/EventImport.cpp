@@ -109,7 +109,7 @@ bool clsEventRecord::SetDataGasLine(const QString& line, bool testOnly)
         return true;
     for (size_t n = 0; n < 2; ++n) {
         const Group& src = groups[n];
-        EventGas& g = gas_[n];
+        LogGas& g = head_.Gas[n];
         g.Enable = !src.absent;
         if (src.absent)
             continue;

@@ -52,10 +52,10 @@ void clsEventRecord::ClearDatas()
     head_.LunchBreak = 0;
     head_.Range = {0, 0, 0, 0, 0, 0};
     for (size_t g = 0; g < 2; ++g) {
-        EventGas cleared;
-        cleared.LoFlag = gas_[g].LoFlag;
-        cleared.Third = gas_[g].Third;
-        gas_[g] = cleared;
+        LogGas cleared;
+        cleared.LoFlag = head_.Gas[g].LoFlag;
+        cleared.Third = head_.Gas[g].Third;
+        head_.Gas[g] = cleared;
     }
     const OleDate now = OleNow();
     for (int i = 0; i < kAddressable; ++i) {
@@ -90,10 +90,10 @@ QVariant clsEventRecord::GasListInfo(int gas, int index) const
 {
     if (gas < 0 || gas >= 2)
         return TagEmpty();
-    // Third is kept, but no index reaches it.
-    if (index == 16 || (index >= 18 && index <= 23 && !Info().getsGasExtras))
+    // Third is kept, but no index reaches it; an event record has no upper limit.
+    if (index == 16 || index == 24 || (index >= 18 && index <= 23 && !Info().getsGasExtras))
         return TagNull();
-    return GasBag(gas_[static_cast<size_t>(gas)], index);
+    return GasBag(head_.Gas[static_cast<size_t>(gas)], index);
 }
 
 void clsEventRecord::SetGasListInfo(int gas, int index, const QVariant& value)
@@ -102,7 +102,7 @@ void clsEventRecord::SetGasListInfo(int gas, int index, const QVariant& value)
         return;
     if (index == 16 || (index >= 18 && index <= 23 && !Info().setsGasExtras))
         return;
-    SetGasBag(gas_[static_cast<size_t>(gas)], index, value);
+    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
 }
 
 // ---- Entries -------------------------------------------------------------------------------
@@ -183,24 +183,7 @@ bool clsEventRecord::SetHeader(Bytes bytes, qint64& cursor)
         }
     }
     headerRefusal_.clear();
-    head_.LogNo = h.logNo;
-    head_.UserID = h.userId;
-    head_.StationID = h.stationId;
-    head_.SerialNo = h.serialNo;
-    head_.Interval = h.interval;
-    if (h.sampling >= 0)
-        head_.Sampling = static_cast<int16_t>(h.sampling);
-    for (size_t g = 0; g < gas_.size(); ++g) {
-        const HeaderGas& src = h.gases[g];
-        if (!src.present)
-            continue;
-        TakeHeaderGas(src, gas_[g]);
-    }
-    if (h.hasRange)
-        head_.Range = h.range;
-    head_.Dates = h.start;
-    head_.LunchBreak = h.lunchBreak;
-    head_.AH1 = h.ah1;
+    TakeHeader(head_, h);
     head_.Names = FileKey(QStringLiteral("al"), head_.Dates, head_.SerialNo);
     head_.FolderID = FolderIdOf(head_.Dates);
     cursor = h.afterAh1;

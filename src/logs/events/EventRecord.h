@@ -8,6 +8,7 @@
 // events: the block header's IDs; power events: the connected instrument's), and a stored event
 // is never stored again, so downloading the same memory twice adds nothing.
 #include "core/OleDate.h"
+#include "logs/LogGas.h"
 #include "logs/LogHeader.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
@@ -49,21 +50,6 @@ struct EventKindInfo {
 };
 const EventKindInfo& KindInfo(EventKind kind);
 
-struct EventGas {
-    QString Name;
-    float Full = -101, Desit = -101;
-    int16_t Point = -101;
-    QString Unit;
-    float Avr = -101, Max = -101, Min = -101;
-    OleDate MaxDate = 2.0, MinDate = 2.0;
-    bool Enable = false;
-    float Warning = -101, Alarm = -101, Stel = -101, Twa = -101;
-    int16_t LoFlag = 0;
-    float Ratio = -101, Third = -101;
-    float Change = -101, Factor = -101, Full_l = -101, Desit_l = -101;
-    int16_t Point_l = -101;
-    QString Unit_l = QStringLiteral("-101");
-};
 
 // The header fields, named as the Log_head columns.
 struct EventHead {
@@ -78,6 +64,8 @@ struct EventHead {
     int16_t LunchBreak = 0;
     int16_t AH1 = 0;
     std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
+    // Gases 0 to 2 (the bags reach 0 and 1); an event log keeps no upper limits.
+    std::array<LogGas, 3> Gas;
 };
 
 // One event: alarm and trouble records use GasNo, Dates, Events; power records LogCnt, Dates,
@@ -181,7 +169,7 @@ public:
     // date could not be read.
     bool SetDataPowerLine(const QString& line, bool testOnly, bool* improper = nullptr);
 
-    const std::array<EventGas, 3>& Gases() const { return gas_; }
+    const std::array<LogGas, 3>& Gases() const { return head_.Gas; }
 
 protected:
     EventKind kind_;
@@ -195,7 +183,6 @@ protected:
     QString headerRefusal_;
 
     EventHead head_;
-    std::array<EventGas, 3> gas_;
 
     int32_t dataCount_ = 0;
     std::array<EventEntry, kEntries> entries_{};

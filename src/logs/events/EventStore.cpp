@@ -138,7 +138,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
             if (info.hasAh1)
                 v.push_back({"AH1", Whole(head_.AH1)});
             for (int n = 1; n <= 2; ++n) {
-                const EventGas& g = gas_[static_cast<size_t>(n - 1)];
+                const LogGas& g = head_.Gas[static_cast<size_t>(n - 1)];
                 logs::AppendHeadGas(v, n, g);
                 if (!info.writesThird)
                     std::erase_if(v, [&](const auto& c) { return c.first == GasColumn(n, "Third"); });
@@ -176,7 +176,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
                 if (e->GasNo == kBodyGas) {
                     gasName = QStringLiteral("Body");
                 } else if (e->GasNo >= 0 && e->GasNo <= 2) {
-                    const EventGas& g = gas_[static_cast<size_t>(e->GasNo)];
+                    const LogGas& g = head_.Gas[static_cast<size_t>(e->GasNo)];
                     gasName = modGasCommon::GasTitle(g.Name, g.Unit, g.Full, g.Point);
                 }
                 logs::InsertRow(conn, table, {{"SeqNo", Whole(next++)}, {"RelNo", Whole(head)}, {"GasNo", Whole(e->GasNo)},
@@ -243,7 +243,7 @@ bool clsEventRecord::ReLoad(db::Connection& conn)
         if (info.reloadsAh1)
             head_.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));
         for (int n = 1; n <= info.reloadedGases; ++n) {
-            EventGas& g = gas_[static_cast<size_t>(n - 1)];
+            LogGas& g = head_.Gas[static_cast<size_t>(n - 1)];
             g.Name = r.Text(GasColumn(n, "Name"), QString());
             g.Full = r.Single(GasColumn(n, "Full"), -101);
             g.Desit = r.Single(GasColumn(n, "Desit"), -101);
