@@ -20,5 +20,6 @@ set(ZL4_LAYERS
   "mainwindow/shell"
   "mainwindow/operations"
   "mainwindow/history"
+  "mainwindow/library"
   "app")
 

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
 #include "mainwindow/history/HistoryPageCommands.h"
+#include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 
@@ -49,6 +50,9 @@ int main(int argc, char* argv[])
     operations::MainOperations operations(window);
     // The Calibration History page (its Print buttons wait for a print job).
     history::HistoryPageCommands historyPage(window);
+    // The Data page's tree and list of stored logs; no delete while an instrument operation runs.
+    library::LibraryPageCommands libraryPage(window);
+    libraryPage.OperationRunning = [&operations] { return operations.Busy(); };
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

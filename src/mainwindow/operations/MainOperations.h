@@ -26,6 +26,8 @@ public:
     CalibrationCommands& Calibration() { return *cal_; }
     // What the running instrument operation is doing.
     OperationMode Mode() const { return gate_.Mode(); }
+    // True while an instrument operation holds the gate.
+    bool Busy() const { return gate_.Running(); }
 
     // Page fills.
     void ShowDownloadStatus();

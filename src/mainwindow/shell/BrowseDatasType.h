@@ -4,6 +4,7 @@
 // part of the program yet are added here as they arrive.
 #pragma once
 
+#include "logs/LogHeadQuery.h"
 #include "logs/events/EventRecord.h"
 #include "logs/history/clsHistory.h"
 #include "logs/settingchange/clsSettingEvent.h"
@@ -39,7 +40,7 @@ public:
     int32_t SeqNo = 0;
     int32_t Types = 0;
     QString Keys;
-    QString Sql;
+    logs::LogCondition Sql;  // the condition of the folder that lists a browsed leak check
     LazyRecord<clsInterval> Interval;
     LazyRecord<clsAlarm> Alarm;
     LazyRecord<clsSettingEvent> Setting;

@@ -41,6 +41,10 @@ public:
         std::function<void()> ShowBumpHistory;
         std::function<void()> ShowOptionPage;
         std::function<void()> FillSerialList;
+        // The Data page's detail grid of a list item (key, model) and the Data View's opening of
+        // the browsed log; filled by the detail view and the Data View.
+        std::function<void(const QString& key, const QString& model)> ShowLogDetail;
+        std::function<void()> OpenDataView;
     };
 
     // The link control is created here unless one is given (tests pass one on a fake port).

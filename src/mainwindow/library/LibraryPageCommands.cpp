@@ -1,0 +1,536 @@
+#include "mainwindow/library/LibraryPageCommands.h"
+
+#include "core/CommandLine.h"
+#include "core/Database.h"
+#include "core/TextNumbers.h"
+#include "core/modMain.h"
+#include "core/ui/frmPassword.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclZmif.h"
+#include "mainwindow/library/LogDelete.h"
+#include "mainwindow/library/LogTypes.h"
+#include "mainwindow/library/TextNumbers.h"
+#include "mainwindow/shell/GridRows.h"
+#include "mainwindow/shell/frmMain.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Ui.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace library {
+
+using modMain::LoadMessage;
+
+namespace {
+
+QIcon IconFor(const QString& key)
+{
+    QStyle* style = QApplication::style();
+    if (key == QLatin1String("ZL4"))
+        return style->standardIcon(QStyle::SP_ComputerIcon);
+    if (key == QLatin1String("CloseFolder") || key == QLatin1String("OpenFolder"))
+        return style->standardIcon(QStyle::SP_DirIcon);
+    if (key == QLatin1String("AEvent") || key == QLatin1String("TEvent"))
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    return style->standardIcon(QStyle::SP_FileIcon);
+}
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+}  // namespace
+
+LibraryPageCommands::LibraryPageCommands(frmMain& window)
+    : QObject(&window), window_(window), page_(*window.Data())
+{
+    AskPassword = [](QWidget* parent) { return frmPassword::Ask(parent); };
+    PopupDeleteMenu = [](const QPoint& at, bool enabled) {
+        QMenu menu(QStringLiteral("mnuDeletes"));
+        QAction* del = menu.addAction(QStringLiteral("Delete"));
+        del->setEnabled(enabled);
+        return menu.exec(at) == del;
+    };
+    window_.hooks.BuildLogTree = [this] { BuildLogTree(); };
+    window_.hooks.RefreshDataPage = [this] { RefreshDataPage(); };
+
+    for (int i = 0; i < 3; ++i)  // the user's click only: loading the settings regroups nothing
+        connect(page_.chkLog[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i] { chkLog_Click(i); });
+
+    QTreeWidget* tree = page_.tvwLog;
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setIndentation(12);
+    connect(tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) {
+        const Qt::MouseButtons buttons = QApplication::mouseButtons();
+        if (!(buttons & Qt::RightButton))
+            tvwLog_MouseDown(item->data(0, kIndexRole).toInt(), Qt::LeftButton);
+    });
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (!filling_)
+            tvwLog_NodeClick(item->data(0, kIndexRole).toInt());
+    });
+    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+        if (QTreeWidgetItem* item = tree->itemAt(at))
+            tvwLog_MouseDown(item->data(0, kIndexRole).toInt(), Qt::RightButton, tree->viewport()->mapToGlobal(at));
+    });
+
+    QTreeWidget* list = page_.lvwLog;
+    list->setHeaderHidden(false);
+    list->setSortingEnabled(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->header()->setSectionsClickable(true);
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int) { lvwLog_ColumnClick(); });
+    connect(list, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) {
+        if (!(QApplication::mouseButtons() & Qt::RightButton))
+            lvwLog_MouseDown(item->data(0, kIndexRole).toInt(), Qt::LeftButton);
+    });
+    connect(list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { lvwLog_ItemClick(item->data(0, kIndexRole).toInt()); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { lvwLog_DblClick(); });
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        if (QTreeWidgetItem* item = list->itemAt(at))
+            lvwLog_MouseDown(item->data(0, kIndexRole).toInt(), Qt::RightButton, list->viewport()->mapToGlobal(at));
+    });
+    connect(page_.cmdLogInst, &QPushButton::clicked, this, [this] { cmdLogInst_Click(); });
+    connect(page_.cmdDetail, &QPushButton::clicked, this, [this] {
+        if (window_.hooks.OpenDataView)
+            window_.hooks.OpenDataView();
+    });
+}
+
+LibraryPageCommands::~LibraryPageCommands()
+{
+    window_.hooks.BuildLogTree = nullptr;
+    window_.hooks.RefreshDataPage = nullptr;
+}
+
+void LibraryPageCommands::ShowDatabaseError(const QString& reason)
+{
+    ui::Current().MessageBox(&window_, LoadMessage(modMain::kTextDatabaseError, {reason}),
+                             LoadMessage(kTextDatabaseTitle), ui::Icon::Critical, ui::Buttons::Ok);
+}
+
+// ---- Tree ----
+
+void LibraryPageCommands::BuildLogTree()
+{
+    const QString linkModel = window_.uclZM43 ? window_.uclZM43->ModelName() : QStringLiteral("ZL-4");
+    TreeOptions options;
+    for (size_t i = 0; i < 3; ++i)
+        options.grouping[i] = page_.chkLog[i]->isChecked();
+    options.serviceMode = modMain::ServiceMode;
+    options.linkModel = linkModel;
+    if (!window_.DataChanged && !tree_.nodes.empty()) {
+        page_.tvwLog->viewport()->update();
+        return;
+    }
+    try {
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        tree_ = library::BuildLogTree(conn, options);
+    } catch (const db::Error& e) {
+        tree_ = RootOnlyTree(linkModel);
+        ShowDatabaseError(e.Text());
+    }
+    window_.DataChanged = false;
+    ShowTree();
+}
+
+void LibraryPageCommands::ShowTree()
+{
+    QTreeWidget* view = page_.tvwLog;
+    filling_ = true;
+    view->clear();
+    treeItems_.assign(tree_.nodes.size(), nullptr);
+    view->setRootIsDecorated(true);
+    for (size_t i = 0; i < tree_.nodes.size(); ++i) {
+        const Node& node = tree_.nodes[i];
+        auto* item = node.parent < 0 ? new QTreeWidgetItem(view) : new QTreeWidgetItem(treeItems_[static_cast<size_t>(node.parent)]);
+        item->setText(0, node.text);
+        item->setIcon(0, IconFor(node.kind == NodeKind::Root ? QStringLiteral("ZL4") : QStringLiteral("CloseFolder")));
+        item->setData(0, kIndexRole, static_cast<int>(i));
+        item->setData(0, kKeyRole, node.key);
+        treeItems_[i] = item;
+    }
+    for (int r : tree_.roots)
+        treeItems_[static_cast<size_t>(r)]->setExpanded(true);
+    filling_ = false;
+    view->viewport()->update();
+}
+
+QTreeWidgetItem* LibraryPageCommands::TreeItem(int node) const
+{
+    return node >= 0 && static_cast<size_t>(node) < treeItems_.size() ? treeItems_[static_cast<size_t>(node)] : nullptr;
+}
+
+void LibraryPageCommands::SelectNode(int node)
+{
+    if (QTreeWidgetItem* item = TreeItem(node)) {
+        filling_ = true;
+        page_.tvwLog->setCurrentItem(item);
+        filling_ = false;
+    }
+}
+
+void LibraryPageCommands::RefreshDataPage()
+{
+    page_.tvwLog->viewport()->update();
+    page_.lvwLog->viewport()->update();
+    page_.vfgLog->viewport()->update();
+}
+
+void LibraryPageCommands::chkLog_Click(int)
+{
+    if (modMain::DatabasePath.isEmpty())
+        return;
+    for (QCheckBox* box : page_.chkLog)
+        box->setEnabled(false);
+    for (QToolButton* button : window_.cmdInst)
+        if (button)
+            button->setEnabled(false);
+    window_.DataChanged = true;
+    BuildLogTree();
+    if (!tree_.nodes.empty()) {
+        SelectNode(0);
+        tvwLog_NodeClick(0);
+    }
+    for (QCheckBox* box : page_.chkLog)
+        box->setEnabled(true);
+    for (QToolButton* button : window_.cmdInst)
+        if (button)
+            button->setEnabled(true);
+}
+
+void LibraryPageCommands::tvwLog_NodeClick(int node)
+{
+    FillLogList(node);
+    if (shown_.empty())
+        return;
+    const ListItem& first = shown_.front();
+    ShowLogDetail(first);
+    window_.Browse.SetModelName(first.model);
+    if (first.types != 0)
+        SetBrowse(first);
+}
+
+void LibraryPageCommands::tvwLog_MouseDown(int node, Qt::MouseButton button, const QPoint& at)
+{
+    if (node < 0 || static_cast<size_t>(node) >= tree_.nodes.size())
+        return;
+    if (button != Qt::RightButton) {
+        pressedKey_ = tree_.nodes[static_cast<size_t>(node)].key;
+        pressedNode_ = node;
+        return;
+    }
+    SelectNode(node);
+    FillLogList(node);
+    deleteTag_ = {tree_.nodes[static_cast<size_t>(node)].key, node, -1};
+    if (PopupDeleteMenu && PopupDeleteMenu(at, !OperationRunning()))
+        mnuDelete_Click();
+}
+
+// ---- List ----
+
+void LibraryPageCommands::FillLogList(int node)
+{
+    ListFill fill;
+    try {
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        fill = library::FillLogList(conn, tree_, node, ListOptions{modMain::DebugMode});
+    } catch (const db::Error&) {
+        // A folder whose query cannot run lists nothing, as one without logs.
+        if (node >= 0 && static_cast<size_t>(node) < tree_.nodes.size()
+            && tree_.nodes[static_cast<size_t>(node)].kind == NodeKind::TypeFolder) {
+            fill.kind = ListKind::Folder;
+            fill.emptyFolder = true;
+            fill.condition = tree_.nodes[static_cast<size_t>(node)].condition;
+        }
+    }
+    if (fill.kind == ListKind::None)
+        return;
+    list_ = std::move(fill);
+    listedNode_ = node;
+    sortOn_ = list_.sorted;
+    ascending_ = true;
+    shown_ = list_.items;
+    ShowList();
+    if (list_.emptyFolder) {
+        ShowEmptyFolderGrid();
+        page_.cmdDetail->setEnabled(false);
+        page_.cmdLogInst->setEnabled(false);
+    }
+    if (!shown_.empty() || list_.kind == ListKind::Folder) {
+        window_.Browse.Types = 0;
+        window_.Browse.SeqNo = 0;
+    }
+}
+
+void LibraryPageCommands::ShowList()
+{
+    QTreeWidget* view = page_.lvwLog;
+    view->clear();
+    view->setColumnCount(static_cast<int>(list_.columns.size()));
+    QStringList headers;
+    for (const ListColumn& c : list_.columns)
+        headers << c.header;
+    view->setHeaderLabels(headers);
+    const int width = view->viewport()->width();
+    for (size_t c = 0; c < list_.columns.size(); ++c)
+        view->setColumnWidth(static_cast<int>(c), static_cast<int>(list_.columns[c].width * width));
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const ListItem& it = shown_[i];
+        auto* item = new QTreeWidgetItem(view);
+        item->setText(0, it.text);
+        for (int s = 0; s < it.sub.size(); ++s)
+            item->setText(s + 1, it.sub[s]);
+        item->setIcon(0, IconFor(it.smallIcon));
+        item->setData(0, kIndexRole, static_cast<int>(i));
+        item->setData(0, kKeyRole, it.key);
+    }
+    if (view->topLevelItemCount() > 0)
+        view->setCurrentItem(view->topLevelItem(0));
+    view->viewport()->update();
+}
+
+void LibraryPageCommands::ShowEmptyFolderGrid()
+{
+    grid::GridModel& grid = page_.vfgLog->Model();
+    grid.SetCols(2);
+    grid.SetRows(2);
+    grid.SetColHidden(0, false);
+    grid.SetColHidden(1, false);
+    gridrows::SetGridRow(grid, 0, 0, false, {LoadMessage(kTextProperty), LoadMessage(kTextValue)});
+    gridrows::SetGridRow(grid, 1, 0, false, {LoadMessage(kTextType), LoadMessage(kTextFolder)});
+    window_.Form_Resize();
+}
+
+void LibraryPageCommands::ShowLogDetail(const ListItem& item)
+{
+    if (window_.hooks.ShowLogDetail) {
+        window_.hooks.ShowLogDetail(item.key, item.model);
+        return;
+    }
+    // Until the detail view shows a log's rows: the folder grid, and a log's type and name.
+    if (item.types == 0) {
+        ShowEmptyFolderGrid();
+        page_.cmdDetail->setEnabled(false);
+        return;
+    }
+    grid::GridModel& grid = page_.vfgLog->Model();
+    const LogType* type = TypeByCode(item.types);
+    grid.SetCols(2);
+    grid.SetRows(3);
+    grid.SetColHidden(0, false);
+    grid.SetColHidden(1, false);
+    gridrows::SetGridRow(grid, 0, 0, false, {LoadMessage(kTextProperty), LoadMessage(kTextValue)});
+    gridrows::SetGridRow(grid, 1, 0, false, {LoadMessage(kTextType), type ? LoadMessage(type->folderText) : QString()});
+    gridrows::SetGridRow(grid, 2, 0, false, {QStringLiteral("Name"), item.text});
+    SetBrowse(item);
+    page_.cmdDetail->setEnabled(true);
+    page_.cmdLogInst->setEnabled(true);
+    window_.Form_Resize();
+}
+
+void LibraryPageCommands::SetBrowse(const ListItem& item)
+{
+    BrowseDatasType& b = window_.Browse;
+    b.SetModelName(item.model);
+    b.Types = item.types;
+    b.SeqNo = static_cast<int32_t>(item.seqNo);
+    if (item.types == 13) {
+        b.Keys = item.key;
+        b.Sql = list_.condition;
+    }
+}
+
+void LibraryPageCommands::lvwLog_ColumnClick()
+{
+    if (sortOn_)
+        ascending_ = !ascending_;
+    else {
+        sortOn_ = true;
+        ascending_ = true;
+    }
+    std::stable_sort(shown_.begin(), shown_.end(), [this](const ListItem& a, const ListItem& b) {
+        return ascending_ ? a.text < b.text : b.text < a.text;
+    });
+    ShowList();
+}
+
+void LibraryPageCommands::lvwLog_MouseDown(int item, Qt::MouseButton button, const QPoint& at)
+{
+    if (item < 0 || static_cast<size_t>(item) >= shown_.size())
+        return;
+    const ListItem& it = shown_[static_cast<size_t>(item)];
+    if (button != Qt::RightButton) {
+        pressedKey_ = it.key;
+        pressedNode_ = it.node;
+        return;
+    }
+    ShowLogDetail(it);
+    page_.lvwLog->setCurrentItem(page_.lvwLog->topLevelItem(item));
+    deleteTag_ = {it.key, it.node, it.node >= 0 ? -1 : item};
+    if (PopupDeleteMenu && PopupDeleteMenu(at, !OperationRunning()))
+        mnuDelete_Click();
+}
+
+void LibraryPageCommands::lvwLog_ItemClick(int item)
+{
+    if (item < 0 || static_cast<size_t>(item) >= shown_.size())
+        return;
+    const ListItem it = shown_[static_cast<size_t>(item)];
+    ShowLogDetail(it);
+    window_.Browse.SetModelName(it.model);
+    if (it.types != 0)
+        SetBrowse(it);
+}
+
+void LibraryPageCommands::lvwLog_DblClick()
+{
+    if (pressedKey_.isEmpty())
+        return;
+    if (pressedNode_ >= 0) {
+        const int node = pressedNode_;
+        if (QTreeWidgetItem* item = TreeItem(node); item && item->parent())
+            item->parent()->setExpanded(true);
+        FillLogList(node);
+        if (!shown_.empty())
+            ShowLogDetail(shown_.front());
+        return;
+    }
+    if (window_.Browse.SeqNo != 0 && window_.Browse.Types != 0 && window_.hooks.OpenDataView)
+        window_.hooks.OpenDataView();
+}
+
+void LibraryPageCommands::cmdLogInst_Click()
+{
+    if (!page_.lvwLog->currentItem() || window_.Browse.Types == 0) {
+        ui::Current().MessageBox(&window_, LoadMessage(kTextNoData), LoadMessage(kTextNoInstrumentData),
+                                 ui::Icon::Information, ui::Buttons::Ok);
+        return;
+    }
+    if (!storedInstrument_)
+        storedInstrument_ = std::make_unique<clsInstrument>();
+    storedInstrument_->LoadDatabase(window_.Browse.SeqNo, window_.Browse.ModelName());
+    window_.ShowingStoredInstrument = true;
+    if (window_.hooks.ShowInstrumentInfo)
+        window_.hooks.ShowInstrumentInfo(*storedInstrument_);
+    window_.ShowPage(1);
+    window_.Form_Resize();
+    window_.ShowingStoredInstrument = false;
+}
+
+// ---- Delete ----
+
+void LibraryPageCommands::mnuDelete_Click()
+{
+    if (OperationRunning()) {
+        ui::Current().MessageBox(&window_, LoadMessage(kTextBusy), LoadMessage(kTextDeleteAllTitle),
+                                 ui::Icon::Critical, ui::Buttons::Ok);
+        return;
+    }
+    if (!AskPassword(&window_))
+        return;
+    const DeleteChoice choice = deleteTag_;
+    if (choice.key.isEmpty())
+        return;
+    DeleteTarget target;
+    QString prompt, title;
+    if (choice.node >= 0 && static_cast<size_t>(choice.node) < tree_.nodes.size()) {
+        const Node& node = tree_.nodes[static_cast<size_t>(choice.node)];
+        target.model = node.model;
+        if (node.kind == NodeKind::Root) {
+            target.kind = DeleteKind::Root;
+            prompt = LoadMessage(kTextDeleteAll);
+            title = LoadMessage(kTextDeleteAllTitle);
+        } else {
+            target.kind = DeleteKind::Folder;
+            target.condition = node.condition;
+            prompt = LoadMessage(kTextDeleteFolder);
+            title = LoadMessage(kTextDeleteFolderTitle);
+        }
+    } else if (choice.item >= 0 && static_cast<size_t>(choice.item) < shown_.size()) {
+        const ListItem& item = shown_[static_cast<size_t>(choice.item)];
+        target.kind = DeleteKind::Log;
+        target.model = item.model;
+        target.seqNo = item.seqNo;
+        target.types = item.types;
+        prompt = LoadMessage(kTextDeleteOne, {item.text});
+        title = LoadMessage(kTextDeleteOneTitle);
+    } else {
+        return;
+    }
+    if (ui::Current().MessageBox(&window_, prompt, title, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+
+    // What the list shows now, to show it again after the delete when it is still there.
+    const QString listedKey = listedNode_ >= 0 && static_cast<size_t>(listedNode_) < tree_.nodes.size()
+                                  ? tree_.nodes[static_cast<size_t>(listedNode_)].key
+                                  : QString();
+    const logs::LogCondition listedCondition =
+        listedKey.isEmpty() ? logs::LogCondition{} : tree_.nodes[static_cast<size_t>(listedNode_)].condition;
+    const QString parentKey = target.kind == DeleteKind::Folder && tree_.nodes[static_cast<size_t>(choice.node)].parent >= 0
+                                  ? tree_.nodes[static_cast<size_t>(tree_.nodes[static_cast<size_t>(choice.node)].parent)].key
+                                  : QString();
+    const logs::LogCondition parentCondition =
+        parentKey.isEmpty() ? logs::LogCondition{}
+                            : tree_.nodes[static_cast<size_t>(tree_.nodes[static_cast<size_t>(choice.node)].parent)].condition;
+
+    DeleteResult result;
+    try {
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        result = RunDelete(conn, target, modMain::DataFolder);
+    } catch (const db::Error& e) {
+        result.error = e.Text();
+    }
+    // The tree and the list are built again after the delete's connection is closed.
+    if (target.kind == DeleteKind::Log)
+        RefreshAfterDelete(listedKey, listedCondition);
+    else if (target.kind == DeleteKind::Folder)
+        RefreshAfterDelete(parentKey, parentCondition);
+    else
+        RefreshAfterDelete(QString(), {});
+    if (!result.error.isEmpty())
+        ShowDatabaseError(result.error);
+    else if (!result.filesLeft.isEmpty())
+        ui::Current().MessageBox(&window_, LoadMessage(kTextFileError) + "\r\n" + result.filesLeft.join("\r\n"),
+                                 LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
+}
+
+void LibraryPageCommands::RefreshAfterDelete(const QString& listedKey, const logs::LogCondition& listedCondition)
+{
+    const int32_t browsed = window_.Browse.SeqNo;
+    const int32_t browsedTypes = window_.Browse.Types;
+    window_.DataChanged = true;
+    BuildLogTree();
+    int node = 0;
+    for (size_t i = 0; i < tree_.nodes.size(); ++i)
+        if (!listedKey.isEmpty() && tree_.nodes[i].key == listedKey && tree_.nodes[i].condition == listedCondition)
+            node = static_cast<int>(i);
+    if (tree_.nodes.empty())
+        return;
+    SelectNode(node);
+    FillLogList(node);
+    // The browsed log stays browsed while it is still listed; a deleted one is let go.
+    bool stillListed = false;
+    for (const ListItem& item : shown_)
+        stillListed = stillListed || (item.seqNo == browsed && item.types == browsedTypes && browsed != 0);
+    if (stillListed) {
+        for (size_t i = 0; i < shown_.size(); ++i)
+            if (shown_[i].seqNo == browsed && shown_[i].types == browsedTypes) {
+                page_.lvwLog->setCurrentItem(page_.lvwLog->topLevelItem(static_cast<int>(i)));
+                ShowLogDetail(shown_[i]);
+            }
+        return;
+    }
+    ShowEmptyFolderGrid();
+    page_.cmdDetail->setEnabled(false);
+    page_.cmdLogInst->setEnabled(false);
+    window_.Browse.Types = 0;
+    window_.Browse.SeqNo = 0;
+}
+
+}  // namespace library

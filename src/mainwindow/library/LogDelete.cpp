@@ -1,0 +1,194 @@
+#include "mainwindow/library/LogDelete.h"
+
+#include "core/DatabaseQuery.h"
+#include "logs/modTrendFile.h"
+#include "mainwindow/library/LogTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace library {
+
+const QStringList& StoreTables()
+{
+    static const QStringList tables{"Log_Head",      "Interval_Data", "Interval_Event", "Alarm_Data",
+                                    "cHistory",      "Alarm_Event",   "Trouble_Event",  "Power_Event",
+                                    "Setting_Event", "Bump",          "SnapShot",       "Leak"};
+    return tables;
+}
+
+namespace {
+
+bool IsTrendType(int64_t types) { return types == 1 || types == 2 || types == 9; }
+
+// The log's own sample file, when its path lies inside the data folder (a month text that is no
+// "mm/yy" never leads a delete outside it).
+QString OwnSampleFile(const QString& dataFolder, const QString& folderId, const QString& names)
+{
+    if (dataFolder.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(QDir(dataFolder).absolutePath()) + u'/';
+    const QString path = QDir::cleanPath(QFileInfo(modTrendFile::SampleFilePath(dataFolder, folderId, names)).absoluteFilePath());
+    return path.startsWith(root) ? path : QString();
+}
+
+// Adds each selected row of the query (SeqNo, Types, FolderID, Names) with every detail table.
+void AddLogs(db::Statement& q, DeletePlan& plan, const QString& dataFolder)
+{
+    const int cSeq = q.ColumnIndex("SeqNo"), cTypes = q.ColumnIndex("Types"), cFolder = q.ColumnIndex("FolderID"),
+              cNames = q.ColumnIndex("Names");
+    while (q.Step()) {
+        const int64_t seqNo = q.ColumnInt64(cSeq);
+        plan.heads.push_back(seqNo);
+        for (const QString& table : FolderDeleteTables())
+            plan.detailByRelNo.emplace_back(table, seqNo);
+        if (IsTrendType(q.ColumnInt64(cTypes))) {
+            const QString file = OwnSampleFile(dataFolder, q.ColumnText(cFolder), q.ColumnText(cNames));
+            if (!file.isEmpty())
+                plan.files << file;
+        }
+    }
+}
+
+void PlanOneLog(db::Connection& conn, const DeleteTarget& target, DeletePlan& plan, const QString& dataFolder)
+{
+    const LogType* type = TypeByCode(target.types);
+    if (!type)
+        return;
+    const logs::LogCondition own{{logs::LogColumn::Types, int64_t{target.types}},
+                                 {logs::LogColumn::SeqNo, target.seqNo}};
+    db::Statement head = logs::OpenLogHeadQuery(conn, target.model, own);
+    if (!head.Step())
+        return;  // gone already (deleted through another log of its span)
+    if (type->family != Family::Span) {
+        plan.heads.push_back(target.seqNo);
+        for (const QString& table : DetailTables(*type))
+            if (table != QLatin1String("SensorHistory") || conn.HasTable(table))
+                plan.detailByRelNo.emplace_back(table, target.seqNo);
+        if (type->family == Family::Trend) {
+            const QString file = OwnSampleFile(dataFolder, head.ColumnText(head.ColumnIndex("FolderID")),
+                                               head.ColumnText(head.ColumnIndex("Names")));
+            if (!file.isEmpty())
+                plan.files << file;
+        }
+        return;
+    }
+    // A span: the readings of the instrument inside the power-on span around the log's date,
+    // taken through their own Log_Head rows of this model and type.
+    const QString serial = head.ColumnText(head.ColumnIndex("SerialNo"));
+    const OleDate dates = OleDateFromDbText(head.ColumnText(head.ColumnIndex("Dates")));
+    OleDate start = dates, end = dates;
+    modMain::FindPowerEventDates(conn, target.model, serial, dates, start, end);
+    const QString table = DetailTables(*type).front();
+    db::Statement rows = conn.Prepare(
+        QStringLiteral("SELECT s.SeqNo, s.RelNo FROM %1 s JOIN Log_Head h ON h.SeqNo = s.RelNo "
+                       "WHERE h.Model = ? AND h.Types = ? AND s.SerialNo = ? AND s.Dates >= ? AND s.Dates <= ? "
+                       "ORDER BY s.Dates")
+            .arg(table));
+    rows.Bind(1, target.model).Bind(2, int64_t{target.types}).Bind(3, serial);
+    rows.Bind(4, OleDateToDbText(start)).Bind(5, OleDateToDbText(end));
+    bool ownRow = false;
+    while (rows.Step()) {
+        plan.rowsBySeqNo.emplace_back(table, rows.ColumnInt64(0));
+        const int64_t relNo = rows.ColumnInt64(1);
+        if (std::find(plan.heads.begin(), plan.heads.end(), relNo) == plan.heads.end())
+            plan.heads.push_back(relNo);
+        ownRow = ownRow || relNo == target.seqNo;
+    }
+    if (!ownRow) {
+        plan.heads.push_back(target.seqNo);
+        plan.detailByRelNo.emplace_back(table, target.seqNo);
+    }
+}
+
+}  // namespace
+
+DeletePlan MakeDeletePlan(db::Connection& conn, const DeleteTarget& target, const QString& dataFolder)
+{
+    DeletePlan plan;
+    switch (target.kind) {
+    case DeleteKind::Root: {
+        // Decided by the models stored now: another model's logs may have come in since the tree
+        // was built.
+        db::Statement others =
+            conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Model IS NOT NULL AND Model <> ?"));
+        others.Bind(1, target.model);
+        if (others.Step() && others.ColumnInt64(0) == 0) {
+            plan.wholeStore = true;
+            return plan;
+        }
+        db::Statement q = logs::OpenLogHeadQuery(conn, target.model, {});
+        AddLogs(q, plan, dataFolder);
+        return plan;
+    }
+    case DeleteKind::Folder: {
+        db::Statement q = logs::OpenLogHeadQuery(conn, target.model, target.condition);
+        AddLogs(q, plan, dataFolder);
+        return plan;
+    }
+    case DeleteKind::Log:
+        PlanOneLog(conn, target, plan, dataFolder);
+        return plan;
+    }
+    return plan;
+}
+
+namespace {
+
+void RunPlan(db::Connection& conn, const DeletePlan& plan)
+{
+    if (plan.wholeStore) {
+        for (const QString& table : StoreTables())
+            conn.Prepare(QStringLiteral("DELETE FROM %1").arg(table)).Run();
+        return;
+    }
+    for (const auto& [table, seqNo] : plan.rowsBySeqNo)
+        conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE SeqNo = ?").arg(table)).Bind(1, seqNo).Run();
+    QString lastTable;
+    std::optional<db::Statement> detail;
+    for (const auto& [table, relNo] : plan.detailByRelNo) {
+        if (table != lastTable) {
+            detail.emplace(conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE RelNo = ?").arg(table)));
+            lastTable = table;
+        }
+        detail->Reset();
+        detail->Bind(1, relNo).Run();
+    }
+    db::Statement head = conn.Prepare(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"));
+    for (int64_t seqNo : plan.heads) {
+        head.Reset();
+        head.Bind(1, seqNo).Run();
+    }
+}
+
+}  // namespace
+
+DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const QString& dataFolder)
+{
+    DeleteResult result;
+    try {
+        db::Transaction tx(conn);
+        result.plan = MakeDeletePlan(conn, target, dataFolder);
+        RunPlan(conn, result.plan);
+        tx.Commit();
+    } catch (const db::Error& e) {
+        result.error = e.Text();
+        return result;
+    }
+    if (result.plan.wholeStore) {
+        if (!dataFolder.isEmpty()) {
+            modTrendFile::DeleteFolder(dataFolder);
+            QDir().mkpath(dataFolder);
+            if (!QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                result.filesLeft << dataFolder;
+        }
+        return result;
+    }
+    for (const QString& file : result.plan.files)
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            result.filesLeft << file;
+    return result;
+}
+
+}  // namespace library

@@ -1,0 +1,195 @@
+#include "mainwindow/library/LogList.h"
+
+#include "core/DatabaseQuery.h"
+#include "core/VbDate.h"
+#include "core/modMain.h"
+#include "mainwindow/library/LogTypes.h"
+#include "mainwindow/library/TextNumbers.h"
+
+#include <algorithm>
+#include <map>
+
+namespace library {
+
+using modMain::LoadMessage;
+
+std::pair<OleDate, OleDate> PowerSpan(const std::vector<PowerEvent>& events, OleDate moment)
+{
+    const qint64 at = OleDateToSeconds(moment);
+    const PowerEvent* on = nullptr;
+    for (const PowerEvent& e : events) {
+        if (OleDateToSeconds(e.when) >= at)
+            break;
+        if (e.on)
+            on = &e;
+    }
+    if (!on)
+        return {moment, moment};
+    for (const PowerEvent& e : events)
+        if (!e.on && OleDateToSeconds(e.when) > at)
+            return {on->when, e.when};
+    return {on->when, moment};
+}
+
+std::vector<PowerEvent> ReadPowerEvents(db::Connection& conn, const QString& model, const QString& serial)
+{
+    // The same events the span of one reading is found from (modMain::FindPowerEventDates).
+    db::Statement q = conn.Prepare(QStringLiteral(
+        "SELECT p.Dates, p.Power_Type FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo AND h.SerialNo = ? "
+        "AND h.Types = 7 AND h.Model = ? AND p.Dates IS NOT NULL ORDER BY p.Dates"));
+    q.Bind(1, modMain::EmptyIdPlaceholder(serial, 2)).Bind(2, model);
+    std::vector<PowerEvent> events;
+    while (q.Step())
+        events.push_back({OleDateFromDbText(q.ColumnText(0)), q.ColumnInt64(1) != 0});
+    return events;
+}
+
+QString FolderItemText(const Node& child)
+{
+    if (child.kind == NodeKind::TypeFolder) {
+        const LogType* type = TypeByCode(child.types);
+        return type ? LoadMessage(type->folderText) : QString();
+    }
+    return child.text;
+}
+
+QString FolderItemHeader(const Node& child)
+{
+    switch (child.kind) {
+    case NodeKind::Serial: return LoadMessage(kTextSerialNo);
+    case NodeKind::Station: return LoadMessage(kTextStationId);
+    case NodeKind::User: return LoadMessage(kTextUserId);
+    case NodeKind::Month: return QStringLiteral("(MM/YY)");
+    case NodeKind::TypeFolder: return LoadMessage(kTextFolderHeader);
+    case NodeKind::Root: break;
+    }
+    return QStringLiteral("DataName");
+}
+
+namespace {
+
+ListFill GroupingList(const LogTree& tree, const Node& node)
+{
+    ListFill fill;
+    fill.kind = ListKind::Grouping;
+    fill.columns = {{QStringLiteral("1 C"), QStringLiteral("DataName"), 0.3},
+                    {QStringLiteral("2 C"), QStringLiteral("Type"), 0.25},
+                    {QStringLiteral("3 C"), QStringLiteral("Date/Time"), 0.44}};
+    for (int c : node.children) {
+        const Node& child = tree.nodes[static_cast<size_t>(c)];
+        fill.columns[0].header = FolderItemHeader(child);
+        ListItem item;
+        item.key = child.key;
+        item.text = FolderItemText(child);
+        item.icon = QStringLiteral("CloseFolder");
+        item.smallIcon = QStringLiteral("OpenFolder");
+        item.sub = {QString(), QString()};
+        item.node = c;
+        fill.items.push_back(std::move(item));
+    }
+    return fill;
+}
+
+QString IconOf(const LogType& type, const db::Statement& q, int sampling, bool debugMode, bool* listed)
+{
+    *listed = true;
+    const bool nullSampling = q.IsNull(sampling);
+    const int64_t s = q.ColumnInt64(sampling);
+    if (type.types == 1) {
+        if (nullSampling || s < 0 || s > 2) {
+            *listed = false;
+            return {};
+        }
+        return QStringLiteral("Interval%1").arg(s);
+    }
+    if (type.types == 2) {
+        if ((nullSampling || s == 2) && !debugMode)
+            *listed = false;
+        return s == 2 ? QStringLiteral("Interval0") : QStringLiteral("Alarm0");
+    }
+    return QString::fromLatin1(type.icon);
+}
+
+}  // namespace
+
+ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const ListOptions& options)
+{
+    if (index < 0 || static_cast<size_t>(index) >= tree.nodes.size())
+        return {};
+    const Node& node = tree.nodes[static_cast<size_t>(index)];
+    if (node.kind != NodeKind::TypeFolder)
+        return GroupingList(tree, node);
+    const LogType* type = TypeByCode(node.types);
+    if (!type)
+        return {};
+
+    ListFill fill;
+    fill.kind = ListKind::Folder;
+    fill.sorted = true;
+    fill.condition = node.condition;
+    const bool span = type->family == Family::Span;
+    if (span) {
+        fill.columns = {{QStringLiteral("1 C"), QStringLiteral("Name"), 0.25},
+                        {QStringLiteral("2 C"), QStringLiteral("SerialNo"), 0.16},
+                        {QStringLiteral("3 C"), QStringLiteral("Start Date/Time"), 0.3},
+                        {QStringLiteral("4 C"), QStringLiteral("End Date/Time"), 0.3}};
+    } else {
+        fill.columns = {{QStringLiteral("1 C"), QStringLiteral("Name"), 0.25},
+                        {QStringLiteral("2 C"), QStringLiteral("SerialNo"), 0.16},
+                        {QStringLiteral("3 C"), QStringLiteral("StationID"), 0.16},
+                        {QStringLiteral("4 C"), QStringLiteral("UserID"), 0.15},
+                        {QStringLiteral("5 C"), QStringLiteral("Date/Time"), 0.27}};
+    }
+
+    // Span folders read their rows in date order, so every reading of one span joins one item.
+    db::Statement q = logs::OpenLogHeadQuery(conn, node.model, node.condition,
+                                             span ? logs::LogOrder::Dates : logs::LogOrder::None);
+    const int cSeq = q.ColumnIndex(QStringLiteral("SeqNo")), cNames = q.ColumnIndex(QStringLiteral("Names")),
+              cSerial = q.ColumnIndex(QStringLiteral("SerialNo")), cStation = q.ColumnIndex(QStringLiteral("StationID")),
+              cUser = q.ColumnIndex(QStringLiteral("UserID")), cDates = q.ColumnIndex(QStringLiteral("Dates")),
+              cSampling = q.ColumnIndex(QStringLiteral("Sampling"));
+    std::map<QString, std::vector<PowerEvent>> powerBySerial;    // read once per serial number
+    std::map<std::pair<QString, qint64>, size_t> spanItem;       // (serial, span start) -> item
+    while (q.Step()) {
+        bool listed = true;
+        const QString icon = IconOf(*type, q, cSampling, options.debugMode, &listed);
+        if (!listed)
+            continue;
+        const QString serial = q.ColumnText(cSerial);
+        const bool hasDate = !q.IsNull(cDates);
+        const OleDate dates = hasDate ? OleDateFromDbText(q.ColumnText(cDates)) : 0;
+        ListItem item;
+        item.seqNo = q.ColumnInt64(cSeq);
+        item.types = type->types;
+        item.key = QString::number(item.seqNo) + u' ' + type->itemLetter;
+        item.text = q.ColumnText(cNames).trimmed();
+        item.icon = item.smallIcon = icon;
+        item.model = node.model;
+        if (!span) {
+            item.sub = {serial, q.ColumnText(cStation), q.ColumnText(cUser),
+                        hasDate ? vb::GeneralDateText(dates) : QString()};
+            fill.items.push_back(std::move(item));
+            continue;
+        }
+        auto found = powerBySerial.find(serial);
+        if (found == powerBySerial.end())
+            found = powerBySerial.emplace(serial, ReadPowerEvents(conn, node.model, serial)).first;
+        const auto [start, end] = PowerSpan(found->second, dates);
+        const auto spanKey = std::make_pair(serial, OleDateToSeconds(start));
+        const QString endText = hasDate ? vb::GeneralDateText(end) : QString();
+        if (auto joined = spanItem.find(spanKey); joined != spanItem.end() && hasDate) {
+            fill.items[joined->second].sub[2] = endText;
+            continue;
+        }
+        item.sub = {serial, hasDate ? vb::GeneralDateText(start) : QString(), endText};
+        if (hasDate)
+            spanItem[spanKey] = fill.items.size();
+        fill.items.push_back(std::move(item));
+    }
+    std::stable_sort(fill.items.begin(), fill.items.end(),
+                     [](const ListItem& a, const ListItem& b) { return a.text < b.text; });
+    fill.emptyFolder = fill.items.empty();
+    return fill;
+}
+
+}  // namespace library

@@ -1,0 +1,216 @@
+#pragma once
+// A data folder with stored logs of every type for the Data page's tests: trend logs (with their
+// sample files), snapshots, benzene-select snapshots, leak checks and calibration and bump-test
+// histories go in through their record classes' own stores; alarm, trouble and power events,
+// setting changes and sensor-change history (a SensorHistory table made on first use) are
+// written as their rows. Each Add returns the log's Log_Head.SeqNo.
+#include "core/OleDate.h"
+#include "logs/history/clsHistory.h"
+#include "logs/snapshot/SnapShotStore.h"
+#include "logs/trend/TrendStore.h"
+#include "logs/trend/clsInterval.h"
+#include "support/TrendFixture.h"
+
+#include <QFile>
+
+#include <map>
+#include <optional>
+
+struct StoredLog {
+    int types = 1;
+    QString model = QStringLiteral("ZL-4");
+    QString serial = QStringLiteral("A1");
+    QString station = QStringLiteral("ST1");
+    QString user = QStringLiteral("U1");
+    OleDate dates = OleDateFromParts(2020, 3, 5, 10, 0, 0);
+    QString names = {};          // empty: made from the type and the date
+    int sampling = 0;            // trend logs
+    std::optional<QString> folderId = std::nullopt;  // none: "mm/yy" of the date
+};
+
+class StoredLogFixture : public TrendFixture {
+protected:
+    db::Connection Open() { return db::Connection::Open(dbPath_); }
+
+    static QString MonthOf(OleDate when)
+    {
+        QDate d;
+        QTime t;
+        OleDateToParts(when, d, t);
+        return QStringLiteral("%1/%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+    }
+
+    int64_t Add(const StoredLog& log)
+    {
+        db::Connection conn = Open();
+        const QString folder = log.folderId.value_or(MonthOf(log.dates));
+        const QString names = log.names.isEmpty()
+                                  ? QStringLiteral("T%1_%2").arg(log.types).arg(OleDateToSeconds(log.dates))
+                                  : log.names;
+        switch (log.types) {
+        case 1:
+        case 2:
+        case 9: return AddTrend(conn, log, folder, names);
+        case 3:
+        case 10: return AddHistory(conn, log, folder, names);
+        case 11:
+        case 13:
+        case 16: return AddReading(conn, log, folder, names);
+        default: return AddRows(conn, log, folder, names);
+        }
+    }
+
+    // A power-event log of the instrument with its events: (date, power on).
+    int64_t AddPowerEvents(const QString& model, const QString& serial, const std::vector<std::pair<OleDate, bool>>& events,
+                           const QString& station = QStringLiteral("ST1"), const QString& user = QStringLiteral("U1"))
+    {
+        StoredLog log;
+        log.types = 7;
+        log.model = model;
+        log.serial = serial;
+        log.station = station;
+        log.user = user;
+        log.dates = events.empty() ? log.dates : events.front().first;
+        const int64_t seqNo = Add(log);
+        db::Connection conn = Open();
+        for (const auto& [when, on] : events)
+            conn.Prepare("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES "
+                         "((SELECT COALESCE(MAX(SeqNo), 0) + 1 FROM Power_Event), ?, 0, ?, ?)")
+                .Bind(1, seqNo).Bind(2, OleDateToDbText(when)).Bind(3, int64_t{on ? -1 : 0}).Run();
+        return seqNo;
+    }
+
+    // The sample file of a stored trend log, from its Log_Head row.
+    QString SampleFileOf(int64_t seqNo)
+    {
+        db::Connection conn = Open();
+        db::Statement q = conn.Prepare("SELECT FolderID, Names FROM Log_Head WHERE SeqNo = ?");
+        q.Bind(1, seqNo);
+        return q.Step() ? modTrendFile::SampleFilePath(dataFolder_, q.ColumnText(0), q.ColumnText(1)) : QString();
+    }
+
+    // Every table's rows as "table:SeqNo" (detail rows as "table:RelNo"), for exact comparisons.
+    std::map<QString, std::vector<int64_t>> Rows()
+    {
+        db::Connection conn = Open();
+        std::map<QString, std::vector<int64_t>> rows;
+        for (const char* table : {"Log_Head", "Interval_Data", "Interval_Event", "Alarm_Data", "cHistory", "Alarm_Event",
+                                  "Trouble_Event", "Power_Event", "Setting_Event", "Bump", "SnapShot", "Leak",
+                                  "SensorHistory"}) {
+            if (!conn.HasTable(table))
+                continue;
+            const bool head = QLatin1String(table) == QLatin1String("Log_Head");
+            db::Statement q = conn.Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(head ? "SeqNo" : "RelNo", table));
+            auto& list = rows[QString::fromLatin1(table)];
+            while (q.Step())
+                list.push_back(q.ColumnInt64(0));
+        }
+        return rows;
+    }
+
+private:
+    static int64_t NewestHead(db::Connection& conn)
+    {
+        db::Statement q = conn.Prepare("SELECT MAX(SeqNo) FROM Log_Head");
+        return q.Step() ? q.ColumnInt64(0) : 0;
+    }
+
+    int64_t AddTrend(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    {
+        TrendHead h;
+        h.Names = names;
+        h.Dates = log.dates;
+        h.Last = log.dates + 1.0 / 24;
+        h.UserID = log.user;
+        h.StationID = log.station;
+        h.SerialNo = log.serial;
+        h.FolderID = folder;
+        h.Sampling = static_cast<int16_t>(log.sampling);
+        std::vector<IntervalSampleRow> samples(1);
+        samples[0].time = log.dates;
+        std::vector<IntervalEventRow> events(1);
+        events[0].time = log.dates;
+        TrendStore::LogRows rows;
+        rows.types = log.types;
+        rows.model = log.model;
+        rows.samples = &samples;
+        rows.sampleCount = log.types == 2 ? 0 : 1;
+        rows.events = &events;
+        rows.eventCount = log.types == 2 ? 0 : 1;
+        TrendStore::StoredAs stored;
+        db::Transaction tx(conn);
+        EXPECT_EQ(TrendStore::StoreLog(conn, h, rows, &stored), TrendStore::Outcome::Stored);
+        if (log.types == 2)  // the alarm moment's rows
+            conn.Prepare("INSERT INTO Alarm_Data (SeqNo, RelNo) VALUES ((SELECT COALESCE(MAX(SeqNo), 0) + 1 FROM Alarm_Data), ?)")
+                .Bind(1, stored.seqNo).Run();
+        tx.Commit();
+        const QString path = modTrendFile::SampleFilePath(dataFolder_, folder, stored.names);
+        if (path.startsWith(dataFolder_ + "/") && !path.contains("/../")) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(modTrendFile::kRecordSize, '\0'));
+        }
+        return stored.seqNo;
+    }
+
+    int64_t AddHistory(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    {
+        clsHistory r;
+        HistoryHead& h = r.Head();
+        h.Names = names;
+        h.Dates = log.dates;
+        h.UserID = log.user;
+        h.StationID = log.station;
+        h.SerialNo = log.serial;
+        h.FolderID = folder;
+        h.Sampling = log.types == clsHistory::kTypeBump ? 1 : 0;
+        h.Gas[0].Name = QStringLiteral("CH4");
+        r.AddHistory(0, log.dates, 1.0f, 2.0f, QString(), 1);
+        r.SetModelName(log.model);
+        r.HistoryUpdate(conn);
+        EXPECT_FALSE(r.Error()) << r.FailLine().toStdString();
+        return NewestHead(conn);
+    }
+
+    int64_t AddReading(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    {
+        snapshot::SnapHead h;
+        h.Names = names;
+        h.Dates = log.dates;
+        h.UserID = log.user;
+        h.StationID = log.station;
+        h.SerialNo = log.serial;
+        h.FolderID = folder;
+        h.LunchBreak = static_cast<int16_t>(log.types == 13 ? 2 : log.types == 16 ? 4 : 0);
+        std::array<snapshot::SnapGas, 6> gases{};
+        snapshot::SnapRow row;
+        row.GasDate = log.dates;
+        db::Transaction tx(conn);
+        EXPECT_EQ(snapshot::StoreReading(conn, snapshot::Reading{h, gases, row, log.model, std::nullopt}, log.types),
+                  snapshot::Outcome::Stored);
+        tx.Commit();
+        return NewestHead(conn);
+    }
+
+    // Event logs, setting changes and sensor-change history: the head row and one detail row.
+    int64_t AddRows(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    {
+        const int64_t seqNo = NewestHead(conn) + 1;
+        conn.Prepare("INSERT INTO Log_Head (SeqNo, Model, Types, Names, Dates, FolderID, SerialNo, StationID, UserID, "
+                     "Sampling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
+            .Bind(1, seqNo).Bind(2, log.model).Bind(3, int64_t{log.types}).Bind(4, names)
+            .Bind(5, OleDateToDbText(log.dates)).Bind(6, folder).Bind(7, log.serial).Bind(8, log.station)
+            .Bind(9, log.user).Run();
+        const std::map<int, QString> detail{{5, "Alarm_Event"}, {6, "Trouble_Event"}, {14, "Setting_Event"},
+                                            {8, "SensorHistory"}};
+        if (log.types == 8 && !conn.HasTable("SensorHistory"))
+            conn.Execute("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo INTEGER, "
+                         "gasName TEXT, FullScale REAL)");
+        if (auto t = detail.find(log.types); t != detail.end())
+            conn.Prepare(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates) VALUES "
+                                        "((SELECT COALESCE(MAX(SeqNo), 0) + 1 FROM %1), ?, ?)").arg(t->second))
+                .Bind(1, seqNo).Bind(2, OleDateToDbText(log.dates)).Run();
+        return seqNo;
+    }
+};
