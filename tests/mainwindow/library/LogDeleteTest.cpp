@@ -1,0 +1,272 @@
+// Deleting stored logs: every kind of delete leaves exactly the expected rows of every table and
+// the expected sample files; hostile IDs select only their own folder; a delete that fails half
+// way or meets a locked database changes nothing.
+#include "core/modMain.h"
+#include "mainwindow/library/LogDelete.h"
+#include "mainwindow/library/LogTree.h"
+#include "support/StoredLogFixture.h"
+
+#include <QFileInfo>
+
+using namespace library;
+
+namespace {
+
+OleDate At(int month, int day, int hour) { return OleDateFromParts(2020, month, day, hour, 0, 0); }
+
+class LogDeleteTest : public StoredLogFixture {
+protected:
+    void SetUp() override
+    {
+        StoredLogFixture::SetUp();
+        modMain::SetMessageLanguageOverride("EN");
+    }
+    void TearDown() override
+    {
+        modMain::SetMessageLanguageOverride("");
+        StoredLogFixture::TearDown();
+    }
+
+    DeleteResult Delete(const DeleteTarget& target)
+    {
+        db::Connection conn = Open();
+        return RunDelete(conn, target, dataFolder_);
+    }
+
+    logs::LogCondition ConditionOf(const QString& key, std::array<bool, 3> grouping = {true, false, false})
+    {
+        db::Connection conn = Open();
+        const LogTree tree = BuildLogTree(conn, TreeOptions{grouping, true, QStringLiteral("ZL-4")});
+        const Node* node = tree.Find(key);
+        EXPECT_NE(node, nullptr) << key.toStdString();
+        return node ? node->condition : logs::LogCondition{};
+    }
+
+    // The Log_Head rows left, and the other tables' rows by the log they belong to.
+    std::set<int64_t> Heads()
+    {
+        const auto rows = Rows();
+        return {rows.at("Log_Head").begin(), rows.at("Log_Head").end()};
+    }
+    // Every detail row points to a Log_Head row still there.
+    void ExpectNoOrphans()
+    {
+        const auto rows = Rows();
+        const std::set<int64_t> heads(rows.at("Log_Head").begin(), rows.at("Log_Head").end());
+        for (const auto& [table, relNos] : rows) {
+            if (table == "Log_Head")
+                continue;
+            for (int64_t relNo : relNos) {
+                EXPECT_TRUE(heads.count(relNo)) << table.toStdString() << " RelNo " << relNo;
+            }
+        }
+    }
+};
+
+// A store of two models: ZL-4 with serials A1 and B2 in March and April, ZL-9 with A1.
+struct Store {
+    int64_t trendA1, alarmA1, barA1, calA1, bumpA1, eventA1, troubleA1, settingA1, sensorA1;
+    int64_t snapA1, benzA1, leakA1, leak2A1, powerA1;
+    int64_t trendB2, aprilB2, other;
+    QString fileA1, fileB2, fileApril, fileOther;
+};
+
+TEST_F(LogDeleteTest, EveryKindDeletesExactlyItsLogs)
+{
+    auto build = [this] {
+        Store s{};
+        s.powerA1 = AddPowerEvents("ZL-4", "A1", {{At(3, 5, 8), true}, {At(3, 5, 12), false}});
+        s.trendA1 = Add({.types = 1, .dates = At(3, 5, 9)});
+        s.alarmA1 = Add({.types = 2, .dates = At(3, 5, 9)});
+        s.barA1 = Add({.types = 9, .dates = At(3, 6, 9)});
+        s.calA1 = Add({.types = 3, .dates = At(3, 5, 9)});
+        s.bumpA1 = Add({.types = 10, .dates = At(3, 5, 9)});
+        s.eventA1 = Add({.types = 5, .dates = At(3, 5, 9)});
+        s.troubleA1 = Add({.types = 6, .dates = At(3, 5, 9)});
+        s.settingA1 = Add({.types = 14, .dates = At(3, 5, 9)});
+        s.sensorA1 = Add({.types = 8, .dates = At(3, 5, 9)});
+        s.snapA1 = Add({.types = 11, .dates = At(3, 5, 9)});
+        s.benzA1 = Add({.types = 16, .dates = At(3, 5, 10)});
+        s.leakA1 = Add({.types = 13, .dates = At(3, 5, 10)});
+        s.leak2A1 = Add({.types = 13, .dates = At(3, 5, 11)});
+        s.trendB2 = Add({.types = 1, .serial = "B2", .dates = At(3, 7, 9)});
+        s.aprilB2 = Add({.types = 1, .serial = "B2", .dates = At(4, 7, 9)});
+        s.other = Add({.types = 1, .model = "ZL-9", .dates = At(3, 8, 9)});
+        s.fileA1 = SampleFileOf(s.trendA1);
+        s.fileB2 = SampleFileOf(s.trendB2);
+        s.fileApril = SampleFileOf(s.aprilB2);
+        s.fileOther = SampleFileOf(s.other);
+        return s;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<DeleteTarget(const Store&)> target;
+        std::function<std::set<int64_t>(const Store&)> gone;
+    };
+    auto log = [](int64_t Store::*m, int types) {
+        return [m, types](const Store& s) {
+            DeleteTarget t;
+            t.kind = DeleteKind::Log;
+            t.model = "ZL-4";
+            t.seqNo = s.*m;
+            t.types = types;
+            return t;
+        };
+    };
+    auto folder = [this](const QString& key, const QString& model = "ZL-4") {
+        return [this, key, model](const Store&) {
+            return DeleteTarget{DeleteKind::Folder, model, ConditionOf(key), 0, 0};
+        };
+    };
+    auto one = [](int64_t Store::*m) { return [m](const Store& s) { return std::set<int64_t>{s.*m}; }; };
+    const std::vector<Case> cases = {
+        {"interval trend", log(&Store::trendA1, 1), one(&Store::trendA1)},
+        {"alarm trend", log(&Store::alarmA1, 2), one(&Store::alarmA1)},
+        {"bar-hole trend", log(&Store::barA1, 9), one(&Store::barA1)},
+        {"calibration history", log(&Store::calA1, 3), one(&Store::calA1)},
+        {"bump history", log(&Store::bumpA1, 10), one(&Store::bumpA1)},
+        {"alarm events", log(&Store::eventA1, 5), one(&Store::eventA1)},
+        {"trouble events", log(&Store::troubleA1, 6), one(&Store::troubleA1)},
+        {"setting changes", log(&Store::settingA1, 14), one(&Store::settingA1)},
+        {"sensor history", log(&Store::sensorA1, 8), one(&Store::sensorA1)},
+        {"power events", log(&Store::powerA1, 7), one(&Store::powerA1)},
+        // The span of the snapshot holds the benzene-select snapshot too, which stays.
+        {"snapshot span", log(&Store::snapA1, 11), one(&Store::snapA1)},
+        {"benzene span", log(&Store::benzA1, 16), one(&Store::benzA1)},
+        {"leak-check span", log(&Store::leakA1, 13),
+         [](const Store& s) { return std::set<int64_t>{s.leakA1, s.leak2A1}; }},
+        {"type folder", folder("1.B203/20 I"), one(&Store::trendB2)},
+        {"month folder", folder("1.B204/20 M"), one(&Store::aprilB2)},
+        {"serial folder", folder("1.B2 S"), [](const Store& s) { return std::set<int64_t>{s.trendB2, s.aprilB2}; }},
+        {"model root with two models",
+         [](const Store&) { return DeleteTarget{DeleteKind::Root, "ZL-9", {}, 0, 0}; }, one(&Store::other)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open().Execute("DELETE FROM Log_Head; DELETE FROM Interval_Data; DELETE FROM Interval_Event; "
+                       "DELETE FROM Alarm_Data; DELETE FROM cHistory; DELETE FROM Bump; DELETE FROM Alarm_Event; "
+                       "DELETE FROM Trouble_Event; DELETE FROM Power_Event; DELETE FROM Setting_Event; "
+                       "DELETE FROM SnapShot; DELETE FROM Leak; DROP TABLE IF EXISTS SensorHistory");
+        QDir(dataFolder_).removeRecursively();
+        QDir().mkpath(dataFolder_);
+        const Store s = build();
+        const auto before = Rows();
+        std::set<int64_t> expected = Heads();
+        for (int64_t gone : c.gone(s))
+            expected.erase(gone);
+        const QStringList filesBefore = DataFolderEntries();
+
+        const DeleteResult r = Delete(c.target(s));
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_TRUE(r.filesLeft.isEmpty());
+        EXPECT_EQ(Heads(), expected);
+        ExpectNoOrphans();
+        // Detail rows of logs that stay are all still there.
+        const auto after = Rows();
+        for (const auto& [table, relNos] : before) {
+            std::vector<int64_t> kept;
+            for (int64_t relNo : relNos)
+                if (expected.count(relNo) > 0)
+                    kept.push_back(relNo);
+            EXPECT_EQ(after.at(table), kept) << table.toStdString();
+        }
+        // Exactly the deleted trend logs' own sample files are gone.
+        for (const auto& [seqNo, file] : std::vector<std::pair<int64_t, QString>>{
+                 {s.trendA1, s.fileA1}, {s.trendB2, s.fileB2}, {s.aprilB2, s.fileApril}, {s.other, s.fileOther}})
+            EXPECT_EQ(QFileInfo::exists(file), expected.count(seqNo) > 0) << file.toStdString();
+        EXPECT_LE(DataFolderEntries().size(), filesBefore.size());
+    }
+}
+
+TEST_F(LogDeleteTest, RootOfTheOnlyModelEmptiesTheStore)
+{
+    Add({.types = 1});
+    Add({.types = 5});
+    // A row of a detail table that points to no log goes as well.
+    Open().Execute("INSERT INTO Bump (SeqNo, RelNo) VALUES (99, 999)");
+    const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+    ASSERT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.plan.wholeStore);
+    for (const auto& [table, rows] : Rows())
+        EXPECT_TRUE(rows.empty()) << table.toStdString();
+    EXPECT_TRUE(QFileInfo(dataFolder_).isDir());
+    EXPECT_TRUE(DataFolderEntries().isEmpty());
+}
+
+TEST_F(LogDeleteTest, RootDecidesByTheModelsStoredNow)
+{
+    // The tree was built when only ZL-4 was stored; a ZL-9 log came in since.
+    Add({.types = 1});
+    const int64_t later = Add({.types = 1, .model = "ZL-9", .dates = At(3, 9, 9)});
+    const QString laterFile = SampleFileOf(later);
+    const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+    EXPECT_FALSE(r.plan.wholeStore);
+    EXPECT_EQ(Heads(), std::set<int64_t>{later});
+    EXPECT_TRUE(QFileInfo::exists(laterFile));
+}
+
+TEST_F(LogDeleteTest, HostileIdsDeleteOnlyTheirOwnFolder)
+{
+    const QString hostile = "x' OR 'a'='a";
+    const int64_t target = Add({.types = 1, .station = hostile});
+    const int64_t keep1 = Add({.types = 1, .station = "plain", .dates = At(3, 6, 9)});
+    const int64_t keep2 = Add({.types = 5, .model = "ZL-9", .station = hostile, .dates = At(3, 6, 9)});
+    const int64_t star = Add({.types = 1, .serial = "A*", .dates = At(3, 7, 9), .names = "N"});
+    const int64_t starNeighbour = Add({.types = 1, .serial = "A1", .dates = At(3, 7, 9), .names = "N_S"});
+    const QString neighbourFile = SampleFileOf(starNeighbour);
+    Delete({DeleteKind::Folder, "ZL-4", ConditionOf("1." + hostile + " T", {false, true, false}), 0, 0});
+    EXPECT_EQ(Heads(), (std::set<int64_t>{keep1, keep2, star, starNeighbour}));
+    // Its own sample file only: the sampling-mode log's "<name>_S" beside it stays.
+    Delete({DeleteKind::Log, "ZL-4", {}, star, 1});
+    EXPECT_EQ(Heads(), (std::set<int64_t>{keep1, keep2, starNeighbour}));
+    EXPECT_TRUE(QFileInfo::exists(neighbourFile));
+    (void)target;
+}
+
+TEST_F(LogDeleteTest, MonthTextThatIsNoMonthNeverLeavesTheDataFolder)
+{
+    const QString outside = QDir(dir_.path()).filePath("keep.Dat");
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const int64_t odd = Add({.types = 1, .names = "keep", .folderId = QStringLiteral("/..")});
+    const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, odd, 1});
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(Heads().empty());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+TEST_F(LogDeleteTest, AFailureHalfWayOrALockedDatabaseChangesNothing)
+{
+    Add({.types = 1});
+    Add({.types = 13, .dates = At(3, 5, 11)});
+    const auto rows = Rows();
+    const QStringList files = DataFolderEntries();
+    Open().Execute("CREATE TRIGGER no_leak BEFORE DELETE ON Leak BEGIN SELECT RAISE(ABORT, 'leak rows are held'); END");
+    const DeleteResult failed = Delete({DeleteKind::Folder, "ZL-4", ConditionOf("1.A103/20 M"), 0, 0});
+    EXPECT_TRUE(failed.error.contains("leak rows are held")) << failed.error.toStdString();
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(DataFolderEntries(), files);
+    Open().Execute("DROP TRIGGER no_leak");
+
+    db::Connection holder = Open();
+    db::Transaction hold(holder);
+    const DeleteResult locked = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+    EXPECT_FALSE(locked.error.isEmpty());
+    hold.Rollback();
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(DataFolderEntries(), files);
+}
+
+TEST_F(LogDeleteTest, ASampleFileAlreadyGoneIsNoFailure)
+{
+    const int64_t log = Add({.types = 1});
+    QFile::remove(SampleFileOf(log));
+    const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.filesLeft.isEmpty());
+    EXPECT_TRUE(Heads().empty());
+}
+
+}  // namespace

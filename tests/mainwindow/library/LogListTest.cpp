@@ -1,0 +1,152 @@
+// The log list of a node: the grouping layouts, the type-folder layout with its icons and
+// Sampling rules, the span folders' one item per power-on span, and the empty folder.
+#include "core/modMain.h"
+#include "core/VbDate.h"
+#include "mainwindow/library/LogList.h"
+#include "mainwindow/library/LogTree.h"
+#include "support/StoredLogFixture.h"
+
+using namespace library;
+
+namespace {
+
+OleDate At(int day, int hour, int minute = 0) { return OleDateFromParts(2020, 3, day, hour, minute, 0); }
+
+class LogListTest : public StoredLogFixture {
+protected:
+    void SetUp() override
+    {
+        StoredLogFixture::SetUp();
+        modMain::SetMessageLanguageOverride("EN");
+    }
+    void TearDown() override
+    {
+        modMain::SetMessageLanguageOverride("");
+        StoredLogFixture::TearDown();
+    }
+
+    ListFill Fill(const QString& key, ListOptions options = {}, std::array<bool, 3> grouping = {false, false, false})
+    {
+        db::Connection conn = Open();
+        tree = BuildLogTree(conn, TreeOptions{grouping, false, QStringLiteral("ZL-4")});
+        const int node = tree.IndexOf(key);
+        EXPECT_GE(node, 0) << key.toStdString();
+        return FillLogList(conn, tree, node, options);
+    }
+
+    static QStringList Headers(const ListFill& fill)
+    {
+        QStringList h;
+        for (const ListColumn& c : fill.columns)
+            h << c.header + "@" + QString::number(c.width);
+        return h;
+    }
+
+    LogTree tree;
+};
+
+TEST_F(LogListTest, GroupingListsNameTheirChildKind)
+{
+    Add({.types = 1, .serial = "B2"});
+    Add({.types = 5, .serial = "A1"});
+    const ListFill root = Fill("0 #", {}, {true, false, false});
+    EXPECT_EQ(root.kind, ListKind::Grouping);
+    EXPECT_EQ(Headers(root), (QStringList{"Serial No.@0.3", "Type@0.25", "Date/Time@0.44"}));
+    ASSERT_EQ(root.items.size(), 2u);
+    EXPECT_EQ(root.items[0].key, "1.A1 S");
+    EXPECT_EQ(root.items[0].text, "A1");
+    EXPECT_EQ(root.items[0].icon, "CloseFolder");
+    EXPECT_EQ(root.items[0].smallIcon, "OpenFolder");
+    EXPECT_FALSE(root.sorted);
+
+    const ListFill month = Fill("1.03/20 M");
+    EXPECT_EQ(month.columns[0].header, "Folder");
+    ASSERT_EQ(month.items.size(), 2u);
+    EXPECT_EQ(month.items[0].text, "Interval Trend");
+    EXPECT_EQ(month.items[1].text, "Alarm Events");
+    EXPECT_TRUE(month.items[0].model.isEmpty());
+
+    const ListFill months = Fill("0 #");
+    EXPECT_EQ(months.columns[0].header, "(MM/YY)");
+}
+
+TEST_F(LogListTest, TypeFolderColumnsIconsAndSamplingRules)
+{
+    const int64_t s0 = Add({.types = 1, .dates = At(1, 9), .names = "C", .sampling = 0});
+    const int64_t s1 = Add({.types = 1, .dates = At(2, 9), .names = "A", .sampling = 1});
+    const int64_t s2 = Add({.types = 1, .dates = At(3, 9), .names = "B", .sampling = 2});
+    Add({.types = 1, .dates = At(4, 9), .names = "D", .sampling = 3});
+    const ListFill fill = Fill("1.03/20 I");
+    EXPECT_EQ(Headers(fill), (QStringList{"Name@0.25", "SerialNo@0.16", "StationID@0.16", "UserID@0.15",
+                                          "Date/Time@0.27"}));
+    ASSERT_EQ(fill.items.size(), 3u);  // Sampling 3 is not listed; sorted by name
+    EXPECT_EQ(fill.items[0].key, QString::number(s1) + " G");
+    EXPECT_EQ(fill.items[0].icon, "Interval1");
+    EXPECT_EQ(fill.items[1].key, QString::number(s2) + " G");
+    EXPECT_EQ(fill.items[1].icon, "Interval2");
+    EXPECT_EQ(fill.items[2].key, QString::number(s0) + " G");
+    EXPECT_EQ(fill.items[2].icon, "Interval0");
+    EXPECT_EQ(fill.items[2].sub, (QStringList{"A1", "ST1", "U1", vb::GeneralDateText(At(1, 9))}));
+    EXPECT_EQ(fill.items[2].model, "ZL-4");
+    const logs::LogCondition folder{{logs::LogColumn::Types, int64_t{1}}, {logs::LogColumn::FolderID, QStringLiteral("03/20")}};
+    EXPECT_EQ(fill.condition, folder);
+}
+
+TEST_F(LogListTest, AlarmTrendsOfTheSamplingModeOnlyInDebugMode)
+{
+    const int64_t sampling = Add({.types = 2, .sampling = 2});
+    const ListFill normal = Fill("1.03/20 A");
+    EXPECT_TRUE(normal.items.empty());
+    EXPECT_TRUE(normal.emptyFolder);
+    EXPECT_EQ(normal.columns.size(), 5u);
+    const ListFill debug = Fill("1.03/20 A", ListOptions{true});
+    ASSERT_EQ(debug.items.size(), 1u);
+    EXPECT_EQ(debug.items[0].key, QString::number(sampling) + " K");
+    EXPECT_EQ(debug.items[0].icon, "Interval0");
+    EXPECT_FALSE(debug.emptyFolder);
+}
+
+TEST_F(LogListTest, LeakChecksOfOneSpanAreOneItem)
+{
+    // Power on at 8:00, off at 12:00, on again at 13:00.
+    AddPowerEvents("ZL-4", "A1", {{At(5, 8), true}, {At(5, 12), false}, {At(5, 13), true}});
+    const int64_t first = Add({.types = 13, .dates = At(5, 9), .names = "L"});
+    Add({.types = 13, .dates = At(5, 10), .names = "L"});
+    const int64_t third = Add({.types = 13, .dates = At(5, 14), .names = "L"});
+    const ListFill fill = Fill("1.03/20 Y");
+    EXPECT_EQ(Headers(fill), (QStringList{"Name@0.25", "SerialNo@0.16", "Start Date/Time@0.3", "End Date/Time@0.3"}));
+    ASSERT_EQ(fill.items.size(), 2u);
+    EXPECT_EQ(fill.items[0].key, QString::number(first) + " d");
+    EXPECT_EQ(fill.items[0].sub, (QStringList{"A1", vb::GeneralDateText(At(5, 8)), vb::GeneralDateText(At(5, 12))}));
+    EXPECT_EQ(fill.items[1].key, QString::number(third) + " d");
+    EXPECT_EQ(fill.items[1].sub, (QStringList{"A1", vb::GeneralDateText(At(5, 13)), vb::GeneralDateText(At(5, 14))}));
+
+    // A snapshot without power events: its own time at both ends.
+    Add({.types = 11, .serial = "Z9", .dates = At(6, 7), .names = "S"});
+    const ListFill snap = Fill("1.03/20 O");
+    ASSERT_EQ(snap.items.size(), 1u);
+    EXPECT_EQ(snap.items[0].icon, "SnapShot");
+    EXPECT_EQ(snap.items[0].sub, (QStringList{"Z9", vb::GeneralDateText(At(6, 7)), vb::GeneralDateText(At(6, 7))}));
+}
+
+TEST(PowerSpanTest, LatestOnBeforeAndFirstOffAfter)
+{
+    const std::vector<PowerEvent> events{{At(1, 8), true}, {At(1, 9), false}, {At(1, 10), true}, {At(1, 12), false}};
+    struct Case {
+        OleDate moment, start, end;
+    };
+    const Case cases[] = {
+        {At(1, 11), At(1, 10), At(1, 12)},
+        {At(1, 8, 30), At(1, 8), At(1, 9)},
+        {At(1, 7), At(1, 7), At(1, 7)},     // no power-on before it
+        {At(1, 13), At(1, 10), At(1, 13)},  // no power-off after it
+        {At(1, 10), At(1, 8), At(1, 12)},   // strictly before and after
+    };
+    for (const Case& c : cases) {
+        const auto [start, end] = PowerSpan(events, c.moment);
+        EXPECT_EQ(OleDateToSeconds(start), OleDateToSeconds(c.start));
+        EXPECT_EQ(OleDateToSeconds(end), OleDateToSeconds(c.end));
+    }
+}
+
+}  // namespace
