@@ -1,0 +1,270 @@
+// The Data page's commands in the main window: the clicks that choose the browsed log, the
+// pressed and remembered keys, the column sort, the regrouping, the Instrument button, and the
+// Delete entry behind the password and the confirmation.
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "mainwindow/library/LibraryPageCommands.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/frmMain.h"
+#include "platform/grid/GridView.h"
+#include "support/RecordingUi.h"
+#include "support/StoredLogFixture.h"
+
+#include <QTreeWidget>
+
+using namespace library;
+
+namespace {
+
+OleDate At(int day, int hour) { return OleDateFromParts(2020, 3, day, hour, 0, 0); }
+
+class LibraryPageTest : public StoredLogFixture {
+protected:
+    void SetUp() override
+    {
+        StoredLogFixture::SetUp();
+        modMain::SetMessageLanguageOverride("EN");
+        w = std::make_unique<frmMain>();
+        w->InitMainDefaults();
+        w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
+        w->LoadMainCaptions();
+        commands = std::make_unique<LibraryPageCommands>(*w);
+        commands->AskPassword = [this](QWidget*) {
+            ++passwordAsked;
+            return passwordRight;
+        };
+        commands->PopupDeleteMenu = [this](const QPoint&, bool enabled) {
+            menuEnabled = enabled;
+            return chooseDelete;
+        };
+        commands->OperationRunning = [this] { return operationRunning; };
+        w->show();
+        w->Form_Activate();
+        page = w->Data();
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        w->CloseWithoutQuestion();
+        w.reset();
+        modMain::SetMessageLanguageOverride("");
+        StoredLogFixture::TearDown();
+    }
+
+    void ShowPage()
+    {
+        w->DataChanged = true;
+        w->cmdInst_Click(2);
+    }
+    int Node(const QString& key) const { return commands->Tree().IndexOf(key); }
+    int Item(const QString& key) const
+    {
+        const auto& shown = commands->Shown();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].key == key)
+                return static_cast<int>(i);
+        return -1;
+    }
+    QStringList ShownTexts() const
+    {
+        QStringList texts;
+        for (const ListItem& item : commands->Shown())
+            texts << item.text;
+        return texts;
+    }
+
+    ui::RecordingUi recorder;
+    ui::ScopedUi scoped{recorder};
+    std::unique_ptr<frmMain> w;
+    std::unique_ptr<LibraryPageCommands> commands;
+    DataPage* page = nullptr;
+    int passwordAsked = 0;
+    bool passwordRight = true;
+    bool chooseDelete = false;
+    bool menuEnabled = false;
+    bool operationRunning = false;
+};
+
+TEST_F(LibraryPageTest, ClicksChooseTheBrowsedLog)
+{
+    const int64_t trend = Add({.types = 1, .dates = At(1, 9), .names = "B"});
+    Add({.types = 1, .dates = At(2, 9), .names = "C"});
+    const int64_t leak = Add({.types = 13, .dates = At(3, 9), .names = "L"});
+    const int64_t sensor = Add({.types = 8, .dates = At(3, 9), .names = "Q"});
+    ShowPage();
+    ASSERT_EQ(page->tvwLog->topLevelItemCount(), 1);
+    EXPECT_EQ(page->tvwLog->topLevelItem(0)->text(0), "ZL-4");
+
+    // A type folder: its first log is shown and browsed.
+    commands->tvwLog_MouseDown(Node("1.03/20 I"), Qt::LeftButton);
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    EXPECT_EQ(commands->PressedKey(), "1.03/20 I");
+    EXPECT_EQ(w->Browse.Types, 1);
+    EXPECT_EQ(w->Browse.SeqNo, trend);
+    EXPECT_EQ(w->Browse.ModelName(), "ZL-4");
+    EXPECT_EQ(page->lvwLog->topLevelItemCount(), 2);
+
+    struct Click {
+        QString folder, item;
+        int32_t types;
+        int64_t seqNo;
+    };
+    for (const Click& c : {Click{"1.03/20 Y", QString::number(leak) + " d", 13, leak},
+                           Click{"1.03/20 X", QString::number(sensor) + " Q", 8, sensor}}) {
+        commands->tvwLog_NodeClick(Node(c.folder));
+        commands->lvwLog_MouseDown(Item(c.item), Qt::LeftButton);
+        commands->lvwLog_ItemClick(Item(c.item));
+        EXPECT_EQ(commands->PressedKey(), c.item);
+        EXPECT_EQ(w->Browse.Types, c.types);
+        EXPECT_EQ(w->Browse.SeqNo, c.seqNo);
+    }
+    EXPECT_EQ(w->Browse.Keys, QString::number(leak) + " d");
+    EXPECT_EQ(w->Browse.Sql, commands->Tree().nodes[static_cast<size_t>(Node("1.03/20 Y"))].condition);
+
+    // A month's list: folder items reset the browsed log; a right press keeps the pressed key.
+    commands->tvwLog_NodeClick(Node("1.03/20 M"));
+    EXPECT_EQ(w->Browse.Types, 0);
+    EXPECT_EQ(w->Browse.SeqNo, 0);
+    EXPECT_EQ(w->Browse.ModelName(), "");
+    commands->lvwLog_MouseDown(Item("1.03/20 I"), Qt::LeftButton);
+    commands->lvwLog_MouseDown(Item("1.03/20 Y"), Qt::RightButton);
+    EXPECT_EQ(commands->PressedKey(), "1.03/20 I");
+    EXPECT_EQ(commands->DeleteTag().key, "1.03/20 Y");
+    // The double click opens the folder pressed before.
+    commands->lvwLog_DblClick();
+    EXPECT_EQ(commands->ListedNode(), Node("1.03/20 I"));
+    EXPECT_EQ(ShownTexts(), (QStringList{"B", "C"}));
+}
+
+TEST_F(LibraryPageTest, ColumnClicksToggleTheOrder)
+{
+    Add({.types = 1, .dates = At(1, 9), .names = "B"});
+    Add({.types = 1, .dates = At(2, 9), .names = "A"});
+    Add({.types = 1, .serial = "Z", .dates = At(2, 9), .names = "C"});
+    ShowPage();
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    EXPECT_EQ(ShownTexts(), (QStringList{"A", "B", "C"}));
+    commands->lvwLog_ColumnClick();
+    EXPECT_EQ(ShownTexts(), (QStringList{"C", "B", "A"}));
+    commands->lvwLog_ColumnClick();
+    EXPECT_EQ(ShownTexts(), (QStringList{"A", "B", "C"}));
+
+    page->chkLog[0]->click();  // the user's click regroups
+    EXPECT_EQ(commands->Tree().nodes[1].key, "1.A1 S");
+    EXPECT_FALSE(commands->SortOn());
+    commands->lvwLog_ColumnClick();
+    EXPECT_TRUE(commands->SortOn());
+    EXPECT_TRUE(commands->Ascending());
+    // Setting the box (as the settings file does) regroups nothing.
+    page->chkLog[0]->setChecked(false);
+    EXPECT_EQ(commands->Tree().nodes[1].key, "1.A1 S");
+}
+
+TEST_F(LibraryPageTest, EmptyFolderShowsBothGridColumnsAndDisablesTheButtons)
+{
+    Add({.types = 2, .sampling = 2});
+    ShowPage();
+    page->vfgLog->Model().SetCols(3);
+    page->vfgLog->Model().SetColHidden(0, true);
+    w->Browse.Types = 5;
+    w->Browse.SeqNo = 7;
+    commands->tvwLog_NodeClick(Node("1.03/20 A"));
+    const grid::GridModel& g = page->vfgLog->Model();
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_FALSE(g.ColHidden(0));
+    EXPECT_EQ(g.TextMatrix(1, 0), "Type");
+    EXPECT_EQ(g.TextMatrix(1, 1), "Folder");
+    EXPECT_FALSE(page->cmdDetail->isEnabled());
+    EXPECT_FALSE(page->cmdLogInst->isEnabled());
+    EXPECT_EQ(w->Browse.Types, 0);  // every row was left out
+}
+
+TEST_F(LibraryPageTest, InstrumentButton)
+{
+    const int64_t log = Add({.types = 1, .serial = "SN77", .station = "ST9"});
+    ShowPage();
+    commands->cmdLogInst_Click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "No data selected. Select data to view.");
+    EXPECT_EQ(recorder.messages[0].title, "No Instrument Data");
+
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    ASSERT_EQ(w->Browse.SeqNo, log);
+    int shownWithStored = -1;
+    w->hooks.ShowInstrumentInfo = [&](clsInstrument&) { shownWithStored = w->ShowingStoredInstrument; };
+    commands->cmdLogInst_Click();
+    ASSERT_NE(commands->StoredInstrument(), nullptr);
+    EXPECT_EQ(shownWithStored, 1);
+    EXPECT_FALSE(w->ShowingStoredInstrument);
+    EXPECT_EQ(w->VisiblePage(), 1);
+}
+
+TEST_F(LibraryPageTest, DeleteNeedsThePasswordAndYes)
+{
+    const int64_t a = Add({.types = 1, .dates = At(1, 9), .names = "A"});
+    const int64_t b = Add({.types = 1, .dates = At(2, 9), .names = "B"});
+    ShowPage();
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    commands->lvwLog_ItemClick(Item(QString::number(a) + " G"));
+    const auto rows = Rows();
+
+    // Refused password; then No at the confirmation: nothing changes.
+    chooseDelete = true;
+    passwordRight = false;
+    commands->lvwLog_MouseDown(Item(QString::number(a) + " G"), Qt::RightButton);
+    EXPECT_TRUE(menuEnabled);
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    passwordRight = true;
+    recorder.answers.push_back(ui::Answer::No);
+    commands->lvwLog_MouseDown(Item(QString::number(a) + " G"), Qt::RightButton);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "Delete sample A.\r\nReady?");
+    EXPECT_EQ(recorder.messages[0].icon, ui::Icon::Question);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(w->Browse.SeqNo, a);
+
+    // While an instrument operation runs the entry is disabled and the command refuses.
+    operationRunning = true;
+    chooseDelete = false;
+    commands->lvwLog_MouseDown(Item(QString::number(a) + " G"), Qt::RightButton);
+    EXPECT_FALSE(menuEnabled);
+    commands->mnuDelete_Click();
+    EXPECT_EQ(passwordAsked, 2);
+    EXPECT_EQ(Rows(), rows);
+    operationRunning = false;
+
+    // Yes: the browsed log goes, and with it the browsed selection and the buttons.
+    commands->lvwLog_MouseDown(Item(QString::number(a) + " G"), Qt::RightButton);
+    commands->mnuDelete_Click();
+    EXPECT_EQ(commands->Shown().size(), 1u);
+    EXPECT_EQ(commands->Shown()[0].seqNo, b);
+    EXPECT_EQ(w->Browse.SeqNo, 0);
+    EXPECT_EQ(w->Browse.Types, 0);
+    EXPECT_FALSE(page->cmdDetail->isEnabled());
+    EXPECT_EQ(page->vfgLog->Model().TextMatrix(1, 1), "Folder");
+
+    // A folder delete rebuilds the tree: the month went with its last log.
+    commands->tvwLog_MouseDown(Node("1.03/20 M"), Qt::RightButton);
+    commands->mnuDelete_Click();
+    EXPECT_EQ(recorder.messages.back().text, "Delete Samples in Folder.\r\nReady?");
+    EXPECT_EQ(commands->Tree().nodes.size(), 1u);
+    EXPECT_EQ(commands->ListedNode(), 0);
+}
+
+TEST_F(LibraryPageTest, ALockedDatabaseIsReportedAndNothingIsDeleted)
+{
+    Add({.types = 1});
+    ShowPage();
+    const auto rows = Rows();
+    db::Connection holder = Open();
+    db::Transaction hold(holder);
+    commands->tvwLog_MouseDown(Node("0 #"), Qt::RightButton);
+    commands->mnuDelete_Click();
+    hold.Rollback();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.back().text.startsWith("Database error."));
+    EXPECT_EQ(Rows(), rows);
+}
+
+}  // namespace
