@@ -16,6 +16,8 @@
 #include "platform/ui/Ui.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStyle>
@@ -27,16 +29,24 @@ using modMain::LoadMessage;
 
 namespace {
 
+// The pictures of the image keys: the style's own, one kind of picture per kind of log.
 QIcon IconFor(const QString& key)
 {
-    QStyle* style = QApplication::style();
-    if (key == QLatin1String("ZL4"))
-        return style->standardIcon(QStyle::SP_ComputerIcon);
-    if (key == QLatin1String("CloseFolder") || key == QLatin1String("OpenFolder"))
-        return style->standardIcon(QStyle::SP_DirIcon);
-    if (key == QLatin1String("AEvent") || key == QLatin1String("TEvent"))
-        return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    return style->standardIcon(QStyle::SP_FileIcon);
+    static const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
+        {"ZL4", QStyle::SP_ComputerIcon},           {"CloseFolder", QStyle::SP_DirIcon},
+        {"OpenFolder", QStyle::SP_DirOpenIcon},     {"Interval0", QStyle::SP_FileDialogDetailedView},
+        {"Interval1", QStyle::SP_FileDialogDetailedView}, {"Interval2", QStyle::SP_FileDialogListView},
+        {"Barhole", QStyle::SP_FileDialogListView}, {"Alarm0", QStyle::SP_MessageBoxWarning},
+        {"History", QStyle::SP_DialogApplyButton},  {"BumpTest", QStyle::SP_DialogApplyButton},
+        {"SnapShot", QStyle::SP_FileDialogContentsView}, {"BenzeneMode", QStyle::SP_FileDialogContentsView},
+        {"Leak", QStyle::SP_FileDialogContentsView}, {"AEvent", QStyle::SP_MessageBoxWarning},
+        {"TEvent", QStyle::SP_MessageBoxCritical},  {"PEvent", QStyle::SP_BrowserReload},
+        {"SEvent", QStyle::SP_FileDialogInfoView},  {"Change", QStyle::SP_FileDialogInfoView},
+    };
+    for (const auto& [name, pixmap] : pictures)
+        if (key == QLatin1String(name))
+            return QApplication::style()->standardIcon(pixmap);
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
 
 constexpr int kIndexRole = Qt::UserRole;
@@ -54,7 +64,7 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
         del->setEnabled(enabled);
         return menu.exec(at) == del;
     };
-    window_.hooks.BuildLogTree = [this] { BuildLogTree(); };
+    window_.hooks.BuildLogTree = [this] { ShowDataPage(); };
     window_.hooks.RefreshDataPage = [this] { RefreshDataPage(); };
 
     for (int i = 0; i < 3; ++i)  // the user's click only: loading the settings regroups nothing
@@ -78,7 +88,8 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
     });
 
     QTreeWidget* list = page_.lvwLog;
-    list->setHeaderHidden(false);
+    list->setHeaderHidden(true);  // until the first fill gives it its columns
+    list->installEventFilter(this);
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -137,6 +148,31 @@ void LibraryPageCommands::BuildLogTree()
     }
     window_.DataChanged = false;
     ShowTree();
+}
+
+void LibraryPageCommands::ShowDataPage()
+{
+    const bool rebuild = window_.DataChanged || tree_.nodes.empty();
+    if (!rebuild) {
+        BuildLogTree();
+        return;
+    }
+    const Node* listed = listedNode_ >= 0 && static_cast<size_t>(listedNode_) < tree_.nodes.size()
+                             ? &tree_.nodes[static_cast<size_t>(listedNode_)]
+                             : nullptr;
+    const QString key = listed ? listed->key : QString();
+    const logs::LogCondition condition = listed ? listed->condition : logs::LogCondition{};
+    BuildLogTree();
+    // The page never opens on an empty list: what was listed, while it is still there, else
+    // the first model's months.
+    int node = tree_.nodes.empty() ? -1 : 0;
+    for (size_t i = 0; i < tree_.nodes.size(); ++i)
+        if (!key.isEmpty() && tree_.nodes[i].key == key && tree_.nodes[i].condition == condition)
+            node = static_cast<int>(i);
+    if (node >= 0) {
+        SelectNode(node);
+        tvwLog_NodeClick(node);
+    }
 }
 
 void LibraryPageCommands::ShowTree()
@@ -272,14 +308,12 @@ void LibraryPageCommands::ShowList()
 {
     QTreeWidget* view = page_.lvwLog;
     view->clear();
+    view->setHeaderHidden(false);
     view->setColumnCount(static_cast<int>(list_.columns.size()));
     QStringList headers;
     for (const ListColumn& c : list_.columns)
         headers << c.header;
     view->setHeaderLabels(headers);
-    const int width = view->viewport()->width();
-    for (size_t c = 0; c < list_.columns.size(); ++c)
-        view->setColumnWidth(static_cast<int>(c), static_cast<int>(list_.columns[c].width * width));
     for (size_t i = 0; i < shown_.size(); ++i) {
         const ListItem& it = shown_[i];
         auto* item = new QTreeWidgetItem(view);
@@ -292,7 +326,43 @@ void LibraryPageCommands::ShowList()
     }
     if (view->topLevelItemCount() > 0)
         view->setCurrentItem(view->topLevelItem(0));
+    // The widths follow the list's width at the fill; a list filled before its page is shown
+    // takes them once it has its size.
+    widthsPending_ = !view->isVisible();
+    if (!widthsPending_)
+        ApplyColumnWidths();
     view->viewport()->update();
+}
+
+void LibraryPageCommands::ApplyColumnWidths()
+{
+    QTreeWidget* view = page_.lvwLog;
+    const int width = view->viewport()->width();
+    for (size_t c = 0; c < list_.columns.size(); ++c)
+        view->setColumnWidth(static_cast<int>(c), static_cast<int>(list_.columns[c].width * width));
+    // The names are what the user picks by: their column is never narrower than the longest.
+    if (!list_.columns.empty()) {
+        const int share = view->columnWidth(0);
+        view->resizeColumnToContents(0);
+        if (view->columnWidth(0) < share)
+            view->setColumnWidth(0, share);
+    }
+}
+
+bool LibraryPageCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every size the page's layout gives the list while it is being shown counts; later resizes
+    // leave the columns as they are.
+    if (widthsPending_ && watched == page_.lvwLog && event->type() == QEvent::Resize && page_.lvwLog->isVisible()) {
+        // After the list has sized its viewport (the filter sees the event first).
+        QTimer::singleShot(0, this, [this] {
+            if (!widthsPending_)
+                return;
+            widthsPending_ = false;
+            ApplyColumnWidths();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void LibraryPageCommands::ShowEmptyFolderGrid()

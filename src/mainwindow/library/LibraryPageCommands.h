@@ -41,6 +41,9 @@ public:
     // Pops up the Delete menu at a global position; returns true when Delete was chosen.
     std::function<bool(const QPoint& at, bool enabled)> PopupDeleteMenu;
 
+    // The page button's fill: the tree rebuilt while DataChanged is set, then the list of what
+    // was listed before (or of the first model).
+    void ShowDataPage();
     void BuildLogTree();
     void RefreshDataPage();
     void chkLog_Click(int index);
@@ -65,7 +68,11 @@ public:
     int ListedNode() const { return listedNode_; }
     clsInstrument* StoredInstrument() const { return storedInstrument_.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ApplyColumnWidths();
     void FillLogList(int node);
     void ShowTree();
     void ShowList();
@@ -91,6 +98,7 @@ private:
     DeleteChoice deleteTag_;
     std::unique_ptr<clsInstrument> storedInstrument_;
     bool filling_ = false;
+    bool widthsPending_ = false;
 };
 
 }  // namespace library
