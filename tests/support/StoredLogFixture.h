@@ -1,14 +1,21 @@
 #pragma once
 // A data folder with stored logs of every type for the Data page's tests: trend logs (with their
-// sample files), snapshots, benzene-select snapshots, leak checks and calibration and bump-test
-// histories go in through their record classes' own stores; alarm, trouble and power events,
+// sample files), snapshots, benzene-select snapshots, leak checks, calibration and bump-test
+// histories and alarm, trouble and power events go in through their record classes' own stores;
 // setting changes and sensor-change history (a SensorHistory table made on first use) are
 // written as their rows. Each Add returns the log's Log_Head.SeqNo.
+//
+// The event store keeps one head row per instrument and type, dated with the moment of the
+// download and in the month "-----"; the fixture then dates it as the test names, so that a
+// test places an event log in a month as a stored trend log is.
 #include "core/OleDate.h"
+#include "instrument/clsInstrument.h"
+#include "logs/events/EventRecord.h"
 #include "logs/history/clsHistory.h"
 #include "logs/snapshot/SnapShotStore.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsInterval.h"
+#include "core/DatabaseQuery.h"
 #include "support/TrendFixture.h"
 
 #include <QFile>
@@ -56,6 +63,9 @@ protected:
         case 11:
         case 13:
         case 16: return AddReading(conn, log, folder, names);
+        case 5:
+        case 6:
+        case 7: return AddEvents(conn, log, folder, {{log.dates, true}});
         default: return AddRows(conn, log, folder, names);
         }
     }
@@ -71,13 +81,8 @@ protected:
         log.station = station;
         log.user = user;
         log.dates = events.empty() ? log.dates : events.front().first;
-        const int64_t seqNo = Add(log);
         db::Connection conn = Open();
-        for (const auto& [when, on] : events)
-            conn.Prepare("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES "
-                         "((SELECT COALESCE(MAX(SeqNo), 0) + 1 FROM Power_Event), ?, 0, ?, ?)")
-                .Bind(1, seqNo).Bind(2, OleDateToDbText(when)).Bind(3, int64_t{on ? -1 : 0}).Run();
-        return seqNo;
+        return AddEvents(conn, log, MonthOf(log.dates), events);
     }
 
     // The sample file of a stored trend log, from its Log_Head row.
@@ -193,7 +198,49 @@ private:
         return NewestHead(conn);
     }
 
-    // Event logs, setting changes and sensor-change history: the head row and one detail row.
+    // The record's protected header, which a memory image's block header fills.
+    struct EventRecord : clsEventRecord {
+        explicit EventRecord(EventKind kind) : clsEventRecord(kind) {}
+        using clsEventRecord::head_;
+    };
+
+    // Alarm and trouble events (one event each at its moment) and power events (on or off).
+    int64_t AddEvents(db::Connection& conn, const StoredLog& log, const QString& folder,
+                      const std::vector<std::pair<OleDate, bool>>& events)
+    {
+        const EventKind kind = log.types == 5 ? EventKind::Alarm : log.types == 6 ? EventKind::Trouble : EventKind::Power;
+        EventRecord r(kind);
+        clsInstrument instrument;
+        instrument.SetSerialNo(log.serial);
+        instrument.SetStationID(log.station);
+        instrument.SetUserID(log.user);
+        r.head_.SerialNo = log.serial;
+        r.head_.StationID = log.station;
+        r.head_.UserID = log.user;
+        r.SetInstrument(&instrument);
+        r.SetModelName(log.model);
+        r.SetDataCount(static_cast<int16_t>(events.size()));
+        for (size_t i = 0; i < events.size(); ++i) {
+            const int n = static_cast<int>(i);
+            r.SetDates(n, events[i].first);
+            r.SetGasNo(n, 1);
+            r.SetEvents(n, 4);
+            r.SetLogCnt(n, n + 1);
+            r.SetFlags(n, events[i].second ? -1 : 0);
+        }
+        r.Update(conn);
+        EXPECT_FALSE(r.Error()) << r.FailLine().toStdString();
+        db::Statement q = conn.Prepare("SELECT SeqNo FROM Log_Head WHERE Types = ? AND Model = ? AND SerialNo = ? "
+                                       "AND StationID = ? AND UserID = ?");
+        q.Bind(1, int64_t{log.types}).Bind(2, log.model).Bind(3, modMain::EmptyIdPlaceholder(log.serial, 2));
+        q.Bind(4, modMain::IdForStorage(log.station, 1)).Bind(5, modMain::IdForStorage(log.user, 0));
+        const int64_t seqNo = q.Step() ? q.ColumnInt64(0) : 0;
+        conn.Prepare("UPDATE Log_Head SET Dates = ?, FolderID = ? WHERE SeqNo = ?")
+            .Bind(1, OleDateToDbText(log.dates)).Bind(2, folder).Bind(3, seqNo).Run();
+        return seqNo;
+    }
+
+    // Setting changes and sensor-change history: the head row and one detail row.
     int64_t AddRows(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
     {
         const int64_t seqNo = NewestHead(conn) + 1;
@@ -202,8 +249,7 @@ private:
             .Bind(1, seqNo).Bind(2, log.model).Bind(3, int64_t{log.types}).Bind(4, names)
             .Bind(5, OleDateToDbText(log.dates)).Bind(6, folder).Bind(7, log.serial).Bind(8, log.station)
             .Bind(9, log.user).Run();
-        const std::map<int, QString> detail{{5, "Alarm_Event"}, {6, "Trouble_Event"}, {14, "Setting_Event"},
-                                            {8, "SensorHistory"}};
+        const std::map<int, QString> detail{{14, "Setting_Event"}, {8, "SensorHistory"}};
         if (log.types == 8 && !conn.HasTable("SensorHistory"))
             conn.Execute("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo INTEGER, "
                          "gasName TEXT, FullScale REAL)");
