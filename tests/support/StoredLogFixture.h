@@ -9,6 +9,7 @@
 // download and in the month "-----"; the fixture then dates it as the test names, so that a
 // test places an event log in a month as a stored trend log is.
 #include "core/OleDate.h"
+#include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/EventRecord.h"
 #include "logs/history/clsHistory.h"
@@ -37,6 +38,18 @@ struct StoredLog {
 
 class StoredLogFixture : public TrendFixture {
 protected:
+    // The texts of the page (folder names, headers, messages) in English.
+    void SetUp() override
+    {
+        TrendFixture::SetUp();
+        modMain::SetMessageLanguageOverride("EN");
+    }
+    void TearDown() override
+    {
+        modMain::SetMessageLanguageOverride("");
+        TrendFixture::TearDown();
+    }
+
     db::Connection Open() { return db::Connection::Open(dbPath_); }
 
     static QString MonthOf(OleDate when)
@@ -120,16 +133,23 @@ private:
         return q.Step() ? q.ColumnInt64(0) : 0;
     }
 
-    int64_t AddTrend(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    // The identity, date, month and name of a record's header (the header kinds share the names).
+    template <class Head>
+    static void Identify(Head& h, const StoredLog& log, const QString& folder, const QString& names)
     {
-        TrendHead h;
         h.Names = names;
         h.Dates = log.dates;
-        h.Last = log.dates + 1.0 / 24;
         h.UserID = log.user;
         h.StationID = log.station;
         h.SerialNo = log.serial;
         h.FolderID = folder;
+    }
+
+    int64_t AddTrend(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
+    {
+        TrendHead h;
+        Identify(h, log, folder, names);
+        h.Last = log.dates + 1.0 / 24;
         h.Sampling = static_cast<int16_t>(log.sampling);
         std::vector<IntervalSampleRow> samples(1);
         samples[0].time = log.dates;
@@ -163,12 +183,7 @@ private:
     {
         clsHistory r;
         HistoryHead& h = r.Head();
-        h.Names = names;
-        h.Dates = log.dates;
-        h.UserID = log.user;
-        h.StationID = log.station;
-        h.SerialNo = log.serial;
-        h.FolderID = folder;
+        Identify(h, log, folder, names);
         h.Sampling = log.types == clsHistory::kTypeBump ? 1 : 0;
         h.Gas[0].Name = QStringLiteral("CH4");
         r.AddHistory(0, log.dates, 1.0f, 2.0f, QString(), 1);
@@ -181,12 +196,7 @@ private:
     int64_t AddReading(db::Connection& conn, const StoredLog& log, const QString& folder, const QString& names)
     {
         snapshot::SnapHead h;
-        h.Names = names;
-        h.Dates = log.dates;
-        h.UserID = log.user;
-        h.StationID = log.station;
-        h.SerialNo = log.serial;
-        h.FolderID = folder;
+        Identify(h, log, folder, names);
         h.LunchBreak = static_cast<int16_t>(log.types == 13 ? 2 : log.types == 16 ? 4 : 0);
         std::array<snapshot::SnapGas, 6> gases{};
         snapshot::SnapRow row;

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         StoredLogFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
         w = std::make_unique<frmMain>();
         w->InitMainDefaults();
         w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
@@ -47,7 +46,6 @@ protected:
         commands.reset();
         w->CloseWithoutQuestion();
         w.reset();
-        modMain::SetMessageLanguageOverride("");
         StoredLogFixture::TearDown();
     }
 

@@ -16,16 +16,6 @@ OleDate At(int month, int day, int hour) { return OleDateFromParts(2020, month, 
 
 class LogDeleteTest : public StoredLogFixture {
 protected:
-    void SetUp() override
-    {
-        StoredLogFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::SetMessageLanguageOverride("");
-        StoredLogFixture::TearDown();
-    }
 
     DeleteResult Delete(const DeleteTarget& target)
     {
@@ -266,6 +256,25 @@ TEST_F(LogDeleteTest, ASampleFileAlreadyGoneIsNoFailure)
     const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_TRUE(r.filesLeft.isEmpty());
+    EXPECT_TRUE(Heads().empty());
+}
+
+TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
+{
+    // Something at the sample file's place that a file removal cannot take.
+    const int64_t log = Add({.types = 1});
+    const QString file = SampleFileOf(log);
+    QFile::remove(file);
+    QDir().mkpath(file + "/inside");
+    const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.filesLeft, QStringList{QFileInfo(file).absoluteFilePath()});
+    EXPECT_TRUE(Heads().empty());
+
+    const int64_t sensor = Add({.types = 8, .dates = At(3, 6, 9)});
+    Open().Execute("DROP TABLE SensorHistory");
+    const DeleteResult s = Delete({DeleteKind::Log, "ZL-4", {}, sensor, 8});
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     EXPECT_TRUE(Heads().empty());
 }
 

@@ -14,16 +14,6 @@ OleDate At(int day, int hour, int minute = 0) { return OleDateFromParts(2020, 3,
 
 class LogListTest : public StoredLogFixture {
 protected:
-    void SetUp() override
-    {
-        StoredLogFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::SetMessageLanguageOverride("");
-        StoredLogFixture::TearDown();
-    }
 
     ListFill Fill(const QString& key, ListOptions options = {}, std::array<bool, 3> grouping = {false, false, false})
     {

@@ -12,16 +12,6 @@ namespace {
 
 class LogTreeTest : public StoredLogFixture {
 protected:
-    void SetUp() override
-    {
-        StoredLogFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::SetMessageLanguageOverride("");
-        StoredLogFixture::TearDown();
-    }
 
     LogTree Build(std::array<bool, 3> grouping = {false, false, false}, bool service = false)
     {
