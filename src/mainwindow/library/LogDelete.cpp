@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <map>
+
 namespace library {
 
 const QStringList& StoreTables()
@@ -136,6 +139,21 @@ DeletePlan MakeDeletePlan(db::Connection& conn, const DeleteTarget& target, cons
 
 namespace {
 
+// Deletes the rows (table, key) by the key column, one statement per table.
+void DeleteEach(db::Connection& conn, const QString& column, const std::vector<std::pair<QString, int64_t>>& rows)
+{
+    std::map<QString, std::vector<int64_t>> byTable;
+    for (const auto& [table, key] : rows)
+        byTable[table].push_back(key);
+    for (const auto& [table, keys] : byTable) {
+        db::Statement statement = conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
+        for (int64_t key : keys) {
+            statement.Reset();
+            statement.Bind(1, key).Run();
+        }
+    }
+}
+
 void RunPlan(db::Connection& conn, const DeletePlan& plan)
 {
     if (plan.wholeStore) {
@@ -143,23 +161,12 @@ void RunPlan(db::Connection& conn, const DeletePlan& plan)
             conn.Prepare(QStringLiteral("DELETE FROM %1").arg(table)).Run();
         return;
     }
-    for (const auto& [table, seqNo] : plan.rowsBySeqNo)
-        conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE SeqNo = ?").arg(table)).Bind(1, seqNo).Run();
-    QString lastTable;
-    std::optional<db::Statement> detail;
-    for (const auto& [table, relNo] : plan.detailByRelNo) {
-        if (table != lastTable) {
-            detail.emplace(conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE RelNo = ?").arg(table)));
-            lastTable = table;
-        }
-        detail->Reset();
-        detail->Bind(1, relNo).Run();
-    }
-    db::Statement head = conn.Prepare(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"));
-    for (int64_t seqNo : plan.heads) {
-        head.Reset();
-        head.Bind(1, seqNo).Run();
-    }
+    DeleteEach(conn, QStringLiteral("SeqNo"), plan.rowsBySeqNo);
+    DeleteEach(conn, QStringLiteral("RelNo"), plan.detailByRelNo);
+    std::vector<std::pair<QString, int64_t>> heads;
+    for (int64_t seqNo : plan.heads)
+        heads.emplace_back(QStringLiteral("Log_Head"), seqNo);
+    DeleteEach(conn, QStringLiteral("SeqNo"), heads);
 }
 
 }  // namespace
