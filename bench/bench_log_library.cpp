@@ -1,14 +1,16 @@
 // The Data page's log tree and list on a store of 10,000 logs (five instruments, two years): the
 // tree rebuilt, and the list of the largest type folder (2,000 interval trends of one month) and
 // of a snapshot folder of 1,000 snapshots (one item per power-on span), with no grouping box and
-// with all three ticked. Target: under 200 ms each.
+// with all three ticked. Target: under 200 ms each. Also the delete of the whole model.
 #include "BenchMain.h"
 
 #include "core/Database.h"
 #include "core/modMain.h"
+#include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogList.h"
 #include "mainwindow/library/LogTree.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -123,6 +125,31 @@ void BM_FillFolder(benchmark::State& state)
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_FillFolder)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// Deleting the whole model folder of 10,000 logs while another model is stored (so the logs go
+// one by one, not by emptying the tables), on a copy of the store made outside the timing.
+void BM_DeleteModel(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("ZL4.mdb"));
+    size_t heads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(TheStore().path, copy);
+        {
+            db::Connection conn = db::Connection::Open(copy);
+            conn.Execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (999999, 'ZL-9', 1)"));
+        }
+        state.ResumeTiming();
+        db::Connection conn = db::Connection::Open(copy);
+        const library::DeleteResult r =
+            library::RunDelete(conn, {library::DeleteKind::Root, QStringLiteral("ZL-4"), {}, 0, 0}, dir.filePath("Data"));
+        heads = r.plan.heads.size();
+    }
+    state.counters["logs"] = static_cast<double>(heads);
+}
+BENCHMARK(BM_DeleteModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
