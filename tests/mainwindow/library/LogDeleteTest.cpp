@@ -211,7 +211,7 @@ TEST_F(LogDeleteTest, HostileIdsDeleteOnlyTheirOwnFolder)
     Delete({DeleteKind::Log, "ZL-4", {}, star, 1});
     EXPECT_EQ(Heads(), (std::set<int64_t>{keep1, keep2, starNeighbour}));
     EXPECT_TRUE(QFileInfo::exists(neighbourFile));
-    (void)target;
+    EXPECT_EQ(Heads().count(target), 0u);
 }
 
 TEST_F(LogDeleteTest, MonthTextThatIsNoMonthNeverLeavesTheDataFolder)
