@@ -82,6 +82,11 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
         if (!filling_)
             tvwLog_NodeClick(item->data(0, kIndexRole).toInt());
     });
+    // Moving through the tree with the keys shows each node as a click does.
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (item && !filling_ && QApplication::mouseButtons() == Qt::NoButton && page_.tvwLog->hasFocus())
+            tvwLog_NodeClick(item->data(0, kIndexRole).toInt());
+    });
     connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
         if (QTreeWidgetItem* item = tree->itemAt(at))
             tvwLog_MouseDown(item->data(0, kIndexRole).toInt(), Qt::RightButton, tree->viewport()->mapToGlobal(at));
@@ -101,6 +106,10 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
     });
     connect(list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { lvwLog_ItemClick(item->data(0, kIndexRole).toInt()); });
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (item && !filling_ && QApplication::mouseButtons() == Qt::NoButton && page_.lvwLog->hasFocus())
+            lvwLog_ItemClick(item->data(0, kIndexRole).toInt());
+    });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { lvwLog_DblClick(); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
         if (QTreeWidgetItem* item = list->itemAt(at))
@@ -211,6 +220,13 @@ void LibraryPageCommands::SelectNode(int node)
     }
 }
 
+void LibraryPageCommands::SelectItem(int item)
+{
+    filling_ = true;
+    page_.lvwLog->setCurrentItem(page_.lvwLog->topLevelItem(item));
+    filling_ = false;
+}
+
 void LibraryPageCommands::RefreshDataPage()
 {
     page_.tvwLog->viewport()->update();
@@ -307,6 +323,7 @@ void LibraryPageCommands::FillLogList(int node)
 void LibraryPageCommands::ShowList()
 {
     QTreeWidget* view = page_.lvwLog;
+    const bool wasFilling = std::exchange(filling_, true);
     view->clear();
     view->setHeaderHidden(false);
     view->setColumnCount(static_cast<int>(list_.columns.size()));
@@ -331,6 +348,7 @@ void LibraryPageCommands::ShowList()
     widthsPending_ = !view->isVisible();
     if (!widthsPending_)
         ApplyColumnWidths();
+    filling_ = wasFilling;
     view->viewport()->update();
 }
 
@@ -441,7 +459,7 @@ void LibraryPageCommands::lvwLog_MouseDown(int item, Qt::MouseButton button, con
         return;
     }
     ShowLogDetail(it);
-    page_.lvwLog->setCurrentItem(page_.lvwLog->topLevelItem(item));
+    SelectItem(item);
     deleteTag_ = {it.key, it.node, it.node >= 0 ? -1 : item};
     if (PopupDeleteMenu && PopupDeleteMenu(at, !OperationRunning()))
         mnuDelete_Click();
@@ -591,7 +609,7 @@ void LibraryPageCommands::RefreshAfterDelete(const QString& listedKey, const log
     if (stillListed) {
         for (size_t i = 0; i < shown_.size(); ++i)
             if (shown_[i].seqNo == browsed && shown_[i].types == browsedTypes) {
-                page_.lvwLog->setCurrentItem(page_.lvwLog->topLevelItem(static_cast<int>(i)));
+                SelectItem(static_cast<int>(i));
                 ShowLogDetail(shown_[i]);
             }
         return;

@@ -80,6 +80,7 @@ private:
     void ShowEmptyFolderGrid();
     void SetBrowse(const ListItem& item);
     void SelectNode(int node);
+    void SelectItem(int item);
     void ShowDatabaseError(const QString& reason);
     void RefreshAfterDelete(const QString& listedKey, const logs::LogCondition& listedCondition);
     QTreeWidgetItem* TreeItem(int node) const;

@@ -10,6 +10,7 @@
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 using namespace library;
@@ -132,6 +133,25 @@ TEST_F(LibraryPageTest, ClicksChooseTheBrowsedLog)
     commands->lvwLog_DblClick();
     EXPECT_EQ(commands->ListedNode(), Node("1.03/20 I"));
     EXPECT_EQ(ShownTexts(), (QStringList{"B", "C"}));
+}
+
+TEST_F(LibraryPageTest, MovingWithTheKeysShowsWhatAClickShows)
+{
+    const int64_t trend = Add({.types = 1, .dates = At(1, 9), .names = "B"});
+    const int64_t other = Add({.types = 1, .dates = At(2, 9), .names = "C"});
+    ShowPage();
+    w->activateWindow();
+    page->tvwLog->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->tvwLog->hasFocus());
+    QTreeWidgetItem* folder = page->tvwLog->topLevelItem(0)->child(0)->child(0);
+    page->tvwLog->setCurrentItem(folder);  // as the arrow keys move it
+    EXPECT_EQ(commands->ListedNode(), Node("1.03/20 I"));
+    EXPECT_EQ(w->Browse.SeqNo, trend);
+    page->lvwLog->setFocus();
+    QApplication::processEvents();
+    page->lvwLog->setCurrentItem(page->lvwLog->topLevelItem(1));
+    EXPECT_EQ(w->Browse.SeqNo, other);
 }
 
 TEST_F(LibraryPageTest, ColumnClicksToggleTheOrder)
