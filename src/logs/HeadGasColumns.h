@@ -1,18 +1,53 @@
 #pragma once
-// The per-gas columns of a Log_head row (Gas1Name ... Gas1Third), written from and read into the
-// gas record of any log record class whose gas record has those fields (the trend records'
-// TrendGas, the snapshot records' SnapGas), so the column list is written down once.
+// The columns of a Log_head row that several log record classes write or read alike: the per-gas
+// columns (Gas1Name ... Gas1Third) from and into the gas record of any class whose gas record has
+// those fields, the range columns and the identity columns a reload reads, so each list is
+// written down once.
+#include "core/DatabaseQuery.h"
 #include "core/modMainText.h"
 #include "logs/StoreColumns.h"
 
+#include <array>
+#include <cstdint>
 #include <exception>
 
 namespace logs {
 
-// Appends the columns of gas n (1-based) from g: texts cut to their sizes, an empty name, unit
-// or low-range unit as one blank, Enable as -1 or 0.
+// The six range columns of a Log_head row, in the order of a record header's Range.
+inline constexpr std::array<const char*, 6> kRangeColumns{"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+
+inline void AppendHeadRanges(ColumnValues& v, const std::array<int32_t, 6>& range)
+{
+    for (size_t i = 0; i < kRangeColumns.size(); ++i)
+        v.push_back({kRangeColumns[i], Whole(range[i])});
+}
+
+// The range columns into range; a Null (or missing) one reads -101.
+inline void ReadHeadRanges(const ColumnReader& r, std::array<int32_t, 6>& range)
+{
+    for (size_t i = 0; i < kRangeColumns.size(); ++i)
+        range[i] = static_cast<int32_t>(r.Whole(kRangeColumns[i], -101));
+}
+
+// The columns of a Log_head row that say whose log it is and when, read as every reload reads
+// them: Names, Dates (now when Null), the IDs (dashes for an empty one), Interval and FolderID.
+template <typename Head>
+void ReadHeadIdentity(const ColumnReader& r, Head& h)
+{
+    h.Names = r.Text("Names", QStringLiteral("Name None"));
+    h.Dates = r.Date("Dates", OleNow());
+    h.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
+    h.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
+    h.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
+    h.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
+    h.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
+}
+
+// Appends the columns every log keeps of gas n (1-based) from g: name, scale, unit, readings,
+// limits, ratio and LoFlag; texts cut to their sizes, an empty name or unit as one blank, Enable
+// as -1 or 0.
 template <typename Gas>
-void AppendHeadGas(ColumnValues& v, int n, const Gas& g)
+void AppendHeadGasBasics(ColumnValues& v, int n, const Gas& g)
 {
     const QString head = QStringLiteral("Log_head");
     v.insert(v.end(), {
@@ -32,13 +67,24 @@ void AppendHeadGas(ColumnValues& v, int n, const Gas& g)
         {GasColumn(n, "Stel"), Single(g.Stel)},
         {GasColumn(n, "Twa"), Single(g.Twa)},
         {GasColumn(n, "Ratio"), Single(g.Ratio)},
+        {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
+    });
+}
+
+// All columns of gas n: the basics, the low range (an empty unit as one blank), Change, Factor
+// and Third.
+template <typename Gas>
+void AppendHeadGas(ColumnValues& v, int n, const Gas& g)
+{
+    const QString head = QStringLiteral("Log_head");
+    AppendHeadGasBasics(v, n, g);
+    v.insert(v.end(), {
         {GasColumn(n, "Full_l"), Single(g.Full_l)},
         {GasColumn(n, "Desit_l"), Single(g.Desit_l)},
         {GasColumn(n, "Point_l"), Whole(g.Point_l)},
         {GasColumn(n, "Unit_l"), BlankIfEmpty(head, GasColumn(n, "Unit_l"), g.Unit_l)},
         {GasColumn(n, "Change"), Single(g.Change)},
         {GasColumn(n, "Factor"), Single(g.Factor)},
-        {GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
         {GasColumn(n, "Third"), Single(g.Third)},
     });
 }

@@ -79,20 +79,28 @@ private:
     bool done_ = false;
 };
 
-// Stores one record on its own: a batch of its own over conn, committed unless the record then
-// reports Error. A batch that cannot begin or commit is the record's failure (error, failLine).
-template <class Record>
-void StoreAlone(db::Connection& conn, Record& record, bool& error, QString& failLine)
+// Runs store(batch) in a batch of its own over conn, committed unless error is then set. A batch
+// that cannot begin or commit is the failure (error, failLine).
+template <class Store>
+void StoreInBatch(db::Connection& conn, Store&& store, bool& error, QString& failLine)
 {
     try {
         StoreBatch batch(conn);
-        record.Update(batch);
+        store(batch);
         if (!error)
             batch.Commit();
     } catch (const db::Error& e) {
         error = true;
         failLine = e.Text();
     }
+}
+
+// Stores one record on its own: a batch of its own over conn, committed unless the record then
+// reports Error.
+template <class Record>
+void StoreAlone(db::Connection& conn, Record& record, bool& error, QString& failLine)
+{
+    StoreInBatch(conn, [&record](StoreBatch& batch) { record.Update(batch); }, error, failLine);
 }
 
 }  // namespace logs

@@ -178,4 +178,21 @@ void SetGasBag(Gas& g, int index, const QVariant& value)
     }
 }
 
+// The gas bag of gas `gas` among the first `held` gases of a record: a gas outside them reads
+// Empty and is not set.
+template <class Gases>
+QVariant GasListBag(const Gases& gases, int held, int gas, int index)
+{
+    if (gas < 0 || gas >= held)
+        return TagEmpty();
+    return GasBag(gases[static_cast<size_t>(gas)], index);
+}
+
+template <class Gases>
+void SetGasListBag(Gases& gases, int held, int gas, int index, const QVariant& value)
+{
+    if (gas >= 0 && gas < held)
+        SetGasBag(gases[static_cast<size_t>(gas)], index, value);
+}
+
 }  // namespace logs

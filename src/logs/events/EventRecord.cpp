@@ -98,11 +98,9 @@ QVariant clsEventRecord::GasListInfo(int gas, int index) const
 
 void clsEventRecord::SetGasListInfo(int gas, int index, const QVariant& value)
 {
-    if (gas < 0 || gas >= 2)
-        return;
     if (index == 16 || (index >= 18 && index <= 23 && !Info().setsGasExtras))
         return;
-    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
+    SetGasListBag(head_.Gas, 2, gas, index, value);
 }
 
 // ---- Entries -------------------------------------------------------------------------------

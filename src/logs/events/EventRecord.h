@@ -10,6 +10,7 @@
 #include "core/OleDate.h"
 #include "logs/LogGas.h"
 #include "logs/LogHeader.h"
+#include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <optional>
 
-class clsInstrument;
 namespace logs {
 class StoreBatch;
 }
@@ -78,7 +78,7 @@ struct EventEntry {
     bool Flags = false;
 };
 
-class clsEventRecord {
+class clsEventRecord : public logs::RecordIdentity {
 public:
     static constexpr int kEntries = 1025;       // entries 0..1024
     static constexpr int kAddressable = 1024;   // the accessors reach 0..1023
@@ -90,21 +90,6 @@ public:
 
     EventKind Kind() const { return kind_; }
     const EventKindInfo& Info() const { return KindInfo(kind_); }
-
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last Update or ReLoad failed (empty when it did not).
-    QString FailLine() const { return failLine_; }
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
 
     int16_t DataCount() const { return static_cast<int16_t>(dataCount_); }
     // At most 1024 (no lower limit, as the record classes have it).
@@ -173,13 +158,6 @@ public:
 
 protected:
     EventKind kind_;
-    QString key_;
-    int64_t seqNo_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
-    bool error_ = false;
-    QString failLine_;
     QString headerRefusal_;
 
     EventHead head_;

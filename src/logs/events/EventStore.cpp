@@ -13,7 +13,6 @@
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
 
-#include <QFileInfo>
 
 #include <utility>
 #include <vector>
@@ -132,9 +131,7 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
                 {"Dcount", Whole(head_.Dcount)},
                 {"LunchBreak", Whole(head_.LunchBreak)},
             });
-            static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-            for (size_t i = 0; i < 6; ++i)
-                v.push_back({kRanges[i], Whole(head_.Range[i])});
+            logs::AppendHeadRanges(v, head_.Range);
             if (info.hasAh1)
                 v.push_back({"AH1", Whole(head_.AH1)});
             for (int n = 1; n <= 2; ++n) {
@@ -190,30 +187,19 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
     }
 }
 
-void clsEventRecord::Update(db::Connection& conn) { logs::StoreAlone(conn, *this, error_, failLine_); }
+void clsEventRecord::Update(db::Connection& conn)
+{
+    StoreInOwnBatch(conn, [this](logs::StoreBatch& batch) { Update(batch); });
+}
 
 void clsEventRecord::Update()
 {
-    try {
-        db::Connection conn = databasePath_.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(databasePath_);
-        Update(conn);
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreOverOwnConnection([this](db::Connection& conn) { Update(conn); });
 }
 
 bool clsEventRecord::ReLoad()
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection([this](db::Connection& conn) { return ReLoad(conn); });
 }
 
 bool clsEventRecord::ReLoad(db::Connection& conn)
@@ -225,20 +211,12 @@ bool clsEventRecord::ReLoad(db::Connection& conn)
         if (!q.Step())
             return true;
         const logs::ColumnReader r{q};
-        head_.Names = r.Text("Names", QStringLiteral("Name None"));
-        head_.Dates = r.Date("Dates", OleNow());
-        head_.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
-        head_.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
-        head_.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
-        head_.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
-        head_.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
+        logs::ReadHeadIdentity(r, head_);
         if (info.reloadsRange) {
             head_.Sampling = static_cast<int16_t>(r.Whole("Sampling", 0));
             head_.Dcount = static_cast<int32_t>(r.Whole("Dcount", 0));
             head_.LunchBreak = static_cast<int16_t>(r.Whole("LunchBreak", 0));
-            static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-            for (size_t i = 0; i < 6; ++i)
-                head_.Range[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+            logs::ReadHeadRanges(r, head_.Range);
         }
         if (info.reloadsAh1)
             head_.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));

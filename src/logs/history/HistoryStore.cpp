@@ -8,12 +8,12 @@
 #include "core/modGasCommon.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
+#include "logs/HeadGasColumns.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
 #include "logs/StoreColumns.h"
 #include "logs/history/clsHistory.h"
 
-#include <QFileInfo>
 
 using namespace logs;
 
@@ -51,32 +51,12 @@ ColumnValues HeadValues(const clsHistory& r, int64_t seqNo)
         {"Dcount", Whole(h.Dcount)},
         {"LunchBreak", Whole(h.LunchBreak)},
     };
-    static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-    for (size_t i = 0; i < 6; ++i)
-        v.push_back({kRanges[i], Whole(h.Range[i])});
+    logs::AppendHeadRanges(v, h.Range);
     v.push_back({"AH1", Whole(h.AH1)});
     for (int n = 1; n <= 2; ++n) {
         const HistoryGas& g = h.Gas[static_cast<size_t>(n - 1)];
-        v.insert(v.end(), {
-            {logs::GasColumn(n, "Name"), BlankIfEmpty(kHead, logs::GasColumn(n, "Name"), g.Name)},
-            {logs::GasColumn(n, "Full"), Single(g.Full)},
-            {logs::GasColumn(n, "Desit"), Single(g.Desit)},
-            {logs::GasColumn(n, "Enable"), Whole(g.Enable ? -1 : 0)},
-            {logs::GasColumn(n, "Point"), Whole(g.Point)},
-            {logs::GasColumn(n, "Unit"), BlankIfEmpty(kHead, logs::GasColumn(n, "Unit"), g.Unit)},
-            {logs::GasColumn(n, "Max"), Single(g.Max)},
-            {logs::GasColumn(n, "Avr"), Single(g.Avr)},
-            {logs::GasColumn(n, "Min"), Single(g.Min)},
-            {logs::GasColumn(n, "MaxDate"), Date(g.MaxDate)},
-            {logs::GasColumn(n, "MinDate"), Date(g.MinDate)},
-            {logs::GasColumn(n, "Warning"), Single(g.Warning)},
-            {logs::GasColumn(n, "Alarm"), Single(g.Alarm)},
-            {logs::GasColumn(n, "Stel"), Single(g.Stel)},
-            {logs::GasColumn(n, "Twa"), Single(g.Twa)},
-            {logs::GasColumn(n, "Ratio"), Single(g.Ratio)},
-            {logs::GasColumn(n, "LoFlag"), Whole(g.LoFlag)},
-            {logs::GasColumn(n, "Third"), Single(g.Third)},
-        });
+        logs::AppendHeadGasBasics(v, n, g);
+        v.push_back({logs::GasColumn(n, "Third"), Single(g.Third)});
     }
     v.push_back({"Model", Text(kHead, "Model", r.ModelName())});
     return v;
@@ -169,24 +149,12 @@ std::optional<int64_t> clsHistory::FindHistoryHead(db::Connection& conn) const
 
 void clsHistory::HistoryUpdate()
 {
-    try {
-        db::Connection conn = databasePath_.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(databasePath_);
-        HistoryUpdate(conn);
-    } catch (const db::Error& e) {
-        Fail(e.Text());
-    }
+    StoreOverOwnConnection([this](db::Connection& conn) { HistoryUpdate(conn); });
 }
 
 void clsHistory::HistoryUpdate(db::Connection& conn)
 {
-    try {
-        StoreBatch batch(conn);
-        HistoryUpdate(batch);
-        if (!error_)
-            batch.Commit();
-    } catch (const db::Error& e) {
-        Fail(e.Text());
-    }
+    StoreInOwnBatch(conn, [this](StoreBatch& batch) { HistoryUpdate(batch); });
 }
 
 void clsHistory::HistoryUpdate(StoreBatch& batch)
@@ -225,15 +193,7 @@ void clsHistory::HistoryUpdate(StoreBatch& batch)
 
 bool clsHistory::ReLoad()
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;  // no database: nothing to load
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection([this](db::Connection& conn) { return ReLoad(conn); });
 }
 
 bool clsHistory::ReLoad(db::Connection& conn)

@@ -259,7 +259,6 @@ QVariant clsHistory::GasListInfo(int gas, int index) const
 
 void clsHistory::SetGasListInfo(int gas, int index, const QVariant& value)
 {
-    if (gas < 0 || gas > 1 || index == 16 || index == 24)
-        return;
-    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
+    if (index != 16 && index != 24)
+        SetGasListBag(head_.Gas, 2, gas, index, value);
 }

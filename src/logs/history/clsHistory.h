@@ -10,6 +10,7 @@
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
 #include "logs/LogGas.h"
+#include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
@@ -21,7 +22,6 @@
 #include <optional>
 #include <vector>
 
-class clsInstrument;
 namespace logs {
 class StoreBatch;
 }
@@ -64,7 +64,8 @@ struct HistoryHead {
     std::array<HistoryGas, 3> Gas;
 };
 
-class clsHistory : public modGasCommon::GasColumnSource {
+// FailLine() also tells why SetHeader refused its header.
+class clsHistory : public logs::RecordIdentity, public modGasCommon::GasColumnSource {
 public:
     // Log_Head.Types of the two kinds.
     static constexpr int kTypeCalibration = 3;
@@ -72,20 +73,6 @@ public:
 
     clsHistory();
 
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last HistoryUpdate or ReLoad failed, or why SetHeader refused its header.
-    QString FailLine() const { return failLine_; }
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
     int16_t minusbit() const { return minusbit_; }
     void SetMinusbit(int16_t value) { minusbit_ = value; }
 
@@ -173,14 +160,7 @@ private:
 
     HistoryHead head_;
     std::vector<HistoryEntrySet> sets_;
-    QString key_;
-    int64_t seqNo_ = 0;
     int32_t dataCount_ = 0;
     int32_t dcount_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
     int16_t minusbit_ = 0;
-    bool error_ = false;
-    QString failLine_;
 };

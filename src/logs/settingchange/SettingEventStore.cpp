@@ -9,11 +9,11 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "instrument/clsInstrument.h"
+#include "logs/HeadGasColumns.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
 #include "platform/db/Sqlite.h"
 
-#include <QFileInfo>
 
 #include <utility>
 
@@ -24,20 +24,6 @@ const QString kRows = QStringLiteral("Setting_Event");
 const QString kNames = QStringLiteral("Setting Events");
 const QString kFolderId = QStringLiteral("-----");
 
-db::Value Cut(const QString& table, const QString& column, const QString& text)
-{
-    return db::CutText(text, modMain::ColumnSize(table, column));
-}
-db::Value BlankIfEmpty(const QString& column, const QString& text)
-{
-    return Cut(kHead, column, text.isEmpty() ? QStringLiteral(" ") : text);
-}
-db::Value Date(OleDate d)
-{
-    const QString text = OleDateToDbText(d);
-    return text.isEmpty() ? db::Value{} : db::Value{text};
-}
-
 // The five columns that name an instrument's head row, as they are stored.
 struct HeadKey {
     db::Value user, station, serial, model;
@@ -45,10 +31,10 @@ struct HeadKey {
 
 HeadKey KeyOf(const clsInstrument& instrument, const QString& model)
 {
-    return {Cut(kHead, "UserID", modMain::IdForStorage(instrument.UserID(), 0)),
-            Cut(kHead, "StationID", modMain::IdForStorage(instrument.StationID(), 1)),
-            Cut(kHead, "SerialNo", modMain::EmptyIdPlaceholder(instrument.SerialNo(), 2)),
-            Cut(kHead, "Model", model)};
+    return {logs::Text(kHead, "UserID", modMain::IdForStorage(instrument.UserID(), 0)),
+            logs::Text(kHead, "StationID", modMain::IdForStorage(instrument.StationID(), 1)),
+            logs::Text(kHead, "SerialNo", modMain::EmptyIdPlaceholder(instrument.SerialNo(), 2)),
+            logs::Text(kHead, "Model", model)};
 }
 
 void BindKey(db::Statement& s, int first, const HeadKey& key)
@@ -58,67 +44,21 @@ void BindKey(db::Statement& s, int first, const HeadKey& key)
 const QString kKeyWhere = QStringLiteral(
     " WHERE UserID = ? AND StationID = ? AND Model = ? AND SerialNo = ? AND Types = 14");
 
-int64_t NextSeqNo(db::Connection& conn, const QString& table)
-{
-    StatementCache::Use q = StatementCache::Prepare(conn, QStringLiteral("SELECT MAX(SeqNo) FROM ") + table);
-    const int64_t next = q->Step() && !q->IsNull(0) ? q->ColumnInt64(0) + 1 : 1;
-    q->Reset();
-    return next;
-}
-
-void Insert(db::Connection& conn, const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
-{
-    QStringList columns;
-    for (const auto& v : values)
-        columns << v.first;
-    StatementCache::Use s = StatementCache::Prepare(conn, modMain::InsertSql(table, columns));
-    for (size_t i = 0; i < values.size(); ++i)
-        s->Bind(static_cast<int>(i + 1), values[i].second);
-    s->Run();
-}
-
 void InsertHead(db::Connection& conn, int64_t seqNo, const HeadKey& key, int32_t romNumber, const SettingEventHead& h,
                 const QString& now)
 {
-    std::vector<std::pair<QString, db::Value>> v{
+    logs::ColumnValues v{
         {"SeqNo", seqNo}, {"Names", kNames}, {"Dates", now},
         {"UserID", key.user}, {"StationID", key.station}, {"SerialNo", key.serial},
         {"Types", int64_t{clsSettingEvent::kTypes}}, {"RomNum", int64_t{romNumber}},
         {"Interval", int64_t{0}}, {"Sampling", int64_t{0}}, {"FolderID", kFolderId}, {"Dcount", int64_t{0}},
         {"LunchBreak", int64_t{0}},
     };
-    for (const char* range : {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"})
-        v.push_back({range, int64_t{0}});
-    for (int n = 1; n <= 2; ++n) {
-        const SettingEventGas& g = h.Gas[static_cast<size_t>(n - 1)];
-        auto col = [n](const char* field) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(field)); };
-        v.insert(v.end(), {
-            {col("Name"), BlankIfEmpty(col("Name"), g.Name)},
-            {col("Full"), db::SingleToStored(g.Full)},
-            {col("Desit"), db::SingleToStored(g.Desit)},
-            {col("Enable"), int64_t{g.Enable ? -1 : 0}},
-            {col("Point"), int64_t{g.Point}},
-            {col("Unit"), BlankIfEmpty(col("Unit"), g.Unit)},
-            {col("Max"), db::SingleToStored(g.Max)},
-            {col("Avr"), db::SingleToStored(g.Avr)},
-            {col("Min"), db::SingleToStored(g.Min)},
-            {col("MaxDate"), Date(g.MaxDate)},
-            {col("MinDate"), Date(g.MinDate)},
-            {col("Warning"), db::SingleToStored(g.Warning)},
-            {col("Alarm"), db::SingleToStored(g.Alarm)},
-            {col("Stel"), db::SingleToStored(g.Stel)},
-            {col("Twa"), db::SingleToStored(g.Twa)},
-            {col("Ratio"), db::SingleToStored(g.Ratio)},
-            {col("LoFlag"), int64_t{g.LoFlag}},
-        });
-    }
+    logs::AppendHeadRanges(v, {});  // a setting log has no ranges
+    for (int n = 1; n <= 2; ++n)
+        logs::AppendHeadGasBasics(v, n, h.Gas[static_cast<size_t>(n - 1)]);
     v.push_back({"Model", key.model});
-    Insert(conn, kHead, v);
-}
-
-db::Connection OpenAt(const QString& path)
-{
-    return path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
+    logs::InsertRow(conn, kHead, v);
 }
 
 }  // namespace
@@ -137,19 +77,13 @@ void clsSettingEvent::Update()
 {
     if (dataCount_ <= 0)
         return;
-    try {
-        db::Connection conn = OpenAt(databasePath_);
-        Update(conn);
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreOverOwnConnection([this](db::Connection& conn) { Update(conn); });
 }
 
 void clsSettingEvent::Update(db::Connection& conn)
 {
     if (dataCount_ > 0)
-        logs::StoreAlone(conn, *this, error_, failLine_);
+        StoreInOwnBatch(conn, [this](logs::StoreBatch& batch) { Update(batch); });
 }
 
 void clsSettingEvent::Update(logs::StoreBatch& batch)
@@ -184,18 +118,18 @@ void clsSettingEvent::Update(logs::StoreBatch& batch)
             BindKey(*s, 2, key);
             s->Run();
         } else {
-            head = NextSeqNo(conn, kHead);
+            head = logs::NextSeqNo(conn, kHead);
             InsertHead(conn, head, key, instrument_->RomNumber(), head_, now);
         }
 
-        int64_t next = NextSeqNo(conn, kRows);
+        int64_t next = logs::NextSeqNo(conn, kRows);
         StatementCache::Use stored = StatementCache::Prepare(conn, QStringLiteral(
             "SELECT 1 FROM Setting_Event WHERE RelNo = ? AND ChangeDate = ? LIMIT 1"));
         StatementCache::Use insert = StatementCache::Prepare(conn, modMain::InsertSql(
             kRows, {"SeqNo", "RelNo", "Dates", "ChangeDate", "Pno", "SettingData"}));
         for (int i = 0; i < dataCount_; ++i) {
             const SettingChangeRow& row = rows_[static_cast<size_t>(i)];
-            const db::Value changeDate = Date(row.ChangeDate);
+            const db::Value changeDate = logs::Date(row.ChangeDate);
             stored->Reset();
             stored->Bind(1, head).Bind(2, changeDate);
             const bool known = stored->Step();
@@ -204,7 +138,7 @@ void clsSettingEvent::Update(logs::StoreBatch& batch)
                 continue;  // stored by an earlier download (or an earlier record of this one)
             insert->Reset();
             insert->Bind(1, next).Bind(2, head).Bind(3, now).Bind(4, changeDate)
-                .Bind(5, Cut(kRows, "Pno", row.Pno)).Bind(6, row.SettingData);
+                .Bind(5, logs::Text(kRows, "Pno", row.Pno)).Bind(6, row.SettingData);
             insert->Run();
             ++next;
         }
@@ -217,15 +151,8 @@ void clsSettingEvent::Update(logs::StoreBatch& batch)
 
 bool clsSettingEvent::ReLoad()
 {
-    if (!databasePath_.isEmpty() && !QFileInfo::exists(databasePath_))
-        return true;  // no database: nothing to load
-    try {
-        db::Connection conn = OpenAt(databasePath_);
-        return ReLoad(conn);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    // An empty path reloads from the program's database.
+    return ReLoadOverOwnConnection([this](db::Connection& conn) { return ReLoad(conn); }, EmptyPath::ProgramDatabase);
 }
 
 bool clsSettingEvent::ReLoad(db::Connection& conn)

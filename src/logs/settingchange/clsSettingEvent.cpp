@@ -62,18 +62,11 @@ QVariant clsSettingEvent::GasBaseInfo(int index) const { return HeadBag(head_, i
 void clsSettingEvent::SetGasBaseInfo(int index, const QVariant& value) { SetHeadBag(head_, index, value); }
 
 // Gas entries 0 and 1 (gas 1 and gas 2).
-QVariant clsSettingEvent::GasListInfo(int gas, int index) const
-{
-    if (gas < 0 || gas > 1)
-        return TagEmpty();
-    return GasBag(head_.Gas[static_cast<size_t>(gas)], index);
-}
+QVariant clsSettingEvent::GasListInfo(int gas, int index) const { return GasListBag(head_.Gas, 2, gas, index); }
 
 void clsSettingEvent::SetGasListInfo(int gas, int index, const QVariant& value)
 {
-    if (gas < 0 || gas > 1)
-        return;
-    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
+    SetGasListBag(head_.Gas, 2, gas, index, value);
 }
 
 bool clsSettingEvent::getChangeData(const QString& previous, const QString& current, QStringList& lines,

@@ -5,6 +5,7 @@
 // viewing, ReLoad fills the header, the gas entries and every change row of a stored log, and
 // getChangeData turns two consecutive setting images into readable change lines.
 #include "core/OleDate.h"
+#include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 
 #include <QString>
@@ -15,10 +16,6 @@
 #include <cstdint>
 #include <vector>
 
-class clsInstrument;
-namespace db {
-class Connection;
-}
 namespace logs {
 class StoreBatch;
 }
@@ -58,7 +55,7 @@ struct SettingEventHead {
     std::array<SettingEventGas, 2> Gas;
 };
 
-class clsSettingEvent {
+class clsSettingEvent : public logs::RecordIdentity {
 public:
     static constexpr int kTypes = 14;
     static constexpr qint64 kRecordSize = 160;
@@ -70,21 +67,6 @@ public:
     // Back to a record read from no image: no rows, the cleared header and gas entries, the
     // database path of the program. Key, ModelName and Instrument stay.
     void ClearDatas();
-
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last Update or ReLoad failed (empty when it did not).
-    QString FailLine() const { return failLine_; }
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
 
     // Change rows in use: 0..DataCount()-1 of Rows(). A reload holds every stored row.
     int DataCount() const { return dataCount_; }
@@ -131,11 +113,4 @@ private:
     SettingEventHead head_;
     std::vector<SettingChangeRow> rows_;
     int dataCount_ = 0;
-    QString key_;
-    int64_t seqNo_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
-    bool error_ = false;
-    QString failLine_;
 };

@@ -10,10 +10,10 @@
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
 #include "logs/RecordBags.h"
+#include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
 
-#include <QFileInfo>
 #include <QString>
 #include <QVariant>
 
@@ -21,8 +21,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-class clsInstrument;
 
 namespace snapshot {
 
@@ -84,29 +82,16 @@ void SetHeadInfo(SnapHead& head, int index, const QVariant& value);
 // What the snapshot record and the leak-check reader hold alike: identity, the header, `Slots`
 // gas slots and the bags over them, and the rows of a reload (Row: SnapRow or LeakRow).
 template <int Slots, typename Row>
-class RecordBase : public modGasCommon::GasColumnSource {
+class RecordBase : public logs::RecordIdentity, public modGasCommon::GasColumnSource {
 public:
     static constexpr int kSlots = Slots;
 
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
+    // Identity and storage links (logs::RecordIdentity); FailLine() tells of a failed read too,
+    // and the database is modMain::DatabasePath when cleared.
     bool Duplicate() const { return duplicate_; }
     void SetDuplicate(bool value) { duplicate_ = value; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last read, store or reload failed (empty when none did).
-    QString FailLine() const { return failLine_; }
     OleDate BaseDate() const { return baseDate_; }
     void SetBaseDate(OleDate date) { baseDate_ = date; }
-    // The database the record stores into and reloads from (modMain::DatabasePath when cleared).
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
 
     QVariant GasBaseInfo(int index) const { return HeadInfo(head_, index); }
     void SetGasBaseInfo(int index, const QVariant& value) { SetHeadInfo(head_, index, value); }
@@ -152,21 +137,6 @@ protected:
         rows_.assign(1, Row{});
         databasePath_ = databasePath;
     }
-    // A reload over a connection of the record's own: nothing happens without a database file
-    // (true); a database that fails gives false with FailLine.
-    template <typename Load>
-    bool ReLoadOverOwnConnection(Load&& load)
-    {
-        if (!QFileInfo::exists(databasePath_))
-            return true;
-        try {
-            db::Connection conn = db::Connection::Open(databasePath_);
-            return load(conn);
-        } catch (const db::Error& e) {
-            failLine_ = e.Text();
-            return false;
-        }
-    }
     // The row, or nothing outside the rows held.
     const Row* RowAt(int row) const
     {
@@ -176,15 +146,8 @@ protected:
     SnapHead head_;
     std::array<SnapGas, Slots> gases_;
     std::vector<Row> rows_;
-    QString key_;
-    int64_t seqNo_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
     OleDate baseDate_ = 0;
     bool duplicate_ = false;
-    bool error_ = false;
-    QString failLine_;
 };
 
 }  // namespace snapshot

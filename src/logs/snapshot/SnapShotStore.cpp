@@ -55,9 +55,7 @@ Values HeadValues(const Reading& r, int types, int64_t seqNo)
         {"Dcount", Whole(1)},
         {"LunchBreak", Whole(h.LunchBreak)},
     };
-    static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-    for (size_t i = 0; i < 6; ++i)
-        v.push_back({kRanges[i], Whole(h.Range[i])});
+    logs::AppendHeadRanges(v, h.Range);
     v.push_back({"AH1", Whole(h.AH1)});
     for (int n = 1; n <= 6; ++n)
         logs::AppendHeadGas(v, n, r.gases[static_cast<size_t>(n - 1)]);
@@ -154,21 +152,13 @@ bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, SnapHea
     if (!q.Step())
         return false;
     const logs::ColumnReader r{q};
-    h.Names = r.Text("Names", QStringLiteral("Name None"));
-    h.Dates = r.Date("Dates", OleNow());
+    logs::ReadHeadIdentity(r, h);
     h.Last = r.Date("Last", kClearedDate);
-    h.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
-    h.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
-    h.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
-    h.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
     h.Sampling = ShortOf(r.Whole("Sampling", 0));
-    h.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
     h.LunchBreak = ShortOf(r.Whole("LunchBreak", 0));
     if (columns.ah1)
         h.AH1 = ShortOf(r.Whole("AH1", 0));
-    static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-    for (size_t i = 0; i < 6; ++i)
-        h.Range[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+    logs::ReadHeadRanges(r, h.Range);
     for (int n = 1; n <= 6; ++n) {
         const int slot = columns.slotOfGas[static_cast<size_t>(n - 1)];
         if (slot < 0 || static_cast<size_t>(slot) >= gases.size())

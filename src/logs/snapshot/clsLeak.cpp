@@ -3,7 +3,6 @@
 #include "core/Database.h"
 #include "logs/TaggedValue.h"
 
-#include <QFileInfo>
 
 using namespace snapshot;
 

@@ -8,7 +8,6 @@
 #include "logs/LogStore.h"
 #include "logs/TaggedValue.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -171,29 +170,14 @@ void clsSnapShot::Update()
 {
     if (!headerValid_ || !TypeOfMode(head_.LunchBreak))
         return;
-    try {
-        db::Connection conn =
-            databasePath_.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(databasePath_);
-        Update(conn);
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreOverOwnConnection([this](db::Connection& conn) { Update(conn); });
 }
 
 void clsSnapShot::Update(db::Connection& conn)
 {
     if (!headerValid_ || !TypeOfMode(head_.LunchBreak))
         return;
-    try {
-        logs::StoreBatch batch(conn);
-        Update(batch);
-        if (!error_)
-            batch.Commit();
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreInOwnBatch(conn, [this](logs::StoreBatch& batch) { Update(batch); });
 }
 
 void clsSnapShot::Update(logs::StoreBatch& batch)

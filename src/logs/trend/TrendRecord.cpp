@@ -15,18 +15,12 @@ QVariant clsTrendRecord::GasBaseInfo(int index) const
 
 void clsTrendRecord::SetGasBaseInfo(int index, const QVariant& value) { SetHeadBag(head_, index, value); }
 
-QVariant clsTrendRecord::GasListInfo(int gas, int index) const
-{
-    if (gas < 0 || gas > 2)
-        return TagEmpty();
-    return GasBag(head_.Gas[static_cast<size_t>(gas)], index);
-}
+// Gases 0 to 2 (the bags do not reach the fourth).
+QVariant clsTrendRecord::GasListInfo(int gas, int index) const { return GasListBag(head_.Gas, 3, gas, index); }
 
 void clsTrendRecord::SetGasListInfo(int gas, int index, const QVariant& value)
 {
-    if (gas < 0 || gas > 2)
-        return;
-    SetGasBag(head_.Gas[static_cast<size_t>(gas)], index, value);
+    SetGasListBag(head_.Gas, 3, gas, index, value);
 }
 
 void clsTrendRecord::ClearCommon(bool keepGasExtras)

@@ -5,6 +5,7 @@
 #include "core/OleDate.h"
 #include "logs/LogGas.h"
 #include "logs/LogHeader.h"
+#include "logs/RecordIdentity.h"
 #include "logs/modTrendFile.h"
 #include "platform/db/Sqlite.h"
 
@@ -14,7 +15,6 @@
 #include <array>
 #include <cstdint>
 
-class clsInstrument;
 namespace logs {
 class StoreBatch;
 }
@@ -42,28 +42,14 @@ struct TrendHead {
     std::array<TrendGas, 4> Gas;
 };
 
-class clsTrendRecord {
+class clsTrendRecord : public logs::RecordIdentity {
 public:
     virtual ~clsTrendRecord() = default;
 
-    // Identity and storage links.
-    QString Key() const { return key_; }
-    void SetKey(const QString& key) { key_ = key; }
-    int64_t SeqNo() const { return seqNo_; }
-    void SetSeqNo(int64_t seqNo) { seqNo_ = seqNo; }
-    void SetModelName(const QString& name) { modelName_ = name; }
-    QString ModelName() const { return modelName_; }
-    clsInstrument* Instrument() const { return instrument_; }
-    void SetInstrument(clsInstrument* instrument) { instrument_ = instrument; }
+    // Identity and storage links (logs::RecordIdentity); the database is modMain::DatabasePath
+    // when cleared.
     bool Duplicate() const { return duplicate_; }
     void SetDuplicate(bool value) { duplicate_ = value; }
-    bool Error() const { return error_; }
-    void SetError(bool value) { error_ = value; }
-    // Why the last Update or ReLoad failed (empty when it did not).
-    QString FailLine() const { return failLine_; }
-    // The database this record stores into and reloads from (modMain::DatabasePath when cleared).
-    QString DatabasePath() const { return databasePath_; }
-    void SetDatabasePath(const QString& path) { databasePath_ = path; }
     // The sample-file tree (modMain::DataFolder when cleared).
     QString DataFolder() const { return dataFolder_; }
     void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
@@ -111,15 +97,8 @@ protected:
     void StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows);
 
     TrendHead head_;
-    QString key_;
-    int64_t seqNo_ = 0;
-    QString modelName_;
-    clsInstrument* instrument_ = nullptr;
-    QString databasePath_;
     QString dataFolder_;
     bool duplicate_ = false;
-    bool error_ = false;
-    QString failLine_;
     bool headerValid_ = false;
     QString headerRefusal_;
     bool hasLast_ = true;

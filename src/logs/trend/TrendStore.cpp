@@ -53,9 +53,7 @@ logs::ColumnValues HeadValues(const TrendHead& h, const QString& names, const Lo
         {"Dcount", Whole(rows.dcount)},
         {"LunchBreak", Whole(h.LunchBreak)},
     });
-    static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-    for (size_t i = 0; i < 6; ++i)
-        v.push_back({kRanges[i], Whole(h.Range[i])});
+    logs::AppendHeadRanges(v, h.Range);
     v.push_back({"AH1", Whole(h.AH1)});
     for (int n = 1; n <= 3; ++n) {
         const TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];
@@ -186,22 +184,14 @@ bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHe
     if (!q.Step())
         return false;
     const logs::ColumnReader r{q};
-    h.Names = r.Text("Names", QStringLiteral("Name None"));
-    h.Dates = r.Date("Dates", OleNow());
-    h.UserID = modMain::EmptyIdPlaceholder(r.Text("UserID", " "), 0);
-    h.StationID = modMain::EmptyIdPlaceholder(r.Text("StationID", " "), 1);
-    h.SerialNo = modMain::EmptyIdPlaceholder(r.Text("SerialNo", " "), 2);
-    h.Interval = static_cast<int32_t>(r.Whole("Interval", 0));
+    logs::ReadHeadIdentity(r, h);
     h.Sampling = static_cast<int16_t>(r.Whole("Sampling", 0));
-    h.FolderID = r.Text("FolderID", QStringLiteral("00/00"));
     h.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));
     if (o.intervalRules) {
         h.Last = r.Date("Last", 2.0);
         h.Dcount = static_cast<int32_t>(r.Whole("Dcount", 0));
         h.LunchBreak = static_cast<int16_t>(r.Whole("LunchBreak", 0));
-        static const char* const kRanges[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
-        for (size_t i = 0; i < 6; ++i)
-            h.Range[i] = static_cast<int32_t>(r.Whole(kRanges[i], -101));
+        logs::ReadHeadRanges(r, h.Range);
     }
     for (int n = 1; n <= 3; ++n) {
         TrendGas& g = h.Gas[static_cast<size_t>(n - 1)];

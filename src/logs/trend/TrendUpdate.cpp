@@ -1,19 +1,12 @@
 // Update and ReLoad of the trend records: the records' side of the storage in TrendStore.
-#include "core/Database.h"
 #include "logs/LogStore.h"
 #include "instrument/clsInstrument.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 
-#include <QFileInfo>
 
 namespace {
-
-db::Connection OpenFor(const clsTrendRecord& record)
-{
-    return record.DatabasePath().isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(record.DatabasePath());
-}
 
 std::optional<int32_t> RomNumberOf(const clsTrendRecord& record)
 {
@@ -28,19 +21,13 @@ void clsTrendRecord::Update()
 {
     if (!headerValid_)
         return;
-    try {
-        db::Connection conn = OpenFor(*this);
-        Update(conn);
-    } catch (const db::Error& e) {
-        error_ = true;
-        failLine_ = e.Text();
-    }
+    StoreOverOwnConnection([this](db::Connection& conn) { Update(conn); });
 }
 
 void clsTrendRecord::Update(db::Connection& conn)
 {
     if (headerValid_)
-        logs::StoreAlone(conn, *this, error_, failLine_);
+        StoreInOwnBatch(conn, [this](logs::StoreBatch& batch) { Update(batch); });
 }
 
 void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows)
@@ -101,15 +88,8 @@ void clsInterval::Update(logs::StoreBatch& batch)
 
 bool clsInterval::ReLoad(const IntervalReloadOptions& options, bool* condensedSwitched)
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;  // no database: nothing to load
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn, options, condensedSwitched);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection(
+        [&](db::Connection& conn) { return ReLoad(conn, options, condensedSwitched); });
 }
 
 bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& options, bool* condensedSwitched)
@@ -205,15 +185,7 @@ void clsAlarm::Update(logs::StoreBatch& batch)
 
 bool clsAlarm::ReLoad(bool serviceMode)
 {
-    if (!QFileInfo::exists(databasePath_))
-        return true;
-    try {
-        db::Connection conn = db::Connection::Open(databasePath_);
-        return ReLoad(conn, serviceMode);
-    } catch (const db::Error& e) {
-        failLine_ = e.Text();
-        return false;
-    }
+    return ReLoadOverOwnConnection([&](db::Connection& conn) { return ReLoad(conn, serviceMode); });
 }
 
 bool clsAlarm::ReLoad(db::Connection& conn, bool serviceMode)
