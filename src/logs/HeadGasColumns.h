@@ -89,17 +89,15 @@ void AppendHeadGas(ColumnValues& v, int n, const Gas& g)
     });
 }
 
-// Reads the columns of gas n into g with the reload's defaults for Null (-101, empty texts, the
-// low-range unit "-101", dates of day -101, Enable true), Third only when asked, and the Factor
-// brought from the gas's decimals to those of its low range (-101 when it cannot be).
+// Reads the columns every log keeps of gas n into g, with the reload's defaults for Null (-101,
+// an empty name, dates of day -101, Enable true).
 template <typename Gas>
-void ReadHeadGas(const ColumnReader& r, int n, Gas& g, bool third)
+void ReadHeadGasBasics(const ColumnReader& r, int n, Gas& g)
 {
     g.Name = r.Text(GasColumn(n, "Name"), QString());
     g.Full = r.Single(GasColumn(n, "Full"), -101);
     g.Desit = r.Single(GasColumn(n, "Desit"), -101);
     g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
-    g.Unit = r.Text(GasColumn(n, "Unit"), QString());
     g.Avr = r.Single(GasColumn(n, "Avr"), -101);
     g.Max = r.Single(GasColumn(n, "Max"), -101);
     g.Min = r.Single(GasColumn(n, "Min"), -101);
@@ -108,23 +106,63 @@ void ReadHeadGas(const ColumnReader& r, int n, Gas& g, bool third)
     g.Enable = r.Flag(GasColumn(n, "Enable"), true);
     g.Warning = r.Single(GasColumn(n, "Warning"), -101);
     g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
+    g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+}
+
+// The unit and the limits beyond the alarm levels: Unit (empty for Null), Stel, Twa, Ratio.
+template <typename Gas>
+void ReadHeadGasLimits(const ColumnReader& r, int n, Gas& g)
+{
+    g.Unit = r.Text(GasColumn(n, "Unit"), QString());
     g.Stel = r.Single(GasColumn(n, "Stel"), -101);
     g.Twa = r.Single(GasColumn(n, "Twa"), -101);
     g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
-    if (third)
-        g.Third = r.Single(GasColumn(n, "Third"), -101);
+}
+
+// The low range (the unit "-101" for Null), Change, and the Factor brought from the gas's
+// decimals to those of its low range (-101 when it cannot be); g.Point must be read already.
+template <typename Gas>
+void ReadHeadGasLowRange(const ColumnReader& r, int n, Gas& g)
+{
     g.Change = r.Single(GasColumn(n, "Change"), -101);
-    g.Factor = r.Single(GasColumn(n, "Factor"), -101);
     g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
     g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
     g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
     g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
-    g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+    const float factor = r.Single(GasColumn(n, "Factor"), -101);
     try {
-        g.Factor = modMain::RescaleValue(g.Factor, g.Point, g.Point_l);
+        g.Factor = modMain::RescaleValue(factor, g.Point, g.Point_l);
     } catch (const std::exception&) {
         g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
     }
+}
+
+// All columns of gas n into g, Third only when asked.
+template <typename Gas>
+void ReadHeadGas(const ColumnReader& r, int n, Gas& g, bool third)
+{
+    ReadHeadGasBasics(r, n, g);
+    ReadHeadGasLimits(r, n, g);
+    if (third)
+        g.Third = r.Single(GasColumn(n, "Third"), -101);
+    ReadHeadGasLowRange(r, n, g);
+}
+
+// The IDs of a record's header in the form head and detail rows store them.
+template <typename Head>
+QString StoredUser(const Head& h)
+{
+    return modMain::IdForStorage(h.UserID, 0);
+}
+template <typename Head>
+QString StoredStation(const Head& h)
+{
+    return modMain::IdForStorage(h.StationID, 1);
+}
+template <typename Head>
+QString StoredSerial(const Head& h)
+{
+    return modMain::EmptyIdPlaceholder(h.SerialNo, 2);
 }
 
 }  // namespace logs

@@ -30,6 +30,19 @@ struct HeaderLayout {
     static constexpr int kRejectedSkip = 96;    // how far a rejected header moves the walk
 };
 
+// The Log_head columns the header of every record class holds alike, named as the columns; each
+// class's header adds its own (the log date with its cleared value, Dcount, AH1, the gases ...).
+struct HeadFields {
+    QString Names;
+    int32_t LogNo = 0;
+    QString UserID, StationID, SerialNo;
+    QString FolderID;
+    int32_t Interval = 0;
+    int16_t Sampling = 0;
+    int16_t LunchBreak = 0;
+    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
+};
+
 struct HeaderGas {
     bool present = false;
     QString name;

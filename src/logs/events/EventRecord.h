@@ -52,18 +52,10 @@ const EventKindInfo& KindInfo(EventKind kind);
 
 
 // The header fields, named as the Log_head columns.
-struct EventHead {
-    QString Names;
-    int32_t LogNo = 0;
+struct EventHead : logs::HeadFields {
     OleDate Dates = 2.0;
-    QString UserID, StationID, SerialNo;
-    QString FolderID;
-    int32_t Interval = 0;
-    int16_t Sampling = 0;
     int32_t Dcount = 0;
-    int16_t LunchBreak = 0;
     int16_t AH1 = 0;
-    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
     // Gases 0 to 2 (the bags reach 0 and 1); an event log keeps no upper limits.
     std::array<LogGas, 3> Gas;
 };

@@ -222,40 +222,13 @@ bool clsEventRecord::ReLoad(db::Connection& conn)
             head_.AH1 = static_cast<int16_t>(r.Whole("AH1", 0));
         for (int n = 1; n <= info.reloadedGases; ++n) {
             LogGas& g = head_.Gas[static_cast<size_t>(n - 1)];
-            g.Name = r.Text(GasColumn(n, "Name"), QString());
-            g.Full = r.Single(GasColumn(n, "Full"), -101);
-            g.Desit = r.Single(GasColumn(n, "Desit"), -101);
-            g.Point = static_cast<int16_t>(r.Whole(GasColumn(n, "Point"), -101));
-            g.Warning = r.Single(GasColumn(n, "Warning"), -101);
-            g.Alarm = r.Single(GasColumn(n, "Alarm"), -101);
-            g.Avr = r.Single(GasColumn(n, "Avr"), -101);
-            g.Max = r.Single(GasColumn(n, "Max"), -101);
-            g.Min = r.Single(GasColumn(n, "Min"), -101);
-            g.MaxDate = r.Date(GasColumn(n, "MaxDate"), kNoDate);
-            g.MinDate = r.Date(GasColumn(n, "MinDate"), kNoDate);
-            g.Enable = r.Flag(GasColumn(n, "Enable"), true);
-            g.LoFlag = static_cast<int16_t>(r.Whole(GasColumn(n, "LoFlag"), -101));
+            logs::ReadHeadGasBasics(r, n, g);
             if (info.reloadsThird)
                 g.Third = r.Single(GasColumn(n, "Third"), -101);
-            if (info.reloadsGasLimits) {
-                g.Unit = r.Text(GasColumn(n, "Unit"), QString());
-                g.Stel = r.Single(GasColumn(n, "Stel"), -101);
-                g.Twa = r.Single(GasColumn(n, "Twa"), -101);
-                g.Ratio = r.Single(GasColumn(n, "Ratio"), -101);
-            }
-            if (info.reloadsGasExtras) {
-                g.Change = r.Single(GasColumn(n, "Change"), -101);
-                g.Full_l = r.Single(GasColumn(n, "Full_l"), -101);
-                g.Desit_l = r.Single(GasColumn(n, "Desit_l"), -101);
-                g.Point_l = static_cast<int16_t>(r.Whole(GasColumn(n, "Point_l"), -101));
-                g.Unit_l = r.Text(GasColumn(n, "Unit_l"), QStringLiteral("-101"));
-                const float factor = r.Single(GasColumn(n, "Factor"), -101);
-                try {
-                    g.Factor = modMain::RescaleValue(factor, g.Point, g.Point_l);
-                } catch (const std::exception&) {
-                    g.Factor = -101;  // a factor that cannot be brought to the low range's decimals
-                }
-            }
+            if (info.reloadsGasLimits)
+                logs::ReadHeadGasLimits(r, n, g);
+            if (info.reloadsGasExtras)
+                logs::ReadHeadGasLowRange(r, n, g);
         }
     } catch (const db::Error& e) {
         failLine_ = e.Text();

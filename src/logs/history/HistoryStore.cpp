@@ -24,9 +24,9 @@ const QString kHead = QStringLiteral("Log_Head");
 QString DetailTable(int types) { return types == clsHistory::kTypeCalibration ? QStringLiteral("cHistory") : QStringLiteral("Bump"); }
 
 // The identity as the head and detail rows store it.
-QString StoredUser(const HistoryHead& h) { return modMain::IdForStorage(h.UserID, 0); }
-QString StoredStation(const HistoryHead& h) { return modMain::IdForStorage(h.StationID, 1); }
-QString StoredSerial(const HistoryHead& h) { return modMain::EmptyIdPlaceholder(h.SerialNo, 2); }
+using logs::StoredSerial;
+using logs::StoredStation;
+using logs::StoredUser;
 
 ColumnValues HeadValues(const clsHistory& r, int64_t seqNo)
 {

@@ -10,6 +10,7 @@
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
 #include "logs/LogGas.h"
+#include "logs/LogHeader.h"
 #include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 #include "platform/db/Sqlite.h"
@@ -49,18 +50,12 @@ struct HistoryEntrySet {
     std::array<HistoryReading, 3> gas;
 };
 
-struct HistoryHead {
-    QString Names;
-    int32_t LogNo = 0;
+// Sampling is the kind: 0 calibration, 1 bump test.
+struct HistoryHead : logs::HeadFields {
     OleDate Dates = modBinaryDump::kClearedDate;  // the log date (GasBaseInfo 2)
-    QString UserID, StationID, SerialNo, QDKSerialNo;
-    QString FolderID;
-    int32_t Interval = 0;
-    int16_t Sampling = 0;  // the kind: 0 calibration, 1 bump test
+    QString QDKSerialNo;
     int32_t Dcount = 0;    // the stored log's Dcount column; 0 in a parsed record
-    int16_t LunchBreak = 0;
     int16_t AH1 = 0;
-    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
     std::array<HistoryGas, 3> Gas;
 };
 

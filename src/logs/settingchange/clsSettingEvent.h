@@ -5,6 +5,7 @@
 // viewing, ReLoad fills the header, the gas entries and every change row of a stored log, and
 // getChangeData turns two consecutive setting images into readable change lines.
 #include "core/OleDate.h"
+#include "logs/LogHeader.h"
 #include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
 
@@ -41,17 +42,9 @@ struct SettingEventGas {
 };
 
 // The header fields, named as the Log_Head columns they are reloaded from.
-struct SettingEventHead {
-    QString Names;
-    int32_t LogNo = 0;
+struct SettingEventHead : logs::HeadFields {
     OleDate Dates = modBinaryDump::kClearedDate;
-    QString UserID, StationID, SerialNo;
-    QString FolderID;
-    int32_t Interval = 0;
-    int16_t Sampling = 0;
     int32_t Dcount = 0;
-    int16_t LunchBreak = 0;
-    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
     std::array<SettingEventGas, 2> Gas;
 };
 

@@ -9,6 +9,7 @@
 //     4, 5  benzene select, concentration / STEL stored as type 16
 #include "core/OleDate.h"
 #include "core/modGasCommon.h"
+#include "logs/LogHeader.h"
 #include "logs/RecordBags.h"
 #include "logs/RecordIdentity.h"
 #include "logs/modBinaryDump.h"
@@ -54,20 +55,13 @@ struct SnapGas {
     void Clear();
 };
 
-struct SnapHead {
-    QString Names;
-    int32_t LogNo = 0;
+// LunchBreak is the mode.
+struct SnapHead : logs::HeadFields {
     OleDate Dates = kClearedDate;
     OleDate Last = kClearedDate;
     OleDate PowerOnDate = kClearedDate;   // the power-on span around Dates (set by a reload)
     OleDate PowerOffDate = kClearedDate;
-    QString UserID, StationID, SerialNo;
-    QString FolderID;
-    int32_t Interval = 0;
-    int16_t Sampling = 0;
-    int16_t LunchBreak = 0;  // the mode
     int16_t AH1 = 0;
-    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
 
     // Back to the cleared state; LogNo, AH1 and the power-on span keep their values.
     void Clear();

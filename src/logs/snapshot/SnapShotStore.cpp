@@ -31,9 +31,9 @@ db::Value YesNo(bool v) { return int64_t{v ? -1 : 0}; }
 db::Value Status(float v) { return std::isfinite(v) ? db::Value{static_cast<int64_t>(std::lround(v))} : db::Value{}; }
 
 // The key columns of a stored reading, in the form they are stored.
-QString StoredUser(const SnapHead& h) { return modMain::IdForStorage(h.UserID, 0); }
-QString StoredStation(const SnapHead& h) { return modMain::IdForStorage(h.StationID, 1); }
-QString StoredSerial(const SnapHead& h) { return modMain::EmptyIdPlaceholder(h.SerialNo, 2); }
+using logs::StoredSerial;
+using logs::StoredStation;
+using logs::StoredUser;
 
 Values HeadValues(const Reading& r, int types, int64_t seqNo)
 {

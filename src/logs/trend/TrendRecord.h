@@ -25,20 +25,12 @@ struct LogRows;
 using TrendGas = LogGas;
 
 // The header fields, named as the Log_Head columns.
-struct TrendHead {
-    QString Names;
-    int32_t LogNo = 0;
+struct TrendHead : logs::HeadFields {
     OleDate Dates = 2.0;
     OleDate Last = 2.0;
-    QString UserID, StationID, SerialNo;
-    QString FolderID;
-    int32_t Interval = 0;
-    int16_t Sampling = 0;
     bool TrailerValues = false;  // a sampling-mode trailer held a value that is no marker
     int32_t Dcount = 0;
-    int16_t LunchBreak = 0;
     int16_t AH1 = 0;
-    std::array<int32_t, 6> Range{0, 0, 0, 0, 0, 0};  // LEL_lo, LEL_hi, ppm_lo, ppm_hi, vol_lo, vol_hi
     std::array<TrendGas, 4> Gas;
 };
 

@@ -27,9 +27,9 @@ using logs::Text;
 using logs::Whole;
 
 // The key columns of a stored log, in the form they are stored.
-QString StoredUser(const TrendHead& h) { return modMain::IdForStorage(h.UserID, 0); }
-QString StoredStation(const TrendHead& h) { return modMain::IdForStorage(h.StationID, 1); }
-QString StoredSerial(const TrendHead& h) { return modMain::EmptyIdPlaceholder(h.SerialNo, 2); }
+using logs::StoredSerial;
+using logs::StoredStation;
+using logs::StoredUser;
 
 logs::ColumnValues HeadValues(const TrendHead& h, const QString& names, const LogRows& rows, int64_t seqNo)
 {
