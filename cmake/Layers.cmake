@@ -21,5 +21,6 @@ set(ZL4_LAYERS
   "mainwindow/operations"
   "mainwindow/history"
   "mainwindow/library"
+  "mainwindow/detail"
   "app")
 

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
 #include "mainwindow/history/HistoryPageCommands.h"
+#include "mainwindow/detail/DetailPage.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
     // The Data page's tree and list of stored logs; no delete while an instrument operation runs.
     library::LibraryPageCommands libraryPage(window);
     libraryPage.OperationRunning = [&operations] { return operations.Busy(); };
+    // The detail grid under the list of the chosen folder or log.
+    detail::InstallDetailView(window);
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));
