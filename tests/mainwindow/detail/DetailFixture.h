@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 class DetailFixture : public StoredLogFixture {
 protected:
     grid::GridModel g;
@@ -44,6 +47,14 @@ protected:
         s.Run();
     }
     static QString DbDate(OleDate when) { return OleDateToDbText(when); }
+    // The general date of the log's Dates.
+    QString StartOf(int64_t seq)
+    {
+        db::Connection conn = Open();
+        db::Statement q = conn.Prepare("SELECT Dates FROM Log_Head WHERE SeqNo = ?");
+        q.Bind(1, seq);
+        return q.Step() ? Gd(OleDateFromDbText(q.ColumnText(0))) : QString();
+    }
 
     std::vector<QStringList> Texts() const
     {
