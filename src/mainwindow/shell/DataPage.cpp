@@ -57,5 +57,5 @@ void DataPage::LayoutPage()
     twips::Place(vfgLog, r.vfgLog);
     twips::Place(cmdDetail, r.cmdDetail);
     twips::Move(chkRawData, r.chkRawData.Left, r.chkRawData.Top);
-    ApplyWidths(vfgLog, r.LogWidths);
+    ApplyReadableWidths(vfgLog, r.LogWidths);
 }

@@ -143,22 +143,24 @@ TEST_F(DetailPageTest, ALogSetsTheBrowsedLogAndAFolderTurnsTheButtonsOff)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
-TEST_F(DetailPageTest, TheWidthsFollowTheVisibleColumns)
+TEST_F(DetailPageTest, TheWidthsFollowTheVisibleColumnsAndCutNoText)
 {
     const int64_t alarm = Add({.types = 5});
     const int64_t trend = Add({.types = 1});
+    const grid::GridView& view = *w->Data()->vfgLog;
     const grid::GridModel& m = Grid();
-    // Three visible columns of four: 0.3, 0.35 and 0.35 of the width by position.
     w->hooks.ShowLogDetail(Key(alarm, "V"), "ZL-4");
     ASSERT_EQ(m.Cols(), 4);
     EXPECT_TRUE(m.ColHidden(1));
-    ASSERT_GT(m.ColWidth(0), 0);
-    EXPECT_NEAR(m.ColWidth(2) / double(m.ColWidth(0)), 0.35 / 0.3, 0.01);
-    // Four visible columns: 0.3 and three times 0.7 / 3.
+    for (int c : {0, 2})
+        EXPECT_GE(m.ColWidth(c), view.TextWidth(c)) << c;
+    // Four visible columns: the three value columns share the width alike.
     w->hooks.ShowLogDetail(Key(trend, "G"), "ZL-4");
     EXPECT_EQ(m.VisibleCols(), 4);
-    for (int c = 1; c <= 3; ++c)
-        EXPECT_NEAR(m.ColWidth(c) / double(m.ColWidth(0)), 0.7 / 3 / 0.3, 0.01) << c;
+    ASSERT_GT(m.ColWidth(1), 0);
+    EXPECT_EQ(m.ColWidth(2), m.ColWidth(1));
+    EXPECT_EQ(m.ColWidth(3), m.ColWidth(1));
+    EXPECT_GE(m.ColWidth(0), view.TextWidth(0));
 }
 
 TEST_F(DetailPageTest, ADatabaseFailureIsShownOnce)
