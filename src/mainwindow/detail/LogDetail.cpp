@@ -99,6 +99,17 @@ void MergeRows(grid::GridModel& g, int from, int to, bool merge)
         g.SetMergeRow(r, merge);
 }
 
+// The closing format of the list tables: every column aligned one way, the given columns the
+// other, the title row centred, and no row merged, so equal neighbours stay separate cells.
+void TableFormat(grid::GridModel& g, grid::Align all, std::initializer_list<int> columns, grid::Align those)
+{
+    AlignAllColumns(g, all);
+    for (int c : columns)
+        g.SetColAlignment(c, those);
+    CentreRow0(g);
+    MergeRows(g, 0, g.Rows() - 1, false);
+}
+
 std::optional<int64_t> PayloadNumber(const QString& payload)
 {
     bool ok = false;
@@ -225,19 +236,12 @@ void EventLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& 
         }
     }
 
-    if (gasEvents) {
-        AlignAllColumns(g, grid::Align::Left);
-        g.SetColAlignment(1, grid::Align::Center);
-    } else if (sensors) {
-        AlignAllColumns(g, grid::Align::Left);
-        g.SetColAlignment(3, grid::Align::Center);
-    } else {
-        AlignAllColumns(g, grid::Align::Center);
-        g.SetColAlignment(0, grid::Align::Left);
-        g.SetColAlignment(1, grid::Align::Left);
-    }
-    CentreRow0(g);
-    MergeRows(g, 0, g.Rows() - 1, false);
+    if (gasEvents)
+        TableFormat(g, grid::Align::Left, {1}, grid::Align::Center);
+    else if (sensors)
+        TableFormat(g, grid::Align::Left, {3}, grid::Align::Center);
+    else
+        TableFormat(g, grid::Align::Center, {0, 1}, grid::Align::Left);
 }
 
 // ---- Bump tests and calibrations ----
@@ -305,11 +309,7 @@ void BumpLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r
         if (d.count > 2)
             Row(g, 13, false, {"...", "Total", QString::number(d.count), "Datas"});
     }
-    AlignAllColumns(g, grid::Align::Center);
-    g.SetColAlignment(0, grid::Align::Left);
-    g.SetColAlignment(1, grid::Align::Left);
-    CentreRow0(g);
-    MergeRows(g, 0, g.Rows() - 1, false);
+    TableFormat(g, grid::Align::Center, {0, 1}, grid::Align::Left);
 }
 
 void CalHistoryLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
@@ -337,11 +337,7 @@ void CalHistoryLayout(grid::GridModel& g, db::Connection& conn, const DetailRequ
         if (d.count > 4)
             Row(g, 13, false, {"...", "Total", QString::number(d.count), "Datas"});
     }
-    AlignAllColumns(g, grid::Align::Center);
-    g.SetColAlignment(0, grid::Align::Left);
-    g.SetColAlignment(1, grid::Align::Left);
-    CentreRow0(g);
-    MergeRows(g, 0, g.Rows() - 1, false);
+    TableFormat(g, grid::Align::Center, {0, 1}, grid::Align::Left);
 }
 
 // ---- Trend logs ----

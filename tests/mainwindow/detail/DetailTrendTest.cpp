@@ -11,6 +11,26 @@ namespace {
 
 QString Dec(QString text) { return text.replace(u'.', QLocale().decimalPoint()); }
 
+// Rows 0 to 8 of both trend grids for the Trend() log; row 2 as given.
+std::vector<QStringList> HeadRows(const QStringList& row2)
+{
+    return {{"Property", "Value", "Value", "Value"},
+            {"Name", "N1", "N1", "N1"},
+            row2,
+            {"Serial No.", "A1", "A1", "A1"},
+            {"Station ID", "ST1", "ST1", "ST1"},
+            {"User ID", "U1", "U1", "U1"},
+            {"Data Count", "3600", "3600", "3600"},
+            {"Interval Time (sec)", "10", "10", "10"},
+            {"Gas(FullScale)", "CO(500ppm)", Dec("H2S(30.0ppm)"), "Temperature"}};
+}
+
+std::vector<QStringList> operator+(std::vector<QStringList> a, const std::vector<QStringList>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 class DetailTrendTest : public DetailFixture {
 protected:
     // A trend log of the type with every column the layouts read set to a known value.
@@ -56,17 +76,8 @@ TEST_F(DetailTrendTest, IntervalTrendGrid)
     Set(seq, "LunchBreak = 1, AH1 = 1, Last = '1900-01-01 00:00:00'");
     Fill(Key(seq, "G"));
     const QString start = StartOf(seq);
-    ExpectTexts({
-        {"Property", "Value", "Value", "Value"},
-        {"Name", "N1", "N1", "N1"},
-        {"Sampling Date/Time", start + " (After Lunch break)  to ", start + " (After Lunch break)  to ",
-         start + " (After Lunch break)  to "},
-        {"Serial No.", "A1", "A1", "A1"},
-        {"Station ID", "ST1", "ST1", "ST1"},
-        {"User ID", "U1", "U1", "U1"},
-        {"Data Count", "3600", "3600", "3600"},
-        {"Interval Time (sec)", "10", "10", "10"},
-        {"Gas(FullScale)", "CO(500ppm)", Dec("H2S(30.0ppm)"), "Temperature"},
+    const QString span = start + " (After Lunch break)  to ";
+    ExpectTexts(HeadRows({"Sampling Date/Time", span, span, span}) + std::vector<QStringList>{
         {"Avg", "10 ppm", "-----", "*****"},
         {"Max", "20 ppm", "-----", "*****"},
         {"Max Date/Time", modMain::FormatEventTime(20, At(5, 11)), "-----", "-----"},
@@ -161,16 +172,7 @@ TEST_F(DetailTrendTest, AlarmTrendGrid)
     SampleFile(seq, 7200);
     Fill(Key(seq, "K"));
     const QString start = StartOf(seq);
-    ExpectTexts({
-        {"Property", "Value", "Value", "Value"},
-        {"Name", "N1", "N1", "N1"},
-        {"Alarm Date/Time", start, start, start},
-        {"Serial No.", "A1", "A1", "A1"},
-        {"Station ID", "ST1", "ST1", "ST1"},
-        {"User ID", "U1", "U1", "U1"},
-        {"Data Count", "3600", "3600", "3600"},
-        {"Interval Time (sec)", "10", "10", "10"},
-        {"Gas(FullScale)", "CO(500ppm)", Dec("H2S(30.0ppm)"), "Temperature"},
+    ExpectTexts(HeadRows({"Alarm Date/Time", start, start, start}) + std::vector<QStringList>{
         {"Value", "12 ppm", "-----", "0 C"},
         {"Warning", "25 ppm", "-----", "40 C"},
         {"Alarm", Dec("50.0 ppmL"), "-----", "45 C"},
