@@ -57,5 +57,14 @@ void DataPage::LayoutPage()
     twips::Place(vfgLog, r.vfgLog);
     twips::Place(cmdDetail, r.cmdDetail);
     twips::Move(chkRawData, r.chkRawData.Left, r.chkRawData.Top);
-    ApplyReadableWidths(vfgLog, r.LogWidths);
+    // The fractions are of the grid's outer width, but the cells have only the inside of its
+    // frame: shared out over the outer width they would overrun by the frame and bring up a
+    // scroll bar on a grid that fits.
+    layout::ColumnWidths widths = r.LogWidths;
+    const int outer = vfgLog->width();
+    const int inner = outer - 2 * vfgLog->frameWidth();
+    if (outer > 0 && inner > 0)
+        for (auto& [col, width] : widths)
+            width = static_cast<int>(static_cast<qint64>(width) * inner / outer);
+    ApplyReadableWidths(vfgLog, widths);
 }

@@ -10,7 +10,9 @@
 
 #include "DetailFixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -161,6 +163,18 @@ TEST_F(DetailPageTest, TheWidthsFollowTheVisibleColumnsAndCutNoText)
     EXPECT_EQ(m.ColWidth(2), m.ColWidth(1));
     EXPECT_EQ(m.ColWidth(3), m.ColWidth(1));
     EXPECT_GE(m.ColWidth(0), view.TextWidth(0));
+}
+
+TEST_F(DetailPageTest, ALargeWindowShowsTheWholeGridWithoutAScrollBar)
+{
+    const int64_t trend = Add({.types = 1});
+    w->resize(1600, 1000);
+    QApplication::processEvents();
+    w->hooks.ShowLogDetail(Key(trend, "G"), "ZL-4");
+    QApplication::processEvents();
+    const grid::GridView& view = *w->Data()->vfgLog;
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
 TEST_F(DetailPageTest, ADatabaseFailureIsShownOnce)
