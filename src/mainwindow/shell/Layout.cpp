@@ -186,8 +186,10 @@ DataLayout LayoutData(const DataInput& in)
         }
         restCount = 4;
         break;
-    case 6:
-    case 7: first = 0.2F; rest = 0.8F / 4; restCount = 5; break;
+    // Six or seven columns share the 0.8 after the first among themselves: four shares for five
+    // columns would make the grid a fifth wider than itself, and leave the seventh unset.
+    case 6: first = 0.2F; rest = 0.8F / 5; restCount = 5; break;
+    case 7: first = 0.2F; rest = 0.8F / 6; restCount = 6; break;
     default: break;
     }
     if (restCount > 0) {

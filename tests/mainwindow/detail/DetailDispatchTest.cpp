@@ -168,13 +168,17 @@ TEST_F(DetailPageTest, TheWidthsFollowTheVisibleColumnsAndCutNoText)
 TEST_F(DetailPageTest, ALargeWindowShowsTheWholeGridWithoutAScrollBar)
 {
     const int64_t trend = Add({.types = 1});
+    const int64_t snap = Add({.types = 11});
     w->resize(1600, 1000);
     QApplication::processEvents();
-    w->hooks.ShowLogDetail(Key(trend, "G"), "ZL-4");
-    QApplication::processEvents();
     const grid::GridView& view = *w->Data()->vfgLog;
-    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+    for (const QString& key : {Key(trend, "G"), Key(snap, "c")}) {
+        SCOPED_TRACE(key.toStdString());
+        w->hooks.ShowLogDetail(key, "ZL-4");
+        QApplication::processEvents();
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(DetailPageTest, ADatabaseFailureIsShownOnce)

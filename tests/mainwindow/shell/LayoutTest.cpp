@@ -168,6 +168,8 @@ TEST(DataLayout, WorkedExampleAndColumnSets)
         {{false, false, false, false, false}, "EN", {1250, 875, 875, 875, 875}},
         {{false, false, false, false, false}, "JP", {1000, 1000, 1000, 1000, 1000}},
         {{false, true, false, false}, "EN", {1500, 1750, 1750}},
+        {std::vector<bool>(6, false), "EN", {1000, 800, 800, 800, 800, 800}},
+        {std::vector<bool>(7, false), "EN", {1000, 667, 667, 667, 667, 667, 667}},
         {std::vector<bool>(8, false), "EN", {}},
         {{false}, "EN", {}},
     };
