@@ -442,17 +442,41 @@ void TrendTitle(grid::GridModel& g, int rows)
     g.SetMergeRow(0, true);
 }
 
+// The readings of the alarm moment from the log's head row (see ReadAlarmMoment).
+AlarmMoment AlarmMomentOf(const Fields& h, const QString& dataFolder)
+{
+    AlarmMoment m;
+    if (dataFolder.isEmpty())
+        return m;
+    // The log's own sample file, and never a file outside the data folder.
+    const QString root = QDir::cleanPath(QDir(dataFolder).absolutePath()) + u'/';
+    const QString path = QDir::cleanPath(
+        QFileInfo(modTrendFile::SampleFilePath(dataFolder, h.Text("FolderID"), h.Text("Names"))).absoluteFilePath());
+    if (!path.startsWith(root))
+        return m;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return m;
+    // Whole records only: a record cut short at the end of the file is no record.
+    if (file.size() / modTrendFile::kRecordSize < kAlarmMomentRecord)
+        return m;
+    std::array<float, 3> values{};
+    for (int c = 0; c < 3; ++c)
+        if (!modTrendFile::GetTrendPoint(kAlarmMomentRecord, file, c + 1, values[static_cast<size_t>(c)]))
+            return m;
+    m.value = values;
+    return m;
+}
+
 void AlarmTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
 {
-    // Every fill reads its own log's moment: nothing of an earlier alarm trend is shown.
-    AlarmMoment moment;
-    if (const std::optional<int64_t> seqNo = PayloadNumber(modMain::KeyPayload(r.key)))
-        moment = ReadAlarmMoment(conn, *seqNo, r.model, r.dataFolder);
-    TrendTitle(g, 15);
     const std::optional<Fields> head = HeadRow(conn, r);
+    TrendTitle(g, 15);
     if (!head)
         return;
     const Fields& h = *head;
+    // Every fill reads its own log's moment: nothing of an earlier alarm trend is shown.
+    const AlarmMoment moment = AlarmMomentOf(h, r.dataFolder);
     Row(g, 2, true, {T(kTextAlarmDate), General(h.Date("Dates"))});
     Row(g, 6, true, {T(kTextDataCount), h.Cell("Dcount")});
     const std::array<Channel, 3> ch = TrendHead(g, h, r);
@@ -697,31 +721,10 @@ void KeepTitleRow(grid::GridModel& g)
 
 AlarmMoment ReadAlarmMoment(db::Connection& conn, int64_t seqNo, const QString& model, const QString& dataFolder)
 {
-    AlarmMoment m;
-    if (dataFolder.isEmpty())
-        return m;
     db::Statement q = logs::OpenLogHeadQuery(conn, model, {{logs::LogColumn::SeqNo, seqNo}});
     if (!q.Step())
-        return m;
-    const Fields h(q);
-    // The log's own sample file, and never a file outside the data folder.
-    const QString root = QDir::cleanPath(QDir(dataFolder).absolutePath()) + u'/';
-    const QString path = QDir::cleanPath(
-        QFileInfo(modTrendFile::SampleFilePath(dataFolder, h.Text("FolderID"), h.Text("Names"))).absoluteFilePath());
-    if (!path.startsWith(root))
-        return m;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return m;
-    // Whole records only: a record cut short at the end of the file is no record.
-    if (file.size() / modTrendFile::kRecordSize < kAlarmMomentRecord)
-        return m;
-    std::array<float, 3> values{};
-    for (int c = 0; c < 3; ++c)
-        if (!modTrendFile::GetTrendPoint(kAlarmMomentRecord, file, c + 1, values[static_cast<size_t>(c)]))
-            return m;
-    m.value = values;
-    return m;
+        return {};
+    return AlarmMomentOf(Fields(q), dataFolder);
 }
 
 DetailOutcome FillLogDetail(grid::GridModel& g, const DetailRequest& request, const QString& databasePath)
