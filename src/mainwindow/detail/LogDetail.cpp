@@ -8,12 +8,11 @@
 #include "logs/LogHeadQuery.h"
 #include "logs/modTrendFile.h"
 #include "mainwindow/detail/DetailFields.h"
+#include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTypes.h"
 #include "mainwindow/shell/GridRows.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -446,13 +445,9 @@ void TrendTitle(grid::GridModel& g, int rows)
 AlarmMoment AlarmMomentOf(const Fields& h, const QString& dataFolder)
 {
     AlarmMoment m;
-    if (dataFolder.isEmpty())
-        return m;
     // The log's own sample file, and never a file outside the data folder.
-    const QString root = QDir::cleanPath(QDir(dataFolder).absolutePath()) + u'/';
-    const QString path = QDir::cleanPath(
-        QFileInfo(modTrendFile::SampleFilePath(dataFolder, h.Text("FolderID"), h.Text("Names"))).absoluteFilePath());
-    if (!path.startsWith(root))
+    const QString path = library::OwnSampleFile(dataFolder, h.Text("FolderID"), h.Text("Names"));
+    if (path.isEmpty())
         return m;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -21,12 +21,6 @@ const QStringList& StoreTables()
     return tables;
 }
 
-namespace {
-
-bool IsTrendType(int64_t types) { return types == 1 || types == 2 || types == 9; }
-
-// The log's own sample file, when its path lies inside the data folder (a month text that is no
-// "mm/yy" never leads a delete outside it).
 QString OwnSampleFile(const QString& dataFolder, const QString& folderId, const QString& names)
 {
     if (dataFolder.isEmpty())
@@ -35,6 +29,10 @@ QString OwnSampleFile(const QString& dataFolder, const QString& folderId, const 
     const QString path = QDir::cleanPath(QFileInfo(modTrendFile::SampleFilePath(dataFolder, folderId, names)).absoluteFilePath());
     return path.startsWith(root) ? path : QString();
 }
+
+namespace {
+
+bool IsTrendType(int64_t types) { return types == 1 || types == 2 || types == 9; }
 
 // Adds each selected row of the query (SeqNo, Types, FolderID, Names) with every detail table.
 void AddLogs(db::Statement& q, DeletePlan& plan, const QString& dataFolder)

@@ -56,4 +56,8 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
 // The tables a store delete empties.
 const QStringList& StoreTables();
 
+// The log's own sample file, when its path lies inside the data folder (a month text that is no
+// "mm/yy" never leads outside it); "" otherwise and without a data folder.
+QString OwnSampleFile(const QString& dataFolder, const QString& folderId, const QString& names);
+
 }  // namespace library
