@@ -8,8 +8,10 @@
 #include "logs/LogHeadQuery.h"
 #include "logs/modTrendFile.h"
 #include "mainwindow/detail/DetailFields.h"
+#include "mainwindow/detail/TextNumbers.h"
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTypes.h"
+#include "mainwindow/library/TextNumbers.h"
 #include "mainwindow/shell/GridRows.h"
 
 #include <QFile>
@@ -21,38 +23,6 @@ namespace detail {
 using modMain::LoadMessage;
 
 namespace {
-
-constexpr int kTextHeadProperty = 5105;
-constexpr int kTextHeadValue = 5106;
-constexpr int kTextProperty = 5604;
-constexpr int kTextValue = 5605;
-constexpr int kTextName = 5606;
-constexpr int kTextSamplingDate = 5607;
-constexpr int kTextSerialNo = 5608;
-constexpr int kTextStationId = 5609;
-constexpr int kTextUserId = 5610;
-constexpr int kTextDataCount = 5611;
-constexpr int kTextInterval = 5612;
-constexpr int kTextAvg = 5613;
-constexpr int kTextMax = 5614;
-constexpr int kTextMin = 5615;
-constexpr int kTextAlarmDate = 5616;
-constexpr int kTextType = 5622;
-constexpr int kTextFolder = 5623;
-constexpr int kTextWarning = 5642;
-constexpr int kTextAlarm = 5643;
-constexpr int kTextStel = 5644;
-constexpr int kTextTwa = 5653;
-constexpr int kTextAlarmH = 5658;
-constexpr int kTextMaxDate = 5663;
-constexpr int kTextMinDate = 5664;
-constexpr int kTextLunchBreak = 5674;
-constexpr int kTextTo = 5676;
-constexpr int kTextConcentration = 5680;
-constexpr int kTextBenzeneConcentration = 5691;
-constexpr int kTextBenzeneStel = 5692;
-constexpr int kTextGasFullScale = 5750;
-constexpr int kTextAh1 = 20012;
 
 const QString kDashes = QStringLiteral("-----");
 const QString kStars = QStringLiteral("*****");
@@ -164,8 +134,8 @@ void FolderLayout(grid::GridModel& g)
 {
     g.SetCols(2);
     g.SetRows(2);
-    Row(g, 0, false, {T(kTextProperty), T(kTextValue)});
-    Row(g, 1, false, {T(kTextType), T(kTextFolder)});
+    Row(g, 0, false, {T(library::kTextProperty), T(library::kTextValue)});
+    Row(g, 1, false, {T(library::kTextType), T(library::kTextFolder)});
     AlignAllColumns(g, grid::Align::Left);
     CentreRow0(g);
 }
@@ -381,9 +351,9 @@ QString ChannelValue(const Channel& c, float value, int lowFlag)
 std::array<Channel, 3> TrendHead(grid::GridModel& g, const Fields& h, const DetailRequest& r)
 {
     Row(g, 1, true, {T(kTextName), h.Text("Names")});
-    Row(g, 3, true, {T(kTextSerialNo), IdText(h, "SerialNo", 2)});
-    Row(g, 4, true, {T(kTextStationId), IdText(h, "StationID", 1)});
-    Row(g, 5, true, {T(kTextUserId), IdText(h, "UserID", 0)});
+    Row(g, 3, true, {T(library::kTextSerialNo), IdText(h, "SerialNo", 2)});
+    Row(g, 4, true, {T(library::kTextStationId), IdText(h, "StationID", 1)});
+    Row(g, 5, true, {T(library::kTextUserId), IdText(h, "UserID", 0)});
     Row(g, 7, true, {T(kTextInterval), h.Cell("Interval")});
     std::array<Channel, 3> ch{ChannelOf(h, 1), ChannelOf(h, 2), ChannelOf(h, 3)};
     QString gas2Name = h.Text("Gas2Name");
@@ -437,7 +407,7 @@ void TrendTitle(grid::GridModel& g, int rows)
 {
     g.SetCols(4);
     g.SetRows(rows);
-    Row(g, 0, false, {T(kTextProperty), T(kTextValue), T(kTextValue), T(kTextValue)});
+    Row(g, 0, false, {T(library::kTextProperty), T(library::kTextValue), T(library::kTextValue), T(library::kTextValue)});
     g.SetMergeRow(0, true);
 }
 
@@ -475,7 +445,7 @@ void AlarmTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequ
     Row(g, 2, true, {T(kTextAlarmDate), General(h.Date("Dates"))});
     Row(g, 6, true, {T(kTextDataCount), h.Cell("Dcount")});
     const std::array<Channel, 3> ch = TrendHead(g, h, r);
-    QVariantList values{T(kTextValue)};
+    QVariantList values{T(library::kTextValue)};
     for (size_t n = 0; n < 3; ++n)
         values << ChannelValue(ch[n], moment.value[n], moment.loFlag[n]);
     Row(g, 9, false, values);
@@ -567,9 +537,9 @@ SlotTables ReadingHead(grid::GridModel& g, db::Connection& conn, const DetailReq
     t.snapMode = h.Int16("LunchBreak");
     Row(g, 1, true, {T(kTextName), h.Text("Names")});
     Row(g, 2, true, {T(kTextSamplingDate), General(h.Date("Dates"))});
-    Row(g, 3, true, {T(kTextSerialNo), IdText(h, "SerialNo", 2)});
-    Row(g, 4, true, {T(kTextStationId), IdText(h, "StationID", 1)});
-    Row(g, 5, true, {T(kTextUserId), IdText(h, "UserID", 0)});
+    Row(g, 3, true, {T(library::kTextSerialNo), IdText(h, "SerialNo", 2)});
+    Row(g, 4, true, {T(library::kTextStationId), IdText(h, "StationID", 1)});
+    Row(g, 5, true, {T(library::kTextUserId), IdText(h, "UserID", 0)});
     Row(g, 6, true, {kDashes, kDashes});
     Row(g, 7, true, {kDashes, kDashes});
     for (size_t i = 0; i < 6; ++i) {
@@ -618,8 +588,8 @@ std::optional<Fields> NewestRow(db::Connection& conn, const QString& table, int6
 
 void SnapShotLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
 {
-    const QString v = T(kTextValue);
-    const SlotTables t = ReadingHead(g, conn, r, 7, {T(kTextProperty), v, v, v, v});
+    const QString v = T(library::kTextValue);
+    const SlotTables t = ReadingHead(g, conn, r, 7, {T(library::kTextProperty), v, v, v, v});
     if (const std::optional<Fields> d = NewestRow(conn, "SnapShot", t.relNo)) {
         QVariantList titles{T(kTextGasFullScale)};
         for (int slot = 1; slot <= 5; ++slot)
@@ -638,7 +608,7 @@ void SnapShotLayout(grid::GridModel& g, db::Connection& conn, const DetailReques
 
 void LeakLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
 {
-    const SlotTables t = ReadingHead(g, conn, r, 2, {T(kTextProperty), T(kTextValue)});
+    const SlotTables t = ReadingHead(g, conn, r, 2, {T(library::kTextProperty), T(library::kTextValue)});
     if (const std::optional<Fields> d = NewestRow(conn, "Leak", t.relNo)) {
         Row(g, 8, false, {T(kTextGasFullScale), SlotTitle(*d, 1)});
         Row(g, 9, false, {d->Text("Mode"), SlotValue(*d, t, 1)});
@@ -655,7 +625,7 @@ void LeakLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r
 
 void BenzeneLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
 {
-    const SlotTables t = ReadingHead(g, conn, r, 2, {T(kTextProperty), T(kTextValue)});
+    const SlotTables t = ReadingHead(g, conn, r, 2, {T(library::kTextProperty), T(library::kTextValue)});
     if (const std::optional<Fields> d = NewestRow(conn, "SnapShot", t.relNo)) {
         for (int slot = 1; slot <= 6; ++slot) {
             const QString title = SlotTitle(*d, slot);
