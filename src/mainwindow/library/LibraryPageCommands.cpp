@@ -166,18 +166,13 @@ void LibraryPageCommands::ShowDataPage()
         BuildLogTree();
         return;
     }
-    const Node* listed = listedNode_ >= 0 && static_cast<size_t>(listedNode_) < tree_.nodes.size()
-                             ? &tree_.nodes[static_cast<size_t>(listedNode_)]
-                             : nullptr;
-    const QString key = listed ? listed->key : QString();
-    const logs::LogCondition condition = listed ? listed->condition : logs::LogCondition{};
+    const NodeIdentity listed = IdentityOf(listedNode_);
     BuildLogTree();
     // The page never opens on an empty list: what was listed, while it is still there, else
     // the first model's months.
-    int node = tree_.nodes.empty() ? -1 : 0;
-    for (size_t i = 0; i < tree_.nodes.size(); ++i)
-        if (!key.isEmpty() && tree_.nodes[i].key == key && tree_.nodes[i].condition == condition)
-            node = static_cast<int>(i);
+    int node = FindNode(listed);
+    if (node < 0 && !tree_.nodes.empty())
+        node = 0;
     if (node >= 0) {
         SelectNode(node);
         tvwLog_NodeClick(node);
@@ -204,6 +199,23 @@ void LibraryPageCommands::ShowTree()
         treeItems_[static_cast<size_t>(r)]->setExpanded(true);
     filling_ = false;
     view->viewport()->update();
+}
+
+LibraryPageCommands::NodeIdentity LibraryPageCommands::IdentityOf(int node) const
+{
+    if (node < 0 || static_cast<size_t>(node) >= tree_.nodes.size())
+        return {};
+    const Node& n = tree_.nodes[static_cast<size_t>(node)];
+    return {n.key, n.key.isEmpty() ? logs::LogCondition{} : n.condition};
+}
+
+int LibraryPageCommands::FindNode(const NodeIdentity& identity) const
+{
+    int found = -1;
+    for (size_t i = 0; i < tree_.nodes.size(); ++i)
+        if (!identity.key.isEmpty() && tree_.nodes[i].key == identity.key && tree_.nodes[i].condition == identity.condition)
+            found = static_cast<int>(i);
+    return found;
 }
 
 QTreeWidgetItem* LibraryPageCommands::TreeItem(int node) const
@@ -555,17 +567,9 @@ void LibraryPageCommands::mnuDelete_Click()
         return;
 
     // What the list shows now, to show it again after the delete when it is still there.
-    const QString listedKey = listedNode_ >= 0 && static_cast<size_t>(listedNode_) < tree_.nodes.size()
-                                  ? tree_.nodes[static_cast<size_t>(listedNode_)].key
-                                  : QString();
-    const logs::LogCondition listedCondition =
-        listedKey.isEmpty() ? logs::LogCondition{} : tree_.nodes[static_cast<size_t>(listedNode_)].condition;
-    const QString parentKey = target.kind == DeleteKind::Folder && tree_.nodes[static_cast<size_t>(choice.node)].parent >= 0
-                                  ? tree_.nodes[static_cast<size_t>(tree_.nodes[static_cast<size_t>(choice.node)].parent)].key
-                                  : QString();
-    const logs::LogCondition parentCondition =
-        parentKey.isEmpty() ? logs::LogCondition{}
-                            : tree_.nodes[static_cast<size_t>(tree_.nodes[static_cast<size_t>(choice.node)].parent)].condition;
+    const NodeIdentity listed = IdentityOf(listedNode_);
+    const NodeIdentity parent =
+        target.kind == DeleteKind::Folder ? IdentityOf(tree_.nodes[static_cast<size_t>(choice.node)].parent) : NodeIdentity{};
 
     DeleteResult result;
     try {
@@ -576,11 +580,11 @@ void LibraryPageCommands::mnuDelete_Click()
     }
     // The tree and the list are built again after the delete's connection is closed.
     if (target.kind == DeleteKind::Log)
-        RefreshAfterDelete(listedKey, listedCondition);
+        RefreshAfterDelete(listed);
     else if (target.kind == DeleteKind::Folder)
-        RefreshAfterDelete(parentKey, parentCondition);
+        RefreshAfterDelete(parent);
     else
-        RefreshAfterDelete(QString(), {});
+        RefreshAfterDelete({});
     if (!result.error.isEmpty())
         ShowDatabaseError(result.error);
     else if (!result.filesLeft.isEmpty())
@@ -588,16 +592,13 @@ void LibraryPageCommands::mnuDelete_Click()
                                  LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 
-void LibraryPageCommands::RefreshAfterDelete(const QString& listedKey, const logs::LogCondition& listedCondition)
+void LibraryPageCommands::RefreshAfterDelete(const NodeIdentity& listed)
 {
     const int32_t browsed = window_.Browse.SeqNo;
     const int32_t browsedTypes = window_.Browse.Types;
     window_.DataChanged = true;
     BuildLogTree();
-    int node = 0;
-    for (size_t i = 0; i < tree_.nodes.size(); ++i)
-        if (!listedKey.isEmpty() && tree_.nodes[i].key == listedKey && tree_.nodes[i].condition == listedCondition)
-            node = static_cast<int>(i);
+    const int node = std::max(FindNode(listed), 0);
     if (tree_.nodes.empty())
         return;
     SelectNode(node);

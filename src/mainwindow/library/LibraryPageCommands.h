@@ -72,6 +72,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What finds a node again in a rebuilt tree (nothing for no node).
+    struct NodeIdentity {
+        QString key;
+        logs::LogCondition condition;
+    };
+    NodeIdentity IdentityOf(int node) const;
+    // The node of that key and condition, -1 when the tree has none.
+    int FindNode(const NodeIdentity& identity) const;
+
     void ApplyColumnWidths();
     void FillLogList(int node);
     void ShowTree();
@@ -82,7 +91,7 @@ private:
     void SelectNode(int node);
     void SelectItem(int item);
     void ShowDatabaseError(const QString& reason);
-    void RefreshAfterDelete(const QString& listedKey, const logs::LogCondition& listedCondition);
+    void RefreshAfterDelete(const NodeIdentity& listed);
     QTreeWidgetItem* TreeItem(int node) const;
 
     frmMain& window_;
