@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include <optional>
+
 namespace history {
 
 using modMain::LoadMessage;
@@ -80,7 +82,7 @@ void HistoryPageCommands::ShowCalHistory() { Refresh(ListKind::Calibration); }
 
 void HistoryPageCommands::ShowBumpHistory() { Refresh(ListKind::Bump); }
 
-void HistoryPageCommands::Refresh(ListKind kind)
+void HistoryPageCommands::Refresh(ListKind kind, db::Connection* conn)
 {
     const bool cal = kind == ListKind::Calibration;
     const int mode = Mode(kind);
@@ -88,8 +90,9 @@ void HistoryPageCommands::Refresh(ListKind kind)
         std::vector<LatestRow> rows;
         bool read = false;
         try {
-            db::Connection conn = db::Connection::Open(modMain::DatabasePath);
-            rows = ReadLatestRows(conn, kind);
+            std::optional<db::Connection> own;
+            db::Connection& use = conn ? *conn : own.emplace(db::Connection::Open(modMain::DatabasePath));
+            rows = ReadLatestRows(use, kind);
             read = true;
         } catch (const db::Error& e) {
             // The list stays as it was and the page goes on working.
@@ -176,14 +179,16 @@ void HistoryPageCommands::Delete(ListKind kind)
         return;
     // The row's instrument as its table stores it (a blank user ID is stored empty but shown as
     // dashes, and IDs are shown trimmed), every station of it.
+    std::optional<db::Connection> conn;
     try {
-        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
-        DeleteLatest(conn, kind, keys[static_cast<size_t>(row - 1)]);
+        conn.emplace(db::Connection::Open(modMain::DatabasePath));
+        DeleteLatest(*conn, kind, keys[static_cast<size_t>(row - 1)]);
     } catch (const db::Error& e) {
         ShowDatabaseError(e.Text());
         return;
     }
-    Refresh(kind);
+    // The list is read again over the same connection.
+    Refresh(kind, &*conn);
 }
 
 void HistoryPageCommands::vfgHistory_SelChange()

@@ -52,7 +52,8 @@ public:
     int Mode(ListKind kind) const;
 
 private:
-    void Refresh(ListKind kind);
+    // Reads the list again, over the caller's connection when given one.
+    void Refresh(ListKind kind, db::Connection* conn = nullptr);
     void Delete(ListKind kind);
     void Print(ListKind kind);
     void UpdatePrintButton(ListKind kind);
