@@ -4,12 +4,11 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "core/Vb.h"
+#include "logs/TextNumbers.h"
 
 using namespace modBinaryDump;
 
 namespace {
-
-constexpr int kTextNewData = 2001;  // "New Data! Name - ~1"
 
 const Region& RegionOf(EventKind kind)
 {
@@ -137,7 +136,7 @@ void EventCollection<Record>::Notice(const Record& record)
                                       record.GasBaseInfo(6).toString());
     if (IsNoticeKey(key) || !modMain::DebugMode)
         return;
-    this->SetMessageString(modMain::LoadMessage(kTextNewData, {QString::fromLatin1(KindInfo(Record::kKind).names)}));
+    this->SetMessageString(modMain::LoadMessage(logs::kTextNewData, {QString::fromLatin1(KindInfo(Record::kKind).names)}));
     AddNoticeKey(key);
 }
 

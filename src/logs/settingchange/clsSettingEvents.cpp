@@ -2,7 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/modMain.h"
-#include "logs/settingchange/TextNumbers.h"
+#include "logs/TextNumbers.h"
 
 using namespace modBinaryDump;
 
@@ -35,7 +35,7 @@ bool clsSettingEvents::ReadBinaryImage(const QByteArray& image)
             const QString notice = MakeNoticeKey(event->GasBaseInfo(8).toString(), event->GasBaseInfo(7).toString(),
                                                  event->GasBaseInfo(6).toString());
             if (!IsNoticeKey(notice)) {
-                SetMessageString(modMain::LoadMessage(settingchange::kTextNewData, {QStringLiteral("Setting Events")}));
+                SetMessageString(modMain::LoadMessage(logs::kTextNewData, {QStringLiteral("Setting Events")}));
                 AddNoticeKey(notice);
             }
         }

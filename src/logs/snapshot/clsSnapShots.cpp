@@ -1,7 +1,7 @@
 #include "logs/snapshot/clsSnapShots.h"
 
 #include "core/modMain.h"
-#include "logs/snapshot/TextNumbers.h"
+#include "logs/TextNumbers.h"
 
 #include <QFileInfo>
 
@@ -56,7 +56,7 @@ bool clsSnapShots::ReadBinaryImage(const QByteArray& image)
         const QString notice = MakeNoticeKey(record->GasBaseInfo(8).toString(), record->GasBaseInfo(7).toString(),
                                              record->GasBaseInfo(6).toString());
         if (!IsNoticeKey(notice) && modMain::DebugMode) {
-            SetMessageString(modMain::LoadMessageOrEmpty(snapshot::kTextNewData, {QStringLiteral("SnapShot")}));
+            SetMessageString(modMain::LoadMessageOrEmpty(logs::kTextNewData, {QStringLiteral("SnapShot")}));
             AddNoticeKey(notice);
         }
     }
