@@ -28,8 +28,6 @@ bool Occupied(EventKind kind, Bytes unit)
     return b0 == kMarkerByte && b1 == kMarkerByte;
 }
 
-QString Padded(const QString& text, int size) { return text.leftJustified(size, QLatin1Char(' '), true); }
-
 QString StripControlChars(const QString& text)
 {
     QString kept;
@@ -100,44 +98,13 @@ bool EventCollection<Record>::ReadBinaryImage(const QByteArray& image)
 }
 
 template <typename Record>
-QString EventCollection<Record>::MakeNoticeKey(const QString& serialNo, const QString& stationId, const QString& userId)
-{
-    return Padded(serialNo, 12) + Padded(stationId, 10) + Padded(userId, 10);
-}
-
-template <typename Record>
-bool EventCollection<Record>::IsNoticeKey(const QString& key) const
-{
-    if (notices_[0].isEmpty())
-        return false;
-    const QString wanted = vb::Trim(key);
-    for (const QString& slot : notices_) {
-        if (!slot.isEmpty() && vb::Trim(slot) == wanted)
-            return true;
-    }
-    return false;
-}
-
-template <typename Record>
-void EventCollection<Record>::AddNoticeKey(const QString& key)
-{
-    for (QString& slot : notices_) {
-        if (slot.isEmpty()) {
-            slot = key;
-            return;
-        }
-    }
-}
-
-template <typename Record>
 void EventCollection<Record>::Notice(const Record& record)
 {
-    const QString key = MakeNoticeKey(record.GasBaseInfo(8).toString(), record.GasBaseInfo(7).toString(),
-                                      record.GasBaseInfo(6).toString());
-    if (IsNoticeKey(key) || !modMain::DebugMode)
-        return;
-    this->SetMessageString(modMain::LoadMessage(logs::kTextNewData, {QString::fromLatin1(KindInfo(Record::kKind).names)}));
-    AddNoticeKey(key);
+    const QString key = NoticeList::Make(record.GasBaseInfo(8).toString(), record.GasBaseInfo(7).toString(),
+                                         record.GasBaseInfo(6).toString());
+    if (modMain::DebugMode && notices_.TakeNew(key))
+        this->SetMessageString(
+            modMain::LoadMessage(logs::kTextNewData, {QString::fromLatin1(KindInfo(Record::kKind).names)}));
 }
 
 // ---- Text-record import --------------------------------------------------------------------

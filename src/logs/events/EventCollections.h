@@ -4,6 +4,7 @@
 // items, a collection keeps its notice list: the instruments whose new-data notice it has given
 // (only while the debug switch is on).
 #include "logs/LogCollection.h"
+#include "logs/NoticeList.h"
 #include "logs/events/EventRecord.h"
 
 #include <QByteArray>
@@ -13,8 +14,6 @@
 template <typename Record>
 class EventCollection : public LogCollection<Record> {
 public:
-    static constexpr int kNoticeSlots = 100;
-
     // Reads this type's region of the memory image file. A block whose header is refused gives no
     // item but a line of FailLine(); an alarm block's entries are read while a whole entry fits,
     // and the walk always goes on with the next block. False when the file could not be read.
@@ -28,15 +27,14 @@ public:
     // Empties the notice list, then removes every item.
     void Clear()
     {
-        notices_.fill(QString());
+        notices_.Clear();
         LogCollection<Record>::Clear();
     }
 
     // The notice list.
-    static QString MakeNoticeKey(const QString& serialNo, const QString& stationId, const QString& userId);
-    bool IsNoticeKey(const QString& key) const;
-    void AddNoticeKey(const QString& key);
-    const std::array<QString, kNoticeSlots>& NoticeKeys() const { return notices_; }
+    bool IsNoticeKey(const QString& key) const { return notices_.Contains(key); }
+    void AddNoticeKey(const QString& key) { notices_.Add(key); }
+    const std::array<QString, NoticeList::kSlots>& NoticeKeys() const { return notices_.Slots(); }
 
 private:
     // The new-data notice for an item just filled.
@@ -45,7 +43,7 @@ private:
     typename LogCollection<Record>::Ptr RecordOfLine(const QString& line);
     bool Dispatch(const QString& line, bool testOnly);
 
-    std::array<QString, kNoticeSlots> notices_;
+    NoticeList notices_;
 };
 
 class clsAlarmEvents : public EventCollection<clsAlarmEvent> {};

@@ -32,34 +32,11 @@ bool clsSettingEvents::ReadBinaryImage(const QByteArray& image)
                                        "1900-01-01 00:00:00.")
                             .arg(key, QString::fromLatin1(bytes.left(6).toHex(' ').toUpper())));
         if (modMain::DebugMode) {
-            const QString notice = MakeNoticeKey(event->GasBaseInfo(8).toString(), event->GasBaseInfo(7).toString(),
-                                                 event->GasBaseInfo(6).toString());
-            if (!IsNoticeKey(notice)) {
+            const QString notice = NoticeList::Make(event->GasBaseInfo(8).toString(), event->GasBaseInfo(7).toString(),
+                                                    event->GasBaseInfo(6).toString());
+            if (notices_.TakeNew(notice))
                 SetMessageString(modMain::LoadMessage(logs::kTextNewData, {QStringLiteral("Setting Events")}));
-                AddNoticeKey(notice);
-            }
         }
     }
     return true;
-}
-
-void clsSettingEvents::AddNoticeKey(const QString& key)
-{
-    if (notices_.size() < kNoticeSlots)
-        notices_ << key;
-}
-
-bool clsSettingEvents::IsNoticeKey(const QString& key) const
-{
-    for (const QString& k : notices_) {
-        if (k.trimmed() == key.trimmed())
-            return true;
-    }
-    return false;
-}
-
-QString clsSettingEvents::MakeNoticeKey(const QString& serial, const QString& station, const QString& user)
-{
-    return (serial + QString(11, QLatin1Char(' '))).left(12) + (station + QString(9, QLatin1Char(' '))).left(10)
-           + (user + QString(9, QLatin1Char(' '))).left(10);
 }

@@ -3,6 +3,7 @@
 // (40 records of 160 bytes from 120400), keyed by its offset in the memory image ("120400 L").
 // Reading the same image again into the collection adds a further change row to each record.
 #include "logs/LogCollection.h"
+#include "logs/NoticeList.h"
 #include "logs/settingchange/clsSettingEvent.h"
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 
 class clsSettingEvents : public LogCollection<clsSettingEvent> {
 public:
-    static constexpr int kNoticeSlots = 100;
-
     // Reads the setting-change records of the memory image file. False when the file cannot be
     // read; a short or long file, and a change time that cannot be read (kept as 1900-01-01),
     // are lines of FailLine().
@@ -21,17 +20,13 @@ public:
     // Forgets the announced keys, then every record.
     void Clear()
     {
-        notices_.clear();
+        notices_.Clear();
         LogCollection::Clear();
     }
 
     // The keys announced by the new-data notice (only in debug mode), and its last text.
-    QStringList NoticeKeys() const { return notices_; }
+    QStringList NoticeKeys() const { return notices_.Keys(); }
 
 private:
-    void AddNoticeKey(const QString& key);
-    bool IsNoticeKey(const QString& key) const;
-    static QString MakeNoticeKey(const QString& serial, const QString& station, const QString& user);
-
-    QStringList notices_;
+    NoticeList notices_;
 };

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 using namespace modBinaryDump;
 
@@ -53,46 +52,16 @@ bool clsSnapShots::ReadBinaryImage(const QByteArray& image)
             AddFailLine(QStringLiteral("Snapshot %1: its mode %2 is none of the snapshot modes; it is not stored.")
                             .arg(key)
                             .arg(mode));
-        const QString notice = MakeNoticeKey(record->GasBaseInfo(8).toString(), record->GasBaseInfo(7).toString(),
-                                             record->GasBaseInfo(6).toString());
-        if (!IsNoticeKey(notice) && modMain::DebugMode) {
+        const QString notice = NoticeList::Make(record->GasBaseInfo(8).toString(), record->GasBaseInfo(7).toString(),
+                                                record->GasBaseInfo(6).toString());
+        if (modMain::DebugMode && notices_.TakeNew(notice))
             SetMessageString(modMain::LoadMessageOrEmpty(logs::kTextNewData, {QStringLiteral("SnapShot")}));
-            AddNoticeKey(notice);
-        }
     }
     return true;
 }
 
 void clsSnapShots::Clear()
 {
-    noticeKeys_.fill(QString());
+    notices_.Clear();
     LogCollection<clsSnapShot>::Clear();
-}
-
-QString clsSnapShots::MakeNoticeKey(const QString& serialNo, const QString& stationId, const QString& userId)
-{
-    auto fit = [](const QString& text, int size) { return text.leftJustified(size, QLatin1Char(' '), true); };
-    return fit(serialNo, 12) + fit(stationId, 10) + fit(userId, 10);
-}
-
-int clsSnapShots::NoticeKeyCount() const
-{
-    return static_cast<int>(std::count_if(noticeKeys_.begin(), noticeKeys_.end(), [](const QString& k) { return !k.isEmpty(); }));
-}
-
-bool clsSnapShots::IsNoticeKey(const QString& key) const
-{
-    const QString wanted = key.trimmed();
-    return std::any_of(noticeKeys_.begin(), noticeKeys_.end(),
-                       [&wanted](const QString& k) { return !k.isEmpty() && k.trimmed() == wanted; });
-}
-
-void clsSnapShots::AddNoticeKey(const QString& key)
-{
-    for (QString& slot : noticeKeys_) {
-        if (slot.isEmpty()) {
-            slot = key;
-            return;
-        }
-    }
 }

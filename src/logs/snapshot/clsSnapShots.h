@@ -7,11 +7,11 @@
 // A block whose header is refused or whose readings run past the block gives no record: a line
 // of FailLine() says which and why, and the other blocks are read.
 #include "logs/LogCollection.h"
+#include "logs/NoticeList.h"
 #include "logs/snapshot/clsSnapShot.h"
 
 #include <QByteArray>
 
-#include <array>
 
 class clsSnapShots : public LogCollection<clsSnapShot> {
 public:
@@ -29,14 +29,9 @@ public:
     // Empties the collection and forgets the instruments it announced.
     void Clear();
 
-    // The serial number (12 characters), station ID (10) and user ID (10), each padded or cut.
-    static QString MakeNoticeKey(const QString& serialNo, const QString& stationId, const QString& userId);
     // The keys announced as new data (only while the program runs in debug mode).
-    int NoticeKeyCount() const;
+    int NoticeKeyCount() const { return static_cast<int>(notices_.Keys().size()); }
 
 private:
-    bool IsNoticeKey(const QString& key) const;
-    void AddNoticeKey(const QString& key);
-
-    std::array<QString, 100> noticeKeys_;
+    NoticeList notices_;
 };

@@ -330,6 +330,6 @@ TEST_F(SnapShotParse, NewDataIsAnnouncedOncePerInstrumentInDebugModeOnly)
         EXPECT_EQ(snaps.NoticeKeyCount(), 0);
         EXPECT_EQ(snaps.Count(), 0);
     }
-    EXPECT_EQ(clsSnapShots::MakeNoticeKey("ABC", "S1", "U1"), "ABC" + QString(9, ' ') + "S1" + QString(8, ' ') + "U1"
-                                                                   + QString(8, ' '));
+    EXPECT_EQ(NoticeList::Make("ABC", "S1", "U1"), "ABC" + QString(9, ' ') + "S1" + QString(8, ' ') + "U1"
+                                                         + QString(8, ' '));
 }
