@@ -210,8 +210,13 @@ void uclVlnGraph::Refresh()
 
 void uclVlnGraph::Cls()
 {
+    // Every redraw clears the picture first: a picture of the right size is only refilled, so
+    // a redraw costs no new image (a copy a host holds keeps its pixels, the image detaches).
     const QSize size = PictureSize();
-    picture_ = print::ScreenImage(size.width(), size.height(), print::RgbColor(backColor_));
+    if (picture_.size() == size)
+        picture_.fill(print::RgbColor(backColor_));
+    else
+        picture_ = print::ScreenImage(size.width(), size.height(), print::RgbColor(backColor_));
     currentX_ = currentY_ = 0;
     update();
 }
