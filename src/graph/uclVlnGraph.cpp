@@ -358,7 +358,9 @@ void uclVlnGraph::DrawCursor()
 void uclVlnGraph::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    // The picture is opaque: only what it leaves uncovered (the scroll bar's strip) is filled.
+    for (const QRect& r : QRegion(rect()).subtracted(QRegion(picture_.rect())))
+        painter.fillRect(r, palette().window());
     painter.drawImage(0, 0, picture_);
     if (cursorVisible_ && cursorDrawn_) {
         QPen pen(print::RgbColor(cursorColor_));
