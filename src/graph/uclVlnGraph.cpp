@@ -64,6 +64,18 @@ float Twips(double pixels)
     return float(pixels * twips::kTwipsPerPixel);
 }
 
+// A text measure on the surface drawn on; on the own picture, on a screen image in the drawing font.
+template <typename Measure>
+float MeasureText(const print::Surface* drawObj, const QFont& font, Measure measure)
+{
+    if (drawObj != nullptr)
+        return float(measure(*drawObj));
+    QImage probe = print::ScreenImage(1, 1, Qt::white);
+    print::PainterSurface surface(probe, Qt::white);
+    surface.SetFont(font);
+    return float(measure(surface));
+}
+
 }  // namespace
 
 uclVlnGraph::uclVlnGraph(QWidget* parent) : QWidget(parent)
@@ -223,22 +235,12 @@ void uclVlnGraph::Cls()
 
 float uclVlnGraph::TextWidth(const QString& s) const
 {
-    if (drawObj_ != nullptr)
-        return float(drawObj_->TextWidth(s));
-    QImage probe = print::ScreenImage(1, 1, Qt::white);
-    print::PainterSurface surface(probe, Qt::white);
-    surface.SetFont(settings_.Font);
-    return float(surface.TextWidth(s));
+    return MeasureText(drawObj_, settings_.Font, [&](const print::Surface& on) { return on.TextWidth(s); });
 }
 
 float uclVlnGraph::TextHeight(const QString& s) const
 {
-    if (drawObj_ != nullptr)
-        return float(drawObj_->TextHeight(s));
-    QImage probe = print::ScreenImage(1, 1, Qt::white);
-    print::PainterSurface surface(probe, Qt::white);
-    surface.SetFont(settings_.Font);
-    return float(surface.TextHeight(s));
+    return MeasureText(drawObj_, settings_.Font, [&](const print::Surface& on) { return on.TextHeight(s); });
 }
 
 float uclVlnGraph::xPos(float vals) const
