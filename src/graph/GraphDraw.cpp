@@ -67,6 +67,13 @@ void PrintTitle(print::Surface& surface, const QString& title, const TextSpan& s
     surface.Text({x, y}, text, colour);
 }
 
+// The name a column's name and unit are placed by: the third column's name, when longer than
+// three letters, is placed as wide as "H2S" (and may run past its column's edge).
+QString MeasuredName(const GraphSeries& g, int s)
+{
+    return s == 2 && g.Name.size() > 3 ? QStringLiteral("H2S") : g.Name;
+}
+
 void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings)
 {
     const PlotRect& p = data.plot;
@@ -129,7 +136,7 @@ void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, cons
     TextSpan foot{rect.left(), rect.right()};
     for (const Column& c : columns) {
         const GraphSeries& g = data.series[size_t(c.s)];
-        const QString measured = c.s == 2 && g.Name.size() > 3 ? QStringLiteral("H2S") : g.Name;
+        const QString measured = MeasuredName(g, c.s);
         const bool onLeft = IsLeftSeries(c.s, count);
         top.Exclude(c.edge - surface.TextWidth(measured), c.edge, onLeft);
         foot.Exclude(c.edge - surface.TextWidth(g.unit), c.edge, onLeft);
@@ -145,7 +152,7 @@ void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, cons
         GraphSeries& g = data.series[size_t(c.s)];
         const int32_t nY = g.PosYStp != 0 ? int32_t(Round((g.MaxY - g.MinY) / g.PosYStp)) : 0;
         const QColor colour = print::RgbColor(g.Colour);
-        const QString measured = c.s == 2 && g.Name.size() > 3 ? QStringLiteral("H2S") : g.Name;
+        const QString measured = MeasuredName(g, c.s);
         surface.Text({c.edge - surface.TextWidth(measured), rect.top() + 2 * kPixel}, g.Name, colour);
         surface.Text({c.edge - surface.TextWidth(g.unit), bottom + titleGap}, g.unit, colour);
         for (int32_t k = 0; k <= nY; ++k) {
