@@ -3,6 +3,7 @@
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "graph/GraphScale.h"
+#include "platform/units/Twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@
 namespace graph {
 
 namespace {
-constexpr float kPixel = 15;
+constexpr float kPixel = twips::kTwipsPerPixel;
 constexpr float kReach = 180;
 
 int32_t CursorSample(const GraphData& data)

@@ -3,6 +3,7 @@
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "graph/GraphScale.h"
+#include "platform/units/Twips.h"
 #include "platform/print/Surface.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace graph {
 
 namespace {
 
-constexpr double kPixel = 15;              // twips of one screen pixel, on every surface
+constexpr double kPixel = twips::kTwipsPerPixel;  // one screen pixel, on every surface
 constexpr double kTitleOffset = 1.5;       // text heights of "8888"
 constexpr double kTickLength = 40;
 constexpr double kLabelOffset = 80;
