@@ -40,15 +40,24 @@ const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
      false},
 }};
 
+// Hands the image file to the collection's reader through the link (which writes the reader's
+// lines to the communication log); false when the reader could not read it.
 template <typename Collection>
-StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+bool ReadImage(Collection& logs, const QString& imagePath, OperationsLink& link)
 {
-    Collection logs;
     logs.SetModelName(link.ModelName());
     BinaryLogReader reader = BinaryLogOf(logs);
     bool read = true;
     reader.read = [&read, inner = reader.read](const QString& path) { return read = inner(path); };
     link.ReadBinDump(imagePath, reader);
+    return read;
+}
+
+template <typename Collection>
+StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+{
+    Collection logs;
+    const bool read = ReadImage(logs, imagePath, link);
     StoreCount count;
     count.logs = logs.Count();
     count.skipped = logs.RefusedCount();
@@ -138,26 +147,6 @@ StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsIn
     return StoreTrend<clsAlarms>(imagePath, link, instrument);
 }
 
-StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
-{
-    return StoreTrend<clsSettingEvents>(imagePath, link, instrument);
-}
-
-StoreCount StoreAlarmEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
-{
-    return StoreTrend<clsAlarmEvents>(imagePath, link, instrument);
-}
-
-StoreCount StoreTroubleEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
-{
-    return StoreTrend<clsTroubleEvents>(imagePath, link, instrument);
-}
-
-StoreCount StorePowerEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
-{
-    return StoreTrend<clsPowerEvents>(imagePath, link, instrument);
-}
-
 StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, OperationsHost& host,
                             clsInstrument& instrument)
 {
@@ -188,11 +177,7 @@ StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, Oper
 StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
 {
     clsHistorys histories;
-    histories.SetModelName(link.ModelName());
-    BinaryLogReader reader = BinaryLogOf(histories);
-    bool read = true;
-    reader.read = [&read, inner = reader.read](const QString& path) { return read = inner(path); };
-    link.ReadBinDump(imagePath, reader);
+    const bool read = ReadImage(histories, imagePath, link);
     StoreCount count;
     count.skipped = histories.RefusedCount() + histories.SkippedEntries();
     // An image that cannot be read holds histories nobody has seen: a failure, never "no data".
@@ -234,10 +219,12 @@ StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_
 {
     SetRunner(LogType::IntervalTrend, StoreIntervalTrend);
     SetRunner(LogType::AlarmTrend, StoreAlarmTrend);
-    SetRunner(LogType::AlarmEvents, StoreAlarmEvents);
-    SetRunner(LogType::TroubleEvents, StoreTroubleEvents);
-    SetRunner(LogType::PowerEvents, StorePowerEvents);
-    SetRunner(LogType::SettingEvents, StoreSettingEvents);
+    // The event types and the setting changes are stored as the trends are: every record is
+    // given the instrument (power events are kept under its IDs).
+    SetRunner(LogType::AlarmEvents, StoreTrend<clsAlarmEvents>);
+    SetRunner(LogType::TroubleEvents, StoreTrend<clsTroubleEvents>);
+    SetRunner(LogType::PowerEvents, StoreTrend<clsPowerEvents>);
+    SetRunner(LogType::SettingEvents, StoreTrend<clsSettingEvents>);
     SetRunner(LogType::History, StoreHistory);
 }
 

@@ -91,15 +91,8 @@ private:
 // The runners of the two trend types.
 StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
-// The setting changes' runner.
-StoreCount StoreSettingEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 // The runner of the calibration and bump-test histories: every record with entries is stored.
 StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
-// The runners of the event types (every record is given the instrument; power events are kept
-// under its IDs).
-StoreCount StoreAlarmEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
-StoreCount StoreTroubleEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
-StoreCount StorePowerEvents(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
 
 // Snapshots, benzene-select snapshots and leak checks of an image file. Not one of the steps
 // above and started by no command: their region lies beyond the image a download fetches, so
