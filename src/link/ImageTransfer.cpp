@@ -117,19 +117,25 @@ void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
     blockSize_ = blockSize;
 }
 
+QFile* ImageTransfer::ImageFile(QFile& single, QIODevice::OpenMode mode)
+{
+    // The file a transfer holds open, or (a block taken on its own, a check after the transfer)
+    // the file opened for it.
+    if (image_ && image_->fileName() == binDumpPath_)
+        return image_.get();
+    single.setFileName(binDumpPath_);
+    single.open(mode);
+    return &single;
+}
+
 void ImageTransfer::TakeBytes(const QByteArray& bytes)
 {
     // Bytes beyond the block would land in the next block's place: keep only what the block
     // still lacks.
     const qint64 room = std::max<qint64>(0, blockSize_ - blockBytesReceived_);
     const QByteArray part = bytes.left(room);
-    // The file a transfer holds open, or (a block taken on its own) the file opened for it.
     QFile single;
-    QFile* file = image_ && image_->fileName() == binDumpPath_ ? image_.get() : &single;
-    if (file == &single) {
-        single.setFileName(binDumpPath_);
-        single.open(QIODevice::ReadWrite);
-    }
+    QFile* file = ImageFile(single, QIODevice::ReadWrite);
     if (!file->isOpen() || !file->seek(writePosition_) || file->write(part) != part.size()) {
         FailDump(DumpOutcome::FileError,
                  QStringLiteral("The memory image %1 could not be written: %2").arg(binDumpPath_, file->errorString()));
@@ -278,9 +284,10 @@ int16_t ImageTransfer::inRecord(int32_t address, int16_t recsize, bool& Break)
 {
     const qint64 want = std::max<qint64>(recsize, kBlockSize);
     QByteArray bytes;
-    QFile file(binDumpPath_);
-    if (address >= 0 && file.open(QIODevice::ReadOnly) && file.seek(address))
-        bytes = file.read(want);
+    QFile single;
+    QFile* file = address >= 0 ? ImageFile(single, QIODevice::ReadOnly) : nullptr;
+    if (file && file->isOpen() && file->seek(address))
+        bytes = file->read(want);
     // A record is judged by the bytes that were read; the last one may be cut short.
     const qint64 step = recsize > 0 ? recsize : want;
     bool used = false;

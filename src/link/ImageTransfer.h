@@ -9,6 +9,7 @@
 #include "link/LinkEngine.h"
 #include "link/LinkOperations.h"
 
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -73,6 +74,9 @@ private:
     // cannot be opened.
     bool OpenImage(const QString& FilePath);
     void CloseImage();
+    // The image file for one access: the one the transfer holds open, else `single` opened with
+    // `mode` (check isOpen()).
+    QFile* ImageFile(QFile& single, QIODevice::OpenMode mode);
     void FetchRawBlock(int16_t block);
     bool LeaveOnLostLink();
     bool EndTransfer(bool completed);
