@@ -5,6 +5,7 @@
 #include "core/SafeSaveFile.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "link/TextNumbers.h"
 #include "platform/serial/InfraredControl.h"
 
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@ namespace {
 constexpr qint64 kImageSize = 0x20000;
 constexpr qint64 kBlockSize = 256;
 constexpr int16_t kLastBlock = int16_t(kImageSize / kBlockSize - 1); // 511
-constexpr int kTextDumpStarted = 5569;
-constexpr int kTextDumpFinished = 5570;
 constexpr int kFlashPieces = 256;
 
 QString Hex4(int value)
@@ -212,7 +211,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
         return false;
     const SerialLog::Held logHeld(engine_.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     binDumpPath_ = FilePath;
     engine_.SetBinaryRetry(false);
 
@@ -224,7 +223,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
         emit DumpMessage(QStringLiteral("Get log data ") + Hex4(n));
         emit Progress(n - sb + 1, blocks);
         engine_.WriteSerialLog(
-            modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
+            modMain::LoadMessageOrEmpty(kTextLogDumpListFinished, {vb::NowText(), QString()}));
         if (LeaveOnLostLink()) {
             CloseImage();
             return false;
@@ -257,7 +256,7 @@ DumpOutcome ImageTransfer::FetchBinDump(const QString& FilePath)
 
 bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& obj)
 {
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     if (obj.kind != BinaryLogKind::Other && obj.read) {
         const QFileInfo info(FilePath);
         if (!info.exists())
@@ -274,7 +273,7 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
             engine_.WriteSerialLog(line);
     }
     engine_.WriteSerialLog(
-        modMain::LoadMessageOrEmpty(kTextDumpFinished, {vb::NowText(), QString()}));
+        modMain::LoadMessageOrEmpty(kTextLogDumpListFinished, {vb::NowText(), QString()}));
     return true;
 }
 
@@ -437,7 +436,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
         return false;
     const SerialLog::Held logHeld(engine_.Log());
     emit DumpMessage(QStringLiteral("Get log data "));
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
     binDumpPath_ = FilePath;
@@ -448,7 +447,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
     CloseImage();
     if (completed)
         engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(
-            kTextDumpFinished, {vb::NowText(), vb::ElapsedText(clock.elapsed() / 1000)}));
+            kTextLogDumpListFinished, {vb::NowText(), vb::ElapsedText(clock.elapsed() / 1000)}));
     if (!engine_.Connected() && !completed)
         return false; // the block fetch has reported the lost link already
     return EndTransfer(completed);
@@ -459,7 +458,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 bool ImageTransfer::GetRomDump2(const QString& FileNames)
 {
     error_.clear();
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDumpStarted, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     QElapsedTimer clock;
     clock.start();
     // The listing replaces the old one only when every line of it is on the disk: a full disk

@@ -1,6 +1,7 @@
 #include "link/InstrumentCommands.h"
 
 #include "link/LinkEngine.h"
+#include "link/TextNumbers.h"
 #include "link/modHexSingle.h"
 
 #include "core/VbDate.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-constexpr int kTextCalibrationFailed = 5516;
-constexpr int kTextPowerOffStarted = 5506;
-constexpr int kTextPowerOffFinished = 5507;
-constexpr int kTextDataRemoveStarted = 5556;
-constexpr int kTextDataRemoveFinished = 5557;
-constexpr int kTextDataRemoveFailed = 5558;
 // Engine ticks between two polls of the zero calibration, and waited after switching off.
 constexpr int kZeroPollTicks = 10;
 constexpr int kPowerOffTicks = 50;
@@ -91,7 +86,7 @@ bool InstrumentCommands::SpanCal(const QString& GasFlag)
 {
     if (engine_.Exchange(QStringLiteral("S2,W,") + GasFlag, LinkEngine::StWriting) == LinkEngine::StDone)
         return true;
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
@@ -103,7 +98,7 @@ bool InstrumentCommands::zCal(const QString& O2denst)
         && !zeroCalReply_.isEmpty())
         return true;
     if (engine_.Status() != LinkEngine::StDone)
-        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogCalibrationFailed, {vb::NowText()}));
     return false;
 }
 
@@ -133,21 +128,21 @@ bool InstrumentCommands::SetPump(bool Values)
 
 bool InstrumentCommands::BodyDataClear()
 {
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XC,W,"), QStringLiteral("XC,C,"), 1, LinkEngine::StWriting, true);
     engine_.WriteSerialLog(
-        modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
+        modMain::LoadMessageOrEmpty(done ? kTextLogDataRemoveFinished : kTextLogDataRemoveFailed));
     return done;
 }
 
 bool InstrumentCommands::PowerDataClear()
 {
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextDataRemoveStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDataRemoveStarted));
     const bool done =
         RunPolledCommand(QStringLiteral("XY,W,"), QStringLiteral("XY,C,"), 5, LinkEngine::StWriting, true);
     engine_.WriteSerialLog(
-        modMain::LoadMessageOrEmpty(done ? kTextDataRemoveFinished : kTextDataRemoveFailed));
+        modMain::LoadMessageOrEmpty(done ? kTextLogDataRemoveFinished : kTextLogDataRemoveFailed));
     return done;
 }
 
@@ -174,7 +169,7 @@ bool InstrumentCommands::SHOnOff(int16_t OnOff)
 bool InstrumentCommands::ZeroCal(const QString& GasFlag)
 {
     if (engine_.Exchange(QStringLiteral("SZ,W,") + GasFlag, LinkEngine::StWriting) != LinkEngine::StDone) {
-        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextCalibrationFailed, {vb::NowText()}));
+        engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogCalibrationFailed, {vb::NowText()}));
         return false;
     }
     QElapsedTimer clock;
@@ -252,7 +247,7 @@ bool InstrumentCommands::UpdateCalibrationFactor(const QString& Datas, QString& 
 
 bool InstrumentCommands::BodyPowerOff()
 {
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffStarted));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogPowerOffStarted));
     // The line drops once the instrument is off, so the answer may well be missing; whether it
     // acknowledged is logged and kept for the main window, the result stays True.
     powerOffAcknowledged_ =
@@ -263,6 +258,6 @@ bool InstrumentCommands::BodyPowerOff()
     engine_.WriteSerialLog(powerOffAcknowledged_ ? QStringLiteral("RO,W acknowledged")
                                                    : QStringLiteral("RO,W not acknowledged"));
     engine_.CloseAfterPowerOff(kPowerOffTicks);
-    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextPowerOffFinished));
+    engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogPowerOffFinished));
     return true;
 }

@@ -1,9 +1,10 @@
 // The string-table texts of the download, settings and calibration commands, by name, and the
-// one call that loads them. Texts the window's pages name already (shell/TextNumbers.h) are
-// used from there.
+// one call that loads them. Texts the window's pages name already (shell/TextNumbers.h) and the
+// link's communication-log texts (link/TextNumbers.h) are used from there.
 #pragma once
 
 #include "core/modMain.h"
+#include "link/TextNumbers.h"
 
 #include <QString>
 #include <QVariantList>
@@ -110,7 +111,6 @@ inline constexpr int kTextLogPowerOffFailed = 5505;  // "---Auto Power OFF Faile
 inline constexpr int kTextLogAutoComplete = 5510;  // "---Automatic Mode Camplate Finished---. Date = ~1~c"
 inline constexpr int kTextLogAutoFailed = 5511;  // "---Automatic Mode Failed Finished---. Date = ~1~c"
 inline constexpr int kTextLogCalibrationStarted = 5515;  // "---Calibration Upload Started---. Date = ~1"
-inline constexpr int kTextLogCalibrationFailed = 5516;  // "---Calibration Upload Failed---. Date = ~1~c"
 inline constexpr int kTextLogInfoStarted = 5517;  // "---Instrument Download Start Sequence---. Date = ~1"
 inline constexpr int kTextLogInfoFinished = 5519;  // "---Instrument Download Finished---. Date = ~1[Time = ~2]~c"
 inline constexpr int kTextLogInfoFailLine = 5520;  // "---Instrument Download Fail Line---"
@@ -124,11 +124,7 @@ inline constexpr int kTextLogAlarmTrendFinished = 5531;  // "---Alarm Trend Down
 inline constexpr int kTextLogUploadStarted = 5535;  // "---Instrument Upload Start Sequence---. Date = ~1"
 inline constexpr int kTextLogAllStarted = 5554;  // "--- All download sequence start. Date =~1 ---"
 inline constexpr int kTextLogAllFinished = 5555;  // "--- All download sequence Finished. Date =~1 ---"
-inline constexpr int kTextLogDataRemoveFinished = 5557;  // "--- Data Remove Finished---.~c"
-inline constexpr int kTextLogDataRemoveFailed = 5558;  // "--- Data Remove Failed---.~c"
 inline constexpr int kTextLogDataRemoveNoResponse = 5559;  // "--- Data Remove Failed--- ZL-4 No response. ~c"
-inline constexpr int kTextLogDumpListStarted = 5569;  // "--- Dump List Download Started. ---(~1)"
-inline constexpr int kTextLogDumpListFinished = 5570;  // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
 inline constexpr int kTextLogAlarmEventsStarted = 5571;  // "---Alarm Events Download Start Sequence---. Date = ~1"
 inline constexpr int kTextLogAlarmEventsFinished = 5573;  // "---Alarm Events Download Finished---. Date = ~1[Time =..."
 inline constexpr int kTextLogTroubleEventsStarted = 5577;  // "---Trouble Events Download Start Sequence---. Date = ~1"
