@@ -3,10 +3,9 @@
 # the folders of one layer are independent of each other. The layering test
 # (cmake/CheckLayers.cmake) refuses an include or a link that breaks this.
 #
-# Coming folders take their places here as they get code: logs/events, logs/history,
-# logs/settingchange and logs/snapshot beside logs/trend; mainwindow/library,
-# mainwindow/detail, mainwindow/dataview and mainwindow/export above mainwindow/operations, in
-# that order; then popup and printing.
+# Coming folders take their places here as they get code: mainwindow/export above
+# mainwindow/dataview, then popup, printing and printing/certificate, in that order. The Data
+# View reaches those above it through the hooks of mainwindow/dataview/DataViewHooks.h.
 set(ZL4_LAYERS
   "platform/units"
   "platform/db platform/serial platform/grid platform/ui platform/print"
@@ -22,5 +21,6 @@ set(ZL4_LAYERS
   "mainwindow/history"
   "mainwindow/library"
   "mainwindow/detail"
+  "mainwindow/dataview"
   "app")
 
