@@ -27,8 +27,15 @@ QString RecordingUi::OpenFileName(QWidget*, const FileRequest& request)
 QString RecordingUi::SaveFileName(QWidget*, const FileRequest& request)
 {
     saveRequests.append(request);
+    int chosen = request.filterIndex;
+    if (!filterIndexes.empty()) {
+        chosen = filterIndexes.front();
+        filterIndexes.pop_front();
+    }
     if (fileNames.empty())
         return {};
+    if (request.chosenFilterIndex != nullptr)
+        *request.chosenFilterIndex = chosen;
     const QString name = fileNames.front();
     fileNames.pop_front();
     return name;

@@ -21,6 +21,8 @@ class RecordingUi : public Services {
 public:
     std::deque<Answer> answers;
     std::deque<QString> fileNames;
+    // The filter entry a save dialog reports as chosen (empty: the one it was opened with).
+    std::deque<int> filterIndexes;
     std::deque<QFont> fonts;
     std::deque<QColor> colors;
 

@@ -52,6 +52,14 @@ QString NthFilter(const QString& qtFilter, int index)
     return {};
 }
 
+// The number (from 1) of a filter entry in Qt's filter text; 0 when it is not there.
+int FilterNumber(const QString& qtFilter, const QString& entry)
+{
+    const QStringList parts = qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const qsizetype at = parts.indexOf(entry);
+    return at < 0 ? 0 : static_cast<int>(at) + 1;
+}
+
 }  // namespace
 
 Services& Current()
@@ -119,7 +127,14 @@ QString QtServices::SaveFileName(QWidget* parent, const FileRequest& request)
     QFileDialog::Options options;
     if (!request.confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(parent, request.title, request.fileName, filter, &selected, options);
+    const QString name =
+        QFileDialog::getSaveFileName(parent, request.title, request.fileName, filter, &selected, options);
+    if (request.chosenFilterIndex != nullptr && !name.isEmpty()) {
+        const int chosen = FilterNumber(filter, selected);
+        if (chosen >= 1)
+            *request.chosenFilterIndex = chosen;
+    }
+    return name;
 }
 
 std::optional<QFont> QtServices::ChooseFont(QWidget* parent, const QFont& initial)

@@ -33,6 +33,9 @@ struct FileRequest {
     QString fileName;        // proposed name (may hold a folder)
     bool mustExist = false;  // open: the file must exist
     bool confirmOverwrite = true;  // save: ask before replacing a file
+    // save: receives the filter entry the user chose (from 1), when given; a caller that
+    // remembers the user's last file type keeps it from here.
+    int* chosenFilterIndex = nullptr;
 };
 
 class Services {
