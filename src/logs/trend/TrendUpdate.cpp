@@ -100,6 +100,7 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
     try {
         if (!TrendStore::LoadHead(conn, seqNo_, modelName_, head_, {options.serviceMode, true})) {
             dataCount_ = valueCount_ = 0;
+            sampleTotal_ = 0;
             return true;  // no such log: the record stays cleared
         }
         events = TrendStore::LoadEvents(conn, seqNo_, kMaxEventRows);
@@ -157,6 +158,7 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
         previousWritten = write;
     }
     dataCount_ = valueCount_ = static_cast<int32_t>(rows_.size());
+    sampleTotal_ = static_cast<int64_t>(records.size());
     if (!events.empty()) {
         events_ = std::move(events);
         eventCount_ = static_cast<int32_t>(events_.size());

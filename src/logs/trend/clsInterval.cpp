@@ -32,6 +32,7 @@ void clsInterval::ClearDatas()
     ClearCommon(false);
     dataCount_ = 0;
     eventCount_ = 0;
+    sampleTotal_ = -1;
     rows_.clear();
     events_.clear();
 }

@@ -73,6 +73,9 @@ public:
     void SetDataCount(int32_t n);
     int32_t ValueCount() const { return valueCount_; }
     int32_t EventCount() const { return eventCount_; }
+    // Every sample of the log's sample file, also those a condensed reload left out (DataCount
+    // when the samples did not come from a reload).
+    int64_t SampleTotal() const { return sampleTotal_ >= 0 ? sampleTotal_ : dataCount_; }
     void SetEventCount(int32_t n);
     OleDate DateTimes(int32_t n) const;
     void SetDateTimes(int32_t n, OleDate t);
@@ -109,5 +112,6 @@ private:
     int32_t dataCount_ = 0;
     int32_t valueCount_ = 0;
     int32_t eventCount_ = 0;
+    int64_t sampleTotal_ = -1;
     int32_t sampleCursor_ = 0, eventCursor_ = 0;
 };

@@ -18,13 +18,22 @@ struct TableState {
     bool tableSelected = true;   // the Table option: without it only the summary is written
     bool eventOnly = false;      // the interval table shows its event rows only
     bool debugControls = false;  // debug mode: range-change events are shown
+    bool condensed = false;      // the Condensed box: coloured cells of long tables aligned too
     QString databasePath;        // for the tables that read the database themselves
 };
 
 // What the fill leaves for the page beyond the two grids.
 struct TableResult {
     bool summaryVisible = true;  // false: the page hides the summary grid (a type without one)
+    int centreRow = -1;          // the row the page scrolls to the middle of the view (AlarmTopRow)
+    QString error;               // why a table read from the database stopped ("" when it did not)
 };
+
+// The alarm moment's row of an alarm-trend table.
+inline constexpr int kAlarmMomentRow = 181;
+// The top row that puts the alarm moment in the middle of a view whose last visible row is
+// bottomRow while row 1 is at the top (halves to the even row).
+int AlarmTopRow(int bottomRow);
 
 // Fills the summary and, while the table is selected, the row table of the browsed log, whose
 // record the caller has loaded.

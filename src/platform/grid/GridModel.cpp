@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <utility>
+
 namespace grid {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -18,11 +20,28 @@ void GridModel::Resize(int rows, int cols)
     if (rows == rows_ && cols == cols_)
         return;
     beginResetModel();
-    std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
-    for (int r = 0; r < std::min(rows, rows_); ++r)
+    const bool sourced = source_ || ownRows_ < rows_;
+    int own = sourced ? std::min(ownRows_, rows) : rows;
+    if (sourced && rows <= ownRows_) {
+        DropSourcedRows();
+        own = rows;
+    }
+    std::vector<Cell> cells(static_cast<size_t>(own) * cols);
+    for (int r = 0; r < std::min(own, ownRows_); ++r)
         for (int c = 0; c < std::min(cols, cols_); ++c)
-            cells[static_cast<size_t>(r) * cols + c] = At(r, c);
+            cells[static_cast<size_t>(r) * cols + c] = cells_[static_cast<size_t>(r) * cols_ + c];
     cells_ = std::move(cells);
+    for (auto it = written_.begin(); it != written_.end();) {
+        if (it->first >= rows) {
+            it = written_.erase(it);
+        } else {
+            it->second.resize(static_cast<size_t>(cols));
+            ++it;
+        }
+    }
+    if (cols != cols_)
+        made_.clear();
+    ownRows_ = own;
     rows_ = rows;
     cols_ = cols;
     colWidth_.resize(cols, -1);
@@ -36,6 +55,87 @@ void GridModel::Resize(int rows, int cols)
     fixedCols_ = std::min(fixedCols_, cols_);
     endResetModel();
     emit LayoutChanged();
+}
+
+void GridModel::DropSourcedRows()
+{
+    source_.reset();
+    written_.clear();
+    made_.clear();
+}
+
+void GridModel::SetRowSource(int firstRow, int rows, std::shared_ptr<const RowSource> source)
+{
+    firstRow = std::max(0, firstRow);
+    rows = std::max(0, rows);
+    beginResetModel();
+    DropSourcedRows();
+    std::vector<Cell> cells(static_cast<size_t>(firstRow) * cols_);
+    for (int r = 0; r < std::min(firstRow, std::min(ownRows_, rows_)); ++r)
+        for (int c = 0; c < cols_; ++c)
+            cells[static_cast<size_t>(r) * cols_ + c] = cells_[static_cast<size_t>(r) * cols_ + c];
+    cells_ = std::move(cells);
+    ownRows_ = firstRow;
+    rows_ = firstRow + rows;
+    source_ = std::move(source);
+    rowsMade_ = 0;
+    // The sourced rows start with the grid's own height, visible and unmerged.
+    rowHeight_.resize(static_cast<size_t>(firstRow));
+    rowHidden_.resize(static_cast<size_t>(firstRow));
+    rowMerge_.resize(static_cast<size_t>(firstRow));
+    rowHeight_.resize(static_cast<size_t>(rows_), -1);
+    rowHidden_.resize(static_cast<size_t>(rows_), false);
+    rowMerge_.resize(static_cast<size_t>(rows_), false);
+    fixedRows_ = std::min(fixedRows_, rows_);
+    endResetModel();
+    emit LayoutChanged();
+}
+
+bool GridModel::RowReady(int row) const
+{
+    return row < ownRows_ || !source_ || written_.count(row) > 0 || made_.count(row) > 0;
+}
+
+const std::vector<Cell>& GridModel::MadeRow(int row) const
+{
+    if (!source_) {
+        static thread_local std::vector<Cell> blank;
+        blank.assign(static_cast<size_t>(cols_), Cell{});
+        return blank;
+    }
+    if (const auto it = made_.find(row); it != made_.end())
+        return it->second;
+    // A few screens of rows are kept; scrolling on makes the next ones.
+    constexpr size_t kKeep = 512;
+    if (made_.size() >= kKeep)
+        made_.clear();
+    std::vector<Cell> cells(static_cast<size_t>(cols_));
+    source_->MakeRow(row, cells);
+    cells.resize(static_cast<size_t>(cols_));
+    ++rowsMade_;
+    return made_.emplace(row, std::move(cells)).first->second;
+}
+
+const Cell& GridModel::At(int row, int col) const
+{
+    if (row < ownRows_)
+        return cells_[static_cast<size_t>(row) * cols_ + col];
+    if (const auto it = written_.find(row); it != written_.end())
+        return it->second[static_cast<size_t>(col)];
+    return MadeRow(row)[static_cast<size_t>(col)];
+}
+
+Cell& GridModel::At(int row, int col)
+{
+    if (row < ownRows_)
+        return cells_[static_cast<size_t>(row) * cols_ + col];
+    auto it = written_.find(row);
+    if (it == written_.end()) {
+        std::vector<Cell> cells = MadeRow(row);
+        made_.erase(row);
+        it = written_.emplace(row, std::move(cells)).first;
+    }
+    return it->second[static_cast<size_t>(col)];
 }
 
 void GridModel::SetRows(int rows) { Resize(rows, cols_); }
@@ -62,6 +162,7 @@ void GridModel::Clear()
     beginResetModel();
     for (Cell& cell : cells_)
         cell = Cell{};
+    DropSourcedRows();
     endResetModel();
 }
 
@@ -259,7 +360,7 @@ std::pair<int, int> GridModel::MergedColumnRun(int row, int col) const
 {
     if (!InRange(row, col) || !rowMerge_[row])
         return {col, 1};
-    const QString& text = At(row, col).text;
+    const QString text = At(row, col).text;  // a copy: reading on may make other rows
     int first = col;
     while (first > 0 && At(row, first - 1).text == text)
         --first;
@@ -273,7 +374,7 @@ std::pair<int, int> GridModel::MergedRowRun(int row, int col) const
 {
     if (!InRange(row, col) || !colMerge_[col])
         return {row, 1};
-    const QString& text = At(row, col).text;
+    const QString text = At(row, col).text;  // a copy: reading on may make other rows
     int first = row;
     while (first > 0 && At(first - 1, col).text == text)
         --first;
@@ -305,7 +406,7 @@ bool GridModel::CellLocked(int row, int col) const
 
 bool GridModel::CanStartEdit(int row, int col)
 {
-    if (!editable_ || !InRange(row, col) || row < fixedRows_ || col < fixedCols_ || At(row, col).locked)
+    if (!editable_ || !InRange(row, col) || row < fixedRows_ || col < fixedCols_ || std::as_const(*this).At(row, col).locked)
         return false;
     return !BeforeEdit || BeforeEdit(row, col);
 }

@@ -2,6 +2,11 @@
 // (heading) rows and columns, hidden rows and columns, column widths in twips, merged runs of
 // equal cells, and edit hooks through which a page can refuse an edit or a typed key.
 // It is a Qt item model, so GridView shows it, and tests drive it without any view.
+//
+// A long table gives the grid a row source instead of cells: the rows from the source's first
+// row on are made by the source when a view shows them or a caller reads them, and only the
+// rows in use are kept (a few hundred at most). Reads answer alike for made and stored rows; a
+// write to a sourced row keeps that row as stored cells from then on.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -9,11 +14,31 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace grid {
 
 enum class Align { General, Left, Center, Right };
+
+// What one cell holds.
+struct Cell {
+    QString text;
+    QColor back;
+    QColor fore;
+    Align align = Align::General;
+    bool bold = false;
+    bool locked = false;
+};
+
+// Makes the cells of a grid row on demand.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Fills `cells` (one per column, each empty) for grid row `row`.
+    virtual void MakeRow(int row, std::vector<Cell>& cells) const = 0;
+};
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,8 +55,21 @@ public:
     int FixedCols() const { return fixedCols_; }
     void SetFixedRows(int n);
     void SetFixedCols(int n);
-    // Empties every cell and resets colours, keeping size and column widths.
+    // Empties every cell and resets colours, keeping size and column widths (sourced rows become
+    // empty rows; the source is dropped).
     void Clear();
+
+    // Rows firstRow .. firstRow + rows - 1 come from the source from now on (Rows grows or
+    // shrinks to firstRow + rows); the rows before firstRow keep their cells. Rows beyond what
+    // the source knows are empty. A later SetRows at or below firstRow drops the source.
+    void SetRowSource(int firstRow, int rows, std::shared_ptr<const RowSource> source);
+    const RowSource* Source() const { return source_.get(); }
+    // The first row of the sourced part (Rows() when there is none).
+    int SourcedFrom() const { return ownRows_; }
+    // Whether the row's cells are at hand without asking the source.
+    bool RowReady(int row) const;
+    // How many rows the source has made since it was set.
+    int64_t RowsMade() const { return rowsMade_; }
     // Many cell changes shown as one: between BeginUpdate and EndUpdate no single cell change is
     // announced to the views; the last EndUpdate announces the whole grid once.
     void BeginUpdate() { ++updating_; }
@@ -113,17 +151,12 @@ signals:
     void LayoutChanged();  // widths, hidden rows/columns, merges or fixed counts changed
 
 private:
-    struct Cell {
-        QString text;
-        QColor back;
-        QColor fore;
-        Align align = Align::General;
-        bool bold = false;
-        bool locked = false;
-    };
     bool InRange(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
-    Cell& At(int row, int col) { return cells_[static_cast<size_t>(row) * cols_ + col]; }
-    const Cell& At(int row, int col) const { return cells_[static_cast<size_t>(row) * cols_ + col]; }
+    // The cell for writing: a sourced row becomes a stored row of its own first.
+    Cell& At(int row, int col);
+    const Cell& At(int row, int col) const;
+    const std::vector<Cell>& MadeRow(int row) const;
+    void DropSourcedRows();
     void Resize(int rows, int cols);
     void CellChanged(int row, int col);
 
@@ -131,7 +164,12 @@ private:
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_;  // rows 0 .. ownRows_ - 1
+    int ownRows_ = 0;          // rows from here on are sourced (or empty)
+    std::shared_ptr<const RowSource> source_;
+    std::unordered_map<int, std::vector<Cell>> written_;     // sourced rows written to since
+    mutable std::unordered_map<int, std::vector<Cell>> made_;  // rows made lately
+    mutable int64_t rowsMade_ = 0;
     std::vector<int> colWidth_;
     std::vector<bool> colHidden_;
     std::vector<Align> colAlign_;

@@ -147,8 +147,10 @@ void GridView::ApplyLayout()
         if (width >= 0)
             setColumnWidth(c, twips::ToPixels(width));
     }
+    // Only the rows whose state differs are touched: a long sourced table has tens of thousands.
     for (int r = 0; r < m.Rows(); ++r) {
-        setRowHidden(r, m.RowHidden(r));
+        if (m.RowHidden(r) != isRowHidden(r))
+            setRowHidden(r, m.RowHidden(r));
         const int height = m.RowHeight(r);
         if (height >= 0)
             setRowHeight(r, twips::ToPixels(height));
@@ -185,7 +187,8 @@ int GridView::TextWidth(int col) const
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2) + 1;
     int widest = 0;
     for (int r = 0; r < m.Rows(); ++r) {
-        if (m.RowHidden(r))
+        // Rows a source has not made yet are not made for this: their texts are alike.
+        if (m.RowHidden(r) || !m.RowReady(r))
             continue;
         if (m.MergeRow(r) && m.MergedColumnRun(r, col).second > 1)
             continue;

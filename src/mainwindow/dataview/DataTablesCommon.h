@@ -1,0 +1,93 @@
+// What the table and summary builders of the Data View share: their texts, the writing of a
+// row, block alignment, the reading texts of every log type and the state colours of cells.
+#pragma once
+
+#include "core/OleDate.h"
+#include "mainwindow/dataview/DataTables.h"
+#include "platform/grid/GridModel.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace dataview::tables {
+
+inline constexpr int kTextProperty = 5604;           // "Property"
+inline constexpr int kTextValue = 5605;              // "Value"
+inline constexpr int kTextName = 5606;               // "Name"
+inline constexpr int kTextSamplingDate = 5607;       // "Sampling Date/Time"
+inline constexpr int kTextSerialNo = 5608;           // "Serial No."
+inline constexpr int kTextStationId = 5609;          // "Station ID"
+inline constexpr int kTextUserId = 5610;             // "User ID"
+inline constexpr int kTextDataCount = 5611;          // "Data Count"
+inline constexpr int kTextInterval = 5612;           // "Interval Time (sec)"
+inline constexpr int kTextAvg = 5613;                // "Avg"
+inline constexpr int kTextMax = 5614;                // "Max"
+inline constexpr int kTextMin = 5615;                // "Min"
+inline constexpr int kTextAlarmDate = 5616;          // "Alarm Date/Time"
+inline constexpr int kTextNo = 5620;                 // "No"
+inline constexpr int kTextDateTime = 5621;           // "Date/Time"
+inline constexpr int kTextGas = 5631;                // "Gas"
+inline constexpr int kTextBefore = 5633;             // "Before"
+inline constexpr int kTextAfter = 5634;              // "After"
+inline constexpr int kTextWarning = 5642;            // "Warning"
+inline constexpr int kTextAlarm = 5643;              // "Alarm"
+inline constexpr int kTextStel = 5644;               // "STEL"
+inline constexpr int kTextTwa = 5653;                // "TWA"
+inline constexpr int kTextAlarmH = 5658;             // "AlarmH"
+inline constexpr int kTextMaxDate = 5663;            // "Max Date/Time"
+inline constexpr int kTextMinDate = 5664;            // "Min Date/Time"
+inline constexpr int kTextLastDownload = 5668;       // "Last Download"
+inline constexpr int kTextLunchBreak = 5674;         // "(After Lunch break)"
+inline constexpr int kTextTo = 5676;                 // " to "
+inline constexpr int kTextConcentration = 5681;      // "Concentration"
+inline constexpr int kTextTestResult = 5682;         // "Test Result"
+inline constexpr int kTextJudge = 5683;              // "Judge"
+inline constexpr int kTextData = 5690;               // "Data"
+inline constexpr int kTextBenzeneConcentration = 5691;  // "Concentration"
+inline constexpr int kTextBenzeneStel = 5692;        // "STEL"
+inline constexpr int kTextGasFullScale = 5750;       // "Gas(FullScale)"
+inline constexpr int kTextAh1 = 20012;               // "A-1H"
+
+inline const QString kDashes = QStringLiteral("-----");
+inline const QString kTemperature = QStringLiteral("Temperature");
+inline constexpr float kNoValue = -101.0f;
+inline constexpr OleDate kNullDate = 2.0;  // 1900-01-01 00:00:00
+
+QString T(int number);
+// One row from column 0 (frmMain's SetGridRow).
+void Row(grid::GridModel& g, int row, bool fill, const QVariantList& values);
+void AlignBlock(grid::GridModel& g, int row1, int col1, int row2, int col2, grid::Align align);
+void AlignAllColumns(grid::GridModel& g, grid::Align align);
+void MergeRows(grid::GridModel& g, int from, int to, bool merge);
+QString General(OleDate when);
+// A header field as a cell shows it (dates in the general date form).
+QString FieldText(const QVariant& value);
+// A reading or level through the gas-value formatter, its unit in the text.
+QString GasText(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow, float fullScaleLow,
+                int lowFlag, const QString& unit, const QString& unitLow);
+// The colour a state code gives a cell that has `current` (an invalid colour: none).
+QColor CodeColour(int32_t code, const QColor& current);
+
+// The summaries.
+void ShowIntervalSummary(const clsInterval& record, int32_t types, grid::GridModel& summary);
+void ShowAlarmSummary(const clsAlarm& record, grid::GridModel& summary);
+// The five-row "Last Download" form and the three-row "Sampling Date/Time" form.
+void ShowLastDownloadSummary(const QVariant& serial, const QVariant& station, const QVariant& user,
+                             const QVariant& date, grid::GridModel& summary);
+void ShowSamplingSummary(const QVariant& start, const QVariant& end, const QVariant& serial, grid::GridModel& summary);
+
+// The tables, one per log type.
+void ShowIntervalTable(clsInterval& record, const TableState& state, grid::GridModel& summary, grid::GridModel& table);
+void ShowAlarmTable(const clsAlarm& record, grid::GridModel& table, TableResult& result);
+void ShowHistoryTable(const clsHistory& record, bool bump, grid::GridModel& table);
+void ShowEventTable(const BrowseDatasType& browse, const TableState& state, grid::GridModel& summary,
+                    grid::GridModel& table, TableResult& result);
+void ShowSettingTable(BrowseDatasType& browse, const TableState& state, grid::GridModel& table,
+                      TableResult& result);
+void ShowSnapShotTable(const clsSnapShot& record, grid::GridModel& table);
+void ShowBenzeneTable(const clsSnapShot& record, grid::GridModel& table);
+void ShowLeakTable(const clsLeak& record, grid::GridModel& table);
+
+}  // namespace dataview::tables
