@@ -60,8 +60,8 @@ public:
     void Clear();
 
     // Rows firstRow .. firstRow + rows - 1 come from the source from now on (Rows grows or
-    // shrinks to firstRow + rows); the rows before firstRow keep their cells. Rows beyond what
-    // the source knows are empty. A later SetRows at or below firstRow drops the source.
+    // shrinks to firstRow + rows); the rows before firstRow keep their cells. A later SetRows
+    // above firstRow keeps the source (which answers for every row), at or below it drops it.
     void SetRowSource(int firstRow, int rows, std::shared_ptr<const RowSource> source);
     const RowSource* Source() const { return source_.get(); }
     // The first row of the sourced part (Rows() when there is none).

@@ -60,8 +60,8 @@ TEST(GridRowSource, WritesKeepTheirRowAndResizingDropsTheSource)
     EXPECT_EQ(m.TextMatrix(5, 1), "mine");
     EXPECT_EQ(m.CellBackColor(6, 0), QColor(Qt::blue));
     EXPECT_EQ(m.TextMatrix(6, 1), "12");
-    m.SetRows(60);  // rows beyond the source are empty
-    EXPECT_EQ(m.TextMatrix(55, 0), "");
+    m.SetRows(60);  // more rows: the source answers for them too
+    EXPECT_EQ(m.TextMatrix(55, 0), "55");
     EXPECT_EQ(m.TextMatrix(50, 0), "50");
     m.Clear();
     EXPECT_EQ(m.Rows(), 60);
