@@ -103,6 +103,7 @@ void Open(BrowseDatasType& browse, grid::GridModel& summary, grid::GridView& vie
 
 void BM_OpenIntervalTable(benchmark::State& state)
 {
+    Trend();  // the stored log is made once, outside the timing
     BrowseDatasType browse;
     browse.Types = 1;
     browse.SetModelName(QStringLiteral("ZL-4"));

@@ -179,6 +179,7 @@ void GridView::ApplyLayout()
 
 int GridView::TextWidth(int col) const
 {
+    constexpr int kMeasuredRows = 64;
     const GridModel& m = *model_;
     if (col < 0 || col >= m.Cols())
         return 0;
@@ -187,8 +188,10 @@ int GridView::TextWidth(int col) const
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2) + 1;
     int widest = 0;
     for (int r = 0; r < m.Rows(); ++r) {
-        // Rows a source has not made yet are not made for this: their texts are alike.
-        if (m.RowHidden(r) || !m.RowReady(r))
+        // Of the rows a source makes, the first screens and those made already count: a
+        // column's texts are alike from row to row, and making every row would cost the time
+        // the source saves.
+        if (m.RowHidden(r) || (!m.RowReady(r) && r >= m.SourcedFrom() + kMeasuredRows))
             continue;
         if (m.MergeRow(r) && m.MergedColumnRun(r, col).second > 1)
             continue;

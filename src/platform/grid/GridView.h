@@ -28,7 +28,7 @@ public:
 
     // The width, in twips, that a column needs to show its widest text whole in the view's font
     // (headings included; a text merged across several columns does not count; of the rows a
-    // row source makes, only those made so far).
+    // row source makes, the first 64 and those made so far).
     int TextWidth(int col) const;
     // The width, in twips, a column has now (the model's, or the view's default).
     int CurrentWidth(int col) const;
