@@ -36,7 +36,9 @@ inline constexpr int kAlarmMomentRow = 181;
 int AlarmTopRow(int bottomRow);
 
 // Fills the summary and, while the table is selected, the row table of the browsed log, whose
-// record the caller has loaded.
+// record the caller has loaded. The interval and alarm tables make their rows from that record
+// while they are shown, so the holder's record must stay as loaded until the table is filled
+// again (a reload is followed by a new fill); the event tables keep the events they read.
 TableResult ShowDataTable(BrowseDatasType& browse, const TableState& state, grid::GridModel& summary,
                           grid::GridModel& table);
 
