@@ -101,17 +101,28 @@ void Open(BrowseDatasType& browse, grid::GridModel& summary, grid::GridView& vie
     view.repaint();
 }
 
+// The browsed log and a shown table view of the page's size.
+struct Page {
+    BrowseDatasType browse;
+    grid::GridModel summary;
+    grid::GridView view;
+    Page()
+    {
+        browse.Types = 1;
+        browse.SetModelName(QStringLiteral("ZL-4"));
+        view.resize(900, 600);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+};
+
 void BM_OpenIntervalTable(benchmark::State& state)
 {
     Trend();  // the stored log is made once, outside the timing
-    BrowseDatasType browse;
-    browse.Types = 1;
-    browse.SetModelName(QStringLiteral("ZL-4"));
-    grid::GridModel summary;
-    grid::GridView view;
-    view.resize(900, 600);
-    view.show();
-    QCoreApplication::processEvents();
+    Page page;
+    BrowseDatasType& browse = page.browse;
+    grid::GridModel& summary = page.summary;
+    grid::GridView& view = page.view;
     double worst = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -126,14 +137,10 @@ void BM_OpenIntervalTable(benchmark::State& state)
 
 void BM_ScrollIntervalTable(benchmark::State& state)
 {
-    BrowseDatasType browse;
-    browse.Types = 1;
-    browse.SetModelName(QStringLiteral("ZL-4"));
-    grid::GridModel summary;
-    grid::GridView view;
-    view.resize(900, 600);
-    view.show();
-    QCoreApplication::processEvents();
+    Page page;
+    BrowseDatasType& browse = page.browse;
+    grid::GridModel& summary = page.summary;
+    grid::GridView& view = page.view;
     Open(browse, summary, view);
     double worst = 0;
     double total = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/OleDate.h"
+#include "mainwindow/detail/TextNumbers.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "platform/grid/GridModel.h"
 
@@ -13,42 +14,43 @@
 
 namespace dataview::tables {
 
+// The texts of the tables; those the detail grid shows as well are named there.
+using detail::kTextName;
+using detail::kTextSamplingDate;
+using detail::kTextDataCount;
+using detail::kTextInterval;
+using detail::kTextAvg;
+using detail::kTextMax;
+using detail::kTextMin;
+using detail::kTextAlarmDate;
+using detail::kTextWarning;
+using detail::kTextAlarm;
+using detail::kTextStel;
+using detail::kTextTwa;
+using detail::kTextAlarmH;
+using detail::kTextMaxDate;
+using detail::kTextMinDate;
+using detail::kTextLunchBreak;
+using detail::kTextTo;
+using detail::kTextBenzeneConcentration;
+using detail::kTextBenzeneStel;
+using detail::kTextGasFullScale;
+using detail::kTextAh1;
 inline constexpr int kTextProperty = 5604;           // "Property"
 inline constexpr int kTextValue = 5605;              // "Value"
-inline constexpr int kTextName = 5606;               // "Name"
-inline constexpr int kTextSamplingDate = 5607;       // "Sampling Date/Time"
 inline constexpr int kTextSerialNo = 5608;           // "Serial No."
 inline constexpr int kTextStationId = 5609;          // "Station ID"
 inline constexpr int kTextUserId = 5610;             // "User ID"
-inline constexpr int kTextDataCount = 5611;          // "Data Count"
-inline constexpr int kTextInterval = 5612;           // "Interval Time (sec)"
-inline constexpr int kTextAvg = 5613;                // "Avg"
-inline constexpr int kTextMax = 5614;                // "Max"
-inline constexpr int kTextMin = 5615;                // "Min"
-inline constexpr int kTextAlarmDate = 5616;          // "Alarm Date/Time"
 inline constexpr int kTextNo = 5620;                 // "No"
 inline constexpr int kTextDateTime = 5621;           // "Date/Time"
 inline constexpr int kTextGas = 5631;                // "Gas"
 inline constexpr int kTextBefore = 5633;             // "Before"
 inline constexpr int kTextAfter = 5634;              // "After"
-inline constexpr int kTextWarning = 5642;            // "Warning"
-inline constexpr int kTextAlarm = 5643;              // "Alarm"
-inline constexpr int kTextStel = 5644;               // "STEL"
-inline constexpr int kTextTwa = 5653;                // "TWA"
-inline constexpr int kTextAlarmH = 5658;             // "AlarmH"
-inline constexpr int kTextMaxDate = 5663;            // "Max Date/Time"
-inline constexpr int kTextMinDate = 5664;            // "Min Date/Time"
 inline constexpr int kTextLastDownload = 5668;       // "Last Download"
-inline constexpr int kTextLunchBreak = 5674;         // "(After Lunch break)"
-inline constexpr int kTextTo = 5676;                 // " to "
-inline constexpr int kTextConcentration = 5681;      // "Concentration"
+inline constexpr int kTextBumpConcentration = 5681;  // "Concentration"
 inline constexpr int kTextTestResult = 5682;         // "Test Result"
 inline constexpr int kTextJudge = 5683;              // "Judge"
 inline constexpr int kTextData = 5690;               // "Data"
-inline constexpr int kTextBenzeneConcentration = 5691;  // "Concentration"
-inline constexpr int kTextBenzeneStel = 5692;        // "STEL"
-inline constexpr int kTextGasFullScale = 5750;       // "Gas(FullScale)"
-inline constexpr int kTextAh1 = 20012;               // "A-1H"
 
 inline const QString kDashes = QStringLiteral("-----");
 inline const QString kTemperature = QStringLiteral("Temperature");

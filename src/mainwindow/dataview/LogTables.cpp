@@ -229,7 +229,7 @@ void ShowHistoryTable(const clsHistory& h, bool bump, grid::GridModel& t)
             Row(t, r, false, {d + 1, General(h.Dates(d)), T(kTextGas), h.gasName(0, d), h.gasName(1, d)});
             Row(t, r + 1, false, {empty, empty, T(kTextTestResult), HistoryText(h, 0, d, h.Before(0, d), 1),
                                   HistoryText(h, 1, d, h.Before(1, d), 1), empty, empty, empty});
-            Row(t, r + 2, false, {empty, empty, T(kTextConcentration), HistoryText(h, 0, d, h.After(0, d), 2),
+            Row(t, r + 2, false, {empty, empty, T(kTextBumpConcentration), HistoryText(h, 0, d, h.After(0, d), 2),
                                   HistoryText(h, 1, d, h.After(1, d), 2), empty, empty, empty});
             Row(t, r + 3, false, {empty, empty, T(kTextJudge), JudgeText(h.Judge(0, d)), JudgeText(h.Judge(1, d)),
                                   empty, empty, empty});
