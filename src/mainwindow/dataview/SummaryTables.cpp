@@ -70,6 +70,18 @@ void TitleRow(grid::GridModel& g, const Channels& ch)
         g.SetCellBackColor(8, c, kTitleGrey);
 }
 
+// The rows 0 to 7 of a trend summary hold one value over the channel columns, left aligned
+// under a centred head; the rows from 8 on one value per channel, centred and kept apart.
+void TrendFormat(grid::GridModel& g)
+{
+    const int last = g.Rows() - 1;
+    AlignBlock(g, 0, 0, 0, 3, grid::Align::Center);
+    AlignBlock(g, 1, 0, 7, 3, grid::Align::Left);
+    AlignBlock(g, 8, 1, last, 3, grid::Align::Center);
+    MergeRows(g, 0, 7, true);
+    MergeRows(g, 8, last, false);
+}
+
 void NewSummary(grid::GridModel& g, int cols, int rows)
 {
     g.Clear();
@@ -114,13 +126,9 @@ void ShowIntervalSummary(const clsInterval& record, int32_t types, grid::GridMod
     ValueRow(g, 12, T(kTextMin), ch, measured, &TrendGas::Min, 64);
     TimeRow(g, 13, T(kTextMinDate), ch, measured, &TrendGas::Min, &TrendGas::MinDate);
     LevelRows(g, 14, record, ch);
-    AlignBlock(g, 0, 0, 0, 3, grid::Align::Center);
-    AlignBlock(g, 1, 0, 7, 3, grid::Align::Left);
-    AlignBlock(g, 8, 1, 18, 3, grid::Align::Center);
+    TrendFormat(g);
     AlignBlock(g, 11, 0, 11, 3, grid::Align::Left);
     AlignBlock(g, 13, 0, 13, 3, grid::Align::Left);
-    MergeRows(g, 0, 7, true);
-    MergeRows(g, 8, 18, false);
     g.EndUpdate();
 }
 
@@ -139,11 +147,7 @@ void ShowAlarmSummary(const clsAlarm& record, grid::GridModel& g)
     Row(g, 7, true, {T(kTextInterval), FieldText(record.GasBaseInfo(11))});
     TitleRow(g, ch);
     LevelRows(g, 9, record, ch);
-    AlignBlock(g, 0, 0, 0, 3, grid::Align::Center);
-    AlignBlock(g, 1, 0, 7, 3, grid::Align::Left);
-    AlignBlock(g, 8, 1, 13, 3, grid::Align::Center);
-    MergeRows(g, 0, 7, true);
-    MergeRows(g, 8, 13, false);
+    TrendFormat(g);
     g.EndUpdate();
 }
 
