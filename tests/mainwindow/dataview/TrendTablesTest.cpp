@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 using dataview::TableState;
 
 namespace {
@@ -258,6 +260,40 @@ TEST_F(TrendTables, BarHoleSummaryHidesRowsAndTheNextTrendShowsThemAgain)
     EXPECT_TRUE(summary_.MergeRow(6));
     EXPECT_FALSE(summary_.MergeRow(9));
     EXPECT_EQ(table_.TextMatrix(2, 0), "2");
+}
+
+// The interval summary's rows by what the log holds.
+TEST_F(TrendTables, IntervalSummaryRows)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TrendHead&)> change;
+        int row, col;
+        QString text;
+    };
+    const QString start = vb::GeneralDateText(kStart);
+    const Case cases[] = {
+        {"start to end", [](TrendHead&) {}, 2, 1, start + " to " + vb::GeneralDateText(At(3600))},
+        {"no end known", [](TrendHead& h) { h.Last = 2.0; }, 2, 1, start + " to "},
+        {"after a lunch break", [](TrendHead& h) { h.LunchBreak = 1; }, 2, 1,
+         start + " (After Lunch break)  to " + vb::GeneralDateText(At(3600))},
+        {"a channel without readings", [](TrendHead& h) { h.Gas[1].Max = -101; }, 12, 2, "-----"},
+        {"its time too", [](TrendHead& h) { h.Gas[1].Max = -101; }, 13, 2, "-----"},
+        {"a maximum of -118 has no time", [](TrendHead& h) { h.Gas[0].Max = -118; }, 11, 1, "-----"},
+        {"a maximum at the null date", [](TrendHead& h) { h.Gas[0].MaxDate = 2.0; }, 11, 1, "*****"},
+        {"a disabled channel shows no levels", [](TrendHead& h) { h.Gas[0].Enable = false; h.Gas[0].Warning = 5; }, 14, 1, "-----"},
+        {"A-1H", [](TrendHead& h) { h.AH1 = 1; }, 18, 0, "A-1H"},
+        {"TWA", [](TrendHead&) {}, 18, 0, "TWA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsInterval& r = Interval({{0}}, {});
+        c.change(r.Head());
+        TableState state;
+        state.tableSelected = false;
+        Show(state);
+        EXPECT_EQ(summary_.TextMatrix(c.row, c.col), c.text);
+    }
 }
 
 // The Data Count counts every sample of the log, whether the reload was condensed or not and
