@@ -211,6 +211,14 @@ QString DecimalsFormat(int16_t decimals)
 }
 
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
+                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow)
+{
+    QString unitText;
+    return FormatGasValue(value, decimals, upperLimit, fullScale, decimalsLow, fullScaleLow, lowFlag, unit, unitLow,
+                          unitText);
+}
+
+QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut)
 {

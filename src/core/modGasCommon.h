@@ -111,6 +111,9 @@ QString DecimalsFormat(int16_t decimals);
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut);
+// The same with the unit in the text, as grids show a reading.
+QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
+                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow);
 QString UnitSuffix(int16_t unitCode, float ratio, float value, float limit, const QString& overUnit,
                    const QString& unit);
 QString OverRangeText(const QString& valueText, float fullScale);

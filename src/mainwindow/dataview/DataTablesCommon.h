@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/OleDate.h"
+#include "core/modGasCommon.h"
 #include "mainwindow/detail/TextNumbers.h"
 #include "mainwindow/dataview/DataTables.h"
+#include "mainwindow/shell/GridRows.h"
 #include "platform/grid/GridModel.h"
 
 #include <QColor>
@@ -60,15 +62,13 @@ inline constexpr OleDate kNullDate = 2.0;  // 1900-01-01 00:00:00
 QString T(int number);
 // One row from column 0 (frmMain's SetGridRow).
 void Row(grid::GridModel& g, int row, bool fill, const QVariantList& values);
-void AlignBlock(grid::GridModel& g, int row1, int col1, int row2, int col2, grid::Align align);
-void AlignAllColumns(grid::GridModel& g, grid::Align align);
-void MergeRows(grid::GridModel& g, int from, int to, bool merge);
+using gridrows::AlignAllColumns;
+using gridrows::MergeRows;
+using gridrows::AlignCells;
+using modGasCommon::FormatGasValue;
 QString General(OleDate when);
 // A header field as a cell shows it (dates in the general date form).
 QString FieldText(const QVariant& value);
-// A reading or level through the gas-value formatter, its unit in the text.
-QString GasText(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow, float fullScaleLow,
-                int lowFlag, const QString& unit, const QString& unitLow);
 // The colour a state code gives a cell that has `current` (an invalid colour: none).
 QColor CodeColour(int32_t code, const QColor& current);
 

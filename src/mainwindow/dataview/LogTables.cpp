@@ -44,7 +44,7 @@ QString DateText(OleDate when) { return when == kNoDate ? QString() : General(wh
 QString HistoryText(const clsHistory& h, int g, int32_t d, float value, int bit)
 {
     const int lo = static_cast<int>(vb::RoundHalfEven(h.LoFlag(g, d)));
-    return GasText(value, h.Points(g, d), 0.0f, h.FullScale(g, d), h.Point_l(g, d), h.FullScale_l(g, d), lo & bit,
+    return FormatGasValue(value, h.Points(g, d), 0.0f, h.FullScale(g, d), h.Point_l(g, d), h.FullScale_l(g, d), lo & bit,
                    h.unit(g, d), h.unit_l(g, d));
 }
 
@@ -172,8 +172,8 @@ void SensorSummary(const HeadRow& head, grid::GridModel& s)
     Row(s, 1, true, {T(kTextSerialNo), head.found ? head.serial : kDashes});
     Row(s, 2, true, {T(kTextUserId), head.found ? head.user : kDashes});
     Row(s, 3, true, {T(kTextLastDownload), head.found ? DateText(head.dates) : kDashes});
-    AlignBlock(s, 0, 0, 0, 1, grid::Align::Center);
-    AlignBlock(s, 1, 0, 3, 1, grid::Align::Left);
+    AlignCells(s, 0, 0, 0, 1, grid::Align::Center);
+    AlignCells(s, 1, 0, 3, 1, grid::Align::Left);
     MergeRows(s, 0, 3, true);
     s.EndUpdate();
 }
@@ -187,7 +187,7 @@ template <class Record>
 QString SlotValue(const Record& record, int slot, float value, int16_t status)
 {
     const SnapGas& g = record.Gases()[static_cast<size_t>(slot)];
-    return GasText(value, g.Point, 0.0f, g.Full, g.Point_l, g.Full_l, status & 0x40, g.Unit, g.Unit_l);
+    return FormatGasValue(value, g.Point, 0.0f, g.Full, g.Point_l, g.Full_l, status & 0x40, g.Unit, g.Unit_l);
 }
 
 // A value text that reads as a number gets the slot's unit after a blank.
@@ -205,7 +205,7 @@ void SnapAlignment(grid::GridModel& t)
 {
     AlignAllColumns(t, grid::Align::Center);
     t.SetColAlignment(1, grid::Align::Left);
-    AlignBlock(t, 0, 0, t.Rows() - 1, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, t.Rows() - 1, t.Cols() - 1, grid::Align::Center);
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ void ShowHistoryTable(const clsHistory& h, bool bump, grid::GridModel& t)
     t.SetColAlignment(0, grid::Align::Center);
     t.SetColAlignment(1, grid::Align::Left);
     t.SetColAlignment(2, grid::Align::Left);
-    AlignBlock(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
     if (bump)
         for (int r = 1; r < t.Rows(); ++r)
             for (int c = 3; c < t.Cols(); ++c)
@@ -292,7 +292,7 @@ void ShowEventTable(const BrowseDatasType& browse, const TableState& state, grid
         t.SetColAlignment(2, grid::Align::Center);
     if (types == 8)
         t.SetColAlignment(4, grid::Align::Center);
-    AlignBlock(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
 }
 
 void ShowSettingTable(BrowseDatasType& browse, const TableState& state, grid::GridModel& t, TableResult& result)
@@ -355,7 +355,7 @@ void ShowSettingTable(BrowseDatasType& browse, const TableState& state, grid::Gr
     }
     AlignAllColumns(t, grid::Align::Left);
     t.SetColAlignment(0, grid::Align::Center);
-    AlignBlock(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
     t.EndUpdate();
 }
 
@@ -442,7 +442,7 @@ void ShowLeakTable(const clsLeak& l, grid::GridModel& t)
     }
     AlignAllColumns(t, grid::Align::Center);
     t.SetColAlignment(1, grid::Align::Left);
-    AlignBlock(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
 }
 
 }  // namespace dataview::tables

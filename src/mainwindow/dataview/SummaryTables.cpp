@@ -23,7 +23,7 @@ QString ChannelValue(const TrendGas& g, bool shown, float value, int bit)
 {
     if (!shown)
         return kDashes;
-    return GasText(value, g.Point, g.UpperLimit, g.Full, g.Point_l, g.Full_l, g.LoFlag & bit, g.Unit, g.Unit_l);
+    return FormatGasValue(value, g.Point, g.UpperLimit, g.Full, g.Point_l, g.Full_l, g.LoFlag & bit, g.Unit, g.Unit_l);
 }
 
 using Channels = std::array<const TrendGas*, 3>;
@@ -75,9 +75,9 @@ void TitleRow(grid::GridModel& g, const Channels& ch)
 void TrendFormat(grid::GridModel& g)
 {
     const int last = g.Rows() - 1;
-    AlignBlock(g, 0, 0, 0, 3, grid::Align::Center);
-    AlignBlock(g, 1, 0, 7, 3, grid::Align::Left);
-    AlignBlock(g, 8, 1, last, 3, grid::Align::Center);
+    AlignCells(g, 0, 0, 0, 3, grid::Align::Center);
+    AlignCells(g, 1, 0, 7, 3, grid::Align::Left);
+    AlignCells(g, 8, 1, last, 3, grid::Align::Center);
     MergeRows(g, 0, 7, true);
     MergeRows(g, 8, last, false);
 }
@@ -127,8 +127,8 @@ void ShowIntervalSummary(const clsInterval& record, int32_t types, grid::GridMod
     TimeRow(g, 13, T(kTextMinDate), ch, measured, &TrendGas::Min, &TrendGas::MinDate);
     LevelRows(g, 14, record, ch);
     TrendFormat(g);
-    AlignBlock(g, 11, 0, 11, 3, grid::Align::Left);
-    AlignBlock(g, 13, 0, 13, 3, grid::Align::Left);
+    AlignCells(g, 11, 0, 11, 3, grid::Align::Left);
+    AlignCells(g, 13, 0, 13, 3, grid::Align::Left);
     g.EndUpdate();
 }
 
@@ -161,8 +161,8 @@ void ShowLastDownloadSummary(const QVariant& serial, const QVariant& station, co
     Row(g, 2, true, {T(kTextStationId), FieldText(station)});
     Row(g, 3, true, {T(kTextUserId), FieldText(user)});
     Row(g, 4, true, {T(kTextLastDownload), FieldText(date)});
-    AlignBlock(g, 0, 0, 0, 1, grid::Align::Center);
-    AlignBlock(g, 1, 0, 3, 1, grid::Align::Left);
+    AlignCells(g, 0, 0, 0, 1, grid::Align::Center);
+    AlignCells(g, 1, 0, 3, 1, grid::Align::Left);
     MergeRows(g, 0, 4, true);
     g.EndUpdate();
 }
@@ -174,8 +174,8 @@ void ShowSamplingSummary(const QVariant& start, const QVariant& end, const QVari
     Row(g, 0, true, {T(kTextProperty), T(kTextValue)});
     Row(g, 1, true, {T(kTextSamplingDate), FieldText(start) + QStringLiteral(" - ") + FieldText(end)});
     Row(g, 2, true, {T(kTextSerialNo), FieldText(serial)});
-    AlignBlock(g, 0, 0, 0, 1, grid::Align::Center);
-    AlignBlock(g, 1, 0, 2, 1, grid::Align::Left);
+    AlignCells(g, 0, 0, 0, 1, grid::Align::Center);
+    AlignCells(g, 1, 0, 2, 1, grid::Align::Left);
     MergeRows(g, 0, 2, true);
     g.EndUpdate();
 }

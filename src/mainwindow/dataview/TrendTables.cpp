@@ -30,7 +30,7 @@ QString SampleText(const TrendGas& gas, int g, float value, int16_t loFlag)
     const int bit = 1 << g;
     if (!IsMarker(value) && gas.Factor != kNoValue && gas.Unit != gas.Unit_l && (loFlag & bit) == 0)
         value /= gas.Factor;
-    return GasText(value, gas.Point, g < 2 ? gas.UpperLimit : 0.0f, gas.Full, gas.Point_l, gas.Full_l, loFlag & bit,
+    return FormatGasValue(value, gas.Point, g < 2 ? gas.UpperLimit : 0.0f, gas.Full, gas.Point_l, gas.Full_l, loFlag & bit,
                    gas.Unit, gas.Unit_l);
 }
 
@@ -45,7 +45,7 @@ void TrendAlignment(grid::GridModel& t)
 {
     AlignAllColumns(t, grid::Align::Center);
     t.SetColAlignment(1, grid::Align::Left);
-    AlignBlock(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
+    AlignCells(t, 0, 0, 0, t.Cols() - 1, grid::Align::Center);
 }
 
 // The rows of an interval trend: item n > 0 is sample n - 1, n < 0 event -n - 1.

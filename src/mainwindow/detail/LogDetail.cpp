@@ -20,6 +20,10 @@
 
 namespace detail {
 
+using gridrows::AlignAllColumns;
+using gridrows::AlignCells;
+using gridrows::MergeRows;
+using modGasCommon::FormatGasValue;
 using modMain::LoadMessage;
 
 namespace {
@@ -38,35 +42,7 @@ void Row(grid::GridModel& g, int row, bool extend, const QVariantList& values)
     gridrows::SetGridRow(g, row, 0, extend, values);
 }
 
-// A reading through the gas-value formatter, its unit in the text.
-QString GasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
-                 float fullScaleLow, int lowFlag, const QString& unit, const QString& unitLow)
-{
-    QString unitText;
-    return modGasCommon::FormatGasValue(value, decimals, upperLimit, fullScale, decimalsLow, fullScaleLow,
-                                        static_cast<int16_t>(lowFlag), unit, unitLow, unitText);
-}
-
-void AlignCells(grid::GridModel& g, int row1, int col1, int row2, int col2, grid::Align align)
-{
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c)
-            g.SetCellAlignment(r, c, align);
-}
-
-void AlignAllColumns(grid::GridModel& g, grid::Align align)
-{
-    for (int c = 0; c < g.Cols(); ++c)
-        g.SetColAlignment(c, align);
-}
-
 void CentreRow0(grid::GridModel& g) { AlignCells(g, 0, 0, 0, g.Cols() - 1, grid::Align::Center); }
-
-void MergeRows(grid::GridModel& g, int from, int to, bool merge)
-{
-    for (int r = from; r <= to; ++r)
-        g.SetMergeRow(r, merge);
-}
 
 // The closing format of the list tables: every column aligned one way, the given columns the
 // other, the title row centred, and no row merged, so equal neighbours stay separate cells.
@@ -242,7 +218,7 @@ SlotScale ScaleOf(const Fields& newest, int gas)
 QString SlotReading(const Fields& row, const SlotScale& s, int gas, const char* column, int bit)
 {
     const QByteArray p = "Gas" + QByteArray::number(gas);
-    return GasValue(row.Single(p + column, kNoValue), s.decimals, 0, s.fullScale, s.decimalsLow, s.fullScaleLow,
+    return FormatGasValue(row.Single(p + column, kNoValue), s.decimals, 0, s.fullScale, s.decimalsLow, s.fullScaleLow,
                     row.Int16(p + "LoFlag") & bit, row.Text(p + "Unit"), s.unitLow);
 }
 
@@ -344,7 +320,7 @@ QString ChannelValue(const Channel& c, float value, int lowFlag)
 {
     if (!c.enabled)
         return kDashes;
-    return GasValue(value, c.decimals, c.upperLimit, c.fullScale, c.decimalsLow, c.fullScaleLow, lowFlag, c.unit, c.unitLow);
+    return FormatGasValue(value, c.decimals, c.upperLimit, c.fullScale, c.decimalsLow, c.fullScaleLow, lowFlag, c.unit, c.unitLow);
 }
 
 // The identity rows 1, 3, 4, 5 and 7, the channel titles of row 8 and the channels themselves.
@@ -565,7 +541,7 @@ QString SlotValue(const Fields& d, const SlotTables& t, int slot)
     if (!t.enabled[i])
         return kDashes;
     const QByteArray p = "Gas" + QByteArray::number(slot);
-    return GasValue(d.Single(p + "val", kNoValue), d.Int16(p + "Point"), 0, d.Single(p + "Full", 0), t.decimalsLow[i],
+    return FormatGasValue(d.Single(p + "val", kNoValue), d.Int16(p + "Point"), 0, d.Single(p + "Full", 0), t.decimalsLow[i],
                     t.fullScaleLow[i], d.Int16(p + "sts") & 64, d.Text(p + "Unit"), t.unitLow[i]);
 }
 

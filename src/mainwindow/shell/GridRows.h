@@ -13,4 +13,11 @@ namespace gridrows {
 // decimal separator, dates as "General Date").
 void SetGridRow(grid::GridModel& grid, int row, int firstCol, bool extend, const QVariantList& values);
 
+// The alignment of every cell of the block from (row1, col1) to (row2, col2).
+void AlignCells(grid::GridModel& grid, int row1, int col1, int row2, int col2, grid::Align align);
+// The alignment of every column.
+void AlignAllColumns(grid::GridModel& grid, grid::Align align);
+// Rows from..to merge their equal neighbouring cells (merge) or keep them apart.
+void MergeRows(grid::GridModel& grid, int from, int to, bool merge);
+
 }  // namespace gridrows
