@@ -583,8 +583,10 @@ void DataViewController::vfgBrowse_MouseDown(Qt::MouseButton button, int row, in
     // The event's own date value kept with the row: a date read back from the cell's text
     // would lose the century of a two-digit year and any era prefix.
     const std::optional<RowMoment> moment = IntervalRowMoment(table, row);
+    if (!moment)
+        return;  // a row the table keeps no moment of is no event to follow
     page_.vfgBrowse->viewport()->setCursor(Qt::WaitCursor);
-    OpenAlarmTrend(moment ? moment->date : 0);
+    OpenAlarmTrend(moment->date);
     page_.vfgBrowse->viewport()->unsetCursor();
 }
 

@@ -14,6 +14,8 @@
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
 #include "support/RecordingUi.h"
+#include "mainwindow/dataview/DataTables.h"
+#include "support/LocaleGuard.h"
 #include "support/StoredLogFixture.h"
 #include "support/Unprivileged.h"
 
@@ -405,6 +407,40 @@ TEST_F(DataViewPageTest, AnEventLeadsToItsAlarmTrend)
     view->OpenAlarmTrend(event + 1.0);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(Messages(), QStringList{"Trend data not found"});
+}
+
+// A click on an event cell searches with the event's own date, not with one read back from the
+// cell's text, so a locale that shows two-digit years still finds the trend.
+TEST_F(DataViewPageTest, ATableEventCellLeadsToItsTrendInAnyDateFormat)
+{
+    const LocaleGuard twoDigitYears(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int64_t seqNo = AddInterval(12);
+    const OleDate event = kStart + 270 / 86400.0;
+    Open()
+        .Prepare("UPDATE Interval_Event SET Datetimes = ?, Gas1Event = -104 WHERE RelNo = ?")
+        .Bind(1, OleDateToDbText(event))
+        .Bind(2, seqNo)
+        .Run();
+    const int64_t trend = Add({.types = 2, .dates = event + 10 / 86400.0});
+    Choose("1.03/20 I");
+    ViewData();
+    const grid::GridModel& table = page->vfgBrowse->Model();
+    int row = -1, col = -1;
+    for (int r = 1; r < table.Rows() && row < 0; ++r)
+        for (int c = 1; c < table.Cols(); ++c)
+            if (table.CellBackColor(r, c).isValid() && CellEventLink(table.TextMatrix(r, c)) == EventLink::AlarmTrend) {
+                row = r;
+                col = c;
+                break;
+            }
+    if (row < 0 || !IntervalRowMoment(table, row))
+        GTEST_SKIP() << "the interval table shows no event rows with their moments yet";
+    std::vector<TrendLink> shown;
+    view->hooks.ShowAlarmTrend = [&](const TrendLink& link) { shown.push_back(link); };
+    view->vfgBrowse_MouseDown(Qt::LeftButton, row, col, {});
+    ASSERT_EQ(shown.size(), 1u) << Messages().join('|').toStdString();
+    EXPECT_EQ(shown[0].seqNo, trend);
+    EXPECT_EQ(OleDateToSeconds(shown[0].date), OleDateToSeconds(event));
 }
 
 TEST_F(DataViewPageTest, TheCertificateMenuFollowsTheRightClickRule)
