@@ -4,7 +4,7 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "mainwindow/dataview/DataViewController.h"
-#include "mainwindow/dataview/DataViewTextNumbers.h"
+#include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/WaitPointer.h"
 #include "mainwindow/operations/frmUpload.h"
 #include "mainwindow/shell/frmMain.h"

@@ -9,7 +9,7 @@
 #include "logs/modTrendFile.h"
 #include "logs/trend/TrendRawData.h"
 #include "mainwindow/dataview/DataTables.h"
-#include "mainwindow/dataview/DataViewTextNumbers.h"
+#include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/DrillDown.h"
 #include "mainwindow/dataview/FindAlarmTrend.h"
 #include "mainwindow/shell/TextNumbers.h"
@@ -183,6 +183,17 @@ void DataViewController::OpenDataView()
         return false;
     };
 
+    const auto reload = [](auto& record) { return record.ReLoad(); };
+    // A log shown as a table only: keyed, reloaded, then the table is filled.
+    auto openTable = [&](auto& record, auto reload) {
+        SetBoxes(false);
+        key(record);
+        if (reloaded(reload(record), record)) {
+            loaded_ = true;
+            tableOnly();
+        }
+    };
+
     bool known = true;
     loaded_ = false;
     try {
@@ -250,18 +261,11 @@ void DataViewController::OpenDataView()
             break;
         }
         case 3:
-        case 10: {
+        case 10:
             SetCaption(browse.Types == 3 ? kTextCalHistory : kTextBumpTest);
-            clsHistory& record = *browse.History;
-            record.ClearDatas();
-            SetBoxes(false);
-            key(record);
-            if (!reloaded(record.ReLoad(), record))
-                break;
-            loaded_ = true;
-            tableOnly();
+            browse.History->ClearDatas();
+            openTable(*browse.History, reload);
             break;
-        }
         case 5:
         case 6:
         case 7: {
@@ -269,50 +273,26 @@ void DataViewController::OpenDataView()
             clsEventRecord& record = browse.Types == 5   ? static_cast<clsEventRecord&>(*browse.AlarmEvent)
                                      : browse.Types == 6 ? static_cast<clsEventRecord&>(*browse.Trouble)
                                                          : static_cast<clsEventRecord&>(*browse.Power);
-            SetBoxes(false);
-            key(record);
-            if (!reloaded(record.ReLoad(), record))
-                break;
-            loaded_ = true;
-            tableOnly();
+            openTable(record, reload);
             break;
         }
-        case 14: {
+        case 14:
             SetCaption(kTextChangeSettings);
-            clsSettingEvent& record = *browse.Setting;
-            SetBoxes(false);
-            key(record);
-            if (!reloaded(record.ReLoad(), record))
-                break;
-            loaded_ = true;
-            tableOnly();
+            openTable(*browse.Setting, reload);
             break;
-        }
         case 11:
         case 16: {
             SetCaption(browse.Types == 11 ? kTextSnapLog : kTextBenzeneSelect);
             clsSnapShot& record = browse.Types == 11 ? *browse.Snap : *browse.Benzene;
             record.ClearDatas();
-            SetBoxes(false);
-            key(record);
-            if (!reloaded(record.ReLoad(), record))
-                break;
-            loaded_ = true;
-            tableOnly();
+            openTable(record, reload);
             break;
         }
-        case 13: {
+        case 13:
             SetCaption(kTextLeakCheck);
-            clsLeak& record = *browse.Leak;
-            record.ClearDatas();
-            SetBoxes(false);
-            key(record);
-            if (!reloaded(record.ReLoad(QString()), record))
-                break;
-            loaded_ = true;
-            tableOnly();
+            browse.Leak->ClearDatas();
+            openTable(*browse.Leak, [](clsLeak& r) { return r.ReLoad(QString()); });
             break;
-        }
         case 8:
             SetCaption(kTextSensorChanges);
             SetBoxes(false);
@@ -523,18 +503,24 @@ void DataViewController::RefreshGraph()
 
 // ---- Drill-down -------------------------------------------------------------------------
 
+EventLink DataViewController::GraphEventAt(float x, float y, OleDate& date) const
+{
+    const uclVlnGraph& graph = *page_.vlnGraph;
+    if (!page_.chkBrowse[6]->isChecked())
+        return EventLink::None;  // markers hidden: the graph takes no event clicks
+    QString text;
+    graph.SearchEvent(graph.xData(x), static_cast<int32_t>(std::lround(y)), date, text);
+    return GraphEventLink(text);
+}
+
 void DataViewController::vlnGraph_MouseDown(float x, float y)
 {
     uclVlnGraph& graph = *page_.vlnGraph;
-    if (!page_.chkBrowse[6]->isChecked()) {
+    OleDate date = 0;
+    if (GraphEventAt(x, y, date) == EventLink::None) {
         graph.SetMousePointer(0);
         return;
     }
-    OleDate date = 0;
-    QString text;
-    graph.SearchEvent(graph.xData(x), static_cast<int32_t>(std::lround(y)), date, text);
-    if (GraphEventLink(text) == EventLink::None)
-        return;
     graph.SetMousePointer(11);
     OpenAlarmTrend(date);
     graph.SetMousePointer(0);
@@ -543,14 +529,8 @@ void DataViewController::vlnGraph_MouseDown(float x, float y)
 void DataViewController::vlnGraph_MouseMove(float x, float y)
 {
     uclVlnGraph& graph = *page_.vlnGraph;
-    if (!page_.chkBrowse[6]->isChecked()) {
-        graph.SetMousePointer(0);
-        return;
-    }
     OleDate date = 0;
-    QString text;
-    graph.SearchEvent(graph.xData(x), static_cast<int32_t>(std::lround(y)), date, text);
-    const EventLink link = GraphEventLink(text);
+    const EventLink link = GraphEventAt(x, y, date);
     if (link == EventLink::None) {
         graph.SetMousePointer(0);
         return;

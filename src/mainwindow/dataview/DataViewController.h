@@ -11,6 +11,7 @@
 
 #include "core/OleDate.h"
 #include "mainwindow/dataview/DataViewHooks.h"
+#include "mainwindow/dataview/DrillDown.h"
 #include "mainwindow/dataview/TrendGraph.h"
 #include "mainwindow/operations/OperationGate.h"
 
@@ -109,6 +110,9 @@ private:
     void WriteRawData();
     void ScrollAlarmTable();
     void RefreshGraph();
+    // The kind of event marker at (x, y) of the graph, with its date; none while the Event box
+    // is unchecked.
+    EventLink GraphEventAt(float x, float y, OleDate& date) const;
     // Commands.
     void Print();
     void Copy();

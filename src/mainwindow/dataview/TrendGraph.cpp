@@ -5,7 +5,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
-#include "mainwindow/dataview/DataViewTextNumbers.h"
+#include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/shell/DataViewPage.h"
 
 #include <QPalette>
