@@ -20,6 +20,7 @@
 #include "mainwindow/dataview/WaitPointer.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,6 +67,9 @@ DataViewController::~DataViewController()
 
 void DataViewController::Connect()
 {
+    options_ = new QButtonGroup(this);
+    for (QRadioButton* option : page_.optBrowse)
+        options_->addButton(option);
     for (int i = 0; i < 2; ++i) {
         connect(page_.optBrowse[i], &QRadioButton::clicked, this, [this, i] { optBrowse_Click(i); });
         connect(page_.optIr[i], &QRadioButton::clicked, this, [this, i] { optIr_Click(i); });
@@ -134,12 +138,11 @@ void DataViewController::SetBoxes(bool enabled)
 
 void DataViewController::SelectOption(int index)
 {
-    for (int i = 0; i < 2; ++i)
-        page_.optBrowse[i]->setAutoExclusive(false);
+    // An exclusive group keeps one option checked; "neither" needs it open for a moment.
+    options_->setExclusive(false);
     for (int i = 0; i < 2; ++i)
         page_.optBrowse[i]->setChecked(i == index);
-    for (int i = 0; i < 2; ++i)
-        page_.optBrowse[i]->setAutoExclusive(true);
+    options_->setExclusive(true);
 }
 
 bool DataViewController::GraphSelected() const

@@ -20,6 +20,7 @@
 #include <functional>
 
 class frmMain;
+class QButtonGroup;
 class DataViewPage;
 
 namespace dataview {
@@ -61,6 +62,9 @@ public:
     void vlnGraph_MouseMove(float x, float y);
     void vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint& globalPos);
     void vfgBrowse_MouseMove(int row, int col);
+    // Scrolls an alarm trend's table so that its alarm moment (row 181) stands in the middle; a
+    // trend shown as an interval trend starts at row 1.
+    void ScrollAlarmTable();
     // Searches the alarm trend of an event of the shown interval trend and hands it to the
     // pop-up; the message "Trend data not found" when there is none.
     void OpenAlarmTrend(OleDate eventDate);
@@ -108,7 +112,6 @@ private:
     void SetBoxes(bool enabled);
     void SetCaption(int typeText);
     void WriteRawData();
-    void ScrollAlarmTable();
     void RefreshGraph();
     // The kind of event marker at (x, y) of the graph, with its date; none while the Event box
     // is unchecked.
@@ -126,6 +129,7 @@ private:
     frmMain& window_;
     DataViewPage& page_;
     operations::OperationGate ownGate_;
+    QButtonGroup* options_ = nullptr;  // Table and Graph
     GraphState graph_;
     bool loaded_ = false;
     bool browseViewBuilt_ = false;

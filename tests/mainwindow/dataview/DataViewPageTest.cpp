@@ -409,6 +409,32 @@ TEST_F(DataViewPageTest, AnEventLeadsToItsAlarmTrend)
     EXPECT_EQ(Messages(), QStringList{"Trend data not found"});
 }
 
+TEST_F(DataViewPageTest, AnAlarmTrendTableOpensWithItsAlarmMomentInTheMiddle)
+{
+    Add({.types = 2, .dates = kStart});
+    Choose("1.03/20 A");
+    ViewData();
+    ASSERT_EQ(w->Browse.Types, 2);
+    grid::GridView& grid = *page->vfgBrowse;
+    EXPECT_TRUE(page->optBrowse[0]->isChecked());
+    page->optBrowse[0]->click();  // the chosen view chosen again stays chosen
+    EXPECT_TRUE(page->optBrowse[0]->isChecked());
+    grid::GridModel& table = grid.Model();
+    table.SetRows(361);
+    table.SetCols(5);
+    const int rowHeight = grid.rowHeight(1);
+    for (const auto& [visible, top] : std::vector<std::pair<int, int>>{{20, 172}, {19, 172}, {25, 170}}) {
+        grid.resize(grid.width(), grid.height() + visible * rowHeight - grid.viewport()->height());
+        view->ScrollAlarmTable();
+        EXPECT_EQ(grid.rowAt(0), top) << visible << " rows";
+    }
+    // Shown as an interval trend, the table starts at its first row.
+    Open().Execute("UPDATE Log_Head SET Sampling = 2");
+    w->Browse.Alarm->SetGasBaseInfo(12, int16_t{2});
+    view->ScrollAlarmTable();
+    EXPECT_EQ(grid.rowAt(0), 1);
+}
+
 // A click on an event cell searches with the event's own date, not with one read back from the
 // cell's text, so a locale that shows two-digit years still finds the trend.
 TEST_F(DataViewPageTest, ATableEventCellLeadsToItsTrendInAnyDateFormat)
