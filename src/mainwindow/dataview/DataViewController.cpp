@@ -233,8 +233,8 @@ void DataViewController::OpenDataView()
             page_.chkOutline->setEnabled(!switched);
             if (CountPlottableSamples(record) >= kMinGraphSamples) {
                 page_.optBrowse[1]->setEnabled(true);
-                RunShowDataTable();
-                RunShowTrendGraph(false);
+                if (RunShowDataTable())
+                    RunShowTrendGraph(false);
             } else {
                 tableOnly();
             }
@@ -256,8 +256,8 @@ void DataViewController::OpenDataView()
             WriteRawData();
             if (record.DataCount() >= kMinGraphSamples) {
                 page_.optBrowse[1]->setEnabled(true);
-                RunShowDataTable();
-                RunShowTrendGraph(false);
+                if (RunShowDataTable())
+                    RunShowTrendGraph(false);
             } else {
                 tableOnly();
             }
@@ -352,19 +352,25 @@ void DataViewController::EmptyPage()
     SetBoxes(false);
 }
 
-void DataViewController::RunShowDataTable()
+bool DataViewController::RunShowDataTable()
 {
     TableState state;
     state.tableSelected = page_.optBrowse[0]->isChecked();
     state.eventOnly = page_.chkEvent->isChecked();
     state.debugControls = modMain::DebugControls;
+    state.condensed = condensedView_;
     state.databasePath = modMain::DatabasePath;
     const TableResult result =
         ShowDataTable(window_.Browse, state, page_.vfgSummary->Model(), page_.vfgBrowse->Model());
+    if (!result.error.isEmpty()) {
+        ReloadFailed(result.error, false);
+        return false;
+    }
     if (!result.summaryVisible)
         page_.vfgSummary->hide();
     page_.vfgSummary->ApplyLayout();
     page_.vfgBrowse->ApplyLayout();
+    return true;
 }
 
 void DataViewController::RunShowTrendGraph(bool redraw)

@@ -101,7 +101,8 @@ protected:
 
 private:
     void Connect();
-    void RunShowDataTable();
+    // False when the table could not be read (the page is then empty, its commands disabled).
+    bool RunShowDataTable();
     void RunShowTrendGraph(bool redraw);
     bool GraphSelected() const;
     bool TrendType() const;

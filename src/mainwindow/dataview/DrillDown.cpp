@@ -1,12 +1,10 @@
 #include "mainwindow/dataview/DrillDown.h"
 
-#include "core/Vb.h"
 #include "platform/grid/GridModel.h"
 
 namespace dataview {
 
 namespace {
-constexpr int kAlarmRow = 181;
 const QString kNoValue = QStringLiteral("-----");
 }  // namespace
 
@@ -42,11 +40,6 @@ std::optional<int> CertificateBeforeRow(const grid::GridModel& table, int row, i
         if (table.TextMatrix(before, c) != kNoValue && table.TextMatrix(before + 1, c) == kNoValue)
             return std::nullopt;
     return before;
-}
-
-int AlarmTopRow(int lastVisible)
-{
-    return static_cast<int>(vb::RoundHalfEven(kAlarmRow - lastVisible / 2.0 + 1));
 }
 
 }  // namespace dataview

@@ -25,8 +25,4 @@ EventLink CellEventLink(const QString& text);
 // that calibration has a value before but "-----" after.
 std::optional<int> CertificateBeforeRow(const grid::GridModel& table, int row, int col);
 
-// The top row that centres the alarm moment (row 181) of an alarm-trend table whose last
-// visible row is `lastVisible` while row 1 is at the top.
-int AlarmTopRow(int lastVisible);
-
 }  // namespace dataview

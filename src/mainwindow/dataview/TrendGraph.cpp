@@ -20,24 +20,14 @@ constexpr float kNoValue = -101.0f;
 constexpr int kAlarmMoment = 180;       // graph sample of the alarm moment (the 181st sample)
 constexpr int kGlobalEvents = 1000;     // the graph's series number of global events
 
-// What a gas column title reads of a trend record's channel.
-class TrendColumns : public modGasCommon::GasColumnSource {
-public:
-    explicit TrendColumns(const clsTrendRecord& record) : record_(record) {}
-    modGasCommon::GasColumnInfo GasColumn(int16_t gas) const override
-    {
-        modGasCommon::GasColumnInfo info;
-        info.name = record_.GasListInfo(gas, 0).toString();
-        info.fullScale = record_.GasListInfo(gas, 1).toFloat();
-        info.decimals = static_cast<int16_t>(record_.GasListInfo(gas, 3).toInt());
-        info.unit = record_.GasListInfo(gas, 4).toString();
-        return info;
-    }
-    bool IsTrendRecord() const override { return true; }
-
-private:
-    const clsTrendRecord& record_;
-};
+// The caption of a series box: the channel's name with its full scale and unit.
+QString SeriesTitle(const clsTrendRecord& record, int g)
+{
+    const TrendGas& gas = record.Head().Gas[static_cast<size_t>(g)];
+    if (g == 2 && !gas.Name.trimmed().isEmpty())
+        return QStringLiteral("Temperature");
+    return modGasCommon::GasTitle(gas.Name, gas.Unit, gas.Full, gas.Point);
+}
 
 float Reading(const QVariant& v) { return v.isValid() ? v.toFloat() : kNoValue; }
 
@@ -134,10 +124,9 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
     const bool events = page.chkBrowse[6]->isChecked();
     if (record) {
         const auto& colours = modMain::CurrentSettings.GraphColors;
-        const TrendColumns columns(*record);
         for (int g = 0; g < 3; ++g) {
             SetBoxColour(page.chkBrowse[g], colours[g]);
-            page.chkBrowse[g]->setText(modGasCommon::GasColumnTitle(&columns, static_cast<int16_t>(g)));
+            page.chkBrowse[g]->setText(SeriesTitle(*record, g));
             graph.AddSample(record->GasListInfo(g, 0).toString(), colours[g], record->GasListInfo(g, 4).toString(),
                             modGasCommon::DecimalsFormat(static_cast<int16_t>(record->GasListInfo(g, 3).toInt())));
             graph.SetEventVisible(g, events);

@@ -31,13 +31,6 @@ namespace {
 
 const OleDate kStart = OleDateFromParts(2020, 3, 5, 10, 0, 0);
 
-TEST(DataViewRules, TheAlarmTableCentresRow181)
-{
-    EXPECT_EQ(AlarmTopRow(20), 172);
-    EXPECT_EQ(AlarmTopRow(19), 172);
-    EXPECT_EQ(AlarmTopRow(25), 170);
-}
-
 TEST(DataViewRules, TheProposedFileName)
 {
     struct Case {
