@@ -176,6 +176,16 @@ void DataViewController::OpenDataView()
         page_.optBrowse[1]->setEnabled(false);
         RunShowDataTable();
     };
+    // A trend: its table, and its graph when it has enough readings to draw.
+    auto tableAndGraph = [&](bool graphable) {
+        if (!graphable) {
+            tableOnly();
+            return;
+        }
+        page_.optBrowse[1]->setEnabled(true);
+        if (RunShowDataTable())
+            RunShowTrendGraph(false);
+    };
     // A reload that failed; true when the page may go on.
     auto reloaded = [&](bool ok, const logs::RecordIdentity& record, const QString& sampleFile = {}) {
         if (ok)
@@ -231,13 +241,7 @@ void DataViewController::OpenDataView()
                 condensedView_ = true;
             page_.chkOutline->setChecked(condensedView_);
             page_.chkOutline->setEnabled(!switched);
-            if (CountPlottableSamples(record) >= kMinGraphSamples) {
-                page_.optBrowse[1]->setEnabled(true);
-                if (RunShowDataTable())
-                    RunShowTrendGraph(false);
-            } else {
-                tableOnly();
-            }
+            tableAndGraph(CountPlottableSamples(record) >= kMinGraphSamples);
             break;
         }
         case 2: {
@@ -254,13 +258,7 @@ void DataViewController::OpenDataView()
                 break;
             loaded_ = true;
             WriteRawData();
-            if (record.DataCount() >= kMinGraphSamples) {
-                page_.optBrowse[1]->setEnabled(true);
-                if (RunShowDataTable())
-                    RunShowTrendGraph(false);
-            } else {
-                tableOnly();
-            }
+            tableAndGraph(record.DataCount() >= kMinGraphSamples);
             break;
         }
         case 3:
