@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
 #include "mainwindow/history/HistoryPageCommands.h"
+#include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/detail/DetailPage.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
@@ -56,6 +57,9 @@ int main(int argc, char* argv[])
     libraryPage.OperationRunning = [&operations] { return operations.Busy(); };
     // The detail grid under the list of the chosen folder or log.
     detail::InstallDetailView(window);
+    // The Data View page; dataView.hooks reach the export, print job, pop-up and certificate.
+    dataview::DataViewController dataView(window);
+    dataView.gate = &operations.Gate();
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

@@ -30,7 +30,7 @@ void ShowLogDetail(frmMain& window, const QString& key, const QString& model)
                                             modMain::DatabasePath);
     if (out.types != 0) {
         window.Browse.Types = out.types;
-        window.Browse.SeqNo = static_cast<int32_t>(out.seqNo);
+        window.Browse.SeqNo = out.seqNo;
     }
     if (out.folder) {
         page.cmdDetail->setEnabled(false);

@@ -439,7 +439,7 @@ void LibraryPageCommands::SetBrowse(const ListItem& item)
     BrowseDatasType& b = window_.Browse;
     b.SetModelName(item.model);
     b.Types = item.types;
-    b.SeqNo = static_cast<int32_t>(item.seqNo);
+    b.SeqNo = item.seqNo;
     if (item.types == 13) {
         b.Keys = item.key;
         b.Sql = list_.condition;
@@ -594,7 +594,7 @@ void LibraryPageCommands::mnuDelete_Click()
 
 void LibraryPageCommands::RefreshAfterDelete(const NodeIdentity& listed)
 {
-    const int32_t browsed = window_.Browse.SeqNo;
+    const int64_t browsed = window_.Browse.SeqNo;
     const int32_t browsedTypes = window_.Browse.Types;
     window_.DataChanged = true;
     BuildLogTree();

@@ -28,6 +28,8 @@ public:
     OperationMode Mode() const { return gate_.Mode(); }
     // True while an instrument operation holds the gate.
     bool Busy() const { return gate_.Running(); }
+    // The gate itself, for the pages above that set the mode word while they write a file.
+    OperationGate& Gate() { return gate_; }
 
     // Page fills.
     void ShowDownloadStatus();

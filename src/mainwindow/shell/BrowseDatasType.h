@@ -37,7 +37,7 @@ private:
 
 class BrowseDatasType {
 public:
-    int32_t SeqNo = 0;
+    int64_t SeqNo = 0;  // the Log_Head key (64-bit, as every stored key)
     int32_t Types = 0;
     QString Keys;
     logs::LogCondition Sql;  // the condition of the folder that lists a browsed leak check

@@ -1,0 +1,35 @@
+// The string-table numbers of the Data View page, its commands and its drill-down.
+#pragma once
+
+namespace dataview {
+
+inline constexpr int kTextNoViewData = 5301;       // "No data selected. Select data to view."
+inline constexpr int kTextNoViewDataTitle = 5302;  // "No view Data"
+inline constexpr int kTextTrendNotFound = 5162;    // "Trend data not found"
+inline constexpr int kTextTrendSearch = 5163;      // "Trend search"
+inline constexpr int kTextOverwrite = 5307;        // "File Found. Over Write OK?"
+inline constexpr int kTextOverwriteTitle = 5308;   // "Override"
+inline constexpr int kTextWriteFailed = 5349;      // "The file could not be written."
+inline constexpr int kTextFileErrorTitle = 5350;   // "File Error"
+inline constexpr int kTextReadFailed = 5351;       // "The file could not be read."
+inline constexpr int kTextDatabaseTitle = 5370;    // "Database"
+inline constexpr int kTextGraphTitle = 5602;       // "Data Browse (~1)"
+inline constexpr int kTextGraphDates = 5603;       // "Sampling Date/Time: ~1 to ~2"
+inline constexpr int kTextIntervalTrend = 5624;    // "Interval Trend"
+inline constexpr int kTextAlarmTrend = 5625;       // "Alarm Trend"
+inline constexpr int kTextAlarmEvents = 5627;      // "Alarm Events"
+inline constexpr int kTextTroubleEvents = 5628;    // "Trouble Events"
+inline constexpr int kTextPowerEvents = 5629;      // "Power Events"
+inline constexpr int kTextSensorChanges = 5630;    // "Sensor Change History"
+inline constexpr int kTextCalHistory = 5673;       // "Calibration History"
+inline constexpr int kTextBarHole = 5677;          // "BarHole"
+inline constexpr int kTextBumpTest = 5678;         // "BumpTest"
+inline constexpr int kTextSnapLog = 5679;          // "Normal Op Snap Log"
+inline constexpr int kTextChangeSettings = 5688;   // "Change Settings"
+inline constexpr int kTextBenzeneSelect = 5689;    // "Benzene Select"
+inline constexpr int kTextLeakCheck = 5720;        // "Leak Check Snap Log"
+inline constexpr int kTextCsvFilter = 5701;        // three csv/txt file types
+inline constexpr int kTextTrendCsvFilter = 5704;   // the same and the unit-separated csv
+inline constexpr int kTextBitmapFilter = 5712;     // "Bitmap bmp (*.bmp)|*.bmp| "
+
+}  // namespace dataview

@@ -1,0 +1,44 @@
+// The trend graph of the Data View: the browsed interval or alarm trend placed into the page's
+// graph control with its series, events, titles and the alarm moment, the series boxes set from
+// the log's channels, and the zoom list built from the number of samples placed.
+#pragma once
+
+#include "mainwindow/dataview/DataViewHooks.h"
+#include "mainwindow/shell/BrowseDatasType.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class DataViewPage;
+
+namespace dataview {
+
+// The page's state the graph reads and sets.
+struct GraphState {
+    int16_t unitIR = kUnitIrLel;  // the IR range unit of the graph
+    bool irSyncing = false;  // true while the graph selects an IR button itself
+};
+
+// The number of plottable readings (0 or more, or over range) of the better of the two gas
+// channels that are enabled; 0 when neither is. The temperature channel does not count.
+int32_t CountPlottableSamples(const clsInterval& record);
+
+// The samples of an interval trend the graph places, in order: the first and the last, and every
+// sample whose readings differ from the sample before or the sample after (a run of equal samples
+// keeps its first and last).
+std::vector<int32_t> PlacedIntervalSamples(clsInterval& record);
+
+// The value the graph places for reading v of a channel of full scale fs shown with `decimals`:
+// fs at or above it, a gap (-0.01) at or below -101, else v rounded to the decimals.
+float GraphReading(float v, float fs, int16_t decimals);
+
+// Fills page.vlnGraph from the browsed trend (types 1 and 2; any other type leaves it empty with
+// the zoom list "1"). A redraw keeps the series boxes as the user left them; a first show sets
+// them from the channels and the IR unit back to %LEL.
+void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& state, bool redraw);
+
+// The zoom factors offered for a graph of `samples` placed samples.
+QStringList ZoomFactors(int32_t samples);
+
+}  // namespace dataview
