@@ -113,13 +113,20 @@ inline void BuildAlarm(clsAlarm& r, int16_t sampling = 0)
     }
 }
 
-// The texts of the row whose label is printed at the given height, left to right.
-inline QStringList TextsAt(const print::RecordingSurface& s, double y)
+// The texts printed at the given height on the page of call `at`, left to right.
+inline QStringList TextsAt(const print::RecordingSurface& s, double y, size_t at = 0)
 {
+    const auto& calls = s.Calls();
+    size_t first = at;
+    while (first > 0 && calls[first].kind != print::RecordedCall::Kind::NewPage)
+        --first;
     std::vector<print::RecordedCall> row;
-    for (const auto& c : s.Calls(print::RecordedCall::Kind::Text))
-        if (std::abs(c.points[0].y() - y) < 0.5)
-            row.push_back(c);
+    for (size_t i = first; i < calls.size(); ++i) {
+        if (i > at && calls[i].kind == print::RecordedCall::Kind::NewPage)
+            break;
+        if (calls[i].kind == print::RecordedCall::Kind::Text && std::abs(calls[i].points[0].y() - y) < 0.5)
+            row.push_back(calls[i]);
+    }
     std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.points[0].x() < b.points[0].x(); });
     QStringList texts;
     for (const auto& c : row)
@@ -127,11 +134,14 @@ inline QStringList TextsAt(const print::RecordingSurface& s, double y)
     return texts;
 }
 
-// The row of texts that starts with the label (the first one printed).
+// The row of texts of the first text that is exactly the label.
 inline QStringList RowOf(const print::RecordingSurface& s, const QString& label)
 {
-    const auto hits = s.Texts(label);
-    return hits.empty() ? QStringList() : TextsAt(s, hits.front().points[0].y());
+    const auto& calls = s.Calls();
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].kind == print::RecordedCall::Kind::Text && calls[i].text == label)
+            return TextsAt(s, calls[i].points[0].y(), i);
+    return {};
 }
 
 // Positions of the pages' starts in the call list.
