@@ -92,6 +92,9 @@ private:
             *why = QStringLiteral("cannot write %1").arg(destination_.file);
             return false;
         }
+        // The temporary file was private; the document is an ordinary file of the user's.
+        QFile::setPermissions(destination_.file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                     | QFile::ReadOther);
         return true;
     }
 
