@@ -86,7 +86,7 @@ void SetTrendHead(Record& r, const QString& name)
     SetGas(h.Gas[2], QStringLiteral("Temp"), 60, 0, QStringLiteral("C"));
 }
 
-// An interval trend of n samples 10 s apart, every reading different from the one before.
+// An interval trend of n samples 10 s apart (n below 54000), every reading different from the one before.
 inline void BuildInterval(clsInterval& r, int32_t n)
 {
     SetTrendHead(r, QStringLiteral("IV0001"));
