@@ -43,7 +43,11 @@ void PrintPages(PageWriter& w, const PrintJob& job, uclVlnGraph* graph, double f
         else
             PrintLastBumpTest(w, *job.HistoryList, formFontSize);
         return;
-    case kCalibrationReport: throw PrintError("a calibration report is printed by its own command");
+    case kCalibrationReport:
+        if (!job.ReportPage)
+            throw PrintError("a calibration report without its page");
+        job.ReportPage(w);
+        return;
     default: PrintEventList(w); return;
     }
 }
@@ -133,6 +137,11 @@ void Print(const dataview::PrintRequest& request, const dataview::PrintSource& s
         return;
     }
     GoPrinter(*job, services);
+}
+
+JobOutcome PrintReport(std::function<void(PageWriter&)> page, QWidget* parent)
+{
+    return GoPrinter(MakeReportJob(std::move(page)), SystemServices(parent));
 }
 
 void HistoryListPrinter::PrintList(int dataType, const grid::GridModel& list)

@@ -37,6 +37,11 @@ JobOutcome GoPrinter(const PrintJob& job, const PrintServices& services);
 // The Data View's and the pop-up's print command (the hook Print of DataViewHooks).
 void Print(const dataview::PrintRequest& request, const dataview::PrintSource& source);
 
+// A calibration report (kind 15): the printer choice, a portrait page with the centred title
+// "CALIBRATION REPORT" (12 points, bold), then page(w) draws the report on w.S; a failure inside
+// page (a PrintError or any exception) aborts the document and says that printing failed.
+JobOutcome PrintReport(std::function<void(PageWriter&)> page, QWidget* parent);
+
 // The Calibration History page's print job.
 class HistoryListPrinter : public history::HistoryPrintJob {
 public:

@@ -72,4 +72,12 @@ std::optional<PrintJob> MakeHistoryListJob(int32_t dataType, const grid::GridMod
     return job;
 }
 
+PrintJob MakeReportJob(std::function<void(PageWriter&)> page)
+{
+    PrintJob job;
+    job.DataType = kCalibrationReport;
+    job.ReportPage = std::move(page);
+    return job;
+}
+
 }  // namespace printing

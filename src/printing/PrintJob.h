@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace grid {
@@ -15,6 +16,8 @@ class GridModel;
 }
 
 namespace printing {
+
+class PageWriter;
 
 // Kinds of data beyond the log type codes.
 inline constexpr int32_t kLastCalibration = 4;
@@ -34,6 +37,8 @@ struct PrintJob {
     const grid::GridModel* HistoryList = nullptr;
     // The database the event lists and the history page read (the program's when empty).
     QString DatabasePath;
+    // The page of a calibration report (kind 15), drawn after its centred title.
+    std::function<void(PageWriter&)> ReportPage;
 
     template <class T>
     T* RecordAs() const
@@ -51,5 +56,7 @@ struct PrintJob {
 std::optional<PrintJob> MakeJob(const dataview::PrintRequest& request, const dataview::PrintSource* source,
                                 QString* whyNot = nullptr);
 std::optional<PrintJob> MakeHistoryListJob(int32_t dataType, const grid::GridModel& list);
+// A calibration report whose page the given routine draws.
+PrintJob MakeReportJob(std::function<void(PageWriter&)> page);
 
 }  // namespace printing

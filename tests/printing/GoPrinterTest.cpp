@@ -191,6 +191,23 @@ TEST_F(GoPrinterTest, ADeviceThatRefusesLandscapePrintsTheListInItsPortrait)
     EXPECT_EQ(doc->surface.Texts("1")[0].font.pointSizeF(), 6.5);
 }
 
+TEST_F(GoPrinterTest, ACalibrationReportDrawsItsPageUnderItsTitleAndAFailureAborts)
+{
+    PrintJob job = MakeReportJob([](PageWriter& w) {
+        w.S.SetCurrentY(3000);
+        w.S.Print(QStringLiteral("Report body"), true);
+    });
+    ASSERT_EQ(GoPrinter(job, services), JobOutcome::Printed);
+    const QString text = Text();
+    EXPECT_LT(text.indexOf("CALIBRATION REPORT"), text.indexOf("Report body"));
+    EXPECT_FALSE(text.contains("ZL-4 Data Logger"));
+    job.ReportPage = [](PageWriter&) { throw PrintError("no report"); };
+    QFile::remove(pdf);
+    EXPECT_EQ(GoPrinter(job, services), JobOutcome::Failed);
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 TEST_F(GoPrinterTest, AnIntervalTableOverSeveralPagesToPdf)
 {
     clsInterval interval;
