@@ -26,17 +26,22 @@ PrintServices ToFile(const QString& file)
     return s;
 }
 
-void BM_IntervalTable50Pages(benchmark::State& state)
+// Prints an interval trend of n samples to name.pdf as a table or a graph, again and again; the
+// file's size is the counter kB (ZL4_KEEP_PDF names a folder that keeps the file).
+void PrintInterval(benchmark::State& state, int32_t samples, bool graph, const QString& name)
 {
     modMain::SetMessageLanguageOverride("EN");
     QTemporaryDir dir;
-    const QString file = dir.filePath("table.pdf");
+    const QString file = dir.filePath(name + ".pdf");
     clsInterval interval;
-    printtest::BuildInterval(interval, 3100);
+    printtest::BuildInterval(interval, samples);
     printtest::FakeSource source;
-    source.Fill(3100, 5);
+    source.checked = {true, true, true};
+    if (!graph)
+        source.Fill(samples, 5);
     dataview::PrintRequest request;
     request.dataType = 1;
+    request.graph = graph;
     request.record = &interval;
     const auto job = MakeJob(request, &source);
     const PrintServices services = ToFile(file);
@@ -49,28 +54,15 @@ void BM_IntervalTable50Pages(benchmark::State& state)
         QFile::copy(file, keep + "/" + QFileInfo(file).fileName());
 }
 
+void BM_IntervalTable50Pages(benchmark::State& state)
+{
+    PrintInterval(state, 3100, false, QStringLiteral("table"));
+}
+
 void BM_GraphPage54001Samples(benchmark::State& state)
 {
-    modMain::SetMessageLanguageOverride("EN");
-    QTemporaryDir dir;
-    const QString file = dir.filePath("graph.pdf");
-    clsInterval interval;
-    printtest::BuildInterval(interval, 53999);  // the most samples a record takes from its setter
-    printtest::FakeSource source;
-    source.checked = {true, true, true};
-    dataview::PrintRequest request;
-    request.dataType = 1;
-    request.graph = true;
-    request.record = &interval;
-    const auto job = MakeJob(request, &source);
-    const PrintServices services = ToFile(file);
-    for (auto _ : state) {
-        if (GoPrinter(*job, services) != JobOutcome::Printed)
-            state.SkipWithError("the job failed");
-    }
-    state.counters["kB"] = double(QFileInfo(file).size()) / 1024;
-    if (const QString keep = qEnvironmentVariable("ZL4_KEEP_PDF"); !keep.isEmpty())
-        QFile::copy(file, keep + "/" + QFileInfo(file).fileName());
+    // The most samples a record takes from its setter.
+    PrintInterval(state, 53999, true, QStringLiteral("graph"));
 }
 
 }  // namespace

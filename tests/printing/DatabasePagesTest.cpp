@@ -3,7 +3,7 @@
 #include "PrintFixtures.h"
 #include "graph/uclVlnGraph.h"
 #include "printing/Pages.h"
-#include "support/TrendFixture.h"
+#include "support/StoredLogFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,14 @@ namespace {
 
 constexpr double kW = 11000;
 
-class DatabasePagesTest : public TrendFixture {
+class DatabasePagesTest : public StoredLogFixture {
 protected:
-    void SetUp() override
+    // The job of the stored log seqNo of kind dataType, model "ZL-4".
+    void EventJob(int32_t dataType, int64_t seqNo)
     {
-        TrendFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::SetMessageLanguageOverride("");
-        TrendFixture::TearDown();
+        job.DataType = dataType;
+        job.SeqNo = seqNo;
+        job.ModelName = QStringLiteral("ZL-4");
     }
     // An alarm-event log of n events, newest last, under a key beyond 16 bits.
     void AddAlarmEvents(int64_t seqNo, const QString& model, int n)
@@ -40,7 +37,17 @@ protected:
                 .Bind(1, int64_t(i + 1)).Bind(2, seqNo).Bind(3, QStringLiteral("G%1").arg(i + 1))
                 .Bind(4, OleDateToDbText(kStart + i / 1440.0)).Run();
     }
+    // The interval trend loaded into the graph as a graph job of the window's boxes loads it.
+    void LoadGraph(uclVlnGraph& graph, clsInterval& interval)
+    {
+        job.DataType = 1;
+        job.PrintType = true;
+        job.Record = &interval;
+        job.Source = &source;
+        LoadTrendGraph(graph, job, GraphLook{});
+    }
     PrintJob job;
+    FakeSource source;
 };
 
 TEST_F(DatabasePagesTest, EventListOfABigKeyAndAQuotedModelSpansPagesNewestFirst)
@@ -72,9 +79,7 @@ TEST_F(DatabasePagesTest, EventListOfABigKeyAndAQuotedModelSpansPagesNewestFirst
 
 TEST_F(DatabasePagesTest, AnEventLogWhoseHeadRowIsGoneFails)
 {
-    job.DataType = 6;
-    job.SeqNo = 5;
-    job.ModelName = QStringLiteral("ZL-4");
+    EventJob(6, 5);
     RecordingSurface s(kW, 16000);
     PageWriter w(s, job);
     EXPECT_THROW(PrintEventList(w), PrintError);
@@ -83,9 +88,7 @@ TEST_F(DatabasePagesTest, AnEventLogWhoseHeadRowIsGoneFails)
 TEST_F(DatabasePagesTest, SensorHistoryWithoutItsTableFails)
 {
     AddAlarmEvents(3, QStringLiteral("ZL-4"), 0);
-    job.DataType = 8;
-    job.SeqNo = 3;
-    job.ModelName = QStringLiteral("ZL-4");
+    EventJob(8, 3);
     RecordingSurface s(kW, 16000);
     PageWriter w(s, job);
     EXPECT_THROW(PrintEventList(w), db::Error);
@@ -94,9 +97,7 @@ TEST_F(DatabasePagesTest, SensorHistoryWithoutItsTableFails)
 TEST_F(DatabasePagesTest, AnEventLogWithoutEventsPrintsItsHeadBlockOnly)
 {
     AddAlarmEvents(3, QStringLiteral("ZL-4"), 0);
-    job.DataType = 5;
-    job.SeqNo = 3;
-    job.ModelName = QStringLiteral("ZL-4");
+    EventJob(5, 3);
     RecordingSurface s(kW, 16000);
     PageWriter w(s, job);
     PrintEventList(w);
@@ -106,9 +107,7 @@ TEST_F(DatabasePagesTest, AnEventLogWithoutEventsPrintsItsHeadBlockOnly)
 
 TEST_F(DatabasePagesTest, AStoredHistoryWithoutEntriesPrintsItsBlockTitlesAndClosingRule)
 {
-    job.DataType = 3;
-    job.SeqNo = 99;
-    job.ModelName = QStringLiteral("ZL-4");
+    EventJob(3, 99);
     RecordingSurface s(kW, 16000);
     PageWriter w(s, job);
     PrintCalibrationHistory(w);
@@ -159,13 +158,8 @@ TEST_F(DatabasePagesTest, ThePrintedGraphHoldsTheWholeIntervalLog)
 {
     clsInterval interval;
     BuildInterval(interval, 20000);
-    FakeSource source;
-    job.DataType = 1;
-    job.PrintType = true;
-    job.Record = &interval;
-    job.Source = &source;
     uclVlnGraph graph;
-    LoadTrendGraph(graph, job, GraphLook{});
+    LoadGraph(graph, interval);
     EXPECT_EQ(graph.SampleCount(), 20000);
     EXPECT_EQ(graph.valueX(19999), interval.DateTimes(19999));
     EXPECT_TRUE(graph.SampleVisible(0));
@@ -181,13 +175,8 @@ TEST_F(DatabasePagesTest, RunsOfEqualReadingsPlotTheirEndsOnly)
         for (int g = 0; g < 3; ++g)
             interval.SetGasValue(g, i, QVariant(5.0f));
     interval.SetGasValue(0, 10, QVariant(6.0f));
-    FakeSource source;
-    job.DataType = 1;
-    job.PrintType = true;
-    job.Record = &interval;
-    job.Source = &source;
     uclVlnGraph graph;
-    LoadTrendGraph(graph, job, GraphLook{});
+    LoadGraph(graph, interval);
     ASSERT_EQ(graph.SampleCount(), 4);  // samples 0, 9, 10 and 11
     EXPECT_EQ(graph.valueX(1), interval.DateTimes(9));
     EXPECT_EQ(graph.valueX(2), interval.DateTimes(10));

@@ -3,7 +3,7 @@
 #include "PrintFixtures.h"
 #include "logs/history/clsHistory.h"
 #include "printing/GoPrinter.h"
-#include "support/TrendFixture.h"
+#include "support/StoredLogFixture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -55,12 +55,11 @@ private:
     int* aborted_;
 };
 
-class GoPrinterTest : public TrendFixture {
+class GoPrinterTest : public StoredLogFixture {
 protected:
     void SetUp() override
     {
-        TrendFixture::SetUp();
-        modMain::SetMessageLanguageOverride("EN");
+        StoredLogFixture::SetUp();
         ASSERT_TRUE(out.isValid());
         pdf = out.filePath("job.pdf");
         services.choose = [this]() -> std::optional<Destination> {
@@ -82,8 +81,7 @@ protected:
         const QString keep = qEnvironmentVariable("ZL4_KEEP_PDF");
         if (!keep.isEmpty() && QFile::exists(pdf))
             QFile::copy(pdf, keep + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf");
-        modMain::SetMessageLanguageOverride("");
-        TrendFixture::TearDown();
+        StoredLogFixture::TearDown();
     }
     void AddEventHead(int64_t seqNo, int types)
     {

@@ -15,10 +15,8 @@ namespace {
 constexpr double kW = 11000;
 constexpr double kH = 16000;
 
-class PageWriterTest : public ::testing::Test {
+class PageWriterTest : public EnglishTest {
 protected:
-    void SetUp() override { modMain::SetMessageLanguageOverride("EN"); }
-    void TearDown() override { modMain::SetMessageLanguageOverride(""); }
     RecordingSurface page{kW, kH};
     PrintJob job;
 };

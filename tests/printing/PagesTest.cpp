@@ -19,15 +19,14 @@ namespace {
 constexpr double kW = 11000;
 constexpr double kH = 16000;
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public EnglishTest {
 protected:
     void SetUp() override
     {
-        modMain::SetMessageLanguageOverride("EN");
+        EnglishTest::SetUp();
         BuildInterval(interval, 5);
         job.Source = &source;
     }
-    void TearDown() override { modMain::SetMessageLanguageOverride(""); }
 
     void Summary(int32_t dataType)
     {

@@ -12,6 +12,7 @@
 #include "printing/PrintJob.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -19,6 +20,13 @@
 namespace printtest {
 
 inline const OleDate kStart = OleDateFromParts(2026, 5, 14, 8, 0, 0);
+
+// The string table's English texts for the test.
+class EnglishTest : public ::testing::Test {
+protected:
+    void SetUp() override { modMain::SetMessageLanguageOverride("EN"); }
+    void TearDown() override { modMain::SetMessageLanguageOverride(""); }
+};
 
 // The calling window: its table, its summary and its three series boxes.
 class FakeSource : public dataview::PrintSource {
