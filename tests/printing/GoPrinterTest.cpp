@@ -2,10 +2,14 @@
 // read back with pdftotext and pdfinfo.
 #include "PrintFixtures.h"
 #include "logs/history/clsHistory.h"
+#include "logs/settingchange/clsSettingEvent.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "printing/GoPrinter.h"
 #include "support/StoredLogFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -228,6 +232,52 @@ TEST_F(GoPrinterTest, AnIntervalTableOverSeveralPagesToPdf)
     EXPECT_TRUE(title >= 0 && title < property && property < gas && gas < row150) << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains("(Interval Trend)"));
     EXPECT_EQ(text.count("Temperature"), PdfPages(pdf) + 1);  // every page's titles and the summary's
+}
+
+// The window's table of every kind that has one, long enough to break pages, to PDF.
+TEST_F(GoPrinterTest, EveryTableKindToPdf)
+{
+    clsHistory history;
+    clsSnapShot snap;
+    clsLeak leak;
+    clsSettingEvent setting;
+    struct Case {
+        int32_t dataType;
+        dataview::PrintRecord record;
+        int rows;
+        int cols;
+        QString subtitle;
+        bool landscape;
+    };
+    const std::vector<Case> cases = {
+        {3, &history, 3 * 40, 10, "(Calibration History)", false}, {10, &history, 4 * 30, 8, "(Bump Test)", false},
+        {11, &snap, 2 * 60, 10, "(Normal Op Snap Log)", true},   {13, &leak, 90, 7, "(Leak Check Snap Log)", false},
+        {14, &setting, 90, 4, "(Setting Event)", false},         {16, &snap, 90, 6, "(Benzene Select)", false},
+    };
+    const QString keep = qEnvironmentVariable("ZL4_KEEP_PDF");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataType);
+        pdf = out.filePath(QStringLiteral("kind%1.pdf").arg(c.dataType));
+        source.Fill(c.rows, c.cols);
+        dataview::PrintRequest request;
+        request.dataType = c.dataType;
+        request.record = c.record;
+        const auto job = MakeJob(request, &source);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(GoPrinter(*job, services), JobOutcome::Printed);
+        const int pages = PdfPages(pdf);
+        EXPECT_GE(pages, 2);
+        const QString text = Text();
+        EXPECT_EQ(text.count(c.subtitle), pages);
+        // Every row of the table, the last one included, and its record's rows on one page.
+        EXPECT_TRUE(text.contains(QStringLiteral("%1.0").arg(c.rows)));
+        const QString size = RunTool("pdfinfo", {pdf}).section("Page size:", 1).section('\n', 0, 0);
+        EXPECT_EQ(size.section('x', 0, 0).trimmed().toDouble() > size.section('x', 1).trimmed().section(' ', 0, 0).toDouble(),
+                  c.landscape);
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + "/" + QFileInfo(pdf).fileName());
+    }
+    EXPECT_EQ(messages, 0);
 }
 
 TEST_F(GoPrinterTest, TheGraphPageUnderItsSummaryToPdf)
