@@ -10,7 +10,7 @@ pkgs=(
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-ipafont-gothic fontconfig qt6-translations-l10n
-  xvfb xauth imagemagick poppler-utils
+  xvfb xauth imagemagick poppler-utils cups-client
 )
 installed() {
   local status

@@ -10,6 +10,7 @@
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
+#include "printing/GoPrinter.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -50,8 +51,10 @@ int main(int argc, char* argv[])
     frmMain window;
     // The download, instrument and settings work of the pages.
     operations::MainOperations operations(window);
-    // The Calibration History page (its Print buttons wait for a print job).
+    // The Calibration History page and the print job of its Print buttons.
     history::HistoryPageCommands historyPage(window);
+    printing::HistoryListPrinter historyPrinter(&window);
+    historyPage.SetPrintJob(&historyPrinter);
     // The Data page's tree and list of stored logs; no delete while an instrument operation runs.
     library::LibraryPageCommands libraryPage(window);
     libraryPage.OperationRunning = [&operations] { return operations.Busy(); };
@@ -60,6 +63,7 @@ int main(int argc, char* argv[])
     // The Data View page; dataView.hooks reach the export, print job, pop-up and certificate.
     dataview::DataViewController dataView(window);
     dataView.gate = &operations.Gate();
+    dataView.hooks.Print = printing::Print;
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

@@ -81,6 +81,11 @@ double PainterSurface::TextHeight(const QString& text) const
     return metrics.height() * double(lines) / dotsY_;
 }
 
+double PainterSurface::DrawPixelTwips() const
+{
+    return paper_ ? kTwipsPerInch / 600 : Surface::DrawPixelTwips();
+}
+
 QPen PainterSurface::DevicePen(const Pen& pen) const
 {
     // A line of one device dot is drawn with a cosmetic pen: the same pixels, many times faster

@@ -47,6 +47,10 @@ public:
     void Triangle(const std::array<QPointF, 3>& points, const QColor& fill, const Pen& pen) override;
     void Text(QPointF topLeft, const QString& text, const QColor& color) override;
 
+protected:
+    // On paper a pixel of DrawWidth is 1/600 inch, whatever the device's own resolution.
+    double DrawPixelTwips() const override;
+
 private:
     void Init(const QColor& back, bool paper);
     QPointF Device(QPointF twips) const { return {twips.x() * dotsX_, twips.y() * dotsY_}; }

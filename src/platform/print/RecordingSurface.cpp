@@ -10,6 +10,16 @@ void RecordingSurface::Clear()
     calls_.push_back(c);
 }
 
+bool RecordingSurface::NewPage()
+{
+    if (!printer_)
+        return false;
+    RecordedCall c;
+    c.kind = RecordedCall::Kind::NewPage;
+    calls_.push_back(c);
+    return true;
+}
+
 double RecordingSurface::TextHeight(const QString& text) const
 {
     return LineHeight * double(std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1));

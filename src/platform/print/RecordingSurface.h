@@ -10,7 +10,7 @@
 namespace print {
 
 struct RecordedCall {
-    enum class Kind { Clear, Line, Box, Triangle, Text };
+    enum class Kind { Clear, Line, Box, Triangle, Text, NewPage };
     Kind kind = Kind::Line;
     std::vector<QPointF> points;  // line: from, to; box: top-left, bottom-right; text: top-left
     QString text;
@@ -46,6 +46,11 @@ public:
     void Triangle(const std::array<QPointF, 3>& points, const QColor& fill, const Pen& pen) override;
     void Text(QPointF topLeft, const QString& text, const QColor& color) override;
 
+    // Acts as a printer's page: NewPage is recorded and starts a page.
+    void SetPrinter(bool printer) { printer_ = printer; }
+    bool IsPrinter() const override { return printer_; }
+    bool NewPage() override;
+
     const std::vector<RecordedCall>& Calls() const { return calls_; }
     // The calls of one kind, in order.
     std::vector<RecordedCall> Calls(RecordedCall::Kind kind) const;
@@ -58,6 +63,7 @@ private:
     double height_;
     QColor back_;
     bool paper_;
+    bool printer_ = false;
     QFont font_;
     std::vector<RecordedCall> calls_;
 };

@@ -18,4 +18,46 @@ void Surface::Lines(const std::vector<QLineF>& lines, const Pen& pen)
         Line(l.p1(), l.p2(), pen);
 }
 
+void Surface::SetFontName(const QString& family)
+{
+    QFont f = Font();
+    f.setFamily(family);
+    SetFont(f);
+}
+
+void Surface::SetFontSize(double points)
+{
+    QFont f = Font();
+    f.setPointSizeF(points);
+    SetFont(f);
+}
+
+void Surface::SetFontBold(bool bold)
+{
+    QFont f = Font();
+    f.setBold(bold);
+    SetFont(f);
+}
+
+void Surface::Print(const QString& text, bool lineEnd)
+{
+    const QPointF at(currentX_, currentY_);
+    Text(at, text, foreColor_);
+    if (!lineEnd) {
+        currentX_ = at.x() + TextWidth(text);
+        currentY_ = at.y();
+    }
+}
+
+void Surface::DrawLine(QPointF from, QPointF to)
+{
+    // Pens are measured in pixels of a 96 dpi screen (15 twips).
+    Pen pen;
+    pen.color = foreColor_;
+    pen.width = drawWidth_ * DrawPixelTwips() / 15.0;
+    Line(from, to, pen);
+    currentX_ = to.x();
+    currentY_ = to.y();
+}
+
 }  // namespace print

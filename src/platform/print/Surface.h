@@ -70,8 +70,41 @@ public:
     // The current position, in twips.
     double CurrentX() const { return currentX_; }
     double CurrentY() const { return currentY_; }
+    void SetCurrentX(double x) { currentX_ = x; }
+    void SetCurrentY(double y) { currentY_ = y; }
+
+    // What a printed report draws with: the colour of its texts and lines, and the width of its
+    // lines in device pixels (1/600 inch on paper, a pixel on the screen or an image).
+    QColor ForeColor() const { return foreColor_; }
+    void SetForeColor(const QColor& color) { foreColor_ = color; }
+    double DrawWidth() const { return drawWidth_; }
+    void SetDrawWidth(double width) { drawWidth_ = width; }
+    // The current font's face, size in points and weight, each set alone.
+    void SetFontName(const QString& family);
+    void SetFontSize(double points);
+    void SetFontBold(bool bold);
+    // Prints a text in the fore colour with its top at the current position. Without a line end
+    // the position moves right by the text's width; with one it goes to the start of the next
+    // line (x 0, y one line of the current font lower).
+    void Print(const QString& text, bool lineEnd);
+    // A line in the fore colour and draw width; the current position moves to its end.
+    void DrawLine(QPointF from, QPointF to);
+
+    // A printer's page: it breaks pages, has a whole page around its printable area and an
+    // orientation. Other surfaces are one endless page of their own size.
+    virtual bool IsPrinter() const { return false; }
+    // Starts a new page; false where the surface has no pages or the device refused.
+    virtual bool NewPage() { return false; }
+    // The whole page in twips (the printable area lies within it).
+    virtual double PageWidth() const { return ScaleWidth(); }
+    virtual double PageHeight() const { return ScaleHeight(); }
+    // 1 portrait, 2 landscape.
+    virtual int Orientation() const { return ScaleWidth() > ScaleHeight() ? 2 : 1; }
 
 protected:
+    // The twips of one device pixel of DrawWidth.
+    virtual double DrawPixelTwips() const { return 1.0 / DotsPerTwip(); }
+
     void AfterText(QPointF topLeft, const QString& text)
     {
         currentX_ = 0;
@@ -81,6 +114,8 @@ protected:
 private:
     double currentX_ = 0;
     double currentY_ = 0;
+    QColor foreColor_ = Qt::black;
+    double drawWidth_ = 1;
 };
 
 }  // namespace print

@@ -1,0 +1,88 @@
+// The printer list over a fake list of queues.
+#include "printing/PrinterChoice.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+
+TEST(PrinterChoice, TheListPreselectsTheDefaultOrThePdfFile)
+{
+    struct Case {
+        PrinterList list;
+        int preselected;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {{{}, {}}, 0, {"PDF file"}},                                     // no queue
+        {{{"A", "B", "C"}, "B"}, 1, {"A", "B", "C", "PDF file"}},        // the default
+        {{{"A", "B", "C"}, "Gone"}, -1, {"A", "B", "C", "PDF file"}},    // a default not listed
+        {{{"A", "B"}, {}}, 2, {"A", "B", "PDF file"}},                  // no default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.join(',').toStdString());
+        frmSetPrinter dialog(c.list);
+        QStringList entries;
+        for (int i = 0; i < dialog.cmbList->count(); ++i)
+            entries << dialog.cmbList->itemText(i);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(dialog.cmbList->currentIndex(), c.preselected);
+        EXPECT_EQ(dialog.SelNo(), -1);
+    }
+}
+
+TEST(PrinterChoice, OkGivesTheChosenEntryAndCancelNone)
+{
+    const PrinterList list{{"A", "B", "C"}, "Gone"};
+    {
+        frmSetPrinter dialog(list);
+        dialog.cmdOk->click();  // nothing preselected
+        EXPECT_EQ(dialog.SelNo(), -1);
+        EXPECT_FALSE(DestinationFor(list, dialog.SelNo(), [] { return QStringLiteral("x.pdf"); }));
+    }
+    {
+        frmSetPrinter dialog(list);
+        dialog.cmbList->setCurrentIndex(2);
+        dialog.cmdOk->click();
+        EXPECT_EQ(dialog.SelNo(), 2);
+        const auto d = DestinationFor(list, dialog.SelNo(), [] { return QString(); });
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->pdf);
+        EXPECT_EQ(d->queue, "C");
+    }
+    {
+        frmSetPrinter dialog(list);
+        dialog.cmbList->setCurrentIndex(2);
+        dialog.cmdCan->click();
+        EXPECT_EQ(dialog.SelNo(), -1);
+    }
+}
+
+TEST(PrinterChoice, ThePdfFileAsksForItsNameAndACancelThereChoosesNothing)
+{
+    const PrinterList list{{"A"}, "A"};
+    int asked = 0;
+    const auto named = DestinationFor(list, 1, [&asked] {
+        ++asked;
+        return QStringLiteral("/tmp/out.pdf");
+    });
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(named->pdf);
+    EXPECT_EQ(named->file, "/tmp/out.pdf");
+    EXPECT_FALSE(DestinationFor(list, 1, [&asked] {
+        ++asked;
+        return QString();
+    }));
+    EXPECT_EQ(asked, 2);
+    // A queue never asks for a file.
+    EXPECT_TRUE(DestinationFor(list, 0, [&asked] {
+        ++asked;
+        return QString();
+    }));
+    EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
