@@ -22,5 +22,6 @@ set(ZL4_LAYERS
   "mainwindow/library"
   "mainwindow/detail"
   "mainwindow/dataview"
+  "printing/certificate"
   "app")
 
