@@ -11,6 +11,10 @@ namespace {
 
 using print::Pen;
 
+constexpr double kSmallestPoints = 4;
+// What a text keeps free of the rules around it.
+constexpr double kCellMargin = 60;
+
 class PageWriter {
 public:
     PageWriter(print::Surface& s, const QFont& face) : s_(s), face_(face) {}
@@ -26,6 +30,18 @@ public:
     {
         if (!text.isEmpty())
             s_.Text(QPointF(x, y), text, Qt::black);
+    }
+    // Sets the font for a text of a cell at most available wide: its size, or a smaller one where
+    // the text would run over the cell's rule. Returns the text's width.
+    double FitFont(const QString& text, double points, bool bold, double available)
+    {
+        Font(points, bold);
+        double width = Width(text);
+        for (double size = points - 0.5; width > available && size >= kSmallestPoints; size -= 0.5) {
+            Font(size, bold);
+            width = Width(text);
+        }
+        return width;
     }
     double Width(const QString& text) const { return s_.TextWidth(text); }
     double Height(const QString& text) const { return s_.TextHeight(text); }
@@ -95,8 +111,9 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
     p.Line(X0 + L.LW, Y0, X0 + L.LW, Y0 + 33.5 * R, kThickLine);
 
     const auto heading = [&](const QString& text, double y) {
+        const double width = p.FitFont(text, 8, true, L.LW - 2 * kCellMargin);
+        p.Text(X0 + 0.15 * W - width / 2, y, text);
         p.Font(8, true);
-        p.Text(X0 + 0.15 * W - p.Width(text) / 2, y, text);
     };
     // A heading whose y is the centre of rows rows from the top, less half its height.
     const auto headingCentred = [&](int section, double rows) {
@@ -151,9 +168,9 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
         for (int j = 0; j < 5; ++j) {
             const double rowTop = t + j * R;
-            p.Font(8, false);
+            p.FitFont(kDetectorCaptions[j], 8, false, 0.5 * L.LW - 100 - kCellMargin);
             p.Text(X0 + L.LW + 100, rowTop + 50, kDetectorCaptions[j]);
-            p.Font(9, false);
+            p.FitFont(values[j], 9, false, W - 1.5 * L.LW - 100 - kCellMargin);
             p.Text(X0 + 1.5 * L.LW + 100, rowTop + 50, values[j]);
             if (j < 4)
                 p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
@@ -178,23 +195,25 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         const double t = top(7);
         for (int i = 0; i <= 5; ++i)
             p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
-        p.Font(8, false);
         for (int j = 0; j < 6; ++j) {
             const double rowTop = t + j * R;
             const QString& caption = kResultCaptions[j];
-            const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - p.Width(caption) / 2 : X0 + L.LW + 100;
+            const double width =
+                p.FitFont(caption, 8, false, L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+            const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - width / 2 : X0 + L.LW + 100;
             p.Text(x, rowTop + 50, caption);
             if (j < 5)
                 p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
         }
-        p.Font(7, false);
         for (int i = 0; i < kGasSlots; ++i) {
             const GasSlot& g = f.gases[size_t(i)];
             const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
             const double left = X0 + L.GA + i * L.CW;
             for (int j = 0; j < 6; ++j) {
-                const double x = j == 0 ? left + L.CW / 2 - p.Width(values[0]) / 2 : left + 100;
-                p.Text(x, t + j * R + 50, values[size_t(j)]);
+                const QString& v = values[size_t(j)];
+                const double width = p.FitFont(v, 7, false, L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+                const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
+                p.Text(x, t + j * R + 50, v);
             }
         }
     }

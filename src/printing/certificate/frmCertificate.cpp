@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,10 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
     pic2->setObjectName(QStringLiteral("pic2"));
     pic2->setGeometry(Pixels({0, 0, kSheetWidth, kSheetHeight}));
     pic2->setAutoFillBackground(true);
+    // The sheet's labels in a small user-interface face, as the designed window's default font.
+    QFont sheetFont = pic2->font();
+    sheetFont.setPointSizeF(8);
+    pic2->setFont(sheetFont);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(Pixels({11040, 0, kScrollWidth, kSheetHeight}));
@@ -132,14 +137,19 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
             if (box.name == QLatin1String("Frame1")) {
                 frame = new QGroupBox(QStringLiteral("Align"), pic2);
                 frame->setObjectName(box.name);
+                frame->setLayout(new QHBoxLayout);
+                frame->layout()->setContentsMargins(4, 0, 4, 0);
                 frame->setGeometry(Pixels(box.rect));
             } else if (box.name == QLatin1String("optLeft") || box.name == QLatin1String("optCenter")) {
                 auto* option = new QRadioButton(box.name == QLatin1String("optLeft") ? QStringLiteral("Left")
                                                                                    : QStringLiteral("Center"),
                                                 frame);
                 option->setObjectName(box.name);
-                option->setGeometry(Pixels(box.rect));
+                frame->layout()->addWidget(option);
                 (box.name == QLatin1String("optLeft") ? optLeft : optCenter) = option;
+                // The designed frame grows only where this platform's font needs more room.
+                const QSize need = frame->sizeHint();
+                frame->resize(std::max(frame->width(), need.width()), frame->height());
             } else {
                 auto* button = new QPushButton(box.name == QLatin1String("cmdPrint") ? QStringLiteral("Print")
                                                                                    : QStringLiteral("Close"),
@@ -163,6 +173,7 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
                 edit->setFont(TextBoxFont());
                 edit->SetMaxLength(LimitOf(TextBox(box.index)));
                 edit->setTabChangesFocus(true);
+                edit->document()->setDocumentMargin(1);
                 texts[size_t(box.index)] = edit;
             }
             break;
@@ -188,6 +199,7 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
                 label->setText(box.index < 5 ? kDetectorCaptions[size_t(box.index)]
                                              : kResultCaptions[size_t(box.index - 5)]);
             }
+            FitLabel(label);
             labels_[box.name] = label;
             break;
         }
@@ -206,23 +218,39 @@ QLabel* frmCertificate::Label(const QString& name) const
     return it == labels_.end() ? nullptr : it->second;
 }
 
+void frmCertificate::FitLabel(QLabel* label)
+{
+    if (label->wordWrap())
+        return;
+    // A text wider than its box is shown smaller, never cut.
+    QFont font = label->parentWidget()->font();
+    const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0) - 2;
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
 void frmCertificate::SetFields(const CertificateFields& f)
 {
-    const auto set = [this](const char* name, const QString& text) { Label(QString::fromLatin1(name))->setText(text); };
-    set("lblDate_val", f.date);
-    set("lblNumber_val", f.number);
-    set("lblSerial_val", f.serial);
-    set("lblManu_val", f.manufacturer);
-    set("lblModel_val", f.model);
-    set("lblStation_val", f.station);
-    set("lblUser_val", f.user);
+    const auto set = [this](const QString& name, const QString& text) {
+        QLabel* label = Label(name);
+        label->setText(text);
+        FitLabel(label);
+    };
+    set(QStringLiteral("lblDate_val"), f.date);
+    set(QStringLiteral("lblNumber_val"), f.number);
+    set(QStringLiteral("lblSerial_val"), f.serial);
+    set(QStringLiteral("lblManu_val"), f.manufacturer);
+    set(QStringLiteral("lblModel_val"), f.model);
+    set(QStringLiteral("lblStation_val"), f.station);
+    set(QStringLiteral("lblUser_val"), f.user);
     for (int i = 0; i < kGasSlots; ++i) {
         const GasSlot& g = f.gases[size_t(i)];
         const std::array<std::pair<const char*, QString>, 6> cells{
             {{"lblGas", g.gas}, {"lblGasRange", g.range}, {"lblGasCons", g.concentration},
              {"lblGasBefore", g.before}, {"lblGasAfter", g.after}, {"lblResult", g.result}}};
         for (const auto& [name, text] : cells)
-            Label(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i))->setText(text);
+            set(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), text);
     }
     for (int i = 0; i < kTextCount - 1; ++i)
         texts[size_t(i)]->SetText(f.texts[size_t(i)]);

@@ -78,6 +78,7 @@ protected:
 
 private:
     void SetAlignment(bool centred);
+    static void FitLabel(QLabel* label);
     void Scrolled(int value);
 
     std::map<QString, QLabel*> labels_;

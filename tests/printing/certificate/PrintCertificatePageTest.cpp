@@ -101,6 +101,38 @@ TEST(PrintCertificatePage, FrameSectionsAndRulesStandWhereTheRowHeightPutsThem)
     EXPECT_FALSE(s.Font().bold());
 }
 
+// Texts as wide as their size: 100 twips a character at 8 points.
+class SizedSurface : public print::RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    double TextWidth(const QString& text) const override
+    {
+        return CharWidth * double(text.size()) * Font().pointSizeF() / 8;
+    }
+};
+
+TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
+{
+    CertificateFields f = Sample();
+    f.gases[2].range = QStringLiteral("0-1000.0ppm");
+    SizedSurface s(kWidth, 16000, Qt::white, true);
+    PrintCertificatePage(s, f);
+    const double gasArea = 1200 + 0.525 * kW;
+    const double cw = 0.095 * kW;
+    const auto right = [&s](const RecordedCall& c) {
+        return c.points[0].x() + 100 * c.text.size() * c.font.pointSizeF() / 8;
+    };
+    const RecordedCall before = s.Texts(QStringLiteral("Reading before calibration"))[0];
+    EXPECT_LT(before.font.pointSizeF(), 8);
+    EXPECT_LE(right(before), gasArea - 60);
+    const RecordedCall range = s.Texts(QStringLiteral("0-1000.0ppm"))[0];
+    EXPECT_LT(range.font.pointSizeF(), 7);
+    EXPECT_LE(right(range), gasArea + 3 * cw - 60);
+    // A text that fits keeps its size.
+    EXPECT_EQ(s.Texts(QStringLiteral("Range"))[0].font.pointSizeF(), 8);
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(), 7);
+}
+
 TEST(PrintCertificatePage, WrappedTextsStandOnTheirSectionsLines)
 {
     struct Case {

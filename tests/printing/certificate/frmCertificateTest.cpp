@@ -52,6 +52,14 @@ TEST_F(EditorTest, TheSheetStandsAtItsDesignedPlaces)
     EXPECT_EQ(editor.texts[LaboName]->font().pointSizeF(), 11.25);
     EXPECT_EQ(editor.txtEXEC->font().family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(editor.Label(QStringLiteral("Label2_8"))->font().pointSizeF(), 8.25);
+    // A label wider than its box is shown smaller, not cut.
+    CertificateFields f;
+    f.gases[0].range = QStringLiteral("0-10000.00ppm(L)");
+    editor.SetFields(f);
+    for (const char* name : {"Label4_3", "lblGasRange_0"}) {
+        const QLabel* label = editor.Label(QString::fromLatin1(name));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
+    }
 }
 
 TEST_F(EditorTest, TypingAndPastingStopAtTheLimits)
