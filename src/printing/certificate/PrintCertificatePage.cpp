@@ -138,6 +138,14 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         for (int k = 0; k < int(w.lines.size()); ++k)
             p.Text(valueX(w.lines[k]), WrappedLineY(RuleOf(box), top(section), R, k), w.lines[k]);
     };
+    // A section of one typed text, its caption centred on rows rows and its one line centred on
+    // the section's first centreRows rows.
+    const auto textSection = [&](int section, double rows, TextBox box, double centreRows, double ruleWidth) {
+        headingCentred(section, rows);
+        p.Font(9, false);
+        typed(box, section, top(section) + centreRows * R - p.Height(f.texts[box]) / 2);
+        rule(section, ruleWidth);
+    };
     const auto centredValue = [&](const QString& text, double y) {
         p.Font(9, false);
         p.Text(L.VC - p.Width(text) / 2, y, text);
@@ -148,10 +156,7 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
     centredValue(f.date, top(0) + 50);
     rule(0);
     // 2 laboratory name
-    headingCentred(1, 2);
-    p.Font(9, false);
-    typed(LaboName, 1, top(1) + R - p.Height(f.texts[LaboName]) / 2);
-    rule(1);
+    textSection(1, 2, LaboName, 1, kThinLine);
     // 3 laboratory address
     heading(kSectionCaptions[2], top(2) + 50 + R / 2);
     typed(LaboAddress, 2, top(2) + 50 + R / 2);
@@ -185,10 +190,7 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
     typed(Standard, 5, top(5) + R - p.Height(f.texts[Standard]) / 2);
     rule(5);
     // 7 traceability
-    headingCentred(6, 3);
-    p.Font(9, false);
-    typed(Traceability, 6, top(6) + 3 * R / 2 - p.Height(f.texts[Traceability]) / 2);
-    rule(6);
+    textSection(6, 3, Traceability, 1.5, kThinLine);
     // 8 calibration result
     headingCentred(7, 5);
     {
@@ -219,15 +221,9 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
     }
     rule(7);
     // 9 environmental conditions
-    headingCentred(8, 3);
-    p.Font(9, false);
-    typed(Environmental, 8, top(8) + 3 * R / 2 - p.Height(f.texts[Environmental]) / 2);
-    rule(8);
+    textSection(8, 3, Environmental, 1.5, kThinLine);
     // 10 observations, closed by a thick rule
-    headingCentred(9, 4);
-    p.Font(9, false);
-    typed(Observations, 9, top(9) + 2 * R - p.Height(f.texts[Observations]) / 2);
-    rule(9, kThickLine);
+    textSection(9, 4, Observations, 2, kThickLine);
     // 11 executor box
     {
         const double t = top(10);
