@@ -23,5 +23,6 @@ set(ZL4_LAYERS
   "mainwindow/detail"
   "mainwindow/dataview"
   "printing"
+  "printing/certificate"
   "app")
 

@@ -11,6 +11,9 @@
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 #include "printing/GoPrinter.h"
+#include "printing/PageWriter.h"
+#include "printing/certificate/CertificateCommand.h"
+#include "printing/certificate/PrintCertificatePage.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -64,6 +67,17 @@ int main(int argc, char* argv[])
     dataview::DataViewController dataView(window);
     dataView.gate = &operations.Gate();
     dataView.hooks.Print = printing::Print;
+    // The Data View's "Report": the calibration certificate, printed by a job of its own kind.
+    certificate::CertificateContext certificateContext;
+    certificateContext.table = [&window] { return &window.DataView()->vfgBrowse->Model(); };
+    certificateContext.browse = &window.Browse;
+    certificateContext.parent = &window;
+    certificateContext.print = [&window](const certificate::CertificateFields& fields) {
+        printing::PrintReport([&fields](printing::PageWriter& w) { certificate::PrintCertificatePage(w.S, fields); },
+                              &window);
+    };
+    certificate::CertificateCommand certificateReport(certificateContext);
+    dataView.hooks.CertificateReport = [&certificateReport](int row) { certificateReport.btnCertificate_Click(row); };
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

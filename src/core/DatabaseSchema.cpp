@@ -230,6 +230,9 @@ TableDef Certificate()
     for (const char* name : {"LABO_NAME", "LABO_ADDRESS", "STANDARD", "TRACEABILITY", "ENVIRONMENTAL", "OBSERVATIONS"})
         t.Col(name, T::Memo);
     t.Text("EXECUTOR", 40);
+    // The calibration a report was issued for, beyond its RelNo and SeqNo (which deletes give out
+    // again): an older database gets them added, Null in its existing reports.
+    t.Text("SerialNo", 20).Col("CalDate", T::Date);
     return t.Build();
 }
 

@@ -140,7 +140,7 @@ TEST_F(DatabaseTest, CreatedSchemaHasEveryTableAndColumnInOrder)
         {"Log_head", 167},      {"Interval_Data", 16}, {"Interval_Event", 11}, {"Alarm_Data", 9},
         {"SnapShot", 55},       {"Leak", 57},          {"Bump", 111},          {"cHistory", 105},
         {"cLatestHist", 95},    {"cLatestBumpHist", 87}, {"Alarm_Event", 6},   {"Trouble_Event", 6},
-        {"Power_Event", 5},     {"Setting_Event", 6},  {"T_CERTIFICATE", 11},  {"M_RIGHTUSE", 2},
+        {"Power_Event", 5},     {"Setting_Event", 6},  {"T_CERTIFICATE", 13},  {"M_RIGHTUSE", 2},
     };
     ASSERT_EQ(modMain::DatabaseTables().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -1,0 +1,135 @@
+#include "printing/certificate/CertificateStore.h"
+
+#include "core/DatabaseSchema.h"
+#include "platform/db/Sqlite.h"
+
+namespace certificate {
+
+namespace {
+
+const QString kCounter = QStringLiteral("CERTIFICATE_COUNT");
+const char* const kTextColumns[kTextCount] = {"LABO_NAME",     "LABO_ADDRESS", "STANDARD", "TRACEABILITY",
+                                              "ENVIRONMENTAL", "OBSERVATIONS", "EXECUTOR"};
+const QString kSelect = QStringLiteral(
+    "SELECT C_NUMBER, CERTIFICATE, LABO_NAME, LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, "
+    "OBSERVATIONS, EXECUTOR FROM T_CERTIFICATE ");
+
+void ReadTexts(db::Statement& q, ReportTexts& texts)
+{
+    for (int i = 0; i < kTextCount; ++i)
+        texts[size_t(i)] = q.ColumnText(2 + i);  // a Null text reads as the empty text
+}
+
+// The next running number: past the counter and past every stored report, so neither a counter
+// left behind nor one that is missing or unreadable can give out a number twice.
+int64_t NextNumber(db::Connection& conn)
+{
+    int64_t counter = 0;
+    db::Statement c = conn.Prepare(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE OBJECT = ?"));
+    c.Bind(1, kCounter);
+    if (c.Step()) {
+        bool ok = false;
+        const int64_t value = c.ColumnText(0).trimmed().toLongLong(&ok);
+        if (ok)
+            counter = value;
+    }
+    db::Statement m = conn.Prepare(QStringLiteral("SELECT MAX(C_NUMBER) FROM T_CERTIFICATE"));
+    m.Step();
+    return std::max(counter, m.ColumnInt64(0)) + 1;
+}
+
+}  // namespace
+
+QString ReportNumber(const QString& identity, int64_t number)
+{
+    return identity + QLatin1Char('-') + QString::number(number);
+}
+
+Draft LoadDraft(db::Connection& conn, const ReportKey& key, const QString& databaseGuid)
+{
+    Draft draft;
+    {
+        db::Statement q = conn.Prepare(
+            kSelect + QStringLiteral("WHERE RelNo = ? AND SeqNo = ? AND ((SerialNo = ? AND CalDate = ?) OR "
+                                     "(SerialNo IS NULL AND CalDate IS NULL)) "
+                                     "ORDER BY SerialNo IS NULL, C_NUMBER DESC LIMIT 1"));
+        q.Bind(1, key.relNo).Bind(2, key.seqNo).Bind(3, key.serial).Bind(4, key.calDate);
+        if (q.Step()) {
+            draft.existing = true;
+            draft.number = q.ColumnInt64(0);
+            draft.identity = q.ColumnText(1);
+            ReadTexts(q, draft.texts);
+            return draft;
+        }
+    }
+    db::Statement newest = conn.Prepare(kSelect + QStringLiteral("ORDER BY C_NUMBER DESC LIMIT 1"));
+    if (newest.Step())
+        ReadTexts(newest, draft.texts);
+    draft.identity = databaseGuid;
+    draft.number = NextNumber(conn);
+    return draft;
+}
+
+StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft& draft, const ReportTexts& texts,
+                        const QString& databaseGuid)
+{
+    StoreResult result;
+    if (!draft.existing && databaseGuid.isEmpty()) {
+        result.error = QStringLiteral("The database has no identity, so no report number can be issued.");
+        return result;
+    }
+    const int executorSize = modMain::ColumnSize(QStringLiteral("T_CERTIFICATE"), QStringLiteral("EXECUTOR"));
+    try {
+        conn.SetBusyTimeout(2000);
+        db::Transaction tx(conn);
+        if (draft.existing) {
+            QString sql = QStringLiteral("UPDATE T_CERTIFICATE SET ");
+            for (int i = 0; i < kTextCount; ++i)
+                sql += QString::fromLatin1(kTextColumns[i]) + QStringLiteral(" = ?, ");
+            sql += QStringLiteral("SerialNo = ?, CalDate = ? WHERE C_NUMBER = ? AND RelNo = ? AND SeqNo = ?");
+            db::Statement u = conn.Prepare(sql);
+            for (int i = 0; i < kTextCount; ++i)
+                u.BindText(i + 1, texts[size_t(i)], i == Executor ? executorSize : 0);
+            u.Bind(8, key.serial).Bind(9, key.calDate).Bind(10, draft.number).Bind(11, key.relNo).Bind(12, key.seqNo);
+            u.Run();
+            if (conn.Changes() != 1) {
+                result.error = QStringLiteral("The report %1 is no longer stored.")
+                                   .arg(ReportNumber(draft.identity, draft.number));
+                return result;
+            }
+            result.number = draft.number;
+            result.identity = draft.identity;
+        } else {
+            const int64_t n = NextNumber(conn);
+            db::Statement counter = conn.Prepare(QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE OBJECT = ?"));
+            counter.Bind(1, QString::number(n)).Bind(2, kCounter).Run();
+            if (conn.Changes() == 0) {
+                conn.Prepare(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"))
+                    .Bind(1, kCounter)
+                    .Bind(2, QString::number(n))
+                    .Run();
+            }
+            QStringList columns{QStringLiteral("RelNo"), QStringLiteral("SeqNo"), QStringLiteral("C_NUMBER"),
+                                QStringLiteral("CERTIFICATE")};
+            for (const char* c : kTextColumns)
+                columns << QString::fromLatin1(c);
+            columns << QStringLiteral("SerialNo") << QStringLiteral("CalDate");
+            db::Statement ins = conn.Prepare(modMain::InsertSql(QStringLiteral("T_CERTIFICATE"), columns));
+            ins.Bind(1, key.relNo).Bind(2, key.seqNo).Bind(3, n).Bind(4, databaseGuid);
+            for (int i = 0; i < kTextCount; ++i)
+                ins.BindText(5 + i, texts[size_t(i)], i == Executor ? executorSize : 0);
+            ins.Bind(12, key.serial).Bind(13, key.calDate);
+            ins.Run();
+            result.number = n;
+            result.identity = databaseGuid;
+        }
+        tx.Commit();
+        result.ok = true;
+    } catch (const db::Error& e) {
+        result = StoreResult{};
+        result.error = e.Text();
+    }
+    return result;
+}
+
+}  // namespace certificate

@@ -1,0 +1,243 @@
+#include "printing/certificate/PrintCertificatePage.h"
+
+#include "printing/certificate/CertificateLines.h"
+#include "platform/print/Surface.h"
+
+#include <QFontDatabase>
+
+namespace certificate {
+
+namespace {
+
+using print::Pen;
+
+constexpr double kSmallestPoints = 4;
+// What a text keeps free of the rules around it.
+constexpr double kCellMargin = 60;
+
+class PageWriter {
+public:
+    PageWriter(print::Surface& s, const QFont& face) : s_(s), face_(face) {}
+
+    void Font(double points, bool bold)
+    {
+        QFont f = face_;
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        s_.SetFont(f);
+    }
+    void Text(double x, double y, const QString& text)
+    {
+        if (!text.isEmpty())
+            s_.Text(QPointF(x, y), text, Qt::black);
+    }
+    // Sets the font for a text of a cell at most available wide: its size, or a smaller one where
+    // the text would run over the cell's rule. Returns the text's width.
+    double FitFont(const QString& text, double points, bool bold, double available)
+    {
+        Font(points, bold);
+        double width = Width(text);
+        for (double size = points - 0.5; width > available && size >= kSmallestPoints; size -= 0.5) {
+            Font(size, bold);
+            width = Width(text);
+        }
+        return width;
+    }
+    double Width(const QString& text) const { return s_.TextWidth(text); }
+    double Height(const QString& text) const { return s_.TextHeight(text); }
+    void Line(double x1, double y1, double x2, double y2, double width)
+    {
+        s_.Line(QPointF(x1, y1), QPointF(x2, y2), Pen{Qt::black, width});
+    }
+
+private:
+    print::Surface& s_;
+    QFont face_;
+};
+
+// How the lines of a wrapped text stand, from the section's top.
+double WrappedLineY(LineRule rule, double top, double R, int k)
+{
+    if (rule == LineRule::TwoLines)
+        return k == 0 ? top + 100 : top + R;
+    return top + k * R + 150 - 100 * k;
+}
+
+}  // namespace
+
+QFont ReportFace()
+{
+    QString family = QFontDatabase::systemFont(QFontDatabase::TitleFont).family();
+    if (family.isEmpty())
+        family = QStringLiteral("Arial");
+    QFont face(family);
+    face.setFamilies({family, QStringLiteral("IPAPGothic")});
+    return face;
+}
+
+PageLayout CertificatePageLayout(double scaleWidth, double rowHeight)
+{
+    PageLayout l;
+    l.R = rowHeight;
+    l.Y0 = 1200 + 2 * rowHeight;
+    l.W = scaleWidth - 2400;
+    l.LW = 0.3 * l.W;
+    l.VW = 0.7 * l.W;
+    l.VC = l.X0 + l.LW + l.VW / 2;
+    l.GA = 1.75 * l.LW;
+    l.CW = (l.VW - (l.GA - l.LW)) / 5;
+    return l;
+}
+
+double ValueLineWidth(double scaleWidth)
+{
+    // From the left start (100 twips past the caption column) to the frame, less a margin so
+    // a glyph's overhang stays inside.
+    return 0.7 * (scaleWidth - 2400) - 200;
+}
+
+void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, const QFont& face)
+{
+    PageWriter p(surface, face);
+    p.Font(8, false);
+    const PageLayout L = CertificatePageLayout(surface.ScaleWidth(), p.Height(QStringLiteral("DUMMY")) + 150);
+    const double R = L.R;
+    const double X0 = L.X0;
+    const double Y0 = L.Y0;
+    const double W = L.W;
+    const auto top = [&](int section) { return Y0 + kSectionTop[section] * R; };
+
+    surface.Box(QRectF(QPointF(X0, Y0), QPointF(X0 + W, Y0 + 33.5 * R)), Pen{Qt::black, kThickLine});
+    p.Line(X0 + L.LW, Y0, X0 + L.LW, Y0 + 33.5 * R, kThickLine);
+
+    const auto heading = [&](const QString& text, double y) {
+        const double width = p.FitFont(text, 8, true, L.LW - 2 * kCellMargin);
+        p.Text(X0 + 0.15 * W - width / 2, y, text);
+        p.Font(8, true);
+    };
+    // A heading whose y is the centre of rows rows from the top, less half its height.
+    const auto headingCentred = [&](int section, double rows) {
+        p.Font(8, true);
+        heading(kSectionCaptions[section], top(section) + rows * R / 2 - p.Height(kSectionCaptions[section]) / 2);
+    };
+    const auto rule = [&](int section, double width = kThinLine) {
+        p.Line(X0, top(section + 1), X0 + W, top(section + 1), width);
+    };
+    // A value placed by the alignment option, measured per line.
+    const auto valueX = [&](const QString& text) {
+        return f.centered ? L.VC - p.Width(text) / 2 : X0 + L.LW + 100;
+    };
+    const auto typed = [&](TextBox box, int section, double oneLineY) {
+        p.Font(9, false);
+        const QString& text = f.texts[box];
+        const WrappedText w = WrapText(text, RuleOf(box));
+        if (!w.wrapped) {
+            p.Text(valueX(text), oneLineY, text);
+            return;
+        }
+        for (int k = 0; k < int(w.lines.size()); ++k)
+            p.Text(valueX(w.lines[k]), WrappedLineY(RuleOf(box), top(section), R, k), w.lines[k]);
+    };
+    // A section of one typed text, its caption centred on rows rows and its one line centred on
+    // the section's first centreRows rows.
+    const auto textSection = [&](int section, double rows, TextBox box, double centreRows, double ruleWidth) {
+        headingCentred(section, rows);
+        p.Font(9, false);
+        typed(box, section, top(section) + centreRows * R - p.Height(f.texts[box]) / 2);
+        rule(section, ruleWidth);
+    };
+    const auto centredValue = [&](const QString& text, double y) {
+        p.Font(9, false);
+        p.Text(L.VC - p.Width(text) / 2, y, text);
+    };
+
+    // 1 issue date
+    heading(kSectionCaptions[0], top(0) + 50);
+    centredValue(f.date, top(0) + 50);
+    rule(0);
+    // 2 laboratory name
+    textSection(1, 2, LaboName, 1, kThinLine);
+    // 3 laboratory address
+    heading(kSectionCaptions[2], top(2) + 50 + R / 2);
+    typed(LaboAddress, 2, top(2) + 50 + R / 2);
+    rule(2);
+    // 4 report number
+    heading(kSectionCaptions[3], top(3) + 50 + R / 2);
+    centredValue(f.number, top(3) + 50 + R / 2);
+    rule(3);
+    // 5 detector table
+    headingCentred(4, 5);
+    {
+        const double t = top(4);
+        p.Line(X0 + 1.5 * L.LW, t, X0 + 1.5 * L.LW, t + 5 * R, kThinLine);
+        const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
+        for (int j = 0; j < 5; ++j) {
+            const double rowTop = t + j * R;
+            p.FitFont(kDetectorCaptions[j], 8, false, 0.5 * L.LW - 100 - kCellMargin);
+            p.Text(X0 + L.LW + 100, rowTop + 50, kDetectorCaptions[j]);
+            p.FitFont(values[j], 9, false, W - 1.5 * L.LW - 100 - kCellMargin);
+            p.Text(X0 + 1.5 * L.LW + 100, rowTop + 50, values[j]);
+            if (j < 4)
+                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
+        }
+    }
+    rule(4);
+    // 6 standard: its heading is two fixed lines
+    p.Font(8, true);
+    heading(QStringLiteral("STANDARD OR REGULATION"), top(5) + 100);
+    heading(QStringLiteral("USED"), top(5) + R + 50);
+    p.Font(9, false);
+    typed(Standard, 5, top(5) + R - p.Height(f.texts[Standard]) / 2);
+    rule(5);
+    // 7 traceability
+    textSection(6, 3, Traceability, 1.5, kThinLine);
+    // 8 calibration result
+    headingCentred(7, 5);
+    {
+        const double t = top(7);
+        for (int i = 0; i <= 5; ++i)
+            p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
+        for (int j = 0; j < 6; ++j) {
+            const double rowTop = t + j * R;
+            const QString& caption = kResultCaptions[j];
+            const double width =
+                p.FitFont(caption, 8, false, L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+            const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - width / 2 : X0 + L.LW + 100;
+            p.Text(x, rowTop + 50, caption);
+            if (j < 5)
+                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
+        }
+        for (int i = 0; i < kGasSlots; ++i) {
+            const GasSlot& g = f.gases[size_t(i)];
+            const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
+            const double left = X0 + L.GA + i * L.CW;
+            for (int j = 0; j < 6; ++j) {
+                const QString& v = values[size_t(j)];
+                const double width = p.FitFont(v, 7, false, L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+                const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
+                p.Text(x, t + j * R + 50, v);
+            }
+        }
+    }
+    rule(7);
+    // 9 environmental conditions
+    textSection(8, 3, Environmental, 1.5, kThinLine);
+    // 10 observations, closed by a thick rule
+    textSection(9, 4, Observations, 2, kThickLine);
+    // 11 executor box
+    {
+        const double t = top(10);
+        heading(kSectionCaptions[10], t + R + 50);
+        const double boxLeft = X0 + L.GA + L.CW;
+        p.Line(boxLeft, t, boxLeft, t + 3 * R, kThickLine);
+        p.Line(boxLeft, t + 2 * R, X0 + W, t + 2 * R, kThinLine);
+        p.Font(9, false);
+        const QString& exec = f.texts[Executor];
+        const double x = f.centered ? boxLeft + 4 * L.CW / 2 - p.Width(exec) / 2 : boxLeft + 100;
+        p.Text(x, t + 2 * R + 50, exec);
+        const QString page = QStringLiteral("1/1");
+        p.Text(X0 + W / 2 - p.Width(page) / 2, t + 3 * R + 50, page);
+    }
+}
+
+}  // namespace certificate

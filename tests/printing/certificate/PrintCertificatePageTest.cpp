@@ -1,0 +1,231 @@
+// The report page on the recording surface (every position by hand) and as a PDF file read
+// back with pdftotext.
+#include "printing/certificate/PrintCertificatePage.h"
+
+#include "printing/certificate/CertificateLines.h"
+#include "platform/print/PainterSurface.h"
+#include "platform/print/RecordingSurface.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace certificate;
+using print::RecordedCall;
+
+namespace {
+
+constexpr double kWidth = 12000;
+constexpr double kR = print::RecordingSurface::LineHeight + 150;
+constexpr double kY0 = 1200 + 2 * kR;
+constexpr double kW = kWidth - 2400;
+
+CertificateFields Sample()
+{
+    CertificateFields f;
+    f.date = QStringLiteral("2026/03/02");
+    f.number = QStringLiteral("0f1e2d3c-aaaa-4bbb-8ccc-123456789abc-12");
+    f.serial = QStringLiteral("SN-000123");
+    f.manufacturer = kManufacturer;
+    f.model = kModel;
+    f.station = QStringLiteral("STATION-B");
+    f.user = QStringLiteral("USER-A");
+    f.gases[0] = {QStringLiteral("CH4(%LEL)"), QStringLiteral("0-100%LEL"), QStringLiteral("50 %LEL"),
+                  QStringLiteral("1 %LEL"), QStringLiteral("50 %LEL"), kPass};
+    f.gases[1] = {QStringLiteral("O2(vol%)"), QStringLiteral("0-25.0vol%"), QStringLiteral("-107.0 vol%"),
+                  QStringLiteral("20.1 vol%"), QStringLiteral("-107.0 vol%"), kFail};
+    f.texts = {QStringLiteral("O'Hara Calibration Laboratory"), QStringLiteral("1 \"Quay\" Street, Dublin"),
+               QStringLiteral("EN 60079-29-1"), QStringLiteral("Test gas lot A-12\r\nCertificate 77"),
+               QStringLiteral("21 C, 45 %RH"), QStringLiteral("Next calibration due 2027-03-02\r\nSensor ok"),
+               QStringLiteral("J. O'Hara")};
+    return f;
+}
+
+std::vector<RecordedCall> TextsAt(const print::RecordingSurface& s, double y)
+{
+    std::vector<RecordedCall> out;
+    for (const RecordedCall& c : s.Calls(RecordedCall::Kind::Text)) {
+        if (std::abs(c.points[0].y() - y) < 1e-6)
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PrintCertificatePage, FrameSectionsAndRulesStandWhereTheRowHeightPutsThem)
+{
+    print::RecordingSurface s(kWidth, 16000, Qt::white, true);
+    PrintCertificatePage(s, Sample());
+
+    const auto boxes = s.Calls(RecordedCall::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].points[0], QPointF(1200, kY0));
+    EXPECT_EQ(boxes[0].points[1], QPointF(1200 + kW, kY0 + 33.5 * kR));
+    EXPECT_DOUBLE_EQ(boxes[0].pen.width, kThickLine);
+
+    // The full-width line at the bottom of sections 1 to 10; the one under the observations thick.
+    const auto lines = s.Calls(RecordedCall::Kind::Line);
+    for (int section = 1; section <= 10; ++section) {
+        const double y = kY0 + kSectionTop[section] * kR;
+        const auto full = std::find_if(lines.begin(), lines.end(), [&](const RecordedCall& c) {
+            return c.points[0] == QPointF(1200, y) && c.points[1] == QPointF(1200 + kW, y);
+        });
+        ASSERT_NE(full, lines.end()) << section;
+        EXPECT_DOUBLE_EQ(full->pen.width, section == 10 ? kThickLine : kThinLine) << section;
+    }
+    // Nothing is drawn outside the frame.
+    for (const RecordedCall& c : s.Calls()) {
+        for (const QPointF& p : c.points) {
+            EXPECT_GE(p.x(), 1200 - 1e-6);
+            EXPECT_LE(p.y(), kY0 + 33.5 * kR + 50 + 1e-6);
+        }
+        if (c.kind == RecordedCall::Kind::Text) {
+            EXPECT_LE(c.points[0].x() + 100 * c.text.size(), 1200 + kW) << c.text.toStdString();
+        }
+    }
+    // Headings centred in the caption column, values from their column.
+    ASSERT_EQ(s.Texts(QStringLiteral("ISSUE DATE")).size(), 1u);
+    EXPECT_EQ(s.Texts(QStringLiteral("ISSUE DATE"))[0].points[0], QPointF(1200 + 0.15 * kW - 500, kY0 + 50));
+    EXPECT_TRUE(s.Texts(QStringLiteral("ISSUE DATE"))[0].font.bold());
+    EXPECT_EQ(s.Texts(QStringLiteral("2026/03/02"))[0].points[0],
+              QPointF(1200 + 0.3 * kW + 0.35 * kW - 500, kY0 + 50));
+    EXPECT_EQ(s.Texts(QStringLiteral("SN-000123"))[0].points[0], QPointF(1200 + 0.45 * kW + 100, kY0 + 7 * kR + 50));
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].points[0].y(), kY0 + 17 * kR + 5 * kR + 50);
+    EXPECT_EQ(s.Texts(QStringLiteral("FAIL"))[0].points[0].x(), 1200 + 0.525 * kW + 0.095 * kW + 100);
+    EXPECT_EQ(s.Texts(QStringLiteral("1/1"))[0].points[0], QPointF(1200 + kW / 2 - 150, kY0 + 33.4 * kR + 50));
+    EXPECT_EQ(s.Font().pointSizeF(), 9);
+    EXPECT_FALSE(s.Font().bold());
+}
+
+// Texts as wide as their size: 100 twips a character at 8 points.
+class SizedSurface : public print::RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    double TextWidth(const QString& text) const override
+    {
+        return CharWidth * double(text.size()) * Font().pointSizeF() / 8;
+    }
+};
+
+TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
+{
+    CertificateFields f = Sample();
+    f.gases[2].range = QStringLiteral("0-1000.0ppm");
+    SizedSurface s(kWidth, 16000, Qt::white, true);
+    PrintCertificatePage(s, f);
+    const double gasArea = 1200 + 0.525 * kW;
+    const double cw = 0.095 * kW;
+    const auto right = [&s](const RecordedCall& c) {
+        return c.points[0].x() + 100 * c.text.size() * c.font.pointSizeF() / 8;
+    };
+    const RecordedCall before = s.Texts(QStringLiteral("Reading before calibration"))[0];
+    EXPECT_LT(before.font.pointSizeF(), 8);
+    EXPECT_LE(right(before), gasArea - 60);
+    const RecordedCall range = s.Texts(QStringLiteral("0-1000.0ppm"))[0];
+    EXPECT_LT(range.font.pointSizeF(), 7);
+    EXPECT_LE(right(range), gasArea + 3 * cw - 60);
+    // A text that fits keeps its size.
+    EXPECT_EQ(s.Texts(QStringLiteral("Range"))[0].font.pointSizeF(), 8);
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(), 7);
+}
+
+TEST(PrintCertificatePage, WrappedTextsStandOnTheirSectionsLines)
+{
+    struct Case {
+        const char* what;
+        TextBox box;
+        int section;
+        QString text;
+        std::vector<double> rows;  // the y of each printed line, from the section's top
+    };
+    const double R = kR;
+    const QString crlf = QStringLiteral("\r\n");
+    const std::vector<Case> cases{
+        {"one line of 59", LaboName, 1, QString(59, 'a'), {R - 100}},
+        {"60 characters: two lines", LaboName, 1, QString(60, 'a'), {100, R}},
+        {"address on two lines", LaboAddress, 2, "a" + crlf + "b", {100, R}},
+        {"standard on one line", Standard, 5, QStringLiteral("EN"), {R - 100}},
+        {"traceability on three lines", Traceability, 6, "1" + crlf + "2" + crlf + "3", {150, R + 50, 2 * R - 50}},
+        {"observations on five of seven lines", Observations, 9,
+         "1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6" + crlf + "7",
+         {150, R + 50, 2 * R - 50, 3 * R - 150, 4 * R - 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CertificateFields f;
+        f.texts[c.box] = c.text;
+        print::RecordingSurface s(kWidth, 16000, Qt::white, true);
+        PrintCertificatePage(s, f);
+        const WrappedText w = WrapText(c.text, RuleOf(c.box));
+        ASSERT_EQ(w.lines.size(), c.rows.size());
+        const double top = kY0 + kSectionTop[c.section] * R;
+        for (size_t k = 0; k < c.rows.size(); ++k) {
+            if (w.lines[k].isEmpty())
+                continue;
+            const auto at = TextsAt(s, top + c.rows[k]);
+            const bool found = std::any_of(at.begin(), at.end(), [&](const RecordedCall& t) {
+                return t.text == w.lines[k] && t.points[0].x() == 1200 + 0.3 * kW + 100;
+            });
+            EXPECT_TRUE(found) << k;
+        }
+    }
+}
+
+TEST(PrintCertificatePage, CentredTextsAreCentredLineByLine)
+{
+    CertificateFields f = Sample();
+    f.centered = true;
+    f.texts[Traceability] = QStringLiteral("abcd\r\nab");
+    print::RecordingSurface s(kWidth, 16000, Qt::white, true);
+    PrintCertificatePage(s, f);
+    const double vc = 1200 + 0.65 * kW;
+    EXPECT_DOUBLE_EQ(s.Texts(QStringLiteral("abcd"))[0].points[0].x(), vc - 200);
+    EXPECT_DOUBLE_EQ(s.Texts(QStringLiteral("ab"))[0].points[0].x(), vc - 100);
+    EXPECT_DOUBLE_EQ(s.Texts(QStringLiteral("J. O'Hara"))[0].points[0].x(),
+                     1200 + 0.62 * kW + 2 * 0.095 * kW - 450);
+    // The date, the number and the detector values do not follow the option.
+    EXPECT_DOUBLE_EQ(s.Texts(QStringLiteral("SN-000123"))[0].points[0].x(), 1200 + 0.45 * kW + 100);
+}
+
+TEST(PrintCertificatePage, APdfPageHoldsEveryField)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("ZL4_CERTIFICATE_PDF");  // to look at the page
+    const QString file = keep.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : keep;
+    CertificateFields f = Sample();
+    f.texts[Observations] = QStringLiteral("校正ガスの濃度を確認しました。\r\nNext calibration due 2027-03-02");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        print::PainterSurface surface(printer, Qt::white, true);
+        ASSERT_TRUE(surface.IsActive());
+        // The job's page header: the centred title.
+        QFont title = ReportFace();
+        title.setPointSizeF(12);
+        title.setBold(true);
+        surface.SetFont(title);
+        const QString caption = QStringLiteral("CALIBRATION REPORT");
+        surface.Text(QPointF(surface.ScaleWidth() / 2 - surface.TextWidth(caption) / 2, 1200), caption, Qt::black);
+        PrintCertificatePage(surface, f);
+    }
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList expected{QStringLiteral("CALIBRATION REPORT"), f.number, f.date, f.serial, f.manufacturer, f.model,
+                         f.station, f.user, QStringLiteral("CH4(%LEL)"), QStringLiteral("0-100%LEL"),
+                         QStringLiteral("PASS"), QStringLiteral("FAIL"), QStringLiteral("1/1"),
+                         QStringLiteral("STANDARD OR REGULATION"), QStringLiteral("校正ガスの濃度を確認しました。")};
+    for (const QString& t : f.texts)
+        expected << t.split(QStringLiteral("\r\n"));
+    for (const QString& e : expected)
+        EXPECT_TRUE(text.contains(e)) << e.toStdString();
+}

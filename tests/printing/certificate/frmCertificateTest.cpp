@@ -1,0 +1,162 @@
+// The report editor offscreen: its sheet, limits, alignment, accept flag and scrolling.
+#include "printing/certificate/CertificateSheet.h"
+#include "printing/certificate/frmCertificate.h"
+
+#include "platform/units/Twips.h"
+#include "support/RecordingUi.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace certificate;
+
+namespace {
+
+void Type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(Qt::Key_A);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    ui::RecordingUi ui;
+    ui::ScopedUi scoped{ui};
+    frmCertificate editor;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, TheSheetStandsAtItsDesignedPlaces)
+{
+    for (const char* name : {"txtLABO_NAME", "txtEXEC", "lblNumber_val", "lblResult_4", "Label2_10", "cmdPrint"}) {
+        const SheetBox* box = FindSheetBox(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        const QWidget* w = editor.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->geometry(), QRect(twips::ToPixels(box->rect.x()), twips::ToPixels(box->rect.y()),
+                                       twips::ToPixels(box->rect.width()), twips::ToPixels(box->rect.height())))
+            << name;
+    }
+    EXPECT_EQ(FindSheetBox(QStringLiteral("txtEXEC"))->rect, QRect(6420, 10230, 3255, 375));
+    EXPECT_EQ(FindSheetBox(QStringLiteral("lblGas_4"))->rect, QRect(9690, 5805, 1215, 375));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Calibration Report"));
+    EXPECT_EQ(editor.texts[LaboName]->font().pointSizeF(), 11.25);
+    EXPECT_EQ(editor.txtEXEC->font().family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(editor.Label(QStringLiteral("Label2_8"))->font().pointSizeF(), 8.25);
+    // A label wider than its box is shown smaller, not cut.
+    CertificateFields f;
+    f.gases[0].range = QStringLiteral("0-10000.00ppm(L)");
+    editor.SetFields(f);
+    for (const char* name : {"Label4_3", "lblGasRange_0"}) {
+        const QLabel* label = editor.Label(QString::fromLatin1(name));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << name;
+    }
+}
+
+TEST_F(EditorTest, TypingAndPastingStopAtTheLimits)
+{
+    Type(editor.txtEXEC, QString(27, 'x'));
+    EXPECT_EQ(editor.txtEXEC->text(), QString(26, 'x'));
+
+    LimitedTextBox* name = editor.texts[LaboName];
+    name->insertPlainText(QString(200, 'p'));  // a paste
+    EXPECT_EQ(name->Text(), QString(116, 'p'));
+    name->SetText(QString(114, 'a'));
+    name->moveCursor(QTextCursor::End);
+    Type(name, QStringLiteral("\nb"));  // the line break counts as CR LF: no room for the b
+    EXPECT_EQ(name->Text(), QString(114, 'a') + QStringLiteral("\r\n"));
+
+    // A stored text over the limit is shown whole; it may get shorter, not longer.
+    LimitedTextBox* observations = editor.texts[Observations];
+    observations->SetText(QString(300, 'o'));
+    observations->moveCursor(QTextCursor::End);
+    Type(observations, QStringLiteral("z"));
+    EXPECT_EQ(observations->Text(), QString(300, 'o'));
+}
+
+TEST_F(EditorTest, PrintRefusesATextThePageWouldNotPrintWhole)
+{
+    CertificateFields f;
+    f.texts[Observations] = QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    editor.SetFields(f);
+    editor.cmdPrint_Click();
+    EXPECT_FALSE(editor.Accepted());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("OBSERVATIONS"))) << ui.messages[0].text.toStdString();
+
+    // Sixty wide characters on one line would run past the frame.
+    f.texts[Observations].clear();
+    f.texts[LaboName] = QString(58, QChar(0x6821));
+    editor.SetFields(f);
+    editor.cmdPrint_Click();
+    EXPECT_FALSE(editor.Accepted());
+    EXPECT_EQ(ui.messages.size(), 2);
+
+    f.texts[LaboName] = QStringLiteral("校正ラボ") + QString(20, 'a');
+    editor.SetFields(f);
+    editor.cmdPrint_Click();
+    EXPECT_TRUE(editor.Accepted());
+    EXPECT_EQ(ui.messages.size(), 2);
+}
+
+TEST_F(EditorTest, AlignmentAndTheAcceptFlag)
+{
+    editor.optCenter->click();
+    for (LimitedTextBox* box : editor.texts)
+        EXPECT_EQ(box->document()->defaultTextOption().alignment(), Qt::AlignHCenter) << box->objectName().toStdString();
+    EXPECT_TRUE(editor.txtEXEC->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(editor.Fields().centered);
+    editor.optLeft->click();
+    for (LimitedTextBox* box : editor.texts)
+        EXPECT_EQ(box->document()->defaultTextOption().alignment(), Qt::AlignLeft);
+    EXPECT_FALSE(editor.Fields().centered);
+
+    editor.show();
+    editor.cmdPrint_Click();
+    EXPECT_TRUE(editor.Accepted());
+    EXPECT_FALSE(editor.isVisible());
+    editor.show();
+    editor.cmdClose_Click();
+    EXPECT_FALSE(editor.Accepted());
+    editor.show();
+    editor.cmdPrint_Click();
+    editor.show();
+    editor.close();  // the close box
+    EXPECT_FALSE(editor.Accepted());
+}
+
+TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
+{
+    const EditorFit small = FitEditor(7000);
+    EXPECT_EQ(small.windowHeight, 7000);
+    EXPECT_TRUE(small.scrollEnabled);
+    EXPECT_EQ(small.scrollMax, 4300);
+    EXPECT_EQ(small.scrollBar, QRect(11000, 0, 345, 6350));
+    const EditorFit large = FitEditor(20000);
+    EXPECT_FALSE(large.scrollEnabled);
+    EXPECT_EQ(large.windowHeight, kClientHeight + kFrameHeight);
+
+    frmCertificate editor;
+    editor.FitToWorkArea(7000);
+    EXPECT_EQ(editor.VScroll1->minimum(), 0);
+    EXPECT_EQ(editor.VScroll1->maximum(), 4300);
+    EXPECT_TRUE(editor.VScroll1->isEnabled());
+    EXPECT_EQ(editor.height(), twips::ToPixels(6350));
+    editor.VScroll1->setValue(4300);
+    // The bottom of the sheet, with the executor's line, comes into view.
+    const QWidget* exec = editor.txtEXEC;
+    const int bottom = exec->mapTo(editor.pic1, QPoint(0, exec->height())).y();
+    EXPECT_LE(bottom, editor.pic1->height());
+    EXPECT_GE(exec->mapTo(editor.pic1, QPoint(0, 0)).y(), 0);
+    editor.FitToWorkArea(20000);
+    EXPECT_FALSE(editor.VScroll1->isEnabled());
+}
