@@ -22,6 +22,7 @@ set(ZL4_LAYERS
   "mainwindow/library"
   "mainwindow/detail"
   "mainwindow/dataview"
+  "popup"
   "printing"
   "printing/certificate"
   "app")

@@ -177,6 +177,39 @@ void GridView::ApplyLayout()
     }
 }
 
+void GridView::SetTopRow(int row)
+{
+    if (model_->Rows() == 0)
+        return;
+    row = std::clamp(row, 0, model_->Rows() - 1);
+    // Before the view was first shown its viewport has no size yet, and scrolling would measure
+    // against that: take the size the widget has been given.
+    if (!isVisible())
+        viewport()->resize(std::max(0, width() - 2 * frameWidth()), std::max(0, height() - 2 * frameWidth()));
+    updateGeometries();
+    scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+int GridView::TopRow() const
+{
+    const int row = rowAt(0);
+    return row < 0 ? 0 : row;
+}
+
+int GridView::BottomRow() const
+{
+    const int rows = model_->Rows();
+    if (rows == 0)
+        return 0;
+    const int height = isVisible() ? viewport()->height() : std::max(0, this->height() - 2 * frameWidth());
+    int row = rowAt(height - 1);
+    if (row < 0)
+        return rows - 1;
+    if (rowViewportPosition(row) + rowHeight(row) > height && row > TopRow())
+        --row;
+    return row;
+}
+
 int GridView::TextWidth(int col) const
 {
     constexpr int kMeasuredRows = 64;

@@ -26,6 +26,12 @@ public:
     // Re-applies widths, hidden rows/columns and merges from the model.
     void ApplyLayout();
 
+    // Vertical scrolling by rows: the row shown at the top (kept within the grid's rows) and the
+    // last row whose whole height is in view (the last row when every row fits).
+    void SetTopRow(int row);
+    int TopRow() const;
+    int BottomRow() const;
+
     // The width, in twips, that a column needs to show its widest text whole in the view's font
     // (headings included; a text merged across several columns does not count; of the rows a
     // row source makes, the first 64 and those made so far).

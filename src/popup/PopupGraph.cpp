@@ -1,0 +1,128 @@
+#include "popup/PopupGraph.h"
+
+#include "core/Vb.h"
+#include "core/VbDate.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "popup/PopupTables.h"
+#include "popup/TextNumbers.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace popup {
+
+namespace {
+
+constexpr float kNoValue = -101;
+
+// The "Medium Date" of the user's locale (day, short month name, two-digit year) and the time.
+QString SampleMoment(OleDate value)
+{
+    QDate d;
+    QTime t;
+    if (!OleDateToParts(value, d, t))
+        return {};
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(d.day(), 2, 10, QLatin1Char('0'))
+                             .arg(vb::UserLocale().monthName(d.month(), QLocale::ShortFormat))
+                             .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+    return date + vb::FormatDate(value, QStringLiteral(" hh:nn:ss"));
+}
+
+}  // namespace
+
+QStringList ZoomEntries(int sampleCount)
+{
+    QStringList entries{QStringLiteral("1")};
+    const std::pair<int, const char*> steps[] = {{30, "3"}, {50, "5"}, {100, "10"}, {200, "20"}, {300, "30"}, {500, "50"}};
+    for (const auto& [above, text] : steps)
+        if (sampleCount > above)
+            entries << QLatin1String(text);
+    return entries;
+}
+
+int16_t AutomaticUnitIR(const clsAlarm& record)
+{
+    for (int c = 0; c < 3; ++c) {
+        const TrendGas& g = record.Head().Gas[static_cast<size_t>(c)];
+        const float v = record.Value(c, kAlarmSample + 1);
+        if (g.Enable && g.Unit != g.Unit_l && v > kNoValue && v > g.Full)
+            return graph::kUnitIrVol;
+    }
+    return graph::kUnitIrLel;
+}
+
+graph::PlotChannel PlotChannelOf(const clsAlarm& record, int gas)
+{
+    const TrendGas& g = record.Head().Gas[static_cast<size_t>(gas)];
+    return {g.Full, g.Desit, g.Point, g.Unit, g.Factor, g.Full_l, g.Point_l, g.Unit_l};
+}
+
+GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const GraphFillInput& in)
+{
+    GraphFillResult r;
+    r.unitIR = in.keepUnit ? in.unitIR : AutomaticUnitIR(record);
+    graph.Clear();
+    graph.SetCursorVisible(in.cursorChecked);
+    graph.Font().setBold(true);
+
+    for (int c = 0; c < 3; ++c) {
+        const TrendGas& g = record.Head().Gas[static_cast<size_t>(c)];
+        r.captions[c] = c == 2 ? QStringLiteral("Temperature") : ChannelTitle(record, c);
+        r.captionColors[c] = shellsettings::ToQColor(in.colors[c]);
+        const int32_t color = in.colors[c];
+        const graph::PlotChannel channel = PlotChannelOf(record, c);
+        if (graph::IsIrChannel(channel)) {
+            r.swatches[c] = r.captionColors[c];
+            r.irFrame = true;
+            if (r.unitIR == graph::kUnitIrLel)
+                graph.AddSample(g.Name, color, g.Unit_l, modGasCommon::DecimalsFormat(g.Point_l), g.Full_l);
+            else
+                graph.AddSample(g.Name, color, g.Unit, modGasCommon::DecimalsFormat(g.Point), g.Full);
+        } else if (g.Factor != kNoValue) {
+            r.swatches[c] = QApplication::palette().color(QPalette::Button);
+            graph.AddSample(g.Name, color, g.Unit, modGasCommon::DecimalsFormat(g.Point), g.Full,
+                            modGasCommon::DecimalsFormat(g.Point_l), g.Full_l);
+        } else {
+            graph.AddSample(g.Name, color, g.Unit, modGasCommon::DecimalsFormat(g.Point));
+        }
+        graph.SetEventVisible(c, in.eventChecked);
+    }
+
+    const int count = record.DataCount();
+    graph.SetTitleTop(modMain::LoadMessage(kTextDataBrowse, {record.GasBaseInfo(0).toString()}) + QStringLiteral(" - ") +
+                      modMain::LoadMessage(kTextAlarmTrend));
+    graph.SetTitleBottom(modMain::LoadMessage(
+        kTextSamplingSpan, {SampleMoment(record.DateTimes(0)), SampleMoment(record.DateTimes(std::max(0, count - 1)))}));
+    graph.SetFormatX(QStringLiteral("hh:nn:ss"));
+    std::array<graph::PlotChannel, 3> channels;
+    for (int c = 0; c < 3; ++c)
+        channels[c] = PlotChannelOf(record, c);
+    for (int i = 0; i < count; ++i) {
+        graph.SetvalueX(i, record.DateTimes(i));
+        for (int c = 0; c < 3; ++c)
+            graph.SetvalueY(c, i, graph::PlottedValue(record.Value(c, i), channels[c], r.unitIR));
+    }
+    graph.SetSampleCount(count);
+
+    for (int c = 0; c < 3; ++c) {
+        r.seriesChecked[c] = in.keepUnit ? in.seriesChecked[c] : record.Head().Gas[static_cast<size_t>(c)].Enable;
+        graph.SetSampleVisible(c, r.seriesChecked[c]);
+    }
+    if (count > kAlarmSample + 1) {
+        graph.SetEventFlag(kGlobalEvents, kAlarmSample, QStringLiteral("Alarm"));
+        graph.SetEventVisible(kGlobalEvents, in.eventChecked);
+    }
+    r.zoomEntries = ZoomEntries(count);
+    graph.SetZoom(1);
+    graph.SetMinX(0);
+    graph.SetMaxX(0);
+    graph.SetMinY(0);
+    graph.SetMaxY(0);
+    graph.Refresh();
+    return r;
+}
+
+}  // namespace popup

@@ -1,0 +1,112 @@
+#include "popup/PopupLayout.h"
+
+namespace popup {
+
+using layout::Box;
+using layout::RoundTwips;
+
+std::vector<double> TableWidthFractions(int cols)
+{
+    switch (cols) {
+    case 2: return {0.29};
+    case 3: return {0.29, 0.71 / 2};
+    case 4: return {0.07, 0.22, 0.71 / 2};
+    case 5: return {0.07, 0.19, 0.73 / 3, 0.73 / 3};
+    case 6: return {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4};
+    case 7: return {0.07, 0.22, 0.14, 0.14, 0.14, 0.14};
+    case 8: return {0.07, 0.19, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6};
+    case 9: return {0.05, 0.16, 0.07, 0.12, 0.12, 0.12, 0.12, 0.12};
+    default: return {};
+    }
+}
+
+PopupLayout LayoutPopup(const PopupLayoutInput& in)
+{
+    PopupLayout r;
+    r.OuterW = std::max(in.OuterW, kMinWidth);
+    r.OuterH = std::max(in.OuterH, kMinHeight);
+    r.Resized = r.OuterW != in.OuterW || r.OuterH != in.OuterH;
+
+    // The frame holds everything; the places below are inside it.
+    r.fraMenu = {0, 120, in.SW - 0.12F * in.SW - 240, in.SH - 180};
+    const float W = r.fraMenu.Width;
+    const float H = r.fraMenu.Height;
+
+    r.IrVisible = false;
+    if (in.Graph) {
+        const QString tag = in.IrTag.toUpper();
+        r.IrVisible = tag == QLatin1String("TRUE") ? true : tag == QLatin1String("FALSE") ? false : in.IrVisible;
+    }
+    r.BoxesHidden = !in.Graph;
+    r.ZoomVisible = in.Graph;
+
+    r.optBrowse0 = {120, 240, in.OptWidth0, in.OptHeight};
+    r.optBrowse1 = {r.optBrowse0.Right() + 120, 240, in.OptWidth1, in.OptHeight};
+    r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.EventHeight};
+
+    // The summary above the table and the graph, which share their top.
+    const float T0 = r.optBrowse0.Bottom() + 120;
+    float T1 = T0;
+    if (in.SummaryVisible) {
+        r.vfgSummary = {120, T0, W - 240, 0.3F * H};
+        r.SummaryPlaced = true;
+        T1 = r.vfgSummary.Bottom() + 120;
+    }
+    r.vfgBrowse = {120, T1, W - 240, H - T1 - 120};
+    r.vlnGraph = {120, T1, r.vfgBrowse.Width, H - T1 - 1080};
+
+    // The series boxes share the width in n parts, the first part left empty. Lengths are kept
+    // in floats and whole twips in int, so a frame wider than 16 bits of twips lays out as well.
+    int n = 0;
+    if (in.Graph)
+        for (bool visible : in.BoxVisible)
+            n += visible ? 1 : 0;
+    if (n == 0)
+        n = 1;
+    const float part = W / float(n);
+    const float seriesTop = r.vlnGraph.Bottom() + 120;
+    for (int i = 0; i < 6; ++i)
+        r.chkBrowse[i] = {float(i + 1) * part, seriesTop, float(RoundTwips(part)), in.BoxHeight};
+
+    const float R2 = r.chkBrowse[0].Bottom();
+    r.lblTitle1 = {120, R2, in.ZoomLabelWidth, 0};
+    r.cmbBrowse = {r.lblTitle1.Right() + 240, R2, in.ComboWidth, 0};
+    r.chkBrowse[6] = {3 * W / 7, R2, 0, in.BoxHeight};
+    r.chkBrowse[7] = {4 * W / 7, R2, 0, in.BoxHeight};
+    r.fraIr = {5 * W / 7, r.cmbBrowse.Top, in.IrWidth, 0};
+
+    // The buttons right-aligned to the table: Return apart, Summary, Export and Print touching.
+    const Box& G = r.vfgBrowse;
+    const float bw = 0.12F * G.Width;
+    r.cmdBrowse[4] = {G.Left + G.Width - bw, 240, bw, r.chkEvent.Height};
+    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, bw, r.chkEvent.Height};
+    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, bw, r.chkEvent.Height};
+    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, bw, r.chkEvent.Height};
+
+    std::vector<int> widths = in.BrowseColWidths;
+    widths.resize(std::max<size_t>(widths.size(), 2), 0);
+    const std::vector<double> fractions = TableWidthFractions(in.BrowseCols);
+    for (size_t c = 0; c < fractions.size(); ++c) {
+        const int w = RoundTwips(double(G.Width) * fractions[c]);
+        r.BrowseWidths.emplace_back(int(c), w);
+        if (c < widths.size())
+            widths[c] = w;
+    }
+
+    // The summary's label column spans the table's number and date columns.
+    if (in.SummaryVisible && in.SummaryCols >= 1) {
+        const int col0 = widths[0] + widths[1];
+        r.SummaryWidths.emplace_back(0, col0);
+        int m = 0;
+        for (int c = 1; c < in.SummaryCols; ++c)
+            m += (c < int(in.SummaryColHidden.size()) && in.SummaryColHidden[c]) ? 0 : 1;
+        if (m == 0)
+            m = 1;
+        const double S = r.vfgSummary.Width;
+        for (int c = 1; c <= in.SummaryCols - 2; ++c)
+            r.SummaryWidths.emplace_back(c, RoundTwips((S - col0 - 0.01 * S) / m));
+    }
+    return r;
+}
+
+}  // namespace popup

@@ -1,0 +1,58 @@
+// The alarm-trend pop-up's layout as a pure function: from the window's size, its view, the
+// summary's and the IR frame's states and the grids' columns to the place of every control in
+// twips and the grids' column widths. The window only applies what this returns.
+#pragma once
+
+#include "mainwindow/shell/Layout.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace popup {
+
+inline constexpr float kMinWidth = 11640.0F;
+inline constexpr float kMinHeight = 8250.0F;
+
+struct PopupLayoutInput {
+    float SW = 0, SH = 0;             // the window's inside (client area)
+    float OuterW = 0, OuterH = 0;     // the window's outer size
+    bool Graph = false;               // optBrowse(1) selected
+    bool SummaryVisible = false;
+    QString IrTag;                    // the IR frame's tag: "", "True" or "False"
+    bool IrVisible = false;           // the IR frame's visibility now
+    std::array<bool, 8> BoxVisible{}; // chkBrowse(0..7) as the graph fill left them
+    int BrowseCols = 0;
+    std::vector<int> BrowseColWidths; // the table's current widths (the summary reads two of them)
+    int SummaryCols = 0;
+    std::vector<bool> SummaryColHidden;
+    // Sizes the layout keeps.
+    float OptWidth0 = 1092, OptWidth1 = 972, OptHeight = 252;
+    float EventWidth = 1575, EventHeight = 252, BoxHeight = 252;
+    float ZoomLabelWidth = 444, ComboWidth = 1452, IrWidth = 2775;
+};
+
+struct PopupLayout {
+    // The outer size after the minimum; a change is a resize that lays the window out again.
+    float OuterW = 0, OuterH = 0;
+    bool Resized = false;
+    layout::Box fraMenu;
+    bool IrVisible = false;
+    bool BoxesHidden = false;         // the Table view hides every chkBrowse box
+    bool ZoomVisible = false;         // lblTitle(1) and cmbBrowse
+    layout::Box optBrowse0, optBrowse1, chkEvent;
+    bool SummaryPlaced = false;
+    layout::Box vfgSummary, vfgBrowse, vlnGraph;
+    std::array<layout::Box, 8> chkBrowse;  // 0..5 left, top, width; 6 and 7 left and top
+    layout::Box lblTitle1, cmbBrowse, fraIr;
+    std::array<layout::Box, 5> cmdBrowse;  // 1 is not placed
+    layout::ColumnWidths BrowseWidths, SummaryWidths;
+};
+
+// The width fractions of the table's columns by its column count; a column past the list keeps
+// its width.
+std::vector<double> TableWidthFractions(int cols);
+
+PopupLayout LayoutPopup(const PopupLayoutInput& in);
+
+}  // namespace popup
