@@ -1,0 +1,309 @@
+// The pop-up window offscreen, opened through the hook's link on alarm trends of a small
+// database: the Data View's choices it copies, the short record, the window data kept across
+// openings, the export frame and its failures, the print hand-over.
+#include "core/modMain.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/Twips.h"
+#include "mainwindow/shell/frmMain.h"
+#include "popup/AlarmTrendPopup.h"
+#include "support/RecordingUi.h"
+#include "support/StoredLogFixture.h"
+
+#include "AlarmRecord.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PopupWindow : public StoredLogFixture {
+protected:
+    void SetUp() override
+    {
+        StoredLogFixture::SetUp();
+        ui::Install(&fake);
+        main = std::make_unique<frmMain>();
+        main->InitMainDefaults();
+        main->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
+        main->LoadMainCaptions();
+        main->resize(900, 700);
+        popup = std::make_unique<popup::AlarmTrendPopup>(*main);
+        DataView(true, false);
+    }
+    void TearDown() override
+    {
+        popup.reset();
+        main.reset();
+        ui::Install(nullptr);
+        StoredLogFixture::TearDown();
+    }
+
+    // The Data View's view, summary and Event/Cursor boxes as the drill-down finds them.
+    void DataView(bool table, bool summary, bool event = true, bool cursor = false)
+    {
+        DataViewPage& page = *main->DataView();
+        page.optBrowse[table ? 0 : 1]->setChecked(true);
+        page.vfgSummary->setVisible(summary);
+        page.chkBrowse[6]->setChecked(event);
+        page.chkBrowse[7]->setChecked(cursor);
+    }
+
+    // An alarm trend of n samples a minute apart with an infrared channel 0 (Factor 20 once read:
+    // the column holds it for the normal range's decimals).
+    int64_t AlarmTrend(int samples, float reading0 = 10)
+    {
+        const int64_t seq = Add({.types = 2, .dates = OleDateFromParts(2020, 3, 5, 10, ++logs_, 0),
+                                 .names = QStringLiteral("al%1").arg(logs_)});
+        db::Connection conn = Open();
+        conn.Prepare("UPDATE Log_Head SET Interval = 10, Gas1Name = 'CH4', Gas1Unit = 'vol%', Gas1Full = 5, "
+                     "Gas1Desit = 0.5, Gas1Point = 1, Gas1Factor = 2, Gas1Unit_l = '%LEL', Gas1Full_l = 100, "
+                     "Gas1Point_l = 0, Gas1Enable = 1, Gas2Name = 'CO', Gas2Unit = 'ppm', Gas2Full = 500, "
+                     "Gas2Point = 0, Gas2Enable = 1, Gas3Name = 'TMP', Gas3Unit = 'C', Gas3Full = 100, "
+                     "Gas3Point = 0, Gas3Enable = 1 WHERE SeqNo = ?")
+            .Bind(1, seq).Run();
+        modTrendFile::SampleBuffer buffer;
+        const OleDate start = OleDateFromParts(2020, 3, 5, 7, 0, 0);
+        for (int i = 0; i < samples; ++i) {
+            buffer.Put(i + 1, 1, reading0, start + i / 1440.0);
+            buffer.Put(i + 1, 2, 5, start + i / 1440.0);
+            buffer.Put(i + 1, 3, 20, start + i / 1440.0);
+        }
+        QFile f(SampleFileOf(seq));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buffer.Bytes());
+        return seq;
+    }
+
+    frmIntermittence& OpenPopup(int64_t seq, int16_t unitIR = dataview::kUnitIrLel)
+    {
+        frmIntermittence& w = popup->Load({seq, 2, 43895.5, QStringLiteral("ZL-4"), unitIR});
+        w.show();
+        return w;
+    }
+
+    // A builder of the export text that records its requests and gives a fixed text.
+    void FakeExport(bool succeed = true)
+    {
+        popup->SetExportTextMaker([this, succeed](const dataview::ExportRequest& r, const dataview::TextSink& sink) {
+            requests.push_back(r);
+            sink(u"ZL-4 Data Sample (Alarm Trend)\r\n");
+            sink(QString("Rows;%1\r\n").arg(r.browse->Alarm->DataCount()));
+            return succeed;
+        });
+    }
+    QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    ui::RecordingUi fake;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<popup::AlarmTrendPopup> popup;
+    std::vector<dataview::ExportRequest> requests;
+    int logs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PopupWindow, OpensInTheDataViewsViewWithItsSummaryAndBoxes)
+{
+    DataView(false, true, true, true);
+    frmIntermittence& w = OpenPopup(AlarmTrend(360, 120));
+    EXPECT_EQ(w.windowTitle(), "ZL-4 - Data Logger Management Program [P.No.07115]");
+    EXPECT_EQ(w.fraMenu->title(), "Data View(Alarm Trend)");
+    EXPECT_TRUE(w.optBrowse[1]->isChecked());
+    EXPECT_TRUE(w.optBrowse[1]->isEnabled());
+    EXPECT_TRUE(w.vlnGraph->isVisible());
+    EXPECT_FALSE(w.vfgBrowse->isVisible());
+    EXPECT_TRUE(w.vfgSummary->isVisible());
+    EXPECT_TRUE(w.chkBrowse[6]->isVisible() && w.chkBrowse[6]->isChecked());
+    EXPECT_TRUE(w.chkBrowse[7]->isVisible() && w.chkBrowse[7]->isChecked());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(w.chkBrowse[c]->isVisible() && w.chkBrowse[c]->isChecked()) << c;
+    EXPECT_EQ(w.chkBrowse[2]->text(), "Temperature");
+    EXPECT_TRUE(w.fraIr->isVisible()) << "channel 0 has two units";
+    EXPECT_EQ(w.UnitIR(), dataview::kUnitIrVol) << "120 %LEL after the alarm is above 5 vol%";
+    EXPECT_TRUE(w.optIr[1]->isChecked());
+    EXPECT_EQ(w.cmbBrowse->count(), 6);
+    EXPECT_EQ(w.vlnGraph->SampleCount(), 360);
+    EXPECT_EQ(w.vfgBrowse->Model().Rows(), 361);
+    EXPECT_GE(w.width(), twips::ToPixels(11640)) << "the minimum size";
+
+    // The user's IR choice refills the graph in that unit and keeps the boxes.
+    w.chkBrowse[1]->setChecked(false);
+    w.chkBrowse_Click(1);
+    w.optIr[0]->setChecked(true);
+    w.optIr_Click(0);
+    EXPECT_EQ(w.UnitIR(), dataview::kUnitIrLel);
+    EXPECT_FLOAT_EQ(w.vlnGraph->valueY(0, 181), 100) << "120 %LEL clipped at the low range's full scale";
+    EXPECT_FALSE(w.vlnGraph->SampleVisible(1));
+    // Back to the table and the graph again: a fresh fill chooses anew.
+    w.optBrowse[0]->setChecked(true);
+    w.optBrowse_Click();
+    EXPECT_FALSE(w.chkBrowse[0]->isVisible());
+    EXPECT_FALSE(w.fraIr->isVisible());
+    EXPECT_FALSE(w.cmbBrowse->isVisible());
+    w.optBrowse[1]->setChecked(true);
+    w.optBrowse_Click();
+    EXPECT_EQ(w.UnitIR(), dataview::kUnitIrVol);
+    EXPECT_TRUE(w.chkBrowse[1]->isChecked());
+}
+
+TEST_F(PopupWindow, FourSamplesOpenTheTableOnly)
+{
+    DataView(false, false);
+    frmIntermittence& w = OpenPopup(AlarmTrend(4));
+    EXPECT_TRUE(w.optBrowse[0]->isChecked());
+    EXPECT_FALSE(w.optBrowse[1]->isEnabled());
+    EXPECT_TRUE(w.vfgBrowse->isVisible());
+    EXPECT_FALSE(w.vlnGraph->isVisible());
+    EXPECT_FALSE(w.vfgSummary->isVisible());
+    EXPECT_EQ(w.vfgBrowse->Model().Rows(), 5);
+    EXPECT_EQ(w.vfgBrowse->Model().TextMatrix(1, 2), "0.5 vol%");
+
+    // Five samples enable the graph again; a log without a head row opens empty, silently.
+    w.close();
+    frmIntermittence& again = OpenPopup(AlarmTrend(5));
+    EXPECT_TRUE(again.optBrowse[1]->isEnabled());
+    again.close();
+    frmIntermittence& missing = OpenPopup(9999);
+    EXPECT_EQ(missing.vfgBrowse->Model().Rows(), 1);
+    EXPECT_FALSE(missing.optBrowse[1]->isEnabled());
+    EXPECT_TRUE(fake.messages.isEmpty());
+}
+
+TEST_F(PopupWindow, SecondOpeningClearsTheRecordAndKeepsTheExportPath)
+{
+    FakeExport();
+    frmIntermittence& w = OpenPopup(AlarmTrend(200));
+    const QString first = dir_.filePath("first.txt");
+    fake.fileNames.push_back(first);
+    fake.filterIndexes.push_back(2);
+    w.cmdBrowse_Click(2);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].separator, "\t");
+    EXPECT_FALSE(requests[0].unitSeparated);
+    EXPECT_TRUE(requests[0].forFile);
+    EXPECT_EQ(requests[0].browse->Types, 2);
+    EXPECT_EQ(Read(first), "ZL-4 Data Sample (Alarm Trend)\r\nRows;200\r\n");
+    EXPECT_EQ(w.LastExportPath(), first);
+    EXPECT_EQ(fake.saveRequests.last().fileName, main->AppFolder() + "/Sample.csv");
+    w.close();
+
+    frmIntermittence& again = OpenPopup(AlarmTrend(7));
+    EXPECT_EQ(&again, &w) << "one window for the run";
+    EXPECT_EQ(again.vfgBrowse->Model().Rows(), 8);
+    const QString second = dir_.filePath("second.csv");
+    fake.fileNames.push_back(second);
+    fake.filterIndexes.push_back(4);
+    again.cmdBrowse_Click(2);
+    EXPECT_EQ(fake.saveRequests.last().fileName, dir_.filePath("first.csv"));
+    EXPECT_EQ(requests.back().separator, ",");
+    EXPECT_TRUE(requests.back().unitSeparated);
+    EXPECT_EQ(Read(second), "ZL-4 Data Sample (Alarm Trend)\r\nRows;7\r\n");
+}
+
+TEST_F(PopupWindow, FailedExportKeepsTheOldFileAndPathAndSaysSo)
+{
+    FakeExport(false);
+    frmIntermittence& w = OpenPopup(AlarmTrend(10));
+    const QString old = dir_.filePath("old.csv");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // The builder fails: the file is untouched (answered Yes to replacing it).
+    fake.fileNames.push_back(old);
+    fake.answers.push_back(ui::Answer::Yes);
+    w.cmdBrowse_Click(2);
+    EXPECT_EQ(Read(old), "old");
+    EXPECT_EQ(w.LastExportPath(), "");
+    ASSERT_EQ(fake.messages.size(), 2);
+    EXPECT_EQ(fake.messages[0].title, "Override");
+    EXPECT_EQ(fake.messages[1].title, "File Error");
+
+    // A folder that cannot be written: said so, nothing remembered.
+    FakeExport(true);
+    fake.fileNames.push_back(dir_.filePath("no/such/folder/x.csv"));
+    w.cmdBrowse_Click(2);
+    EXPECT_EQ(fake.messages.size(), 3);
+    EXPECT_EQ(w.LastExportPath(), "");
+
+    // No to the question, and a cancelled dialog: silent, nothing written.
+    fake.fileNames.push_back(old);
+    fake.answers.push_back(ui::Answer::No);
+    w.cmdBrowse_Click(2);
+    w.cmdBrowse_Click(2);  // no file name queued: cancelled
+    EXPECT_EQ(Read(old), "old");
+    EXPECT_EQ(fake.messages.size(), 4) << "only the overwrite question";
+    EXPECT_EQ(w.LastExportPath(), "");
+}
+
+TEST_F(PopupWindow, GraphSavedAsBitmapAndTheExportDisabledWithoutABuilder)
+{
+    DataView(false, false);
+    frmIntermittence& w = OpenPopup(AlarmTrend(360));
+    EXPECT_TRUE(w.cmdBrowse[2]->isEnabled()) << "the picture needs no text builder";
+    const QString path = dir_.filePath("graph.bmp");
+    fake.fileNames.push_back(path);
+    w.cmdBrowse_Click(2);
+    const QByteArray bytes = Read(path);
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
+    EXPECT_EQ(image.size(), w.vlnGraph->Picture().size());
+    EXPECT_EQ(w.LastExportPath(), path);
+    w.optBrowse[0]->setChecked(true);
+    w.optBrowse_Click();
+    EXPECT_FALSE(w.cmdBrowse[2]->isEnabled());
+    EXPECT_FALSE(w.cmdBrowse[0]->isEnabled()) << "no print job given";
+}
+
+TEST_F(PopupWindow, PrintHandsTheRecordAndTheWindowToThePrintJob)
+{
+    std::vector<dataview::PrintRequest> jobs;
+    std::vector<std::array<bool, 3>> series;
+    std::vector<int> tableRows;
+    popup->SetPrintFunction([&](const dataview::PrintRequest& r, const dataview::PrintSource& source) {
+        jobs.push_back(r);
+        series.push_back({source.SeriesChecked(0), source.SeriesChecked(1), source.SeriesChecked(2)});
+        tableRows.push_back(source.BrowseTable().Rows());
+    });
+    DataView(false, false);
+    frmIntermittence& w = OpenPopup(AlarmTrend(360, 4));
+    w.chkBrowse[1]->setChecked(false);
+    w.chkBrowse_Click(1);
+    ASSERT_TRUE(w.cmdBrowse[0]->isEnabled());
+    w.cmdBrowse_Click(0);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs[0].graph);
+    EXPECT_EQ(jobs[0].dataType, 2);
+    EXPECT_EQ(jobs[0].seqNo, 0);
+    EXPECT_EQ(jobs[0].modelName, "ZL-4");
+    EXPECT_EQ(jobs[0].unitIR, dataview::kUnitIrLel);
+    ASSERT_TRUE(std::holds_alternative<clsAlarm*>(jobs[0].record));
+    EXPECT_EQ(std::get<clsAlarm*>(jobs[0].record)->DataCount(), 360);
+    EXPECT_EQ(series[0], (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(tableRows[0], 361);
+    w.optBrowse[0]->setChecked(true);
+    w.optBrowse_Click();
+    w.cmdBrowse_Click(0);
+    EXPECT_FALSE(jobs[1].graph);
+}
+
+TEST_F(PopupWindow, SummaryTogglesAndTheAlarmRowIsScrolledIntoView)
+{
+    frmIntermittence& w = OpenPopup(AlarmTrend(360));
+    const QRect table = w.vfgBrowse->geometry();
+    w.cmdBrowse_Click(3);
+    EXPECT_TRUE(w.vfgSummary->isVisible());
+    EXPECT_LT(w.vfgBrowse->height(), table.height());
+    w.cmdBrowse_Click(3);
+    EXPECT_FALSE(w.vfgSummary->isVisible());
+    EXPECT_EQ(w.vfgBrowse->geometry(), table);
+    EXPECT_LE(w.vfgBrowse->TopRow(), 181);
+    EXPECT_GE(w.vfgBrowse->BottomRow(), 181);
+    EXPECT_GT(w.vfgBrowse->TopRow(), 100);
+}
