@@ -29,8 +29,9 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
 
     // The frame holds everything; the places below are inside it.
     r.fraMenu = {0, 120, in.SW - 0.12F * in.SW - 240, in.SH - 180};
-    const float W = r.fraMenu.Width;
-    const float H = r.fraMenu.Height;
+    r.body = {0, in.TitleShift, r.fraMenu.Width, r.fraMenu.Height - in.TitleShift};
+    const float W = r.body.Width;
+    const float H = r.body.Height;
 
     r.IrVisible = false;
     if (in.Graph) {
@@ -87,7 +88,9 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
     widths.resize(std::max<size_t>(widths.size(), 2), 0);
     const std::vector<double> fractions = TableWidthFractions(in.BrowseCols);
     for (size_t c = 0; c < fractions.size(); ++c) {
-        const int w = RoundTwips(double(G.Width) * fractions[c]);
+        int w = RoundTwips(double(G.Width) * fractions[c]);
+        if (c == 1)
+            w = std::max(w, in.DateColumnMin);  // a date cut short reads as another date
         r.BrowseWidths.emplace_back(int(c), w);
         if (c < widths.size())
             widths[c] = w;

@@ -30,6 +30,11 @@ struct PopupLayoutInput {
     float OptWidth0 = 1092, OptWidth1 = 972, OptHeight = 252;
     float EventWidth = 1575, EventHeight = 252, BoxHeight = 252;
     float ZoomLabelWidth = 444, ComboWidth = 1452, IrWidth = 2775;
+    // How far the frame's title in the display font reaches below the designed title band: the
+    // controls stand that much lower and the frame's inside is that much shorter.
+    float TitleShift = 0;
+    // The width the date column's texts need in the grid's font; the column gets at least that.
+    int DateColumnMin = 0;
 };
 
 struct PopupLayout {
@@ -37,6 +42,7 @@ struct PopupLayout {
     float OuterW = 0, OuterH = 0;
     bool Resized = false;
     layout::Box fraMenu;
+    layout::Box body;                 // the controls' area inside the frame, under its title
     bool IrVisible = false;
     bool BoxesHidden = false;         // the Table view hides every chkBrowse box
     bool ZoomVisible = false;         // lblTitle(1) and cmbBrowse

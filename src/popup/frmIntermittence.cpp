@@ -52,30 +52,32 @@ frmIntermittence::frmIntermittence(frmMain& main, QWidget* parent) : QDialog(par
     setMinimumSize(twips::ToPixels(popup::kMinWidth), twips::ToPixels(popup::kMinHeight));
     fraMenu = new QGroupBox(this);
     fraMenu->setProperty("designBold", true);
-    optBrowse[0] = new QRadioButton(fraMenu);
+    fraBody = new QWidget(fraMenu);
+    optBrowse[0] = new QRadioButton(fraBody);
     Design(optBrowse[0], 120, 240, 1092, 252);
-    optBrowse[1] = new QRadioButton(fraMenu);
+    optBrowse[1] = new QRadioButton(fraBody);
     Design(optBrowse[1], 1332, 240, 972, 252);
-    chkEvent = new QCheckBox(fraMenu);
+    chkEvent = new QCheckBox(fraBody);
     Design(chkEvent, 2424, 240, 1575, 252);
     chkEvent->hide();
-    vfgSummary = new grid::GridView(fraMenu);
+    vfgSummary = new grid::GridView(fraBody);
     vfgSummary->hide();
-    vfgBrowse = new grid::GridView(fraMenu);
-    vlnGraph = new uclVlnGraph(fraMenu);
+    vfgBrowse = new grid::GridView(fraBody);
+    vlnGraph = new uclVlnGraph(fraBody);
+    vfgBrowse->SetHeadingRowFrozen(true);
     for (grid::GridView* g : {vfgSummary, vfgBrowse}) {
         g->horizontalHeader()->setStretchLastSection(true);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     for (int i = 0; i < 8; ++i) {
-        chkBrowse[i] = new QCheckBox(fraMenu);
+        chkBrowse[i] = new QCheckBox(fraBody);
         Design(chkBrowse[i], 0, 0, i >= 6 ? 1035 : 2000, 252);
         chkBrowse[i]->hide();
     }
-    lblTitle1 = new QLabel(fraMenu);
-    cmbBrowse = new QComboBox(fraMenu);
+    lblTitle1 = new QLabel(fraBody);
+    cmbBrowse = new QComboBox(fraBody);
     Design(cmbBrowse, 0, 0, 1452, 315);
-    fraIr = new QGroupBox(QStringLiteral("IR Range Select"), fraMenu);
+    fraIr = new QGroupBox(QStringLiteral("IR Range Select"), fraBody);
     Design(fraIr, 0, 0, 2775, 585);
     fraIr->hide();
     optIr[0] = new QRadioButton(QStringLiteral("%LEL"), fraIr);
@@ -90,7 +92,7 @@ frmIntermittence::frmIntermittence(frmMain& main, QWidget* parent) : QDialog(par
         Design(lblIrCh[i], 1920 + 120 * i, 240, 135, 255);
     }
     for (int i = 0; i < 5; ++i)
-        cmdBrowse[i] = new QPushButton(fraMenu);
+        cmdBrowse[i] = new QPushButton(fraBody);
     cmdBrowse[1]->hide();
 
     // User input only: options and boxes set from code do not run these, and every fill leaves
@@ -283,6 +285,9 @@ void frmIntermittence::Form_Resize()
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
     in.IrWidth = twips::Width(fraIr);
+    // The radio row stands 240 twips into the frame; a taller title in this font pushes it down.
+    in.TitleShift = float(twips::FromPixels(std::max(0, fraMenu->contentsRect().top() + 2 - twips::ToPixels(240))));
+    in.DateColumnMin = vfgBrowse->TextWidth(1);
 
     popup::PopupLayout r = popup::LayoutPopup(in);
     if (r.Resized) {
@@ -295,6 +300,7 @@ void frmIntermittence::Form_Resize()
     r = popup::LayoutPopup(in);
 
     twips::Place(fraMenu, r.fraMenu);
+    twips::Place(fraBody, r.body);
     fraIr->setVisible(r.IrVisible);
     if (r.BoxesHidden)
         for (QCheckBox* box : chkBrowse)

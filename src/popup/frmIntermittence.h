@@ -68,6 +68,7 @@ public:
     BrowseDatasType Browse;
 
     QGroupBox* fraMenu = nullptr;
+    QWidget* fraBody = nullptr;  // the frame's inside under its title: every control's parent
     std::array<QRadioButton*, 2> optBrowse{};
     std::array<QCheckBox*, 8> chkBrowse{};
     QCheckBox* chkEvent = nullptr;

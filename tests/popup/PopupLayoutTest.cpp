@@ -172,3 +172,19 @@ TEST(PopupLayout, AFrameWiderThanSixteenBitsOfTwips)
     EXPECT_GT(Width(r.BrowseWidths, 1), 32767);
     EXPECT_FLOAT_EQ(r.cmdBrowse[4].Right(), r.vfgBrowse.Right());
 }
+
+TEST(PopupLayout, DateColumnAndTitleShift)
+{
+    popup::PopupLayoutInput in = Window(11640, 8250);
+    in.SummaryVisible = true;
+    in.DateColumnMin = 2500;
+    in.TitleShift = 90;
+    const popup::PopupLayout r = popup::LayoutPopup(in);
+    EXPECT_EQ(Width(r.BrowseWidths, 1), 2500) << "wider than 19 % of the table";
+    EXPECT_EQ(Width(r.SummaryWidths, 0), Width(r.BrowseWidths, 0) + 2500);
+    EXPECT_FLOAT_EQ(r.body.Top, 90);
+    EXPECT_FLOAT_EQ(r.body.Height, r.fraMenu.Height - 90);
+    EXPECT_FLOAT_EQ(r.vlnGraph.Bottom(), r.body.Height - 1080);
+    in.DateColumnMin = 100;
+    EXPECT_LT(Width(popup::LayoutPopup(in).BrowseWidths, 1), 2500) << "the fraction when it is enough";
+}

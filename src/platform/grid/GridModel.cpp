@@ -486,6 +486,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return CommitEdit(index.row(), index.column(), value.toString());
 }
 
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return TextMatrix(0, section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())

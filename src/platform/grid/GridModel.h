@@ -143,6 +143,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The column headings a view shows above its rows: the texts of row 0.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The back colour of fixed cells (the heading colour of the pages).
     static QColor FixedBackColor();

@@ -118,6 +118,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
         if (merging)
             ApplyLayout();
     });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (headingFrozen_ && topLeft.row() == 0)
+            horizontalHeader()->viewport()->update();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit RowColChanged(current.row(), current.column()); });
 }
@@ -149,8 +153,9 @@ void GridView::ApplyLayout()
     }
     // Only the rows whose state differs are touched: a long sourced table has tens of thousands.
     for (int r = 0; r < m.Rows(); ++r) {
-        if (m.RowHidden(r) != isRowHidden(r))
-            setRowHidden(r, m.RowHidden(r));
+        const bool hidden = m.RowHidden(r) || (headingFrozen_ && r == 0);
+        if (hidden != isRowHidden(r))
+            setRowHidden(r, hidden);
         const int height = m.RowHeight(r);
         if (height >= 0)
             setRowHeight(r, twips::ToPixels(height));
@@ -177,16 +182,18 @@ void GridView::ApplyLayout()
     }
 }
 
+void GridView::SetHeadingRowFrozen(bool frozen)
+{
+    headingFrozen_ = frozen;
+    horizontalHeader()->setVisible(frozen);
+    ApplyLayout();
+}
+
 void GridView::SetTopRow(int row)
 {
     if (model_->Rows() == 0)
         return;
     row = std::clamp(row, 0, model_->Rows() - 1);
-    // Before the view was first shown its viewport has no size yet, and scrolling would measure
-    // against that: take the size the widget has been given.
-    if (!isVisible())
-        viewport()->resize(std::max(0, width() - 2 * frameWidth()), std::max(0, height() - 2 * frameWidth()));
-    updateGeometries();
     scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
@@ -201,7 +208,7 @@ int GridView::BottomRow() const
     const int rows = model_->Rows();
     if (rows == 0)
         return 0;
-    const int height = isVisible() ? viewport()->height() : std::max(0, this->height() - 2 * frameWidth());
+    const int height = viewport()->height();
     int row = rowAt(height - 1);
     if (row < 0)
         return rows - 1;

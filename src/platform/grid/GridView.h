@@ -27,10 +27,14 @@ public:
     void ApplyLayout();
 
     // Vertical scrolling by rows: the row shown at the top (kept within the grid's rows) and the
-    // last row whose whole height is in view (the last row when every row fits).
+    // last row whose whole height is in view (the last row when every row fits). They measure
+    // the view as it is on the screen, so a view not shown yet gives no useful answer.
     void SetTopRow(int row);
     int TopRow() const;
     int BottomRow() const;
+    // Row 0 shown as column headings that stay in view while the rows scroll (the row itself
+    // keeps its texts; only the view shows it apart).
+    void SetHeadingRowFrozen(bool frozen);
 
     // The width, in twips, that a column needs to show its widest text whole in the view's font
     // (headings included; a text merged across several columns does not count; of the rows a
@@ -52,6 +56,7 @@ protected:
 
 private:
     GridModel* model_;
+    bool headingFrozen_ = false;
 };
 
 }  // namespace grid
