@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class PopupTables : public ::testing::Test {
@@ -32,19 +34,22 @@ protected:
 
 TEST_F(PopupTables, TableRowsConvertReadingsOfTheInfraredChannelOnly)
 {
-    auto r = MakeAlarm(4);
+    auto r = MakeAlarm(5);
     r->SetValue(0, 1, -101);  // special values keep their texts under a Factor
     r->SetValue(0, 2, -118);
     r->SetValue(0, 3, -121);
     r->SetValue(1, 3, 600);   // above the full scale of a one-range channel
+    r->SetValue(2, 1, std::numeric_limits<float>::quiet_NaN());
+    r->SetValue(0, 0, 1e30f);  // huge: over the range after the division
     popup::ShowDataTable(*r, table, summary);
-    ASSERT_EQ(table.Rows(), 5);
+    ASSERT_EQ(table.Rows(), 6);
     EXPECT_EQ(Row(table, 0), (QStringList{"No", "Date/Time", "CH4(5.0vol%)", "CO(500ppm)", "Temperature"}));
     const auto date = [&](int i) { return vb::GeneralDateText(r->DateTimes(i)); };
-    EXPECT_EQ(Row(table, 1), (QStringList{"1", date(0), "0.5 vol%", "5 ppm", "20 C"}));
-    EXPECT_EQ(Row(table, 2), (QStringList{"2", date(1), "-----", "5 ppm", "20 C"}));
+    EXPECT_EQ(Row(table, 1), (QStringList{"1", date(0), "OVER", "5 ppm", "20 C"}));
+    EXPECT_EQ(Row(table, 2), (QStringList{"2", date(1), "-----", "5 ppm", "*****"}));
     EXPECT_EQ(Row(table, 3), (QStringList{"3", date(2), "-----", "5 ppm", "20 C"}));
     EXPECT_EQ(Row(table, 4), (QStringList{"4", date(3), "*****", "OVER", "20 C"}));
+    EXPECT_EQ(Row(table, 5), (QStringList{"5", date(4), "0.5 vol%", "5 ppm", "20 C"})) << "10 %LEL / 20";
     EXPECT_EQ(table.CellAlignment(2, 0), grid::Align::Center);
     EXPECT_EQ(table.CellAlignment(2, 1), grid::Align::Left);
     EXPECT_EQ(table.CellAlignment(0, 1), grid::Align::Center);
