@@ -130,6 +130,10 @@ TEST_F(PopupWindow, OpensInTheDataViewsViewWithItsSummaryAndBoxes)
     EXPECT_EQ(w.vfgBrowse->Model().Rows(), 361);
     EXPECT_GE(w.width(), twips::ToPixels(11640)) << "the minimum size";
 
+    // A zoom factor chosen; any fill returns to 1.
+    w.cmbBrowse->setCurrentIndex(3);
+    w.cmbBrowse_Click();
+    EXPECT_EQ(w.vlnGraph->Zoom(), 10);
     // The user's IR choice refills the graph in that unit and keeps the boxes.
     w.chkBrowse[1]->setChecked(false);
     w.chkBrowse_Click(1);
@@ -138,6 +142,8 @@ TEST_F(PopupWindow, OpensInTheDataViewsViewWithItsSummaryAndBoxes)
     EXPECT_EQ(w.UnitIR(), dataview::kUnitIrLel);
     EXPECT_FLOAT_EQ(w.vlnGraph->valueY(0, 181), 100) << "120 %LEL clipped at the low range's full scale";
     EXPECT_FALSE(w.vlnGraph->SampleVisible(1));
+    EXPECT_EQ(w.vlnGraph->Zoom(), 1);
+    EXPECT_EQ(w.cmbBrowse->currentText(), "1");
     // Back to the table and the graph again: a fresh fill chooses anew.
     w.optBrowse[0]->setChecked(true);
     w.optBrowse_Click();
@@ -153,7 +159,12 @@ TEST_F(PopupWindow, OpensInTheDataViewsViewWithItsSummaryAndBoxes)
 TEST_F(PopupWindow, FourSamplesOpenTheTableOnly)
 {
     DataView(false, false);
+    main->resize(300, 200);  // the main window keeps to its own minimum, which the pop-up takes
     frmIntermittence& w = OpenPopup(AlarmTrend(4));
+    EXPECT_EQ(w.size(), main->size());
+    w.resize(300, 200);
+    w.Form_Resize();
+    EXPECT_EQ(w.size(), QSize(twips::ToPixels(11640), twips::ToPixels(8250)));
     EXPECT_TRUE(w.optBrowse[0]->isChecked());
     EXPECT_FALSE(w.optBrowse[1]->isEnabled());
     EXPECT_TRUE(w.vfgBrowse->isVisible());
