@@ -7,7 +7,7 @@ namespace popup {
 frmIntermittence& AlarmTrendPopup::Ensure()
 {
     if (!window_) {
-        window_ = std::make_unique<frmIntermittence>(main_, &main_);
+        window_ = new frmIntermittence(main_, &main_);
         window_->setWindowFlag(Qt::Dialog);
         window_->SetPrintFunction(print_);
         window_->SetExportTextMaker(makeExportText_);

@@ -5,7 +5,7 @@
 
 #include "popup/frmIntermittence.h"
 
-#include <memory>
+#include <QPointer>
 
 class frmMain;
 
@@ -14,6 +14,10 @@ namespace popup {
 class AlarmTrendPopup {
 public:
     explicit AlarmTrendPopup(frmMain& main) : main_(main) {}
+    // The window is the main window's child: whichever of the two ends first takes it along.
+    ~AlarmTrendPopup() { delete window_; }
+    AlarmTrendPopup(const AlarmTrendPopup&) = delete;
+    AlarmTrendPopup& operator=(const AlarmTrendPopup&) = delete;
 
     // Loads the window for the link and shows it modally; returns when it is closed.
     void Show(const dataview::TrendLink& link);
@@ -26,13 +30,13 @@ public:
     void SetExportTextMaker(frmIntermittence::ExportTextMaker maker);
 
     // The window, once made.
-    frmIntermittence* Window() const { return window_.get(); }
+    frmIntermittence* Window() const { return window_; }
 
 private:
     frmIntermittence& Ensure();
 
     frmMain& main_;
-    std::unique_ptr<frmIntermittence> window_;
+    QPointer<frmIntermittence> window_;
     frmIntermittence::PrintFunction print_;
     frmIntermittence::ExportTextMaker makeExportText_;
 };

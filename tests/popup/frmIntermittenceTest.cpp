@@ -304,6 +304,14 @@ TEST_F(PopupWindow, PrintHandsTheRecordAndTheWindowToThePrintJob)
     EXPECT_FALSE(jobs[1].graph);
 }
 
+TEST_F(PopupWindow, TheMainWindowMayEndBeforeTheOwner)
+{
+    OpenPopup(AlarmTrend(5));
+    ASSERT_NE(popup->Window(), nullptr);
+    main.reset();
+    EXPECT_EQ(popup->Window(), nullptr);
+}
+
 TEST_F(PopupWindow, SummaryTogglesAndTheAlarmRowIsScrolledIntoView)
 {
     frmIntermittence& w = OpenPopup(AlarmTrend(360));
