@@ -144,3 +144,15 @@ TEST_F(PopupGraph, PictureShowsTheEnabledCurvesAndTheAlarmMarker)
     Fill(*r, false);
     EXPECT_NE(graph.Picture(), withEvent) << "the Alarm marker is drawn only with the Event box";
 }
+
+TEST_F(PopupGraph, FactorZeroInVolPlotsGaps)
+{
+    auto r = MakeAlarm(10);
+    r->Head().Gas[0].Factor = 0;
+    popup::GraphFillInput in;
+    in.keepUnit = true;
+    in.unitIR = graph::kUnitIrVol;
+    popup::FillTrendGraph(graph, *r, in);
+    EXPECT_FLOAT_EQ(graph.valueY(0, 3), graph::kPlotGap);
+    EXPECT_FLOAT_EQ(graph.valueY(1, 3), 5);
+}

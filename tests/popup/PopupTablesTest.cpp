@@ -132,3 +132,13 @@ TEST_F(PopupTables, LevelInTheLowRangeByItsBit)
     EXPECT_EQ(summary.TextMatrix(10, 1), "20 %LEL");
     EXPECT_EQ(summary.TextMatrix(11, 1), "50 %LEL");
 }
+
+TEST_F(PopupTables, FactorZeroShowsNoNumber)
+{
+    auto r = MakeAlarm(2);
+    r->Head().Gas[0].Factor = 0;
+    r->SetValue(0, 1, -101);
+    popup::ShowDataTable(*r, table, summary);
+    EXPECT_EQ(table.TextMatrix(1, 2), "*****") << "10 / 0 is no reading";
+    EXPECT_EQ(table.TextMatrix(2, 2), "-----");
+}
