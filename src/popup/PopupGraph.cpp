@@ -5,7 +5,6 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "mainwindow/shell/ShellSettings.h"
-#include "popup/PopupTables.h"
 #include "popup/TextNumbers.h"
 
 #include <QApplication>
@@ -70,7 +69,8 @@ GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const
 
     for (int c = 0; c < 3; ++c) {
         const TrendGas& g = record.Head().Gas[static_cast<size_t>(c)];
-        r.captions[c] = c == 2 ? QStringLiteral("Temperature") : ChannelTitle(record, c);
+        // The titles of the table's columns; the temperature channel is named so whatever its gas.
+        r.captions[c] = c == 2 ? QStringLiteral("Temperature") : modGasCommon::GasTitle(g.Name, g.Unit, g.Full, g.Point);
         r.captionColors[c] = shellsettings::ToQColor(in.colors[c]);
         const int32_t color = in.colors[c];
         const graph::PlotChannel channel = PlotChannelOf(record, c);

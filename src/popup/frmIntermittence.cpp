@@ -10,7 +10,7 @@
 #include "platform/ui/Ui.h"
 #include "popup/PopupGraph.h"
 #include "popup/PopupLayout.h"
-#include "popup/PopupTables.h"
+#include "mainwindow/dataview/DataTables.h"
 #include "popup/TextNumbers.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
-#include <cmath>
 
 using modMain::LoadMessage;
 using twips::Design;
@@ -333,8 +332,9 @@ void frmIntermittence::Form_Resize()
 void frmIntermittence::ShowDataTable()
 {
     WaitCursor wait;
-    if (Browse.Types == 2)
-        popup::ShowDataTable(*Browse.Alarm, vfgBrowse->Model(), vfgSummary->Model());
+    // The Data View's fill of an alarm trend, on this window's own holder: its rows are made
+    // from the holder's record while they are shown, and every load fills the table again.
+    dataview::ShowDataTable(Browse, {}, vfgSummary->Model(), vfgBrowse->Model());
     CentreAlarmRow();
     centrePending_ = !isVisible();
 }
@@ -342,8 +342,7 @@ void frmIntermittence::ShowDataTable()
 void frmIntermittence::CentreAlarmRow()
 {
     vfgBrowse->SetTopRow(1);
-    const int bottom = vfgBrowse->BottomRow();
-    vfgBrowse->SetTopRow(static_cast<int>(std::nearbyint(popup::kAlarmRow - bottom / 2.0 + 1)));
+    vfgBrowse->SetTopRow(dataview::AlarmTopRow(vfgBrowse->BottomRow()));
 }
 
 void frmIntermittence::ShowTrendGraph(bool keepUnit)

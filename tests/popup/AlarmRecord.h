@@ -10,9 +10,9 @@
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-inline std::unique_ptr<clsAlarm> MakeAlarm(int samples)
+inline void FillAlarm(clsAlarm& record, int samples)
 {
-    auto r = std::make_unique<clsAlarm>();
+    clsAlarm* r = &record;
     TrendHead& h = r->Head();
     h.Names = "al05100000_A1";
     h.Dates = OleDateFromParts(2020, 3, 5, 10, 0, 0);
@@ -58,5 +58,11 @@ inline std::unique_ptr<clsAlarm> MakeAlarm(int samples)
         r->SetValue(1, i, 5);
         r->SetValue(2, i, 20);
     }
+}
+
+inline std::unique_ptr<clsAlarm> MakeAlarm(int samples)
+{
+    auto r = std::make_unique<clsAlarm>();
+    FillAlarm(*r, samples);
     return r;
 }

@@ -1,7 +1,9 @@
-// The pop-up's table and summary from small alarm-trend records.
+// The pop-up's table and summary: the Data View's alarm-trend fill on the pop-up's own holder,
+// from small records.
 #include "core/VbDate.h"
 #include "core/modMain.h"
-#include "popup/PopupTables.h"
+#include "mainwindow/dataview/DataTables.h"
+#include "platform/grid/GridModel.h"
 #include "support/LocaleGuard.h"
 
 #include "AlarmRecord.h"
@@ -25,7 +27,17 @@ protected:
         return row;
     }
 
+    // The pop-up's fill: its holder (Types 2, the record) into its two grids.
+    void Show(const clsAlarm& record)
+    {
+        holder.Types = 2;
+        *holder.Alarm = record;
+        dataview::ShowDataTable(holder, {}, summary, table);
+    }
+    void ShowSummary(const clsAlarm& record) { Show(record); }
+
     LocaleGuard locale_{QLocale::c()};
+    BrowseDatasType holder;
     grid::GridModel table;
     grid::GridModel summary;
 };
@@ -41,7 +53,7 @@ TEST_F(PopupTables, TableRowsConvertReadingsOfTheInfraredChannelOnly)
     r->SetValue(1, 3, 600);   // above the full scale of a one-range channel
     r->SetValue(2, 1, std::numeric_limits<float>::quiet_NaN());
     r->SetValue(0, 0, 1e30f);  // huge: over the range after the division
-    popup::ShowDataTable(*r, table, summary);
+    Show(*r);
     ASSERT_EQ(table.Rows(), 6);
     EXPECT_EQ(Row(table, 0), (QStringList{"No", "Date/Time", "CH4(5.0vol%)", "CO(500ppm)", "Temperature"}));
     const auto date = [&](int i) { return vb::GeneralDateText(r->DateTimes(i)); };
@@ -59,7 +71,7 @@ TEST_F(PopupTables, AlarmRowIsRedOnlyWhenTheTableReachesIt)
 {
     for (int samples : {180, 181, 360}) {
         SCOPED_TRACE(samples);
-        popup::ShowDataTable(*MakeAlarm(samples), table, summary);
+        Show(*MakeAlarm(samples));
         ASSERT_EQ(table.Rows(), samples + 1);
         const bool red = samples >= 181;
         EXPECT_FALSE(table.CellBackColor(181, 0).isValid());
@@ -68,11 +80,11 @@ TEST_F(PopupTables, AlarmRowIsRedOnlyWhenTheTableReachesIt)
         EXPECT_FALSE(table.CellBackColor(180, 2).isValid());
     }
     // A shorter record built next leaves nothing of the red row.
-    popup::ShowDataTable(*MakeAlarm(2), table, summary);
+    Show(*MakeAlarm(2));
     EXPECT_EQ(table.Rows(), 3);
-    popup::ShowDataTable(*MakeAlarm(200), table, summary);
+    Show(*MakeAlarm(200));
     EXPECT_EQ(table.TextMatrix(181, 2), "0.5 vol%");
-    popup::ShowDataTable(*MakeAlarm(0), table, summary);
+    Show(*MakeAlarm(0));
     EXPECT_EQ(table.Rows(), 1);
 }
 
@@ -82,7 +94,7 @@ TEST_F(PopupTables, SummaryIdentityAndLevels)
     r->Head().Gas[1].Enable = false;
     r->Head().Gas[2].Name = "X";
     r->Head().StationID.clear();
-    popup::ShowDataTable(*r, table, summary);
+    Show(*r);
     ASSERT_EQ(summary.Rows(), 14);
     ASSERT_EQ(summary.Cols(), 4);
     const QString alarm = vb::GeneralDateText(r->Head().Dates);
@@ -114,7 +126,7 @@ TEST_F(PopupTables, SummaryIdentityAndLevels)
     // The AH1 flag names the last row; its values are the TWA levels either way.
     r->Head().AH1 = 1;
     r->Head().Gas[1].Enable = true;
-    popup::ShowDataTable(*r, table, summary);
+    Show(*r);
     EXPECT_EQ(Row(summary, 13), (QStringList{"A-1H", "-----", "25 ppm", "-----"}));
     EXPECT_EQ(Row(summary, 12), (QStringList{"STEL", "-----", "200 ppm", "-----"}));
 }
@@ -126,7 +138,7 @@ TEST_F(PopupTables, LevelInTheLowRangeByItsBit)
     r->Head().Gas[0].Alarm = 20;
     r->Head().Gas[0].Third = 50;
     r->Head().Gas[0].Stel = 6;    // above the normal range's full scale
-    popup::ShowAlarmSummary(*r, summary);
+    ShowSummary(*r);
     EXPECT_EQ(summary.TextMatrix(9, 1), "1.0 vol%");
     EXPECT_EQ(summary.TextMatrix(12, 1), "OVER");
     EXPECT_EQ(summary.TextMatrix(10, 1), "20 %LEL");
@@ -138,7 +150,7 @@ TEST_F(PopupTables, FactorZeroShowsNoNumber)
     auto r = MakeAlarm(2);
     r->Head().Gas[0].Factor = 0;
     r->SetValue(0, 1, -101);
-    popup::ShowDataTable(*r, table, summary);
+    Show(*r);
     EXPECT_EQ(table.TextMatrix(1, 2), "*****") << "10 / 0 is no reading";
     EXPECT_EQ(table.TextMatrix(2, 2), "-----");
 }
