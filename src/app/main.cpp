@@ -10,6 +10,7 @@
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
+#include "popup/AlarmTrendPopup.h"
 #include "printing/GoPrinter.h"
 #include "printing/PageWriter.h"
 #include "printing/certificate/CertificateCommand.h"
@@ -78,6 +79,14 @@ int main(int argc, char* argv[])
     };
     certificate::CertificateCommand certificateReport(certificateContext);
     dataView.hooks.CertificateReport = [&certificateReport](int row) { certificateReport.btnCertificate_Click(row); };
+    // The alarm-trend pop-up of the Data View's drill-down; it prints and builds its export text
+    // through the Data View's own hooks, as they stand when it opens.
+    popup::AlarmTrendPopup alarmTrend(window);
+    dataView.hooks.ShowAlarmTrend = [&](const dataview::TrendLink& link) {
+        alarmTrend.SetPrintFunction(dataView.hooks.Print);
+        alarmTrend.SetExportTextMaker(dataView.hooks.MakeExportText);
+        alarmTrend.Show(link);
+    };
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));
