@@ -2,6 +2,7 @@
 // database: the Data View's choices it copies, the short record, the window data kept across
 // openings, the export frame and its failures, the print hand-over.
 #include "core/modMain.h"
+#include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
@@ -325,4 +326,26 @@ TEST_F(PopupWindow, SummaryTogglesAndTheAlarmRowIsScrolledIntoView)
     EXPECT_LE(w.vfgBrowse->TopRow(), 181);
     EXPECT_GE(w.vfgBrowse->BottomRow(), 181);
     EXPECT_GT(w.vfgBrowse->TopRow(), 100);
+}
+
+TEST_F(PopupWindow, TheDataViewsDrillDownOpensIt)
+{
+    modMain::CurrentSettings = modMain::Settings{};
+    dataview::DataViewController view(*main);
+    view.hooks.ShowAlarmTrend = [&](const dataview::TrendLink& link) { popup->Load(link).show(); };
+    const int64_t interval = Add({.types = 1, .dates = OleDateFromParts(2020, 3, 5, 9, 0, 0)});
+    main->Browse.Types = 1;
+    main->Browse.SeqNo = static_cast<int32_t>(interval);
+    main->Browse.SetModelName("ZL-4");
+    main->Browse.Interval->Head().SerialNo = "A1";
+    const int64_t trend = AlarmTrend(360);  // stored at 10:01 for serial A1
+    DataView(true, true);
+    view.OpenAlarmTrend(OleDateFromParts(2020, 3, 5, 10, 1, 0));
+    frmIntermittence* w = popup->Window();
+    ASSERT_NE(w, nullptr) << fake.messages.size();
+    EXPECT_EQ(w->Browse.Alarm->SeqNo(), trend);
+    EXPECT_EQ(w->Browse.Alarm->DataCount(), 360);
+    EXPECT_EQ(w->ModelName(), "ZL-4");
+    EXPECT_TRUE(w->vfgBrowse->isVisible());
+    EXPECT_TRUE(w->vfgSummary->isVisible());
 }
