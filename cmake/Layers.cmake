@@ -22,6 +22,7 @@ set(ZL4_LAYERS
   "mainwindow/library"
   "mainwindow/detail"
   "mainwindow/dataview"
+  "mainwindow/export"
   "popup"
   "printing"
   "printing/certificate"

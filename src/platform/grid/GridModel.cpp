@@ -48,6 +48,7 @@ void GridModel::Resize(int rows, int cols)
     colHidden_.resize(cols, false);
     colAlign_.resize(cols, Align::General);
     colMerge_.resize(cols, false);
+    colType_.resize(cols, ColType::Text);
     rowHeight_.resize(rows, -1);
     rowHidden_.resize(rows, false);
     rowMerge_.resize(rows, false);
@@ -190,6 +191,7 @@ void GridModel::SetTextMatrix(int row, int col, const QString& text)
     if (!InRange(row, col))
         return;
     At(row, col).text = text;
+    At(row, col).date = QDateTime();
     CellChanged(row, col);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,8 @@
 namespace grid {
 
 enum class Align { General, Left, Center, Right };
+// How a column's cells compare when the grid is sorted.
+enum class ColType { Text, Date };
 
 // What one cell holds.
 struct Cell {
@@ -30,6 +33,7 @@ struct Cell {
     Align align = Align::General;
     bool bold = false;
     bool locked = false;
+    QDateTime date;  // the date the text shows, for a date-typed column's sort (SetCellDate)
 };
 
 // Makes the cells of a grid row on demand.
@@ -101,6 +105,19 @@ public:
     void SetRowHeight(int row, int twips);
     // Columns 0..Cols-1 that are not hidden.
     int VisibleCols() const;
+
+    // Sorting. A date-typed column compares its cells as dates: the date a cell was given with
+    // SetCellDate, else its text read in the locale's short date and time form; a cell that holds
+    // no date comes before every date. Other columns compare as texts (numbers as numbers, letter
+    // case aside), an empty cell before any text.
+    ColType ColDataType(int col) const;
+    void SetColDataType(int col, ColType type);
+    // The cell's text together with the date it shows (kept until its text is set again).
+    void SetCellDate(int row, int col, const QDateTime& date, const QString& text);
+    QDateTime CellDate(int row, int col) const;
+    // Orders the whole rows firstRow..lastRow by one column, ascending or descending; rows whose
+    // keys are equal keep their order. Rows keep their cells, colours and formats.
+    void Sort(int firstRow, int lastRow, int col, bool ascending);
 
     // Merging: neighbouring cells of a merged row (or column) with equal text show as one.
     void SetMergeRow(int row, bool merge);
@@ -176,6 +193,7 @@ private:
     std::vector<bool> colHidden_;
     std::vector<Align> colAlign_;
     std::vector<bool> colMerge_;
+    std::vector<ColType> colType_;
     std::vector<int> rowHeight_;
     std::vector<bool> rowHidden_;
     std::vector<bool> rowMerge_;

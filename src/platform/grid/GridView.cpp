@@ -245,6 +245,12 @@ int GridView::TextWidth(int col) const
     return twips::FromPixels(widest);
 }
 
+void GridView::AutoSize(int firstCol, int lastCol)
+{
+    for (int col = std::max(firstCol, 0); col <= lastCol && col < model_->Cols(); ++col)
+        model_->SetColWidth(col, TextWidth(col));
+}
+
 int GridView::CurrentWidth(int col) const
 {
     const int width = model_->ColWidth(col);

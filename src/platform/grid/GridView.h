@@ -42,6 +42,8 @@ public:
     int TextWidth(int col) const;
     // The width, in twips, a column has now (the model's, or the view's default).
     int CurrentWidth(int col) const;
+    // Fits the widths of columns firstCol..lastCol to their texts (TextWidth), wider or narrower.
+    void AutoSize(int firstCol, int lastCol);
 
 signals:
     void RowColChanged(int row, int col);

@@ -1,0 +1,81 @@
+// What every export layout is built with, and the one writer of its lines.
+//
+// A layout is a pure function of the record it reads, the options, the user's locale (through the
+// core's number and date texts) and the string table; it hands its lines to a sink one at a time,
+// so a save streams them into its file and a copy collects the very same bytes. Lines end in
+// CR LF. A field is quoted (its quotes doubled) only when it holds the separator, a quote, CR or
+// LF: an ID, a name or a locale's date text holding the separator would shift the columns
+// otherwise, and every ordinary field stays exactly as it is.
+#pragma once
+
+#include "core/OleDate.h"
+#include "mainwindow/dataview/DataViewHooks.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace exporttext {
+
+using dataview::TextSink;
+
+struct ExportOptions {
+    QString separator = QStringLiteral("\t");
+    bool unitSeparated = false;  // each gas value and its unit in two fields (trend layouts)
+    bool debugControls = false;  // interval events of a range change alone get their own row
+};
+
+// The string table: the text of a number.
+using TextTable = std::function<QString(int number)>;
+// modMain::LoadMessage.
+QString StringTableText(int number);
+
+struct ExportContext {
+    ExportOptions options;
+    TextTable text = StringTableText;
+};
+
+// Thrown through a layout when the sink refused a piece (a write failed): the export ends at
+// once and its caller, which owns the sink, knows why.
+struct SinkRefused {};
+
+// A build failure with its description for the user.
+class ExportFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The field as it goes into a line with that separator.
+QString QuoteField(const QString& field, const QString& separator);
+
+class LineWriter {
+public:
+    LineWriter(const QString& separator, const TextSink& sink) : separator_(separator), sink_(sink) {}
+
+    // Cells joined by the separator, then CR LF.
+    void Line(const QStringList& cells);
+    // CR LF alone.
+    void Blank();
+    // The cells of the line being built, for layouts that add them one by one.
+    QStringList& Cells() { return cells_; }
+    void EndLine();
+
+private:
+    void Put(const QString& piece);
+
+    QString separator_;
+    const TextSink& sink_;
+    QStringList cells_;
+    QString buffer_;
+};
+
+// "yyyy/mm/dd hh:nn:ss" with the user's date and time separators.
+QString LongDate(OleDate date);
+
+// Runs a layout: true when it built everything into the sink. A build failure shows its
+// description in a message box (the program's title, OK only); a refused piece shows nothing,
+// since the sink's owner reports its own write failure.
+bool RunExport(const std::function<void(const TextSink&)>& build, const TextSink& sink);
+
+}  // namespace exporttext

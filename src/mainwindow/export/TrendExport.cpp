@@ -1,0 +1,270 @@
+#include "mainwindow/export/TrendExport.h"
+
+#include "core/Vb.h"
+#include "core/modGasCommon.h"
+#include "core/modMainText.h"
+#include "logs/modBinaryDump.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "mainwindow/export/RecordValues.h"
+#include "mainwindow/export/TextNumbers.h"
+
+namespace exporttext {
+
+// ---- Read interfaces over the records ----
+
+QVariant IntervalRecordSource::GasBaseInfo(int index) const { return r_.GasBaseInfo(index); }
+QVariant IntervalRecordSource::GasListInfo(int gas, int index) const { return r_.GasListInfo(gas, index); }
+int32_t IntervalRecordSource::DataCount() const { return r_.DataCount(); }
+OleDate IntervalRecordSource::DateTimes(int32_t n) const { return r_.DateTimes(n); }
+float IntervalRecordSource::GasValue(int gas, int32_t n) const { return Num(r_.GasValue(gas, n)); }
+int16_t IntervalRecordSource::LoFlag(int32_t n) const { return r_.LoFlag(n); }
+int32_t IntervalRecordSource::EventCount() const { return r_.EventCount(); }
+void IntervalRecordSource::RestartOrder() { r_.SetGetOrder(0); }
+int32_t IntervalRecordSource::NextInOrder() { return r_.getOrder(); }
+OleDate IntervalRecordSource::EventDateTimes(int32_t k) const { return r_.EventDateTimes(k); }
+float IntervalRecordSource::GasEvent(int gas, int32_t k) const { return Num(r_.GasEvent(gas, k)); }
+QString IntervalRecordSource::ComEvent(int32_t k) const { return TextOf(r_.ComEvent(k)); }
+
+QVariant AlarmRecordSource::GasBaseInfo(int index) const { return r_.GasBaseInfo(index); }
+QVariant AlarmRecordSource::GasListInfo(int gas, int index) const { return r_.GasListInfo(gas, index); }
+int32_t AlarmRecordSource::DataCount() const { return r_.DataCount(); }
+OleDate AlarmRecordSource::DateTimes(int32_t n) const { return r_.DateTimes(n); }
+float AlarmRecordSource::GasValue(int gas, int32_t n) const { return r_.Value(gas, n); }
+int16_t AlarmRecordSource::LoFlag(int32_t n) const { return r_.LoFlag(n); }
+
+namespace {
+
+constexpr int kChannels = 3;
+
+// The column titles of a trend record: channel 2 is the temperature.
+class TrendColumns : public modGasCommon::GasColumnSource {
+public:
+    explicit TrendColumns(const TrendSource& r) : r_(r) {}
+    modGasCommon::GasColumnInfo GasColumn(int16_t gas) const override
+    {
+        return {TextOf(r_.GasListInfo(gas, 0)), Num(r_.GasListInfo(gas, 1)), Whole(r_.GasListInfo(gas, 3)),
+                TextOf(r_.GasListInfo(gas, 4))};
+    }
+    bool IsTrendRecord() const override { return true; }
+
+private:
+    const TrendSource& r_;
+};
+
+// One level or statistic of a channel, its unit in the cell.
+QString LevelCell(const TrendSource& r, int g, int index, int16_t bit)
+{
+    auto gl = [&](int i) { return r.GasListInfo(g, i); };
+    QString unitOut;
+    return modGasCommon::FormatGasValue(Num(gl(index)), Whole(gl(3)), Num(gl(24)), Num(gl(1)), Whole(gl(22)),
+                                        Num(gl(20)), static_cast<int16_t>(Whole(gl(17)) & bit), TextOf(gl(4)),
+                                        TextOf(gl(23)), unitOut);
+}
+
+// A sample's reading as its value text and its unit apart.
+void SampleCells(const TrendSource& r, int g, float v, int16_t loFlags, const ExportContext& cx, QStringList& cells)
+{
+    auto gl = [&](int i) { return r.GasListInfo(g, i); };
+    const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
+    const QString unit = TextOf(gl(4));
+    const QString unitLow = TextOf(gl(23));
+    const float factor = Num(gl(19));
+    if (v != -121.0f && v != -118.0f && v != -101.0f && factor != -101.0f && unit != unitLow && low == 0)
+        v = v / factor;
+    QString unitOut = QStringLiteral(" ");
+    const QString value = modGasCommon::FormatGasValue(v, Whole(gl(3)), Num(gl(24)), Num(gl(1)), Whole(gl(22)),
+                                                       Num(gl(20)), low, unit, unitLow, unitOut);
+    if (cx.options.unitSeparated) {
+        cells << value << QLatin1Char(' ') + unitOut;
+    } else {
+        cells << value + QLatin1Char(' ') + unitOut;
+    }
+}
+
+QString TwaTitle(const TrendSource& r, const ExportContext& cx)
+{
+    return cx.text(Whole(r.GasBaseInfo(15)) == 0 ? kTextTwa : kTextA1H);
+}
+
+// The levels every trend layout writes after its statistics.
+void LevelCells(const TrendSource& r, int g, QStringList& cells)
+{
+    cells << LevelCell(r, g, 11, 1) << LevelCell(r, g, 12, 2) << LevelCell(r, g, 16, 2) << LevelCell(r, g, 13, 4)
+          << LevelCell(r, g, 14, 8);
+}
+
+// "Max Date/Time" and "Min Date/Time": "-----" both when the channel has no maximum.
+QString ExtremeDate(const TrendSource& r, int g, int valueIndex, int dateIndex)
+{
+    if (Num(r.GasListInfo(g, 5)) == -101.0f)
+        return QStringLiteral("-----");
+    return modMain::FormatEventTime(Num(r.GasListInfo(g, valueIndex)), DateOf(r.GasListInfo(g, dateIndex)));
+}
+
+void PropertyLines(const TrendSource& r, LineWriter& w, const ExportContext& cx)
+{
+    w.Line({cx.text(kTextSerialNo), TextOf(r.GasBaseInfo(8))});
+    w.Line({cx.text(kTextStationId), TextOf(r.GasBaseInfo(7))});
+    w.Line({cx.text(kTextUserId), TextOf(r.GasBaseInfo(6))});
+}
+
+void DataHeader(const TrendSource& r, LineWriter& w, const ExportContext& cx)
+{
+    const TrendColumns columns(r);
+    QStringList& c = w.Cells();
+    c << cx.text(kTextNo) << cx.text(kTextDateTime);
+    for (int g = 0; g < 2; ++g) {
+        c << modGasCommon::GasColumnTitle(&columns, static_cast<int16_t>(g));
+        if (cx.options.unitSeparated)
+            c << QString();
+    }
+    c << QStringLiteral("Temperature");
+    w.EndLine();
+}
+
+QString EventCell(const IntervalSource& r, int g, int32_t k, float code, const ExportContext& cx)
+{
+    if ((code == -173.0f || code == -174.0f || code == -175.0f) && !cx.options.debugControls)
+        return QStringLiteral("-----");
+    if (code == -182.0f)
+        return QStringLiteral("S ID Change:") + vb::Trim(r.ComEvent(k));
+    return modGasCommon::StatusText(code, Whole(r.GasListInfo(g, 3)));
+}
+
+void IntervalRows(IntervalSource& r, LineWriter& w, const ExportContext& cx)
+{
+    r.RestartOrder();
+    int64_t row = 0;
+    for (int32_t item = r.NextInOrder(); item != 0; item = r.NextInOrder()) {
+        QStringList& c = w.Cells();
+        if (item < 0) {
+            const int32_t k = -item - 1;
+            float codes[kChannels];
+            bool rangeOnly = false;
+            bool real = false;
+            for (int g = 0; g < kChannels; ++g) {
+                codes[g] = r.GasEvent(g, k);
+                if ((codes[g] == -173.0f || codes[g] == -174.0f || codes[g] == -175.0f) && !cx.options.debugControls)
+                    rangeOnly = true;
+                else if (codes[g] < -101.0f)
+                    real = true;
+            }
+            if (rangeOnly && !real)
+                continue;
+            c << QString::number(++row) << LongDate(r.EventDateTimes(k));
+            for (int g = 0; g < kChannels; ++g) {
+                if (cx.options.unitSeparated)
+                    c << QString();
+                c << EventCell(r, g, k, codes[g], cx);
+            }
+        } else {
+            const int32_t k = item - 1;
+            c << QString::number(++row) << LongDate(r.DateTimes(k));
+            const int16_t lo = r.LoFlag(k);
+            for (int g = 0; g < kChannels; ++g)
+                SampleCells(r, g, r.GasValue(g, k), lo, cx, c);
+        }
+        w.EndLine();
+    }
+}
+
+}  // namespace
+
+void WriteIntervalTrend(IntervalSource& r, int types, const ExportContext& cx, const TextSink& sink)
+{
+    const bool barHole = types == 9;
+    LineWriter w(cx.options.separator, sink);
+    const TrendColumns columns(r);
+    w.Line({barHole ? QStringLiteral("ZL-4 Data Sample (Bar Hole)") : QStringLiteral("ZL-4 Data Sample (Interval Trend)")});
+    w.Line({cx.text(kTextProperty), cx.text(kTextValue)});
+    w.Line({cx.text(kTextName), TextOf(r.GasBaseInfo(0))});
+    {
+        QString span = LongDate(DateOf(r.GasBaseInfo(2)));
+        if (Whole(r.GasBaseInfo(14)) != 0)
+            span += QLatin1Char(' ') + cx.text(kTextLunchBreak) + QLatin1Char(' ');
+        span += cx.text(kTextTo);
+        const OleDate end = DateOf(r.GasBaseInfo(3));
+        if (OleDateToSeconds(end) != OleDateToSeconds(modBinaryDump::kClearedDate))
+            span += LongDate(end);
+        w.Line({cx.text(kTextSamplingDate), span});
+    }
+    PropertyLines(r, w, cx);
+    if (barHole)
+        w.Line({QStringLiteral("-----"), QStringLiteral("-----")});
+    else
+        w.Line({cx.text(kTextDataCount), QString::number(int64_t{r.DataCount()} + r.EventCount())});
+    w.Line({cx.text(kTextInterval), TextOf(r.GasBaseInfo(11))});
+
+    QStringList& h = w.Cells();
+    h << cx.text(kTextGasFullScale);
+    if (!barHole)
+        h << cx.text(kTextAvg);
+    h << cx.text(kTextMax) << cx.text(kTextMaxDate) << cx.text(kTextMin) << cx.text(kTextMinDate);
+    if (!barHole)
+        h << cx.text(kTextWarning) << cx.text(kTextAlarm) << cx.text(kTextAlarmH) << cx.text(kTextStel) << TwaTitle(r, cx);
+    w.EndLine();
+    for (int g = 0; g < kChannels; ++g) {
+        QStringList& c = w.Cells();
+        c << modGasCommon::GasColumnTitle(&columns, static_cast<int16_t>(g));
+        if (!barHole)
+            c << LevelCell(r, g, 7, 16);
+        c << LevelCell(r, g, 5, 32) << ExtremeDate(r, g, 5, 8) << LevelCell(r, g, 6, 64) << ExtremeDate(r, g, 6, 9);
+        if (!barHole)
+            LevelCells(r, g, c);
+        w.EndLine();
+    }
+    w.Blank();
+    if (barHole) {
+        // The head is one piece to which the write adds its CR LF: a second empty line.
+        w.Blank();
+        return;
+    }
+    DataHeader(r, w, cx);
+    IntervalRows(r, w, cx);
+}
+
+void WriteAlarmTrend(const TrendSource& r, const ExportContext& cx, const TextSink& sink)
+{
+    LineWriter w(cx.options.separator, sink);
+    const TrendColumns columns(r);
+    w.Line({QStringLiteral("ZL-4 Data Sample (Alarm Trend)")});
+    w.Line({cx.text(kTextProperty), cx.text(kTextValue)});
+    w.Line({cx.text(kTextName), TextOf(r.GasBaseInfo(0))});
+    w.Line({cx.text(kTextAlarmDate), LongDate(DateOf(r.GasBaseInfo(2)))});
+    PropertyLines(r, w, cx);
+    w.Line({cx.text(kTextDataCount), QString::number(r.DataCount())});
+    w.Line({cx.text(kTextInterval), TextOf(r.GasBaseInfo(11))});
+    w.Line({cx.text(kTextGasFullScale), cx.text(kTextWarning), cx.text(kTextAlarm), cx.text(kTextAlarmH),
+            cx.text(kTextStel), TwaTitle(r, cx)});
+    for (int g = 0; g < kChannels; ++g) {
+        QStringList& c = w.Cells();
+        c << modGasCommon::GasColumnTitle(&columns, static_cast<int16_t>(g));
+        LevelCells(r, g, c);
+        w.EndLine();
+    }
+    w.Blank();
+    DataHeader(r, w, cx);
+    for (int32_t n = 0; n < r.DataCount(); ++n) {
+        QStringList& c = w.Cells();
+        c << QString::number(n + 1) << LongDate(r.DateTimes(n));
+        const int16_t lo = r.LoFlag(n);
+        for (int g = 0; g < kChannels; ++g)
+            SampleCells(r, g, r.GasValue(g, n), lo, cx, c);
+        w.EndLine();
+    }
+}
+
+bool ExportAlarmTrend(const clsAlarm& record, const ExportOptions& options, const TextSink& sink, bool forFile)
+{
+    return RunExport(
+        [&](const TextSink& s) {
+            const AlarmRecordSource source(record);
+            WriteAlarmTrend(source, ExportContext{options}, s);
+            if (forFile && !s(QStringLiteral("\r\n")))
+                throw SinkRefused{};
+        },
+        sink);
+}
+
+}  // namespace exporttext
