@@ -4,7 +4,14 @@
 #include "core/Database.h"
 #include "mainwindow/export/LogLayouts.h"
 #include "mainwindow/export/TrendExport.h"
+#include "core/SafeSaveFile.h"
+#include "core/TextNumbers.h"
+#include "core/modMain.h"
+#include "mainwindow/export/TextNumbers.h"
 #include "platform/db/Sqlite.h"
+#include "platform/ui/Ui.h"
+
+#include <QDir>
 
 namespace exporttext {
 
@@ -51,6 +58,45 @@ bool MakeExportText(const dataview::ExportRequest& request, const TextSink& sink
 {
     const ExportEnvironment env{modMain::DebugControls, modMain::DatabasePath, StringTableText};
     return RunExport([&](const TextSink& s) { BuildExportText(request, env, s); }, sink);
+}
+
+bool SaveExportFile(const QString& path, const std::function<bool(const TextSink&)>& make)
+{
+    // The pieces go to the file in blocks of about 64 KiB: few writes, and memory that does not
+    // grow with the log.
+    constexpr qsizetype kBlock = 64 * 1024;
+    SafeSaveFile file(path);
+    QByteArray block;
+    const bool built = make([&](QStringView piece) {
+        block += piece.toUtf8();
+        if (block.size() < kBlock)
+            return file.ErrorText().isEmpty();
+        const bool written = file.Write(block);
+        block.clear();
+        return written;
+    });
+    if (built && file.Write(block) && file.Commit())
+        return true;
+    if (!file.ErrorText().isEmpty()) {
+        ui::Current().MessageBox(nullptr,
+                                 modMain::LoadMessage(kTextFileError) + QStringLiteral("\r\n")
+                                     + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + file.ErrorText(),
+                                 modMain::LoadMessageOrEmpty(modMain::kTextProgramTitle), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
+    }
+    return false;
+}
+
+std::optional<QString> CollectExportText(const std::function<bool(const TextSink&)>& make)
+{
+    QString text;
+    const bool built = make([&](QStringView piece) {
+        text += piece;
+        return true;
+    });
+    if (!built)
+        return std::nullopt;
+    return text;
 }
 
 }  // namespace exporttext
