@@ -1,0 +1,248 @@
+// The export's failures and the fields that would shift columns: a failure keeps the old file and
+// says so once, a failed copy gives nothing to put on the clipboard, a field holding the separator,
+// a quote or a line break is quoted and no other field is, and the saved file holds exactly the
+// text the copy gives.
+#include "ExportFixtures.h"
+
+#include "mainwindow/export/LogLayouts.h"
+#include "mainwindow/export/MakeExportText.h"
+#include "mainwindow/export/TrendExport.h"
+#include "mainwindow/shell/BrowseDatasType.h"
+#include "support/RecordingUi.h"
+#include "support/StoredLogFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace exporttest;
+using namespace exporttext;
+
+namespace {
+
+TEST(ExportQuoting, OnlyFieldsThatWouldShiftColumnsAreQuoted)
+{
+    struct Case {
+        const char* field;
+        const char* separator;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"ST1", ",", "ST1"},
+        {"ST,1", ",", "\"ST,1\""},
+        {"ST,1", "\t", "ST,1"},       // a comma is no separator in a TAB text
+        {"ST;1", ";", "\"ST;1\""},
+        {"A\tB", "\t", "\"A\tB\""},
+        {"say \"hi\"", "\t", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", ",", "\"two\r\nlines\""},
+        {"line\nend", ";", "\"line\nend\""},
+        {"", ",", ""},
+        {" 12 %LEL", ",", " 12 %LEL"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuoteField(QString::fromLatin1(c.field), QString::fromLatin1(c.separator)), QString::fromLatin1(c.written))
+            << c.field;
+}
+
+// An interval trend whose every row walk fails after `rows` rows, as a record operation that fails.
+class FailingTrend : public IntervalSource {
+public:
+    explicit FailingTrend(clsInterval& r, int rows) : inner_(r), rows_(rows) {}
+    QVariant GasBaseInfo(int index) const override { return inner_.GasBaseInfo(index); }
+    QVariant GasListInfo(int gas, int index) const override { return inner_.GasListInfo(gas, index); }
+    int32_t DataCount() const override { return inner_.DataCount(); }
+    OleDate DateTimes(int32_t n) const override { return inner_.DateTimes(n); }
+    float GasValue(int gas, int32_t n) const override { return inner_.GasValue(gas, n); }
+    int16_t LoFlag(int32_t n) const override { return inner_.LoFlag(n); }
+    int32_t EventCount() const override { return inner_.EventCount(); }
+    void RestartOrder() override { inner_.RestartOrder(); }
+    int32_t NextInOrder() override
+    {
+        if (rows_-- == 0)
+            throw std::overflow_error("Overflow");
+        return inner_.NextInOrder();
+    }
+    OleDate EventDateTimes(int32_t k) const override { return inner_.EventDateTimes(k); }
+    float GasEvent(int gas, int32_t k) const override { return inner_.GasEvent(gas, k); }
+    QString ComEvent(int32_t k) const override { return inner_.ComEvent(k); }
+
+private:
+    IntervalRecordSource inner_;
+    int rows_;
+};
+
+class ExportFaults : public StoredLogFixture {
+protected:
+    void SetUp() override
+    {
+        StoredLogFixture::SetUp();
+        oldFile_ = dir_.filePath("Sample.csv");
+        QFile f(oldFile_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's file\r\n");
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    std::function<bool(const TextSink&)> Make(BrowseDatasType& browse, const QString& separator, bool forFile,
+                                             bool unitSeparated = false)
+    {
+        return [&browse, separator, forFile, unitSeparated](const TextSink& sink) {
+            dataview::ExportRequest request;
+            request.browse = &browse;
+            request.separator = separator;
+            request.forFile = forFile;
+            request.unitSeparated = unitSeparated;
+            return MakeExportText(request, sink);
+        };
+    }
+
+    ui::RecordingUi ui_;
+    ui::ScopedUi scoped_{ui_};
+    QString oldFile_;
+};
+
+TEST_F(ExportFaults, TheSavedFileHoldsTheCopyTextByteForByte)
+{
+    for (const int types : {1, 9, 2}) {
+        SCOPED_TRACE(types);
+        BrowseDatasType browse;
+        browse.Types = types;
+        FillInterval(*browse.Interval);
+        FillAlarm(*browse.Alarm);
+        const std::optional<QString> copy = CollectExportText(Make(browse, ",", false, true));
+        ASSERT_TRUE(copy.has_value());
+        ASSERT_TRUE(SaveExportFile(oldFile_, Make(browse, ",", true, true)));
+        // Every type but the streamed interval layouts gets one CR LF more in its file, as the
+        // save writes the returned text and a line end.
+        EXPECT_EQ(Read(oldFile_), (*copy + (types == 2 ? "\r\n" : "")).toUtf8());
+    }
+    EXPECT_TRUE(ui_.messages.isEmpty());
+}
+
+TEST_F(ExportFaults, TheDataViewAndThePopUpWriteTheSameAlarmTrend)
+{
+    BrowseDatasType browse;
+    browse.Types = 2;
+    FillAlarm(*browse.Alarm);
+    for (const bool units : {false, true}) {
+        for (const char* separator : {",", "\t"}) {
+            const std::optional<QString> dataView = CollectExportText(Make(browse, separator, true, units));
+            ExportOptions options;
+            options.separator = separator;
+            options.unitSeparated = units;
+            const std::optional<QString> popUp = CollectExportText(
+                [&](const TextSink& sink) { return ExportAlarmTrend(*browse.Alarm, options, sink, true); });
+            ASSERT_TRUE(dataView && popUp);
+            EXPECT_EQ(*dataView, *popUp);
+        }
+    }
+}
+
+TEST_F(ExportFaults, FieldsHoldingTheSeparatorAQuoteOrALineBreakAreQuotedAlone)
+{
+    BrowseDatasType browse;
+    browse.Types = 1;
+    FillInterval(*browse.Interval);
+    browse.Interval->Head().StationID = "North, gate 2";
+    browse.Interval->Head().UserID = "J. \"Joe\" Smith";
+    browse.Interval->Head().Names = "two\nlines";
+    const QString text = *CollectExportText(Make(browse, ",", false));
+    const QStringList lines = text.split("\r\n");
+    EXPECT_EQ(lines[2], "Name,\"two\nlines\"");
+    EXPECT_EQ(lines[5], "Station ID,\"North, gate 2\"");
+    EXPECT_EQ(lines[6], "User ID,\"J. \"\"Joe\"\" Smith\"");
+    // Only those three fields carry quotes.
+    EXPECT_EQ(text.count('"'), 2 + 2 + 2 + 4);
+    // With TAB the comma is an ordinary character.
+    EXPECT_TRUE(CollectExportText(Make(browse, "\t", false))->contains("Station ID\tNorth, gate 2\r\n"));
+}
+
+TEST_F(ExportFaults, AFailureInTheMiddleOfAStreamedSaveKeepsTheOldFileAndSaysSoOnce)
+{
+    clsInterval record;
+    FillInterval(record);
+    int pieces = 0;
+    const bool saved = SaveExportFile(oldFile_, [&](const TextSink& sink) {
+        return RunExport(
+            [&](const TextSink& s) {
+                FailingTrend failing(record, 3);
+                WriteIntervalTrend(failing, 1, ExportContext{}, [&](QStringView piece) {
+                    ++pieces;
+                    return s(piece);
+                });
+            },
+            sink);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_GT(pieces, 15);  // the head and some rows had gone out
+    EXPECT_EQ(Read(oldFile_), "the user's file\r\n");
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_EQ(ui_.messages[0].text, "Overflow");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("Sample").size(), 1);  // no temporary file
+}
+
+TEST_F(ExportFaults, AFileThatCannotBeWrittenIsReportedOnceAndChangesNothing)
+{
+    BrowseDatasType browse;
+    browse.Types = 1;
+    FillInterval(*browse.Interval);
+    QDir(dir_.path()).mkdir("Folder.csv");
+    const QString paths[] = {dir_.filePath("gone/Sample.csv"), dir_.filePath("Folder.csv")};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ui_.messages.clear();
+        EXPECT_FALSE(SaveExportFile(path, Make(browse, ",", true)));
+        ASSERT_EQ(ui_.messages.size(), 1);
+        EXPECT_TRUE(ui_.messages[0].text.startsWith("The file could not be written."));
+        EXPECT_TRUE(ui_.messages[0].text.contains(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("gone")));
+    EXPECT_TRUE(QFileInfo(dir_.filePath("Folder.csv")).isDir());
+}
+
+TEST_F(ExportFaults, AnEventLogWhoseHeadRowIsGoneGivesAMessageAndNothingElse)
+{
+    BrowseDatasType browse;
+    browse.Types = 5;
+    browse.SeqNo = 4711;
+    browse.SetModelName("ZL-4");
+    int pieces = 0;
+    EXPECT_FALSE(MakeExportText(dataview::ExportRequest{&browse, nullptr, nullptr, ",", false, true},
+                                [&](QStringView) { return ++pieces > 0; }));
+    EXPECT_EQ(pieces, 0);
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_TRUE(ui_.messages[0].text.contains("4711")) << ui_.messages[0].text.toStdString();
+    // A save of it keeps the old file; a copy of it gives nothing for the clipboard.
+    EXPECT_FALSE(SaveExportFile(oldFile_, Make(browse, ",", true)));
+    EXPECT_EQ(Read(oldFile_), "the user's file\r\n");
+    EXPECT_FALSE(CollectExportText(Make(browse, "\t", false)).has_value());
+    EXPECT_EQ(ui_.messages.size(), 3);  // one per attempt, none for the file
+}
+
+TEST_F(ExportFaults, ModelNamesAndIdsWithApostrophesAreComparedAsText)
+{
+    const int64_t seqNo = AddPowerEvents("ZL-4'X", "SN'1", {{At(9, 0, 0), true}}, "O'Neil", "U1");
+    BrowseDatasType browse;
+    browse.Types = 7;
+    browse.SeqNo = static_cast<int32_t>(seqNo);
+    browse.SetModelName("ZL-4'X");
+    const std::optional<QString> text = CollectExportText(Make(browse, ",", false));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains("Serial No.,SN'1\r\nStation ID,O'Neil\r\n")) << text->toStdString();
+    EXPECT_TRUE(text->endsWith("1,2020/03/05 09:00:00,ON\r\n"));
+    EXPECT_TRUE(ui_.messages.isEmpty());
+}
+
+TEST_F(ExportFaults, ATypeWithoutALayoutGivesTheEmptyText)
+{
+    BrowseDatasType browse;
+    browse.Types = 12;
+    EXPECT_EQ(CollectExportText(Make(browse, ",", false)), QString());
+    EXPECT_EQ(CollectExportText(Make(browse, ",", true)), QString("\r\n"));
+}
+
+}  // namespace
