@@ -7,6 +7,7 @@
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/detail/DetailPage.h"
+#include "mainwindow/export/TimePageCommands.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
         alarmTrend.SetExportTextMaker(dataView.hooks.MakeExportText);
         alarmTrend.Show(link);
     };
+    // The Time page (its button shows only in debug mode): the timeline and Time.csv.
+    exporttext::TimePageCommands timePage(window);
     if (report) {
         QObject::connect(&window, &frmMain::PageShown, &window, [&](int page) {
             report->Line(QStringLiteral("page\t%1\t%2").arg(page).arg(window.fraMenu[page]->title()));

@@ -1,7 +1,7 @@
 #include "mainwindow/export/ExportLines.h"
 
 #include "core/TextNumbers.h"
-#include "core/VbDate.h"
+#include "core/modMainText.h"
 #include "core/modMain.h"
 #include "platform/ui/Ui.h"
 
@@ -46,6 +46,26 @@ void LineWriter::EndLine()
     cells_.clear();
 }
 
+void LineWriter::Cell(const QString& cell)
+{
+    if (!lineStarted_) {
+        buffer_.clear();
+        lineStarted_ = true;
+    } else {
+        buffer_ += separator_;
+    }
+    buffer_ += QuoteField(cell, separator_);
+}
+
+void LineWriter::End()
+{
+    if (!lineStarted_)
+        buffer_.clear();
+    lineStarted_ = false;
+    buffer_ += QLatin1String("\r\n");
+    Put(buffer_);
+}
+
 void LineWriter::Put(const QString& piece)
 {
     if (!sink_(piece))
@@ -54,7 +74,21 @@ void LineWriter::Put(const QString& piece)
 
 QString LongDate(OleDate date)
 {
-    return vb::FormatDate(date, QStringLiteral("yyyy/mm/dd hh:nn:ss"));
+    return LongDateWriter()(date);
+}
+
+LongDateWriter::LongDateWriter() : dateSeparator_(modMain::DateSeparator()), timeSeparator_(modMain::TimeSeparator()) {}
+
+QString LongDateWriter::operator()(OleDate date) const
+{
+    QDate d;
+    QTime t;
+    if (date == kNoDate || !OleDateToParts(date, d, t))
+        return {};
+    auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + dateSeparator_ + two(d.month())
+           + dateSeparator_ + two(d.day()) + QLatin1Char(' ') + two(t.hour()) + timeSeparator_ + two(t.minute())
+           + timeSeparator_ + two(t.second());
 }
 
 bool RunExport(const std::function<void(const TextSink&)>& build, const TextSink& sink)

@@ -60,6 +60,10 @@ public:
     // The cells of the line being built, for layouts that add them one by one.
     QStringList& Cells() { return cells_; }
     void EndLine();
+    // The same, a cell at a time into the line's text (no list between): Cell for each cell, then
+    // End.
+    void Cell(const QString& cell);
+    void End();
 
 private:
     void Put(const QString& piece);
@@ -68,10 +72,22 @@ private:
     const TextSink& sink_;
     QStringList cells_;
     QString buffer_;
+    bool lineStarted_ = false;
 };
 
 // "yyyy/mm/dd hh:nn:ss" with the user's date and time separators.
 QString LongDate(OleDate date);
+
+// The same for many dates: the separators are read once, when it is made.
+class LongDateWriter {
+public:
+    LongDateWriter();
+    QString operator()(OleDate date) const;
+
+private:
+    QString dateSeparator_;
+    QString timeSeparator_;
+};
 
 // Runs a layout: true when it built everything into the sink. A build failure shows its
 // description in a message box (the program's title, OK only); a refused piece shows nothing,

@@ -9,6 +9,8 @@
 #include "mainwindow/export/RecordValues.h"
 #include "mainwindow/export/TextNumbers.h"
 
+#include <array>
+
 namespace exporttext {
 
 // ---- Read interfaces over the records ----
@@ -62,24 +64,52 @@ QString LevelCell(const TrendSource& r, int g, int index, int16_t bit)
                                         TextOf(gl(23)), unitOut);
 }
 
-// A sample's reading as its value text and its unit apart.
-void SampleCells(const TrendSource& r, int g, float v, int16_t loFlags, const ExportContext& cx, QStringList& cells)
+// What a sample's cells need of a channel, read once per export.
+struct Channel {
+    int16_t decimals = 0, decimalsLow = 0;
+    float upperLimit = 0, fullScale = 0, fullScaleLow = 0, factor = -101;
+    QString unit, unitLow;
+};
+
+std::array<Channel, 3> Channels(const TrendSource& r)
 {
-    auto gl = [&](int i) { return r.GasListInfo(g, i); };
-    const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
-    const QString unit = TextOf(gl(4));
-    const QString unitLow = TextOf(gl(23));
-    const float factor = Num(gl(19));
-    if (v != -121.0f && v != -118.0f && v != -101.0f && factor != -101.0f && unit != unitLow && low == 0)
-        v = v / factor;
-    QString unitOut = QStringLiteral(" ");
-    const QString value = modGasCommon::FormatGasValue(v, Whole(gl(3)), Num(gl(24)), Num(gl(1)), Whole(gl(22)),
-                                                       Num(gl(20)), low, unit, unitLow, unitOut);
-    if (cx.options.unitSeparated) {
-        cells << value << QLatin1Char(' ') + unitOut;
-    } else {
-        cells << value + QLatin1Char(' ') + unitOut;
+    std::array<Channel, 3> channels;
+    for (int g = 0; g < 3; ++g) {
+        auto gl = [&](int i) { return r.GasListInfo(g, i); };
+        channels[g] = {Whole(gl(3)), Whole(gl(22)), Num(gl(24)), Num(gl(1)), Num(gl(20)), Num(gl(19)),
+                       TextOf(gl(4)), TextOf(gl(23))};
     }
+    return channels;
+}
+
+// A sample's reading as its value text and its unit apart: normal-range readings of a channel
+// with a conversion factor are divided by it.
+void SampleCells(const Channel& ch, int g, float v, int16_t loFlags, const ExportContext& cx, LineWriter& w)
+{
+    const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
+    if (v != -121.0f && v != -118.0f && v != -101.0f && ch.factor != -101.0f && ch.unit != ch.unitLow && low == 0)
+        v = v / ch.factor;
+    QString unitOut = QStringLiteral(" ");
+    const QString value = modGasCommon::FormatGasValue(v, ch.decimals, ch.upperLimit, ch.fullScale, ch.decimalsLow,
+                                                       ch.fullScaleLow, low, ch.unit, ch.unitLow, unitOut);
+    if (cx.options.unitSeparated) {
+        w.Cell(value);
+        w.Cell(QLatin1Char(' ') + unitOut);
+    } else {
+        w.Cell(value + QLatin1Char(' ') + unitOut);
+    }
+}
+
+// One sample row: number, date, the three readings.
+void SampleRow(const TrendSource& r, const std::array<Channel, 3>& channels, int32_t k, int64_t number,
+               const LongDateWriter& date, const ExportContext& cx, LineWriter& w)
+{
+    w.Cell(QString::number(number));
+    w.Cell(date(r.DateTimes(k)));
+    const int16_t lo = r.LoFlag(k);
+    for (int g = 0; g < kChannels; ++g)
+        SampleCells(channels[static_cast<size_t>(g)], g, r.GasValue(g, k), lo, cx, w);
+    w.End();
 }
 
 QString TwaTitle(const TrendSource& r, const ExportContext& cx)
@@ -134,38 +164,36 @@ QString EventCell(const IntervalSource& r, int g, int32_t k, float code, const E
 
 void IntervalRows(IntervalSource& r, LineWriter& w, const ExportContext& cx)
 {
+    const std::array<Channel, 3> channels = Channels(r);
+    const LongDateWriter date;
     r.RestartOrder();
     int64_t row = 0;
     for (int32_t item = r.NextInOrder(); item != 0; item = r.NextInOrder()) {
-        QStringList& c = w.Cells();
-        if (item < 0) {
-            const int32_t k = -item - 1;
-            float codes[kChannels];
-            bool rangeOnly = false;
-            bool real = false;
-            for (int g = 0; g < kChannels; ++g) {
-                codes[g] = r.GasEvent(g, k);
-                if ((codes[g] == -173.0f || codes[g] == -174.0f || codes[g] == -175.0f) && !cx.options.debugControls)
-                    rangeOnly = true;
-                else if (codes[g] < -101.0f)
-                    real = true;
-            }
-            if (rangeOnly && !real)
-                continue;
-            c << QString::number(++row) << LongDate(r.EventDateTimes(k));
-            for (int g = 0; g < kChannels; ++g) {
-                if (cx.options.unitSeparated)
-                    c << QString();
-                c << EventCell(r, g, k, codes[g], cx);
-            }
-        } else {
-            const int32_t k = item - 1;
-            c << QString::number(++row) << LongDate(r.DateTimes(k));
-            const int16_t lo = r.LoFlag(k);
-            for (int g = 0; g < kChannels; ++g)
-                SampleCells(r, g, r.GasValue(g, k), lo, cx, c);
+        if (item > 0) {
+            SampleRow(r, channels, item - 1, ++row, date, cx, w);
+            continue;
         }
-        w.EndLine();
+        const int32_t k = -item - 1;
+        float codes[kChannels];
+        bool rangeOnly = false;
+        bool real = false;
+        for (int g = 0; g < kChannels; ++g) {
+            codes[g] = r.GasEvent(g, k);
+            if ((codes[g] == -173.0f || codes[g] == -174.0f || codes[g] == -175.0f) && !cx.options.debugControls)
+                rangeOnly = true;
+            else if (codes[g] < -101.0f)
+                real = true;
+        }
+        if (rangeOnly && !real)
+            continue;
+        w.Cell(QString::number(++row));
+        w.Cell(date(r.EventDateTimes(k)));
+        for (int g = 0; g < kChannels; ++g) {
+            if (cx.options.unitSeparated)
+                w.Cell(QString());
+            w.Cell(EventCell(r, g, k, codes[g], cx));
+        }
+        w.End();
     }
 }
 
@@ -245,14 +273,10 @@ void WriteAlarmTrend(const TrendSource& r, const ExportContext& cx, const TextSi
     }
     w.Blank();
     DataHeader(r, w, cx);
-    for (int32_t n = 0; n < r.DataCount(); ++n) {
-        QStringList& c = w.Cells();
-        c << QString::number(n + 1) << LongDate(r.DateTimes(n));
-        const int16_t lo = r.LoFlag(n);
-        for (int g = 0; g < kChannels; ++g)
-            SampleCells(r, g, r.GasValue(g, n), lo, cx, c);
-        w.EndLine();
-    }
+    const std::array<Channel, 3> channels = Channels(r);
+    const LongDateWriter date;
+    for (int32_t n = 0; n < r.DataCount(); ++n)
+        SampleRow(r, channels, n, n + 1, date, cx, w);
 }
 
 bool ExportAlarmTrend(const clsAlarm& record, const ExportOptions& options, const TextSink& sink, bool forFile)

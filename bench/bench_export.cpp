@@ -1,0 +1,128 @@
+// The export of the largest interval trend: 54,001 samples and 2,000 events. The save streams its
+// lines into a file through a temporary file (target under 0.5 s, memory not growing with the
+// log); the copy collects the same text in memory. Reports the bytes written and, for the save,
+// how far the process's peak memory grew while it ran.
+#include "logs/RecordBags.h"
+#include "logs/trend/TrendRecord.h"
+#include "mainwindow/export/MakeExportText.h"
+#include "mainwindow/export/TrendExport.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int32_t kSamples = 54001;
+constexpr int32_t kEvents = 2000;
+
+// A generated log: a sample every 10 s, an event every 27th sample 5 s after it.
+class GeneratedTrend : public exporttext::IntervalSource {
+public:
+    GeneratedTrend()
+    {
+        head_.Names = "I240101A";
+        head_.Dates = OleDateFromParts(2024, 1, 1, 0, 0, 0);
+        head_.Last = head_.Dates + kSamples * 10.0 / 86400;
+        head_.SerialNo = "SN0001";
+        head_.StationID = "STATION-1";
+        head_.UserID = "USER-1";
+        head_.Interval = 10;
+        const char* names[3] = {"CH4", "O2", "Temp"};
+        const char* units[3] = {"%LEL", "vol%", "C"};
+        for (int g = 0; g < 3; ++g) {
+            head_.Gas[g].Name = names[g];
+            head_.Gas[g].Unit = units[g];
+            head_.Gas[g].Full = 100;
+            head_.Gas[g].Point = g == 1 ? 1 : 0;
+            head_.Gas[g].Max = 50;
+            head_.Gas[g].Min = 0;
+        }
+    }
+    QVariant GasBaseInfo(int index) const override { return logs::HeadBag(head_, index); }
+    QVariant GasListInfo(int gas, int index) const override { return logs::GasListBag(head_.Gas, 3, gas, index); }
+    int32_t DataCount() const override { return kSamples; }
+    OleDate DateTimes(int32_t n) const override { return head_.Dates + n * 10.0 / 86400; }
+    float GasValue(int gas, int32_t n) const override { return gas == 1 ? 20.9f - (n % 10) / 10.0f : float(n % 60); }
+    int16_t LoFlag(int32_t) const override { return 0; }
+    int32_t EventCount() const override { return kEvents; }
+    void RestartOrder() override { sample_ = event_ = 0; }
+    int32_t NextInOrder() override
+    {
+        const bool samplesLeft = sample_ < kSamples;
+        const bool eventsLeft = event_ < kEvents;
+        if (samplesLeft && (!eventsLeft || EventDateTimes(event_) >= DateTimes(sample_)))
+            return ++sample_;
+        if (eventsLeft)
+            return -(++event_);
+        return 0;
+    }
+    OleDate EventDateTimes(int32_t k) const override { return DateTimes(k * 27) + 5.0 / 86400; }
+    float GasEvent(int gas, int32_t k) const override { return gas == 0 ? (k % 2 ? -104.0f : -103.0f) : -101.0f; }
+    QString ComEvent(int32_t) const override { return {}; }
+
+private:
+    TrendHead head_;
+    int32_t sample_ = 0;
+    int32_t event_ = 0;
+};
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool Make(GeneratedTrend& trend, const exporttext::TextSink& sink)
+{
+    return exporttext::RunExport(
+        [&](const exporttext::TextSink& s) {
+            exporttext::ExportContext cx;
+            cx.options.separator = ",";
+            cx.text = [](int n) { return QString::number(n); };
+            exporttext::WriteIntervalTrend(trend, 1, cx, s);
+        },
+        sink);
+}
+
+void BM_SaveIntervalTrend(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Sample.csv");
+    GeneratedTrend trend;
+    const long before = PeakKilobytes();
+    for (auto _ : state) {
+        if (!exporttext::SaveExportFile(path, [&](const exporttext::TextSink& sink) { return Make(trend, sink); }))
+            state.SkipWithError("the save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.counters["peak_growth_kB"] = static_cast<double>(PeakKilobytes() - before);
+}
+BENCHMARK(BM_SaveIntervalTrend)->Unit(benchmark::kMillisecond);
+
+void BM_CopyIntervalTrend(benchmark::State& state)
+{
+    GeneratedTrend trend;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const std::optional<QString> text =
+            exporttext::CollectExportText([&](const exporttext::TextSink& sink) { return Make(trend, sink); });
+        size = text ? text->size() : 0;
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["chars"] = static_cast<double>(size);
+}
+BENCHMARK(BM_CopyIntervalTrend)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
