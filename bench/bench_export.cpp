@@ -106,6 +106,7 @@ void BM_CopyIntervalTrend(benchmark::State& state)
 {
     GeneratedTrend trend;
     qsizetype size = 0;
+    const long before = PeakKilobytes();
     for (auto _ : state) {
         const std::optional<QString> text =
             exporttext::CollectExportText([&](const exporttext::TextSink& sink) { return Make(trend, sink); });
@@ -113,6 +114,8 @@ void BM_CopyIntervalTrend(benchmark::State& state)
         benchmark::DoNotOptimize(size);
     }
     state.counters["chars"] = static_cast<double>(size);
+    // The copy holds the whole text (UTF-16), the save never does.
+    state.counters["peak_growth_kB"] = static_cast<double>(PeakKilobytes() - before);
 }
 BENCHMARK(BM_CopyIntervalTrend)->Unit(benchmark::kMillisecond);
 
