@@ -1,7 +1,7 @@
 // The export of the largest interval trend: 54,001 samples and 2,000 events. The save streams its
 // lines into a file through a temporary file (target under 0.5 s, memory not growing with the
-// log); the copy collects the same text in memory. Reports the bytes written and, for the save,
-// how far the process's peak memory grew while it ran.
+// log); the copy collects the same text in memory. Reports the bytes written and how far the heap
+// in use grew while the text was built (the save's stays at its 64 KiB block).
 #include "logs/RecordBags.h"
 #include "logs/trend/TrendRecord.h"
 #include "mainwindow/export/MakeExportText.h"
@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <algorithm>
+#include <malloc.h>
 
 namespace {
 
@@ -68,21 +69,30 @@ private:
     int32_t event_ = 0;
 };
 
-long PeakKilobytes()
+// Heap bytes in use now.
+size_t HeapInUse()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return mallinfo2().uordblks;
 }
 
-bool Make(GeneratedTrend& trend, const exporttext::TextSink& sink)
+// The export into the sink; every 1,000 pieces the heap in use is sampled, and the most it grew
+// above its size at the start is kept in *growth.
+bool Make(GeneratedTrend& trend, const exporttext::TextSink& sink, size_t* growth)
 {
+    const size_t start = HeapInUse();
+    int pieces = 0;
     return exporttext::RunExport(
         [&](const exporttext::TextSink& s) {
             exporttext::ExportContext cx;
             cx.options.separator = ",";
             cx.text = [](int n) { return QString::number(n); };
-            exporttext::WriteIntervalTrend(trend, 1, cx, s);
+            exporttext::WriteIntervalTrend(trend, 1, cx, [&](QStringView piece) {
+                if (++pieces % 1000 == 0) {
+                    const size_t now = HeapInUse();
+                    *growth = std::max(*growth, now > start ? now - start : 0);
+                }
+                return s(piece);
+            });
         },
         sink);
 }
@@ -92,13 +102,13 @@ void BM_SaveIntervalTrend(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath("Sample.csv");
     GeneratedTrend trend;
-    const long before = PeakKilobytes();
+    size_t growth = 0;
     for (auto _ : state) {
-        if (!exporttext::SaveExportFile(path, [&](const exporttext::TextSink& sink) { return Make(trend, sink); }))
+        if (!exporttext::SaveExportFile(path, [&](const exporttext::TextSink& sink) { return Make(trend, sink, &growth); }))
             state.SkipWithError("the save failed");
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
-    state.counters["peak_growth_kB"] = static_cast<double>(PeakKilobytes() - before);
+    state.counters["heap_growth_kB"] = static_cast<double>(growth) / 1024;
 }
 BENCHMARK(BM_SaveIntervalTrend)->Unit(benchmark::kMillisecond);
 
@@ -106,16 +116,16 @@ void BM_CopyIntervalTrend(benchmark::State& state)
 {
     GeneratedTrend trend;
     qsizetype size = 0;
-    const long before = PeakKilobytes();
+    size_t growth = 0;
     for (auto _ : state) {
         const std::optional<QString> text =
-            exporttext::CollectExportText([&](const exporttext::TextSink& sink) { return Make(trend, sink); });
+            exporttext::CollectExportText([&](const exporttext::TextSink& sink) { return Make(trend, sink, &growth); });
         size = text ? text->size() : 0;
         benchmark::DoNotOptimize(size);
     }
     state.counters["chars"] = static_cast<double>(size);
     // The copy holds the whole text (UTF-16), the save never does.
-    state.counters["peak_growth_kB"] = static_cast<double>(PeakKilobytes() - before);
+    state.counters["heap_growth_kB"] = static_cast<double>(growth) / 1024;
 }
 BENCHMARK(BM_CopyIntervalTrend)->Unit(benchmark::kMillisecond);
 
