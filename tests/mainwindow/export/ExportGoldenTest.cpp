@@ -200,6 +200,10 @@ TEST_F(ExportGolden, SettingChanges)
     BrowseDatasType browse;
     browse.Types = 14;
     ForEachForm("settings", false, [&](const ExportOptions& o) { return Export(browse, o, &summary, &table); });
+    // Names and values holding the separators, a quote and a line break: each stays one field.
+    table.SetTextMatrix(1, 2, "CH4, low; \"A1\"");
+    table.SetTextMatrix(2, 3, "line 1\r\nline\t2");
+    ForEachForm("settings_quoted", false, [&](const ExportOptions& o) { return Export(browse, o, &summary, &table); });
 }
 
 TEST_F(ExportGolden, SnapshotsAndLeakChecks)
