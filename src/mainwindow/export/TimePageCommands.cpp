@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace exporttext {
 
@@ -37,9 +38,28 @@ void TimePageCommands::DatabaseFailed(const QString& reason)
                              ui::Buttons::Ok);
 }
 
+namespace {
+
+// The captions of the check boxes whole: a display font too wide for the boxes' design width
+// is made smaller for them, down to 6 points.
+void FitCheckBoxCaptions(TimePage& page)
+{
+    for (QCheckBox* box : page.chkItem) {
+        QFont font = page.font();
+        const int room = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+                         - box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(box->text()) > room)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        box->setFont(font);
+    }
+}
+
+}  // namespace
+
 void TimePageCommands::FillSerialList()
 {
     TimePage& page = *window_.Time();
+    FitCheckBoxCaptions(page);
     const bool visible = page.isVisible();
     page.setVisible(false);
     QStringList serials;
