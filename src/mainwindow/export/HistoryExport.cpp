@@ -43,7 +43,7 @@ void WriteHistory(const clsHistory& r, int types, const ExportContext& cx, const
     for (int32_t d = 0; d < r.DataCount(); ++d) {
         w.Line({QString::number(d + 1), LongDate(r.Dates(d)), cx.text(kTextGas), r.gasName(0, d), r.gasName(1, d)});
         QStringList first{QString(), QString(), cx.text(bump ? kTextTestResult : kTextBefore)};
-        QStringList second{QString(), QString(), cx.text(bump ? kTextConcentration : kTextAfter)};
+        QStringList second{QString(), QString(), cx.text(bump ? kTextBumpConcentration : kTextAfter)};
         for (int g = 0; g < 2; ++g) {
             QString before = HistoryValue(r, g, d, r.Before(g, d), 1);
             if (bump && vb::IsNumeric(before))

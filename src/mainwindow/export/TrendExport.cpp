@@ -114,7 +114,7 @@ void SampleRow(const TrendSource& r, const std::array<Channel, 3>& channels, int
 
 QString TwaTitle(const TrendSource& r, const ExportContext& cx)
 {
-    return cx.text(Whole(r.GasBaseInfo(15)) == 0 ? kTextTwa : kTextA1H);
+    return cx.text(Whole(r.GasBaseInfo(15)) == 0 ? kTextTwa : kTextAh1);
 }
 
 // The levels every trend layout writes after its statistics.

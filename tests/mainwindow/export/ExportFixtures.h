@@ -11,17 +11,38 @@
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/export/ExportLines.h"
+#include "mainwindow/shell/BrowseDatasType.h"
 #include "platform/db/Sqlite.h"
 #include "platform/grid/GridModel.h"
 
 #include <QString>
 #include <cmath>
+#include <vector>
 
 namespace exporttest {
 
 inline OleDate At(int hour, int minute, int second = 0, int day = 5)
 {
     return OleDateFromParts(2020, 3, day, hour, minute, second);
+}
+
+// Runs one statement with its values bound; returns the new row's key.
+inline int64_t RunSql(const QString& databasePath, const QString& sql, const std::vector<db::Value>& values)
+{
+    db::Connection conn = db::Connection::Open(databasePath);
+    db::Statement q = conn.Prepare(sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        q.Bind(static_cast<int>(i) + 1, values[i]);
+    q.Run();
+    return conn.LastInsertRowId();
+}
+
+// The browsed log of a stored log of the model "ZL-4".
+inline void Browse(BrowseDatasType& browse, int types, int64_t seqNo)
+{
+    browse.Types = types;
+    browse.SeqNo = static_cast<int32_t>(seqNo);
+    browse.SetModelName("ZL-4");
 }
 
 // The text a build gives, collected piece by piece.

@@ -85,15 +85,7 @@ protected:
         }
     }
 
-    int64_t Insert(const QString& sql, const std::vector<db::Value>& values)
-    {
-        db::Connection conn = Open();
-        db::Statement q = conn.Prepare(sql);
-        for (size_t i = 0; i < values.size(); ++i)
-            q.Bind(static_cast<int>(i) + 1, values[i]);
-        q.Run();
-        return conn.LastInsertRowId();
-    }
+    int64_t Insert(const QString& sql, const std::vector<db::Value>& values) { return RunSql(dbPath_, sql, values); }
 
     int64_t AddHead(int types, const QString& model = "ZL-4", const QString& serial = "SN0001")
     {
@@ -185,9 +177,7 @@ TEST_F(ExportGolden, EventLogs)
     for (const auto& [types, seqNo] : logs) {
         SCOPED_TRACE(types);
         BrowseDatasType browse;
-        browse.Types = types;
-        browse.SeqNo = static_cast<int32_t>(seqNo);
-        browse.SetModelName("ZL-4");
+        Browse(browse, types, seqNo);
         ForEachForm(QStringLiteral("events%1").arg(types), false, [&](const ExportOptions& o) { return Export(browse, o); });
     }
 }
@@ -257,9 +247,7 @@ TEST_F(ExportGolden, SnapshotsAndLeakChecks)
     for (const auto& [types, seqNo] : logs) {
         SCOPED_TRACE(types);
         BrowseDatasType browse;
-        browse.Types = types;
-        browse.SeqNo = static_cast<int32_t>(seqNo);
-        browse.SetModelName("ZL-4");
+        Browse(browse, types, seqNo);
         bool loaded = false;
         if (types == 11) {
             browse.Snap->SetSeqNo(seqNo);

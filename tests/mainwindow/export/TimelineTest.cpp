@@ -20,15 +20,7 @@ namespace {
 
 class Timeline : public StoredLogFixture {
 protected:
-    int64_t Exec(const QString& sql, const std::vector<db::Value>& values)
-    {
-        db::Connection conn = Open();
-        db::Statement q = conn.Prepare(sql);
-        for (size_t i = 0; i < values.size(); ++i)
-            q.Bind(static_cast<int>(i) + 1, values[i]);
-        q.Run();
-        return conn.LastInsertRowId();
-    }
+    int64_t Exec(const QString& sql, const std::vector<db::Value>& values) { return RunSql(dbPath_, sql, values); }
     static db::Value D(OleDate d) { return OleDateToDbText(d); }
 
     int64_t Head(int64_t types, const QString& serial = "SN1", const QString& station = "ST1", OleDate dates = At(9, 0, 0),
