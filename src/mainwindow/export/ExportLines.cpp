@@ -25,7 +25,7 @@ QString QuoteField(const QString& field, const QString& separator)
 
 void LineWriter::Line(const QStringList& cells)
 {
-    buffer_.clear();
+    buffer_.truncate(0);  // keeps its room for the next line
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             buffer_ += separator_;
@@ -49,7 +49,7 @@ void LineWriter::EndLine()
 void LineWriter::Cell(const QString& cell)
 {
     if (!lineStarted_) {
-        buffer_.clear();
+        buffer_.truncate(0);
         lineStarted_ = true;
     } else {
         buffer_ += separator_;
@@ -60,7 +60,7 @@ void LineWriter::Cell(const QString& cell)
 void LineWriter::End()
 {
     if (!lineStarted_)
-        buffer_.clear();
+        buffer_.truncate(0);
     lineStarted_ = false;
     buffer_ += QLatin1String("\r\n");
     Put(buffer_);
@@ -85,10 +85,26 @@ QString LongDateWriter::operator()(OleDate date) const
     QTime t;
     if (date == kNoDate || !OleDateToParts(date, d, t))
         return {};
-    auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + dateSeparator_ + two(d.month())
-           + dateSeparator_ + two(d.day()) + QLatin1Char(' ') + two(t.hour()) + timeSeparator_ + two(t.minute())
-           + timeSeparator_ + two(t.second());
+    QString text;
+    text.reserve(19 + 2 * (dateSeparator_.size() + timeSeparator_.size()));
+    auto digits = [&text](int n, int width) {
+        QChar out[4];
+        for (int i = width - 1; i >= 0; --i, n /= 10)
+            out[i] = QChar(u'0' + n % 10);
+        text.append(out, width);
+    };
+    digits(d.year(), 4);
+    text += dateSeparator_;
+    digits(d.month(), 2);
+    text += dateSeparator_;
+    digits(d.day(), 2);
+    text += QLatin1Char(' ');
+    digits(t.hour(), 2);
+    text += timeSeparator_;
+    digits(t.minute(), 2);
+    text += timeSeparator_;
+    digits(t.second(), 2);
+    return text;
 }
 
 bool RunExport(const std::function<void(const TextSink&)>& build, const TextSink& sink)
