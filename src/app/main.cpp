@@ -7,6 +7,7 @@
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/detail/DetailPage.h"
+#include "mainwindow/export/MakeExportText.h"
 #include "mainwindow/export/TimePageCommands.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[])
     };
     certificate::CertificateCommand certificateReport(certificateContext);
     dataView.hooks.CertificateReport = [&certificateReport](int row) { certificateReport.btnCertificate_Click(row); };
+    dataView.hooks.MakeExportText = exporttext::MakeExportText;
     // The alarm-trend pop-up of the Data View's drill-down; it prints and builds its export text
     // through the Data View's own hooks, as they stand when it opens.
     popup::AlarmTrendPopup alarmTrend(window);

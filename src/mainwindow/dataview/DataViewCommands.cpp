@@ -133,6 +133,8 @@ void DataViewController::ExportTable()
     if (path.isEmpty())
         return;
     bool ok = false;
+    bool built = false;
+    bool writeFailed = false;
     {
         // The old file stays until the new one is whole: the text goes to a temporary file that
         // is renamed over it only when every piece was written.
@@ -144,18 +146,30 @@ void DataViewController::ExportTable()
         const ExportRequest request{&window_.Browse, &page_.vfgSummary->Model(), &page_.vfgBrowse->Model(),
                                     filterIndex_ == 2 ? QStringLiteral("\t") : modMain::ListSeparator(), filterIndex_ > 3,
                                     true};
+        // The pieces go to the file in blocks of about 64 KiB: few writes, memory that does not
+        // grow with the log.
+        QByteArray block;
+        auto flush = [&file, &block] {
+            const bool written = file.Write(block);
+            block.clear();
+            return written;
+        };
         try {
-            ok = hooks.MakeExportText(request, [&file](QStringView piece) { return file.Write(piece.toUtf8()); });
+            built = hooks.MakeExportText(request, [&](QStringView piece) {
+                block += piece.toUtf8();
+                return block.size() < 64 * 1024 ? file.ErrorText().isEmpty() : flush();
+            });
         } catch (const std::exception&) {
-            ok = false;
+            built = false;
         }
-        ok = ok && file.Commit();
+        ok = built && flush() && file.Commit();
+        writeFailed = !file.ErrorText().isEmpty();
         progress.close();
     }
     if (ok)
         lastSavePath_ = path;
-    else
-        WriteFailed();
+    else if (writeFailed || built)
+        WriteFailed();  // a text that could not be built has said why itself
 }
 
 void DataViewController::ExportGraph()

@@ -375,6 +375,34 @@ TEST_F(DataViewPageTest, AnExportThatCannotWriteKeepsTheOldFile)
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
 }
 
+// A text that could not be built (its builder has said why) replaces nothing and adds no second
+// message; a copy of it leaves the clipboard as it was.
+TEST_F(DataViewPageTest, AnExportTextThatCannotBeBuiltKeepsTheOldFileWithoutASecondMessage)
+{
+    AddInterval(12);
+    view->hooks.MakeExportText = [](const ExportRequest&, const TextSink& sink) { return sink(u"half") && false; };
+    Choose("1.03/20 I");
+    ViewData();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    recorder.fileNames.push_back(path);
+    recorder.messages.clear();
+    page->cmdBrowse[2]->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_EQ(Messages(), QStringList{"File Found. Over Write OK?"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    recorder.clipboardText = "kept";
+    page->cmdBrowse[1]->click();
+    EXPECT_EQ(recorder.clipboardText, "kept");
+}
+
 TEST_F(DataViewPageTest, AnEventLeadsToItsAlarmTrend)
 {
     AddInterval(12);
