@@ -74,11 +74,8 @@ bool frmIntermittence::ExportTable()
         text += piece;
         return true;
     });
-    if (!built) {
-        // An empty or partial text would replace a good file: keep the old one.
-        ReportNotWritten(path, {});
+    if (!built)  // the old file stays; the text maker has said why it could not build the text
         return false;
-    }
     return WriteFile(path, text.toUtf8());
 }
 

@@ -226,21 +226,22 @@ TEST_F(PopupWindow, FailedExportKeepsTheOldFileAndPathAndSaysSo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    // The builder fails: the file is untouched (answered Yes to replacing it).
+    // The builder fails (and says why itself): the file is untouched (answered Yes to replacing
+    // it), and the window adds no second message.
     fake.fileNames.push_back(old);
     fake.answers.push_back(ui::Answer::Yes);
     w.cmdBrowse_Click(2);
     EXPECT_EQ(Read(old), "old");
     EXPECT_EQ(w.LastExportPath(), "");
-    ASSERT_EQ(fake.messages.size(), 2);
+    ASSERT_EQ(fake.messages.size(), 1);
     EXPECT_EQ(fake.messages[0].title, "Override");
-    EXPECT_EQ(fake.messages[1].title, "File Error");
 
     // A folder that cannot be written: said so, nothing remembered.
     FakeExport(true);
     fake.fileNames.push_back(dir_.filePath("no/such/folder/x.csv"));
     w.cmdBrowse_Click(2);
-    EXPECT_EQ(fake.messages.size(), 3);
+    ASSERT_EQ(fake.messages.size(), 2);
+    EXPECT_EQ(fake.messages[1].title, "File Error");
     EXPECT_EQ(w.LastExportPath(), "");
 
     // No to the question, and a cancelled dialog: silent, nothing written.
@@ -249,7 +250,7 @@ TEST_F(PopupWindow, FailedExportKeepsTheOldFileAndPathAndSaysSo)
     w.cmdBrowse_Click(2);
     w.cmdBrowse_Click(2);  // no file name queued: cancelled
     EXPECT_EQ(Read(old), "old");
-    EXPECT_EQ(fake.messages.size(), 4) << "only the overwrite question";
+    EXPECT_EQ(fake.messages.size(), 3) << "only the overwrite question";
     EXPECT_EQ(w.LastExportPath(), "");
 }
 
