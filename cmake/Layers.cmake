@@ -3,9 +3,8 @@
 # the folders of one layer are independent of each other. The layering test
 # (cmake/CheckLayers.cmake) refuses an include or a link that breaks this.
 #
-# Coming folders take their places here as they get code: mainwindow/export above
-# mainwindow/dataview, then popup, printing and printing/certificate, in that order. The Data
-# View reaches those above it through the hooks of mainwindow/dataview/DataViewHooks.h.
+# The Data View reaches the folders above it (export, pop-up, printing, certificate) through the
+# hooks of mainwindow/dataview/DataViewHooks.h, which src/app fills.
 set(ZL4_LAYERS
   "platform/units"
   "platform/db platform/serial platform/grid platform/ui platform/print"
