@@ -712,6 +712,15 @@ BuiltImage StandardImage()
     running.trailer = false;
     running.blocks = {{ValueRun(0, 50, 20), ValueRun(1, 2, 20)}};
     b.AddIntervalLog(running);
+    // An alarm in an interval trend at the moment the first alarm trend recorded, so that the
+    // event leads to that trend.
+    IntervalLogPlan alarmed;
+    alarmed.logNo = 14;
+    alarmed.start = {19, 6, 5, 10, 55, 0};
+    alarmed.end = std::array<int, 6>{19, 6, 5, 11, 10, 0};
+    alarmed.blocks = {{ValueRun(0, 20, 5), ValueRun(1, 3, 5), StatusEvent(0, 2, 0), ValueRun(0, 25, 10),
+                       ValueRun(1, 4, 10)}};
+    b.AddIntervalLog(alarmed);
     for (int k = 0; k < 3; ++k) {
         AlarmSlotPlan slot;
         slot.slot = k;

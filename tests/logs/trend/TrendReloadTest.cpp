@@ -328,12 +328,12 @@ TEST_F(TrendReload, StandardImageFromFileStoredOnceAndReloaded)
         EXPECT_EQ(intervals.UpdateAll(conn), 0);
         EXPECT_EQ(alarms.UpdateAll(conn), 0);
     }
-    EXPECT_EQ(CountRows("Log_head"), 6);
+    EXPECT_EQ(CountRows("Log_head"), static_cast<int>(built.expected.intervals.size() + built.expected.alarms.size()));
     for (const ExpectedLog& e : built.expected.intervals)
         ExpectSampleFile(e);
     for (const ExpectedLog& e : built.expected.alarms)
         ExpectSampleFile(e);
-    for (int64_t seq = 1; seq <= 3; ++seq) {
+    for (int64_t seq = 1; seq <= static_cast<int64_t>(built.expected.intervals.size()); ++seq) {
         clsInterval r;
         r.SetSeqNo(seq);
         ASSERT_TRUE(r.ReLoad());
