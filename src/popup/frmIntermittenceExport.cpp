@@ -28,7 +28,7 @@ QString frmIntermittence::AskFileName(const QString& proposed, const QString& fi
     if (path.isEmpty())
         return {};
     if (QFileInfo::exists(path) &&
-        ui::Current().MessageBox(this, LoadMessage(popup::kTextOverwrite), LoadMessage(popup::kTextOverwriteTitle),
+        ui::Current().MessageBox(this, LoadMessage(kTextOverwrite), LoadMessage(kTextOverwriteTitle),
                                  ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes)
         return {};
     return path;
@@ -36,10 +36,10 @@ QString frmIntermittence::AskFileName(const QString& proposed, const QString& fi
 
 void frmIntermittence::ReportNotWritten(const QString& path, const QString& reason)
 {
-    QString text = LoadMessage(popup::kTextFileNotWritten) + QStringLiteral("\r\n") + path;
+    QString text = LoadMessage(kTextFileError) + QStringLiteral("\r\n") + path;
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n") + reason;
-    ui::Current().MessageBox(this, text, LoadMessage(popup::kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
+    ui::Current().MessageBox(this, text, LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 
 bool frmIntermittence::WriteFile(const QString& path, const QByteArray& bytes)

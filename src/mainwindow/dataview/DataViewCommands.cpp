@@ -122,7 +122,7 @@ QString DataViewController::AskSavePath(const QString& ext, int filterText)
 
 void DataViewController::WriteFailed()
 {
-    ui::Current().MessageBox(&window_, modMain::LoadMessage(kTextWriteFailed), modMain::LoadMessage(kTextFileErrorTitle),
+    ui::Current().MessageBox(&window_, modMain::LoadMessage(kTextFileError), modMain::LoadMessage(kTextFileErrorTitle),
                              ui::Icon::Critical, ui::Buttons::Ok);
 }
 

@@ -385,7 +385,7 @@ void DataViewController::WriteRawData()
                         ? TrendRawData::WriteRawDataFile(window_.AppFolder(), *window_.Browse.Alarm, &error)
                         : TrendRawData::WriteRawDataFile(window_.AppFolder(), *window_.Browse.Interval, &error);
     if (!ok)
-        ui::Current().MessageBox(&window_, modMain::LoadMessage(kTextWriteFailed) + "\n" + error,
+        ui::Current().MessageBox(&window_, modMain::LoadMessage(kTextFileError) + "\n" + error,
                                  modMain::LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 

@@ -1,5 +1,8 @@
-// The string-table numbers of the Data View page, its commands and its drill-down.
+// The string-table numbers of the Data View page, its commands and its drill-down (the
+// file and database message texts other pages show too are in mainwindow/shell/TextNumbers.h).
 #pragma once
+
+#include "mainwindow/shell/TextNumbers.h"
 
 namespace dataview {
 
@@ -7,12 +10,7 @@ inline constexpr int kTextNoViewData = 5301;       // "No data selected. Select 
 inline constexpr int kTextNoViewDataTitle = 5302;  // "No view Data"
 inline constexpr int kTextTrendNotFound = 5162;    // "Trend data not found"
 inline constexpr int kTextTrendSearch = 5163;      // "Trend search"
-inline constexpr int kTextOverwrite = 5307;        // "File Found. Over Write OK?"
-inline constexpr int kTextOverwriteTitle = 5308;   // "Override"
-inline constexpr int kTextWriteFailed = 5349;      // "The file could not be written."
-inline constexpr int kTextFileErrorTitle = 5350;   // "File Error"
 inline constexpr int kTextReadFailed = 5351;       // "The file could not be read."
-inline constexpr int kTextDatabaseTitle = 5370;    // "Database"
 inline constexpr int kTextGraphTitle = 5602;       // "Data Browse (~1)"
 inline constexpr int kTextGraphDates = 5603;       // "Sampling Date/Time: ~1 to ~2"
 inline constexpr int kTextIntervalTrend = 5624;    // "Interval Trend"

@@ -5,7 +5,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "mainwindow/detail/LogDetail.h"
-#include "mainwindow/library/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Ui.h"
@@ -40,7 +40,7 @@ void ShowLogDetail(frmMain& window, const QString& key, const QString& model)
     window.Form_Resize();
     if (!out.error.isEmpty())
         ui::Current().MessageBox(&window, modMain::LoadMessage(modMain::kTextDatabaseError, {out.error}),
-                                 modMain::LoadMessage(library::kTextDatabaseTitle), ui::Icon::Critical, ui::Buttons::Ok);
+                                 modMain::LoadMessage(kTextDatabaseTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 
 }  // namespace detail

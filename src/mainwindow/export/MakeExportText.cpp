@@ -8,6 +8,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "mainwindow/export/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "platform/db/Sqlite.h"
 #include "platform/ui/Ui.h"
 

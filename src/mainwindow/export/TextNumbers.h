@@ -1,10 +1,9 @@
 // The string-table numbers of the export texts and the Time page: those the Data View's tables,
-// the detail grid and the Data page name already are used from there.
+// the detail grid and the main window name already are used from there.
 #pragma once
 
 #include "mainwindow/dataview/DataTablesCommon.h"
 #include "mainwindow/detail/TextNumbers.h"
-#include "mainwindow/library/TextNumbers.h"
 
 namespace exporttext {
 
@@ -44,7 +43,6 @@ using detail::kTextStel;
 using detail::kTextTo;
 using detail::kTextTwa;
 using detail::kTextWarning;
-using library::kTextFileError;  // "The file could not be written."
 
 inline constexpr int kTextSnapLog = 5679;    // "Normal Op Snap Log"
 inline constexpr int kTextBenzene = 5689;    // "Benzene Select"

@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "mainwindow/export/TextNumbers.h"
 #include "mainwindow/export/Timeline.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/db/Sqlite.h"
 #include "platform/grid/GridView.h"

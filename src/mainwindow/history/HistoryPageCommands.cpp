@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "core/ui/frmPassword.h"
 #include "mainwindow/history/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Ui.h"

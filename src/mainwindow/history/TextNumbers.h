@@ -7,7 +7,6 @@ inline constexpr int kTextCalNotFound = 5352;      // "Calibration data not foun
 inline constexpr int kTextDataNotFound = 5353;     // "Data not found"
 inline constexpr int kTextDeleteHistory = 5357;    // "Delete History : SerialNo=~1"
 inline constexpr int kTextDeleteTitle = 5358;      // "Delete History"
-inline constexpr int kTextDatabaseTitle = 5370;    // "Database"
 inline constexpr int kTextDeleteBump = 5382;       // "Delete Bump History : SerialNo=~1"
 inline constexpr int kTextDeleteBumpTitle = 5383;  // "Delete Bump History"
 inline constexpr int kTextDateHeader = 5661;       // "No.|SerialNo|UserID|StationID|Gas1Date|Gas2Date|Last Download"

@@ -11,6 +11,7 @@
 #include "mainwindow/library/LogTypes.h"
 #include "mainwindow/library/TextNumbers.h"
 #include "mainwindow/shell/GridRows.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Ui.h"
