@@ -4,8 +4,8 @@
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/shell/ShellSettings.h"
-#include "popup/TextNumbers.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -92,10 +92,10 @@ GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const
     }
 
     const int count = record.DataCount();
-    graph.SetTitleTop(modMain::LoadMessage(kTextDataBrowse, {record.GasBaseInfo(0).toString()}) + QStringLiteral(" - ") +
-                      modMain::LoadMessage(kTextAlarmTrend));
+    graph.SetTitleTop(modMain::LoadMessage(dataview::kTextGraphTitle, {record.GasBaseInfo(0).toString()}) + QStringLiteral(" - ") +
+                      modMain::LoadMessage(dataview::kTextAlarmTrend));
     graph.SetTitleBottom(modMain::LoadMessage(
-        kTextSamplingSpan, {SampleMoment(record.DateTimes(0)), SampleMoment(record.DateTimes(std::max(0, count - 1)))}));
+        dataview::kTextGraphDates, {SampleMoment(record.DateTimes(0)), SampleMoment(record.DateTimes(std::max(0, count - 1)))}));
     graph.SetFormatX(QStringLiteral("hh:nn:ss"));
     std::array<graph::PlotChannel, 3> channels;
     for (int c = 0; c < 3; ++c)

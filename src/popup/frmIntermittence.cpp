@@ -11,7 +11,7 @@
 #include "popup/PopupGraph.h"
 #include "popup/PopupLayout.h"
 #include "mainwindow/dataview/DataTables.h"
-#include "popup/TextNumbers.h"
+#include "mainwindow/dataview/TextNumbers.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -221,7 +221,7 @@ void frmIntermittence::LoadTrendRecord()
 
     const bool intervalKind = record.Head().Sampling == 2;
     fraMenu->setTitle(LoadMessage(kTextDataViewPage) + u'(' +
-                      LoadMessage(intervalKind ? popup::kTextIntervalTrend : popup::kTextAlarmTrend) + u')');
+                      LoadMessage(intervalKind ? dataview::kTextIntervalTrend : dataview::kTextAlarmTrend) + u')');
     if (record.DataCount() < 5) {
         optBrowse[0]->setChecked(true);
         optBrowse[1]->setEnabled(false);

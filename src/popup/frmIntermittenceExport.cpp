@@ -4,10 +4,11 @@
 #include "core/SafeSaveFile.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "mainwindow/dataview/TextNumbers.h"
+#include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/Ui.h"
 #include "popup/ExportPath.h"
-#include "popup/TextNumbers.h"
 #include "popup/frmIntermittence.h"
 
 #include <QBuffer>
@@ -59,7 +60,7 @@ bool frmIntermittence::ExportTable()
         return false;
     const QString path =
         AskFileName(popup::ProposedExportPath(lastExportPath_, main_.AppFolder(), QStringLiteral("csv")),
-                    LoadMessage(popup::kTextTableFilters));
+                    LoadMessage(dataview::kTextTrendCsvFilter));
     if (path.isEmpty())
         return false;
     dataview::ExportRequest request;
@@ -83,7 +84,7 @@ bool frmIntermittence::ExportPicture()
 {
     const QString path =
         AskFileName(popup::ProposedExportPath(lastExportPath_, main_.AppFolder(), QStringLiteral("bmp")),
-                    LoadMessage(popup::kTextBitmapFilter));
+                    LoadMessage(dataview::kTextBitmapFilter));
     if (path.isEmpty())
         return false;
     QByteArray bytes;
