@@ -5,6 +5,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "mainwindow/dataview/TextNumbers.h"
+#include "mainwindow/dataview/TrendGraph.h"
 #include "mainwindow/shell/ShellSettings.h"
 
 #include <QApplication>
@@ -31,16 +32,6 @@ QString SampleMoment(OleDate value)
 }
 
 }  // namespace
-
-QStringList ZoomEntries(int sampleCount)
-{
-    QStringList entries{QStringLiteral("1")};
-    const std::pair<int, const char*> steps[] = {{30, "3"}, {50, "5"}, {100, "10"}, {200, "20"}, {300, "30"}, {500, "50"}};
-    for (const auto& [above, text] : steps)
-        if (sampleCount > above)
-            entries << QLatin1String(text);
-    return entries;
-}
 
 int16_t AutomaticUnitIR(const clsAlarm& record)
 {
@@ -115,7 +106,7 @@ GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const
         graph.SetEventFlag(kGlobalEvents, kAlarmSample, QStringLiteral("Alarm"));
         graph.SetEventVisible(kGlobalEvents, in.eventChecked);
     }
-    r.zoomEntries = ZoomEntries(count);
+    r.zoomEntries = dataview::ZoomFactors(count);
     graph.SetZoom(1);
     graph.SetMinX(0);
     graph.SetMaxX(0);

@@ -19,9 +19,6 @@ inline constexpr int kAlarmSample = 180;
 // The graph control's index of its global events.
 inline constexpr int kGlobalEvents = 1000;
 
-// The zoom factors offered for a graph of that many samples.
-QStringList ZoomEntries(int sampleCount);
-
 // The unit a fresh fill chooses: vol% when the first channel in use with two units reads above
 // its full scale just after the alarm moment, else %LEL.
 int16_t AutomaticUnitIR(const clsAlarm& record);

@@ -1,6 +1,7 @@
 // The pop-up's graph: zoom list, automatic infrared unit, the plotted values it hands to the graph
 // control, the alarm moment's event, and the drawn picture.
 #include "core/modMain.h"
+#include "mainwindow/dataview/TrendGraph.h"
 #include "popup/PopupGraph.h"
 #include "support/LocaleGuard.h"
 
@@ -43,10 +44,10 @@ protected:
 
 TEST(PopupZoom, EntriesBySampleCount)
 {
-    EXPECT_EQ(popup::ZoomEntries(30), QStringList({"1"}));
-    EXPECT_EQ(popup::ZoomEntries(31), QStringList({"1", "3"}));
-    EXPECT_EQ(popup::ZoomEntries(360), QStringList({"1", "3", "5", "10", "20", "30"}));
-    EXPECT_EQ(popup::ZoomEntries(501), QStringList({"1", "3", "5", "10", "20", "30", "50"}));
+    EXPECT_EQ(dataview::ZoomFactors(30), QStringList({"1"}));
+    EXPECT_EQ(dataview::ZoomFactors(31), QStringList({"1", "3"}));
+    EXPECT_EQ(dataview::ZoomFactors(360), QStringList({"1", "3", "5", "10", "20", "30"}));
+    EXPECT_EQ(dataview::ZoomFactors(501), QStringList({"1", "3", "5", "10", "20", "30", "50"}));
 }
 
 TEST(PopupUnit, VolWhenTheFirstTwoUnitChannelReadsAboveFullScaleAfterTheAlarm)
