@@ -12,6 +12,7 @@
 #include "popup/PopupLayout.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/dataview/TextNumbers.h"
+#include "mainwindow/dataview/WaitPointer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,15 +24,6 @@ using modMain::LoadMessage;
 using twips::Design;
 
 namespace {
-
-// The hourglass while a view is built.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The window's pictures: an alarm trend, or an interval trend by its sampling kind.
 QIcon TrendIcon(bool intervalKind, bool graph)
@@ -237,7 +229,7 @@ void frmIntermittence::LoadTrendRecord()
 
 void frmIntermittence::optBrowse_Click()
 {
-    WaitCursor wait;
+    dataview::WaitPointer wait;
     const bool intervalKind = Browse.Alarm->Head().Sampling == 2;
     const bool table = optBrowse[0]->isChecked();
     if (table) {
@@ -331,7 +323,7 @@ void frmIntermittence::Form_Resize()
 
 void frmIntermittence::ShowDataTable()
 {
-    WaitCursor wait;
+    dataview::WaitPointer wait;
     // The Data View's fill of an alarm trend, on this window's own holder: its rows are made
     // from the holder's record while they are shown, and every load fills the table again.
     dataview::ShowDataTable(Browse, {}, vfgSummary->Model(), vfgBrowse->Model());
