@@ -125,20 +125,9 @@ void frmIntermittence::LoadCaptions()
 {
     const DataViewPage& page = *main_.DataView();
     fraMenu->setTitle(LoadMessage(kTextDataViewPage));
-    optBrowse[0]->setText(LoadMessage(kTextTable));
-    optBrowse[1]->setText(LoadMessage(kTextGraph));
+    LoadBrowseCaptions(optBrowse, chkBrowse, lblTitle1, cmdBrowse, chkEvent);
     chkBrowse[0]->setText(page.gasNames.value(0));
     chkBrowse[1]->setText(page.gasNames.value(1));
-    chkBrowse[6]->setText(LoadMessage(kTextEvent));
-    chkBrowse[7]->setText(LoadMessage(kTextCursor));
-    lblTitle1->setText(LoadMessage(kTextZoom));
-    lblTitle1->adjustSize();
-    cmdBrowse[0]->setText(LoadMessage(kTextPrint));
-    cmdBrowse[1]->setText(LoadMessage(kTextToClipboard));
-    cmdBrowse[2]->setText(LoadMessage(kTextExport));
-    cmdBrowse[3]->setText(LoadMessage(kTextSummary));
-    cmdBrowse[4]->setText(LoadMessage(kTextReturn));
-    chkEvent->setText(LoadMessage(kTextEventOnly));
     // The designed sizes, unless the caption in the display font needs more room.
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
                                static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkBrowse[6]),

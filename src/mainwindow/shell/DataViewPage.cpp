@@ -67,13 +67,11 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
     cmdBrowse[1]->hide();
 }
 
-void DataViewPage::LoadCaptions()
+void LoadBrowseCaptions(const std::array<QRadioButton*, 2>& optBrowse, const std::array<QCheckBox*, 8>& chkBrowse,
+                        QLabel* lblTitle1, const std::array<QPushButton*, 5>& cmdBrowse, QCheckBox* chkEvent)
 {
-    setTitle(LoadMessage(kTextDataViewPage));
     optBrowse[0]->setText(LoadMessage(kTextTable));
     optBrowse[1]->setText(LoadMessage(kTextGraph));
-    for (int i = 0; i < 3; ++i)
-        chkBrowse[i]->setText(gasNames.value(i));
     chkBrowse[6]->setText(LoadMessage(kTextEvent));
     chkBrowse[7]->setText(LoadMessage(kTextCursor));
     lblTitle1->setText(LoadMessage(kTextZoom));
@@ -84,6 +82,14 @@ void DataViewPage::LoadCaptions()
     cmdBrowse[3]->setText(LoadMessage(kTextSummary));
     cmdBrowse[4]->setText(LoadMessage(kTextReturn));
     chkEvent->setText(LoadMessage(kTextEventOnly));
+}
+
+void DataViewPage::LoadCaptions()
+{
+    setTitle(LoadMessage(kTextDataViewPage));
+    LoadBrowseCaptions(optBrowse, chkBrowse, lblTitle1, cmdBrowse, chkEvent);
+    for (int i = 0; i < 3; ++i)
+        chkBrowse[i]->setText(gasNames.value(i));
     chkOutline->setText(LoadMessage(kTextCondensed));
     // The top row's boxes keep their designed widths unless a caption needs more room.
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),

@@ -36,3 +36,9 @@ public:
     // The default instrument's gas names (channels 0 to 5), for the captions that show them.
     QStringList gasNames;
 };
+
+// The captions of the browse controls the Data View page and the trend pop-up have alike: the
+// table/graph options, the event and cursor boxes, the zoom label, the command buttons and the
+// event-only box. Each window adds its own title and gas names.
+void LoadBrowseCaptions(const std::array<QRadioButton*, 2>& optBrowse, const std::array<QCheckBox*, 8>& chkBrowse,
+                        QLabel* lblTitle1, const std::array<QPushButton*, 5>& cmdBrowse, QCheckBox* chkEvent);
