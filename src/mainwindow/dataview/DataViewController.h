@@ -75,10 +75,7 @@ public:
     bool BrowseViewBuilt() const { return browseViewBuilt_; }
     int16_t UnitIR() const { return graph_.unitIR; }
     bool CondensedView() const { return condensedView_; }
-    bool ExportRawData() const { return exportRawData_; }
     QString LastSavePath() const { return lastSavePath_; }
-    // The file type the user last chose in a save dialog (from 1).
-    int ChosenFilterIndex() const { return filterIndex_; }
     int CertificateRow() const { return certificateRow_; }
     // The last hand-off to the pop-up.
     const TrendLink& LastTrendLink() const { return trendLink_; }
@@ -137,7 +134,7 @@ private:
     bool condensedView_ = false;
     bool exportRawData_ = false;
     QString lastSavePath_;
-    int filterIndex_ = 1;
+    int filterIndex_ = 1;  // the file type the user last chose in a save dialog (from 1)
     int certificateRow_ = 0;
     TrendLink trendLink_;
 };

@@ -27,7 +27,6 @@ class LimitedTextBox : public QPlainTextEdit {
 public:
     explicit LimitedTextBox(QWidget* parent = nullptr);
     void SetMaxLength(int limit) { limit_ = limit; }
-    int MaxLength() const { return limit_; }
     // The text with CR LF line breaks, as stored and printed.
     QString Text() const;
     void SetText(const QString& text);
