@@ -248,9 +248,7 @@ void DataViewController::OpenDataView()
             clsAlarm& record = *browse.Alarm;
             record.ClearDatas();
             SetBoxes(false);
-            record.SetSeqNo(browse.SeqNo);
-            record.SetModelName(browse.ModelName());
-            record.SetDatabasePath(database);
+            key(record);
             record.SetDataFolder(modMain::DataFolder);
             const bool ok = record.ReLoad(modMain::ServiceMode);
             SetCaption(record.GasBaseInfo(12).toInt() == 2 ? kTextIntervalTrend : kTextAlarmTrend);
