@@ -127,7 +127,7 @@ void PrintCalibrationHistory(PageWriter& w)
     for (int32_t e = 0; e < count; ++e) {
         QStringList first{QString::number(int64_t(e) + 1), vb::GeneralDateText(h.Dates(e)),
                           calibration ? T(kTextBefore) : T(kTextTestResult)};
-        QStringList second{QString(), QString(), calibration ? T(kTextAfter) : T(kTextConcentration)};
+        QStringList second{QString(), QString(), calibration ? T(kTextAfter) : T(kTextBumpConcentration)};
         for (int g = 0; g < 5; ++g) {
             first << GasCell(h, g, Reading(h, true, g, e));
             second << GasCell(h, g, Reading(h, false, g, e));

@@ -47,9 +47,9 @@ QString PageWriter::Subtitle(const PrintJob& job)
     case 8: return QStringLiteral("  (Sensor History)");
     case 9: return QStringLiteral("  (Bar Hole)");
     case 10: return QStringLiteral("  (Bump Test)");
-    case 11: return paren(kTextNormalOpSnapLog);
+    case 11: return paren(kTextSnapLog);
     case 12: return QStringLiteral("  (Last Bump Test)");
-    case 13: return paren(kTextLeakCheckSnapLog);
+    case 13: return paren(kTextLeakCheck);
     case 14: return QStringLiteral("  (Setting Event)");
     case 16: return paren(kTextBenzeneSelect);
     default: return {};

@@ -65,7 +65,7 @@ void TrendLayout(PageWriter& w, Form form)
     } else {
         throw PrintError("a trend summary without its record");
     }
-    w.PrintTableRow({T(kTextIntervalTime), CellText(BaseInfo(job, 11))});
+    w.PrintTableRow({T(kTextInterval), CellText(BaseInfo(job, 11))});
     w.Rule();
     w.BlankLine();
     w.PrintTableRow({T(kTextGasFullScale), GasColumnTitle(job, 0), GasColumnTitle(job, 1), QStringLiteral("Temperature")});
@@ -105,7 +105,7 @@ void TrendLayout(PageWriter& w, Form form)
         level(T(kTextAlarm), 12, 2);
         level(T(kTextAlarmH), 16, 2);
         level(T(kTextStel), 13, 4);
-        level(Number(BaseInfo(job, 15), 0) != 0 ? T(kTextA1H) : T(kTextTwa), 14, 8);
+        level(Number(BaseInfo(job, 15), 0) != 0 ? T(kTextAh1) : T(kTextTwa), 14, 8);
     }
     w.Rule(4);
 }

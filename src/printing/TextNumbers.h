@@ -1,47 +1,52 @@
-// The string-table texts the printed pages and the print job use.
+// The string-table texts the printed pages and the print job use: those the Data View names
+// already are used from there.
 #pragma once
+
+#include "mainwindow/dataview/DataTablesCommon.h"
+#include "mainwindow/dataview/TextNumbers.h"
 
 namespace printing {
 
-inline constexpr int kTextDataBrowse = 5602;        // "Data Browse (~1)"
-inline constexpr int kTextSamplingFromTo = 5603;    // "Sampling Date/Time: ~1 to ~2"
-inline constexpr int kTextProperty = 5604;
-inline constexpr int kTextValue = 5605;
-inline constexpr int kTextName = 5606;
-inline constexpr int kTextSamplingDate = 5607;
-inline constexpr int kTextSerialNo = 5608;
-inline constexpr int kTextStationId = 5609;
-inline constexpr int kTextUserId = 5610;
-inline constexpr int kTextDataCount = 5611;
-inline constexpr int kTextIntervalTime = 5612;
-inline constexpr int kTextAvg = 5613;
-inline constexpr int kTextMax = 5614;
-inline constexpr int kTextMin = 5615;
-inline constexpr int kTextAlarmDate = 5616;
-inline constexpr int kTextNo = 5620;
-inline constexpr int kTextDateTime = 5621;
-inline constexpr int kTextIntervalTrend = 5624;
-inline constexpr int kTextAlarmTrend = 5625;
-inline constexpr int kTextBefore = 5633;
-inline constexpr int kTextAfter = 5634;
-inline constexpr int kTextWarning = 5642;
-inline constexpr int kTextAlarm = 5643;
-inline constexpr int kTextStel = 5644;
-inline constexpr int kTextTwa = 5653;
-inline constexpr int kTextAlarmH = 5658;
-inline constexpr int kTextMaxDate = 5663;
-inline constexpr int kTextMinDate = 5664;
-inline constexpr int kTextLastDownload = 5668;
-inline constexpr int kTextTo = 5676;                // " to "
-inline constexpr int kTextNormalOpSnapLog = 5679;
-inline constexpr int kTextConcentration = 5681;
-inline constexpr int kTextTestResult = 5682;
-inline constexpr int kTextJudge = 5683;
-inline constexpr int kTextBenzeneSelect = 5689;
-inline constexpr int kTextData = 5690;
-inline constexpr int kTextLeakCheckSnapLog = 5720;
-inline constexpr int kTextGasFullScale = 5750;
-inline constexpr int kTextA1H = 20012;
+using dataview::kTextAlarmTrend;
+using dataview::kTextBenzeneSelect;
+using dataview::kTextGraphDates;
+using dataview::kTextGraphTitle;
+using dataview::kTextIntervalTrend;
+using dataview::kTextLeakCheck;
+using dataview::kTextSnapLog;
+using dataview::tables::kTextAfter;
+using dataview::tables::kTextAh1;
+using dataview::tables::kTextAlarm;
+using dataview::tables::kTextAlarmDate;
+using dataview::tables::kTextAlarmH;
+using dataview::tables::kTextAvg;
+using dataview::tables::kTextBefore;
+using dataview::tables::kTextBumpConcentration;
+using dataview::tables::kTextData;
+using dataview::tables::kTextDataCount;
+using dataview::tables::kTextDateTime;
+using dataview::tables::kTextGasFullScale;
+using dataview::tables::kTextInterval;
+using dataview::tables::kTextJudge;
+using dataview::tables::kTextLastDownload;
+using dataview::tables::kTextMax;
+using dataview::tables::kTextMaxDate;
+using dataview::tables::kTextMin;
+using dataview::tables::kTextMinDate;
+using dataview::tables::kTextName;
+using dataview::tables::kTextNo;
+using dataview::tables::kTextProperty;
+using dataview::tables::kTextSamplingDate;
+using dataview::tables::kTextSerialNo;
+using dataview::tables::kTextStationId;
+using dataview::tables::kTextStel;
+using dataview::tables::kTextTestResult;
+using dataview::tables::kTextTo;
+using dataview::tables::kTextTwa;
+using dataview::tables::kTextUserId;
+using dataview::tables::kTextValue;
+using dataview::tables::kTextWarning;
+
 inline constexpr int kTextPrintingFailed = 5331;    // "Printing failed."
 inline constexpr int kTextPrintTitle = 5332;        // "Print"
 

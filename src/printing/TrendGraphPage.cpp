@@ -143,11 +143,11 @@ void LoadTrendGraph(uclVlnGraph& graph, const PrintJob& job, const GraphLook& lo
         ch[size_t(g)] = ChannelOf(job, g);
         AddSeries(graph, job, g, ch[size_t(g)], look.colors[size_t(g)]);
     }
-    graph.SetTitleTop(modMain::LoadMessage(kTextDataBrowse, {CellText(BaseInfo(job, 0))}) + QStringLiteral(" - ")
+    graph.SetTitleTop(modMain::LoadMessage(kTextGraphTitle, {CellText(BaseInfo(job, 0))}) + QStringLiteral(" - ")
                       + modMain::LoadMessage(interval != nullptr ? kTextIntervalTrend : kTextAlarmTrend));
     const int32_t count = interval != nullptr ? interval->DataCount() : alarm->DataCount();
     auto dateOf = [&](int32_t i) { return interval != nullptr ? interval->DateTimes(i) : alarm->DateTimes(i); };
-    graph.SetTitleBottom(modMain::LoadMessage(kTextSamplingFromTo, {TitleDate(dateOf(0)), TitleDate(dateOf(count - 1))}));
+    graph.SetTitleBottom(modMain::LoadMessage(kTextGraphDates, {TitleDate(dateOf(0)), TitleDate(dateOf(count - 1))}));
     graph.SetFormatX(QStringLiteral("hh:nn:ss"));
     if (interval != nullptr)
         LoadInterval(graph, job, *interval, ch);

@@ -45,7 +45,7 @@ void WriteSnapShots(const clsSnapShot& r, int types, const ExportContext& cx, co
     LineWriter w(cx.options.separator, sink);
     const QStringList idHeads{cx.text(kTextNo), cx.text(kTextUserId), cx.text(kTextStationId), cx.text(kTextDateTime)};
     if (types == 16) {
-        Head(r, kTextBenzene, w, cx);
+        Head(r, kTextBenzeneSelect, w, cx);
         const int g = r.GasListInfo(0, 10).toBool() ? 0 : r.GasListInfo(1, 10).toBool() ? 1 : 2;
         w.Line(idHeads + QStringList{cx.text(kTextData), modGasCommon::GasColumnTitle(&r, static_cast<int16_t>(g))});
         for (int row = 0; row < r.SnapCount(); ++row) {
@@ -78,7 +78,7 @@ void WriteSnapShots(const clsSnapShot& r, int types, const ExportContext& cx, co
 void WriteLeakChecks(const clsLeak& r, const ExportContext& cx, const TextSink& sink)
 {
     LineWriter w(cx.options.separator, sink);
-    Head(r, kTextLeakLog, w, cx);
+    Head(r, kTextLeakCheck, w, cx);
     auto title = [&](int g) {
         return modGasCommon::GasTitle(TextOf(r.GasListInfo(g, 0)), TextOf(r.GasListInfo(g, 4)), Num(r.GasListInfo(g, 1)),
                                       Whole(r.GasListInfo(g, 3)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mainwindow/dataview/DataTablesCommon.h"
+#include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/detail/TextNumbers.h"
 
 namespace exporttext {
@@ -22,6 +23,9 @@ using dataview::tables::kTextStationId;
 using dataview::tables::kTextTestResult;
 using dataview::tables::kTextUserId;
 using dataview::tables::kTextValue;
+using dataview::kTextBenzeneSelect;
+using dataview::kTextLeakCheck;
+using dataview::kTextSnapLog;
 using detail::kTextAh1;
 using detail::kTextAlarm;
 using detail::kTextAlarmDate;
@@ -43,9 +47,5 @@ using detail::kTextStel;
 using detail::kTextTo;
 using detail::kTextTwa;
 using detail::kTextWarning;
-
-inline constexpr int kTextSnapLog = 5679;    // "Normal Op Snap Log"
-inline constexpr int kTextBenzene = 5689;    // "Benzene Select"
-inline constexpr int kTextLeakLog = 5720;    // "Leak Check Snap Log"
 
 }  // namespace exporttext
