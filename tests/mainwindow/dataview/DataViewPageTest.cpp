@@ -193,9 +193,9 @@ TEST_F(DataViewPageTest, TheWholeRoadFromTheDataPageAndBack)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The tables' columns are as wide as their titles and texts, and the shown columns of the
-// calibration table (half of its columns are hidden) fit the grid without a horizontal scroll
-// bar, from the smallest window to a large one.
+// The tables' title rows are fixed rows, their columns are as wide as their titles and texts,
+// and the shown columns of the calibration table (half of its columns are hidden) fit the grid
+// without a horizontal scroll bar, from the smallest window to a large one.
 TEST_F(DataViewPageTest, TableColumnsShowTheirTextsWithinTheGrid)
 {
     AddInterval(40);
@@ -209,6 +209,7 @@ TEST_F(DataViewPageTest, TableColumnsShowTheirTextsWithinTheGrid)
             ASSERT_TRUE(view->Loaded());
             QApplication::processEvents();
             grid::GridView& grid = *page->vfgBrowse;
+            EXPECT_EQ(grid.Model().FixedRows(), 1) << "the titles stay in sight while the rows scroll";
             for (int c = 0; c < grid.Model().Cols(); ++c) {
                 if (!grid.isColumnHidden(c)) {
                     EXPECT_GE(grid.columnWidth(c) + 1, twips::ToPixels(grid.TextWidth(c))) << "column " << c;
