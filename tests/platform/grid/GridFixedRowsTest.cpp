@@ -78,11 +78,14 @@ TEST_F(FixedRows, AClickOnTheHeadingsReachesNoCell)
     EXPECT_GT(view.rowAt(cell.y()), 400);
 }
 
-TEST_F(FixedRows, ACurrentCellIsNeverLeftUnderTheHeadings)
+TEST_F(FixedRows, ACurrentCellIsNeverLeftUnderTheHeadingsAndTopRowHolds)
 {
     view.scrollToBottom();
     const int top = view.rowAt(0);
     view.SetCurrentCell(top, 0);
     view.scrollTo(view.model()->index(top, 0));
     EXPECT_GE(view.rowViewportPosition(top), view.rowHeight(0));
+    // A row asked to be at the top is at the top, as TopRow answers.
+    view.SetTopRow(300);
+    EXPECT_EQ(view.TopRow(), 300);
 }
