@@ -100,6 +100,8 @@ TableResult ShowDataTable(BrowseDatasType& b, const TableState& state, grid::Gri
     }
     if (b.Types == 9)
         table.Clear();
+    // Every table's first row holds its titles, which stay in sight while the rows scroll.
+    table.SetFixedRows(1);
     table.EndUpdate();
     return result;
 }

@@ -5,6 +5,8 @@
 #include "mainwindow/shell/Twips.h"
 
 #include <QFrame>
+#include <QHeaderView>
+#include <QScrollBar>
 
 using modMain::LoadMessage;
 using twips::Design;
@@ -113,6 +115,15 @@ void DataViewPage::LayoutPage()
     for (int c = 0; c < rows.Cols(); ++c)
         in.BrowseColWidths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c)
                                                             : twips::FromPixels(vfgBrowse->columnWidth(c)));
+    // The columns are fitted to their texts within the grid's inside; the grid rounds each
+    // width to whole pixels, which may cost up to half a pixel a column.
+    for (int c = 0; c < rows.Cols(); ++c) {
+        in.BrowseColHidden.push_back(rows.ColHidden(c));
+        in.BrowseNeeded.push_back(rows.ColHidden(c) ? 0 : vfgBrowse->TextWidth(c));
+    }
+    in.BrowseChrome = float(twips::FromPixels(2 * vfgBrowse->frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
+    in.BrowseScrollBar = float(twips::FromPixels(vfgBrowse->verticalScrollBar()->sizeHint().width()));
+    in.BrowseRowsHeight = float(twips::FromPixels(vfgBrowse->verticalHeader()->length()));
     const grid::GridModel& summary = vfgSummary->Model();
     in.SummaryCols = summary.Cols();
     for (int c = 0; c < summary.Cols(); ++c)

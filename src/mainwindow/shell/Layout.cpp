@@ -1,5 +1,7 @@
 #include "mainwindow/shell/Layout.h"
 
+#include "mainwindow/shell/TextFit.h"
+
 #include <cfenv>
 #include <cmath>
 
@@ -300,7 +302,9 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, r.cmdBrowse[3].Width, r.cmdBrowse[3].Height};
     r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, r.cmdBrowse[2].Width, r.cmdBrowse[2].Height};
 
-    // The row grid's column widths.
+    // The row grid's column widths: shares of the grid's width. The shares add up to the whole
+    // grid, frame and scroll bar included, and leave a text-sized column out; with the needs
+    // known the columns are fitted to what they show and to the room they have.
     std::vector<int> browse = in.BrowseColWidths;
     browse.resize(std::max<size_t>(browse.size(), 2), 0);
     const std::vector<double> factors = BrowseFactors(in.BrowseCols, in.BrowseCol2Hidden);
@@ -310,6 +314,16 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         r.BrowseWidths.emplace_back(int(c), width);
         if (c < browse.size())
             browse[c] = width;
+    }
+    if (!in.BrowseNeeded.empty()) {
+        const bool scrolled = in.BrowseRowsHeight > r.vfgBrowse.Height - in.BrowseChrome;
+        const float room = r.vfgBrowse.Width - in.BrowseChrome - (scrolled ? in.BrowseScrollBar : 0);
+        const std::vector<int> fitted = FitColumns(browse, in.BrowseNeeded, in.BrowseColHidden, RoundTwips(room));
+        r.BrowseWidths.clear();
+        for (size_t c = 0; c < fitted.size(); ++c)
+            if (c < factors.size() || fitted[c] != browse[c])
+                r.BrowseWidths.emplace_back(int(c), fitted[c]);
+        browse = fitted;
     }
 
     // The summary grid's column widths follow the row grid's first two columns.

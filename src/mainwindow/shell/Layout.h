@@ -121,6 +121,13 @@ struct DataViewInput {
     int BrowseCols = 0;
     bool BrowseCol2Hidden = false;
     std::vector<int> BrowseColWidths{};  // current widths of vfgBrowse (for the summary)
+    // What the row grid's columns need to show their texts whole (0 for a hidden column) and
+    // which are hidden; the width the grid's frame takes from the room its columns share, the
+    // width of its vertical scroll bar (taken too when the rows are higher than the grid) and
+    // the rows' height. No needs: the columns get the shares of the grid's width alone.
+    std::vector<int> BrowseNeeded{};
+    std::vector<bool> BrowseColHidden{};
+    float BrowseChrome = 0, BrowseScrollBar = 0, BrowseRowsHeight = 0;
     int SummaryCols = 0;
     std::vector<bool> SummaryColHidden{};
     // design sizes of controls the step moves without resizing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace layout {
 
@@ -105,6 +106,33 @@ ColumnWidths WidenColumns(const ColumnWidths& widths, const std::vector<int>& cu
         if (needed[c] > final[c])
             r.emplace_back(int(c), needed[c]);
     return r;
+}
+
+std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& needed, const std::vector<bool>& hidden,
+                            int room)
+{
+    auto shown = [&](size_t c) { return c >= hidden.size() || !hidden[c]; };
+    auto need = [&](size_t c) { return c < needed.size() ? needed[c] : 0; };
+    int64_t total = 0;
+    int64_t spare = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        if (!shown(c))
+            continue;
+        widths[c] = std::max(widths[c], need(c));
+        total += widths[c];
+        spare += widths[c] - need(c);
+    }
+    const int64_t over = std::min(total - room, spare);
+    if (over <= 0)
+        return widths;
+    // Rounded up, so that the columns end within the room; no column gives more than it has over.
+    for (size_t c = 0; c < widths.size(); ++c) {
+        if (!shown(c))
+            continue;
+        const int64_t own = widths[c] - need(c);
+        widths[c] -= static_cast<int>(std::min(own, (over * own + spare - 1) / spare));
+    }
+    return widths;
 }
 
 }  // namespace layout

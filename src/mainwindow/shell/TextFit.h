@@ -82,4 +82,12 @@ CaptionFit FitCaption(const QString& caption, float width, float height, float p
 // what each column's text needs (0: nothing). Columns wide enough are left as they are.
 ColumnWidths WidenColumns(const ColumnWidths& widths, const std::vector<int>& current, const std::vector<int>& needed);
 
+// Column widths for a grid whose shown columns share `room`: every shown column is first made
+// as wide as its text needs (needed; 0: nothing); while the shown columns together are wider
+// than the room, the columns wider than they need give up part of what they have over, each in
+// proportion to it, never below their need. A room too small for the needs leaves every column
+// at its need. Hidden columns keep their widths and take no room.
+std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& needed, const std::vector<bool>& hidden,
+                            int room);
+
 }  // namespace layout

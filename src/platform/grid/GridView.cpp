@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -90,9 +92,106 @@ private:
     GridModel& model_;
 };
 
+// The grid's fixed rows alone: the view that keeps them in place shows this rather than the
+// whole grid, so it costs nothing per row of a long table.
+class FixedRowsModel : public QAbstractTableModel {
+public:
+    FixedRowsModel(GridModel& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid)
+    {
+        connect(&grid, &QAbstractItemModel::modelReset, this, &FixedRowsModel::Reset);
+        connect(&grid, &GridModel::LayoutChanged, this, [this] {
+            if (rows_ != Fixed() || cols_ != grid_.Cols())
+                Reset();
+        });
+        connect(&grid, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    if (topLeft.row() < rows_ && cols_ > 0)
+                        emit dataChanged(index(topLeft.row(), std::min(topLeft.column(), cols_ - 1)),
+                                         index(std::min(bottomRight.row(), rows_ - 1),
+                                               std::min(bottomRight.column(), cols_ - 1)));
+                });
+        Reset();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return grid_.data(grid_.index(index.row(), index.column()), role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    int Fixed() const { return std::min(grid_.FixedRows(), grid_.Rows()); }
+    void Reset()
+    {
+        beginResetModel();
+        rows_ = Fixed();
+        cols_ = grid_.Cols();
+        endResetModel();
+    }
+
+    GridModel& grid_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
 }  // namespace
 
-GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+// Lies over the top of the grid's viewport. It takes no input of its own: a click on a heading
+// must not act on the scrolled cell under it, and the wheel scrolls the grid.
+class FixedRowsView : public QTableView {
+public:
+    explicit FixedRowsView(GridView& grid) : QTableView(&grid), grid_(grid)
+    {
+        setModel(new FixedRowsModel(grid.Model(), this));
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setEditTriggers(NoEditTriggers);
+        setSelectionMode(NoSelection);
+        setAutoScroll(false);
+        setHorizontalScrollMode(grid.horizontalScrollMode());
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        horizontalHeader()->setMinimumSectionSize(0);
+        verticalHeader()->setMinimumSectionSize(0);
+        hide();
+    }
+
+    // Scrolls the columns as far as the grid's.
+    void FollowColumns()
+    {
+        const QScrollBar* from = grid_.horizontalScrollBar();
+        horizontalScrollBar()->setRange(from->minimum(), from->maximum());
+        horizontalScrollBar()->setValue(from->value());
+        horizontalHeader()->setOffset(grid_.horizontalHeader()->offset());
+        verticalScrollBar()->setValue(0);
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        FollowColumns();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(grid_.viewport(), event); }
+
+private:
+    GridView& grid_;
+};
+
+GridView::GridView(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), fixedRows_(new FixedRowsView(*this))
 {
     setModel(model_);
     setItemDelegate(new HookedDelegate(*model_, this));
@@ -124,6 +223,24 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit RowColChanged(current.row(), current.column()); });
+    // The fixed rows follow what changes the view's columns and their own heights directly.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        fixedRows_->setColumnHidden(col, isColumnHidden(col));
+        if (!isColumnHidden(col))
+            fixedRows_->setColumnWidth(col, width);
+        fixedRows_->FollowColumns();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+        if (row >= fixedRows_->model()->rowCount())
+            return;
+        fixedRows_->setRowHidden(row, isRowHidden(row));
+        if (!isRowHidden(row))
+            fixedRows_->setRowHeight(row, height);
+        PlaceFixedRows();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedRows_, &FixedRowsView::FollowColumns);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, fixedRows_, &FixedRowsView::FollowColumns);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GridView::PlaceFixedRows);
 }
 
 int GridView::Row() const
@@ -145,6 +262,13 @@ void GridView::ApplyLayout()
 {
     const GridModel& m = *model_;
     clearSpans();
+    fixedRows_->clearSpans();
+    const int fixed = fixedRows_->model()->rowCount();
+    auto span = [&](int row, int col, int rows, int cols) {
+        setSpan(row, col, rows, cols);
+        if (row < fixed)
+            fixedRows_->setSpan(row, col, rows, cols);
+    };
     for (int c = 0; c < m.Cols(); ++c) {
         setColumnHidden(c, m.ColHidden(c));
         const int width = m.ColWidth(c);
@@ -166,7 +290,7 @@ void GridView::ApplyLayout()
         for (int c = 0; c < m.Cols();) {
             const auto [first, count] = m.MergedColumnRun(r, c);
             if (count > 1 && !m.TextMatrix(r, c).isEmpty())
-                setSpan(r, first, 1, count);
+                span(r, first, 1, count);
             c = first + count;
         }
     }
@@ -176,10 +300,69 @@ void GridView::ApplyLayout()
         for (int r = 0; r < m.Rows();) {
             const auto [first, count] = m.MergedRowRun(r, c);
             if (count > 1 && !m.TextMatrix(r, c).isEmpty() && !m.MergeRow(r))
-                setSpan(first, c, count, 1);
+                span(first, c, count, 1);
             r = first + count;
         }
     }
+    MirrorFixedRows();
+}
+
+void GridView::MirrorFixedRows()
+{
+    for (int c = 0; c < model_->Cols(); ++c) {
+        fixedRows_->setColumnHidden(c, isColumnHidden(c));
+        if (!isColumnHidden(c))
+            fixedRows_->setColumnWidth(c, columnWidth(c));
+    }
+    for (int r = 0; r < fixedRows_->model()->rowCount(); ++r) {
+        fixedRows_->setRowHidden(r, isRowHidden(r));
+        if (!isRowHidden(r))
+            fixedRows_->setRowHeight(r, rowHeight(r));
+    }
+    PlaceFixedRows();
+}
+
+int GridView::FixedHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < fixedRows_->model()->rowCount(); ++r)
+        height += isRowHidden(r) ? 0 : rowHeight(r);
+    return height;
+}
+
+void GridView::PlaceFixedRows()
+{
+    // At the top the view draws its fixed rows itself; scrolled, the copy covers the rows
+    // that went under them.
+    const int height = std::min(FixedHeight(), viewport()->height());
+    const QRect area = viewport()->geometry();
+    fixedRows_->setGeometry(area.x(), area.y(), area.width(), height);
+    fixedRows_->FollowColumns();
+    const bool show = height > 0 && verticalOffset() > 0;
+    if (show != fixedRows_->isVisible())
+        fixedRows_->setVisible(show);
+    if (show)
+        fixedRows_->raise();
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    // A row made visible (the current cell's, as the keys move it) that ends up under the fixed
+    // rows is brought out below them. A row asked to be at the top stays there, so that TopRow
+    // answers the row SetTopRow was given.
+    if (hint != EnsureVisible || !index.isValid() || index.row() < fixedRows_->model()->rowCount())
+        return;
+    const int covered = FixedHeight();
+    QScrollBar* bar = verticalScrollBar();
+    while (bar->value() > bar->minimum() && rowViewportPosition(index.row()) < covered)
+        bar->setValue(bar->value() - 1);
+}
+
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PlaceFixedRows();
 }
 
 void GridView::SetHeadingRowFrozen(bool frozen)

@@ -1,6 +1,7 @@
 // A QTableView that shows a GridModel the way the pages expect a grid control: fixed rows
 // and columns drawn as headings, column widths in twips, hidden rows and columns, merged
-// cells as spans, and in-place editing that goes through the model's edit hooks.
+// cells as spans, and in-place editing that goes through the model's edit hooks. The fixed rows
+// stay at the top while the other rows scroll under them.
 #pragma once
 
 #include "platform/grid/GridModel.h"
@@ -8,6 +9,8 @@
 #include <QTableView>
 
 namespace grid {
+
+class FixedRowsView;
 
 class GridView : public QTableView {
     Q_OBJECT
@@ -45,6 +48,9 @@ public:
     // Fits the widths of columns firstCol..lastCol to their texts (TextWidth), wider or narrower.
     void AutoSize(int firstCol, int lastCol);
 
+    // Keeps a row made visible clear of the fixed rows drawn over the top of the scrolled view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void RowColChanged(int row, int col);
     // The grid got or lost the input focus (its own cell editor does not count as another
@@ -55,10 +61,21 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    // The fixed rows' height in pixels, as the view draws them.
+    int FixedHeight() const;
+    // Copies widths, hidden columns, the fixed rows' heights and their spans to the view that
+    // keeps the fixed rows in place, and places it.
+    void MirrorFixedRows();
+    void PlaceFixedRows();
+
     GridModel* model_;
     bool headingFrozen_ = false;
+    // Drawn over the top of the viewport while the rows are scrolled: the fixed rows alone,
+    // never scrolled vertically, its columns kept in step with the view's.
+    FixedRowsView* fixedRows_;
 };
 
 }  // namespace grid

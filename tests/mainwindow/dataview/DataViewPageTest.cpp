@@ -13,6 +13,7 @@
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
+#include "platform/units/Twips.h"
 #include "support/RecordingUi.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "support/LocaleGuard.h"
@@ -20,6 +21,7 @@
 #include "support/Unprivileged.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -189,6 +191,36 @@ TEST_F(DataViewPageTest, TheWholeRoadFromTheDataPageAndBack)
     EXPECT_EQ(w->VisiblePage(), 2);
     EXPECT_TRUE(recorder.messages.isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The tables' title rows are fixed rows, their columns are as wide as their titles and texts,
+// and the shown columns of the calibration table (half of its columns are hidden) fit the grid
+// without a horizontal scroll bar, from the smallest window to a large one.
+TEST_F(DataViewPageTest, TableColumnsShowTheirTextsWithinTheGrid)
+{
+    AddInterval(40);
+    Add({.types = 3, .dates = kStart});
+    for (const QSize size : {w->minimumSize(), QSize(1500, 950)}) {
+        w->resize(size);
+        for (const QString folder : {"1.03/20 I", "1.----- D"}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(folder).arg(size.width()).arg(size.height()).toStdString());
+            Choose(folder);
+            ViewData();
+            ASSERT_TRUE(view->Loaded());
+            QApplication::processEvents();
+            grid::GridView& grid = *page->vfgBrowse;
+            EXPECT_EQ(grid.Model().FixedRows(), 1) << "the titles stay in sight while the rows scroll";
+            for (int c = 0; c < grid.Model().Cols(); ++c) {
+                if (!grid.isColumnHidden(c)) {
+                    EXPECT_GE(grid.columnWidth(c) + 1, twips::ToPixels(grid.TextWidth(c))) << "column " << c;
+                }
+            }
+            if (w->Browse.Types == 3) {
+                EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+            }
+            page->cmdBrowse[4]->click();
+        }
+    }
 }
 
 TEST_F(DataViewPageTest, NothingChosenAndTooFewReadings)

@@ -264,6 +264,47 @@ TEST(DataViewLayout, NeitherModeAndSummaryColumns)
     EXPECT_EQ(WidthOf(r.SummaryWidths, 3), -1);
 }
 
+TEST(DataViewLayout, ColumnsFitTheirTextsWithinTheGridsInside)
+{
+    // The calibration table: ten columns of which 5..9 are hidden; the shares of its five shown
+    // columns add up to the whole grid, frame included.
+    DataViewInput in{9000, 7000};
+    in.Table = true;
+    in.BrowseCols = 10;
+    in.BrowseColWidths = std::vector<int>(10, 960);
+    in.BrowseColHidden = {false, false, false, false, false, true, true, true, true, true};
+    in.BrowseNeeded = {500, 1300, 900, 800, 800, 0, 0, 0, 0, 0};
+    in.BrowseChrome = 60;
+    in.BrowseScrollBar = 255;
+    auto shown = [&](const ColumnWidths& widths) {
+        int total = 0;
+        for (const auto& [col, width] : widths)
+            total += size_t(col) < in.BrowseColHidden.size() && in.BrowseColHidden[size_t(col)] ? 0 : width;
+        return total;
+    };
+    for (const int room : {8760 - 60, 8760 - 60 - 255}) {
+        in.BrowseRowsHeight = room == 8700 ? 0 : 9000;  // rows enough for a vertical scroll bar
+        const int total = shown(LayoutDataView(in).BrowseWidths);
+        EXPECT_LE(total, room);
+        EXPECT_GE(total, room - 5) << "the columns still fill the grid";
+    }
+
+    // The trend table: its last column has no share and grows to its title; a narrow grid's
+    // date column takes its need from the wider gas columns; the summary keeps to the first two.
+    in = DataViewInput{4000, 7000};
+    in.Table = true;
+    in.SummaryVisible = true;
+    in.SummaryCols = 3;
+    in.BrowseCols = 5;
+    in.BrowseColWidths = std::vector<int>(5, 960);
+    in.BrowseNeeded = {300, 1300, 500, 500, 1000};
+    const DataViewLayout r = LayoutDataView(in);
+    for (size_t c = 0; c < in.BrowseNeeded.size(); ++c)
+        EXPECT_GE(WidthOf(r.BrowseWidths, int(c)), in.BrowseNeeded[c]) << c;
+    EXPECT_LE(shown(r.BrowseWidths), 3760);
+    EXPECT_EQ(WidthOf(r.SummaryWidths, 0), WidthOf(r.BrowseWidths, 0) + WidthOf(r.BrowseWidths, 1));
+}
+
 TEST(HistoryLayout, WorkedExampleBothBoxes)
 {
     HistoryLayout r = LayoutHistory({0, 120, 9600, 7800, false, 8, 8});

@@ -123,4 +123,35 @@ TEST(TextFit, OnlyColumnsTooNarrowForTheirTextGrow)
     EXPECT_EQ(WidenColumns(inst, {}, {}), inst) << "nothing measured, nothing changes";
 }
 
+TEST(TextFit, FitColumnsMakesRoomForEachTextWithinTheGrid)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> widths, needed;
+        std::vector<bool> hidden;
+        int room;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"room to spare: only the narrow column grows", {600, 1800, 900}, {500, 1000, 1300}, {}, 9000, {600, 1800, 1300}},
+        {"the surplus pays for the widening", {600, 1800, 1800}, {500, 1200, 1900}, {}, 4200, {585, 1714, 1900}},
+        {"hidden columns take no room", {1000, 1000, 5000}, {900, 900, 0}, {false, false, true}, 1900, {950, 950, 5000}},
+        {"a room too small leaves every column at its need", {600, 600}, {1000, 900}, {}, 1000, {1000, 900}},
+        {"columns wider than the room shrink to it", {2000, 2000}, {0, 0}, {}, 3000, {1500, 1500}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> fitted = FitColumns(c.widths, c.needed, c.hidden, c.room);
+        EXPECT_EQ(fitted, c.expected) << c.what;
+        int total = 0;
+        for (size_t i = 0; i < fitted.size(); ++i) {
+            EXPECT_GE(fitted[i], c.needed[i]) << c.what << " column " << i;
+            total += i < c.hidden.size() && c.hidden[i] ? 0 : fitted[i];
+        }
+        int needs = 0;
+        for (int n : c.needed)
+            needs += n;
+        EXPECT_LE(total, std::max(c.room, needs)) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,91 @@
+// A grid's fixed rows stay at the top while the other rows scroll: scrolled to the bottom, the
+// top of the grid still shows the headings (in step with the columns' widths and horizontal
+// scrolling), a click there reaches no cell, and the cell answers of the view are unchanged.
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FixedRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.resize(300, 200);
+        grid::GridModel& m = view.Model();
+        m.SetFormatString("Date|Time|Gas|Temperature");
+        m.SetRows(500);
+        for (int r = 1; r < m.Rows(); ++r)
+            for (int c = 0; c < m.Cols(); ++c)
+                m.SetTextMatrix(r, c, QString::number(r));
+        for (int c = 0; c < m.Cols(); ++c)
+            m.SetColWidth(c, 1500);
+        view.show();
+        QApplication::processEvents();
+        view.selectionModel()->clear();  // no highlighted cell among the headings
+    }
+
+    // The view's top strip as drawn, as high as the fixed row.
+    QImage HeadingStrip()
+    {
+        QApplication::processEvents();
+        const QRect area = view.viewport()->geometry();
+        return view.grab(QRect(area.topLeft(), QSize(area.width(), view.rowHeight(0)))).toImage();
+    }
+
+    grid::GridView view;
+};
+
+}  // namespace
+
+TEST_F(FixedRows, TheHeadingsStayAtTheTopWhileTheRowsScroll)
+{
+    // Scrolled to the bottom the top strip looks as it does at the top, also with the columns
+    // widened, hidden and scrolled sideways.
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 1) {
+            view.Model().SetColWidth(0, 4000);
+            view.Model().SetColHidden(1, true);
+            view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+            ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+        }
+        view.scrollToTop();
+        const QImage atTop = HeadingStrip();
+        EXPECT_EQ(atTop.pixelColor(4, 3), grid::GridModel::FixedBackColor());
+        view.scrollToBottom();
+        EXPECT_GT(view.rowAt(0), 400);
+        EXPECT_EQ(view.rowAt(view.viewport()->height() - 1), 499);  // the last row is shown
+        EXPECT_EQ(HeadingStrip(), atTop);
+    }
+}
+
+TEST_F(FixedRows, AClickOnTheHeadingsReachesNoCell)
+{
+    view.scrollToBottom();
+    QApplication::processEvents();
+    const QPoint heading = view.viewport()->mapTo(&view, QPoint(10, 3));
+    QWidget* under = view.childAt(heading);
+    ASSERT_NE(under, nullptr);
+    EXPECT_NE(under, view.viewport());  // the viewport's mouse handling sees no heading click
+    // Below the headings the cells are the viewport's, with the usual answers.
+    const QPoint cell(10, view.rowHeight(0) + view.rowHeight(1) + 3);
+    EXPECT_EQ(view.childAt(view.viewport()->mapTo(&view, cell)), view.viewport());
+    EXPECT_GT(view.rowAt(cell.y()), 400);
+}
+
+TEST_F(FixedRows, ACurrentCellIsNeverLeftUnderTheHeadingsAndTopRowHolds)
+{
+    view.scrollToBottom();
+    const int top = view.rowAt(0);
+    view.SetCurrentCell(top, 0);
+    view.scrollTo(view.model()->index(top, 0));
+    EXPECT_GE(view.rowViewportPosition(top), view.rowHeight(0));
+    // A row asked to be at the top is at the top, as TopRow answers.
+    view.SetTopRow(300);
+    EXPECT_EQ(view.TopRow(), 300);
+}
