@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DataViewPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
@@ -11,16 +12,23 @@
 using modMain::LoadMessage;
 using twips::Design;
 
+namespace {
+
+// The designed height of the top row: the view options, the table's boxes and the commands.
+constexpr int kTopRowDesignHeight = 252;
+
+}  // namespace
+
 DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
 {
     optBrowse[0] = new QRadioButton(Body());
-    Design(optBrowse[0], 120, 240, 855, 252);
+    Design(optBrowse[0], 120, 240, 855, kTopRowDesignHeight);
     optBrowse[1] = new QRadioButton(Body());
-    Design(optBrowse[1], 1080, 240, 855, 252);
+    Design(optBrowse[1], 1080, 240, 855, kTopRowDesignHeight);
     chkEvent = new QCheckBox(Body());
-    Design(chkEvent, 2040, 240, 1215, 252);
+    Design(chkEvent, 2040, 240, 1215, kTopRowDesignHeight);
     chkOutline = new QCheckBox(Body());
-    Design(chkOutline, 3360, 240, 1455, 252);
+    Design(chkOutline, 3360, 240, 1455, kTopRowDesignHeight);
     vfgSummary = new grid::GridView(Body());
     Design(vfgSummary, 120, 600, 3372, 1692);
     vfgSummary->hide();
@@ -93,10 +101,16 @@ void DataViewPage::LoadCaptions()
     for (int i = 0; i < 3; ++i)
         chkBrowse[i]->setText(gasNames.value(i));
     chkOutline->setText(LoadMessage(kTextCondensed));
-    // The top row's boxes keep their designed widths unless a caption needs more room.
+    // The top row's boxes keep their designed widths unless a caption needs more room, and
+    // their designed height unless the display font needs more; the command buttons beside
+    // them take the same height, so a larger font does not cut their captions.
+    const int rowHeight = twips::ToPixels(fontfit::OneLineHeight(chkEvent, kTopRowDesignHeight));
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
                                static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkOutline)})
-        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+        b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
+    // So do the graph's Event and Cursor boxes.
+    for (QCheckBox* b : {chkBrowse[6], chkBrowse[7]})
+        b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
 }
 
 void DataViewPage::LayoutPage()
