@@ -100,6 +100,16 @@ public:
     void SetMinY(int SampleNum, float v);
     void SetMaxY(float v) { SetMaxY(0, v); }
     void SetMaxY(int SampleNum, float v);
+    // What every host sets after filling: zoom 1, the whole X range and the automatic Y scale of
+    // series 0 (all limits 0).
+    void ShowWholeRange()
+    {
+        SetZoom(1);
+        SetMinX(0);
+        SetMaxX(0);
+        SetMinY(0);
+        SetMaxY(0);
+    }
 
     // The picture as last drawn.
     const QImage& Picture() const { return picture_; }

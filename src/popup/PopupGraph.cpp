@@ -107,11 +107,7 @@ GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const
         graph.SetEventVisible(kGlobalEvents, in.eventChecked);
     }
     r.zoomEntries = dataview::ZoomFactors(count);
-    graph.SetZoom(1);
-    graph.SetMinX(0);
-    graph.SetMaxX(0);
-    graph.SetMinY(0);
-    graph.SetMaxY(0);
+    graph.ShowWholeRange();
     graph.Refresh();
     return r;
 }

@@ -155,11 +155,7 @@ void LoadTrendGraph(uclVlnGraph& graph, const PrintJob& job, const GraphLook& lo
         LoadAlarm(graph, job, *alarm, ch);
     for (int g = 0; g < 3; ++g)
         graph.SetSampleVisible(g, job.Source != nullptr && job.Source->SeriesChecked(g));
-    graph.SetZoom(1);
-    graph.SetMinX(0);
-    graph.SetMaxX(0);
-    graph.SetMinY(0);
-    graph.SetMaxY(0);
+    graph.ShowWholeRange();
 }
 
 void DrawTrendGraph(PageWriter& w, uclVlnGraph& graph)

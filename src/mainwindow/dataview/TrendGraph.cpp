@@ -202,11 +202,7 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
     page.cmbBrowse->clear();
     page.cmbBrowse->addItems(ZoomFactors(graph.SampleCount()));
     page.cmbBrowse->setCurrentIndex(0);
-    graph.SetZoom(1);
-    graph.SetMinX(0);
-    graph.SetMaxX(0);
-    graph.SetMinY(0);
-    graph.SetMaxY(0);
+    graph.ShowWholeRange();
     graph.Refresh();
 
     state.irSyncing = true;
