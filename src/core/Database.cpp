@@ -156,6 +156,34 @@ void AddMissingIndexes(db::Connection& conn)
     }
 }
 
+// A file that holds tables but none of the program's is somebody else's SQLite database under the
+// program's name: adding our tables to it would mix two stores. SQLite's own tables do not count;
+// a file without any table is an empty database and gets every table.
+bool IsForeignDatabase(db::Connection& conn)
+{
+    db::Statement q = conn.Prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    bool anyTable = false;
+    while (q.Step()) {
+        if (FindTable(q.ColumnText(0)))
+            return false;
+        anyTable = true;
+    }
+    return anyTable;
+}
+
+QString ForeignDatabaseMessage(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    try {
+        return LoadMessage(kTextForeignDatabase, {file});
+    } catch (const MissingText&) {
+        return QStringLiteral("%1 is not a database of this program. It was left unchanged; no logs can be stored in "
+                              "this run.")
+            .arg(file);
+    }
+}
+
 QString HeldByOtherMessage(const QString& computer, const QString& user)
 {
     try {
@@ -322,6 +350,10 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
     }
     try {
         db::Connection conn = db::Connection::Open(path);
+        if (IsForeignDatabase(conn)) {
+            result.problems << ForeignDatabaseMessage(path);
+            return result;
+        }
         result.problems << UpgradeDatabase(conn);
         QString guidError;
         DatabaseGuid = ReadOrCreateDatabaseGuid(conn, &guidError);

@@ -10,5 +10,6 @@ inline constexpr int kTextLanguage = 101;  // "EN"
 inline constexpr int kTextDatabaseInUse = 300;  // "A data base is being used for ~2 on ~1."
 inline constexpr int kTextProgramTitle = 5001;  // "ZL-4 - Data Logger Management Program"
 inline constexpr int kTextDatabaseError = 5369;  // "Database error. ~1"
+inline constexpr int kTextForeignDatabase = 5375;  // "~1 is not a database of this program. ..."
 
 }  // namespace modMain

@@ -378,6 +378,59 @@ TEST_F(DatabaseTest, NonSqliteDatabaseIsRefusedAndLeftUntouched)
     }
 }
 
+// Somebody else's SQLite file under the database's name is refused and stays as it was; an SQLite
+// file without tables is an empty database, and one that holds even one of the program's tables
+// is an older database of the program: both get what they lack.
+TEST_F(DatabaseTest, ASqliteFileWithoutAnyOfTheProgramsTablesIsRefusedAndLeftUntouched)
+{
+    struct Case {
+        const char* name;
+        const char* sql;  // run on a new SQLite file
+        bool refused;
+    };
+    const Case cases[] = {
+        {"foreign tables", "CREATE TABLE customers (id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'x');"
+                           "CREATE TABLE orders (id INTEGER PRIMARY KEY AUTOINCREMENT, item TEXT);"
+                           "INSERT INTO orders (item) VALUES ('y');",
+         true},
+        {"one foreign table", "CREATE TABLE notes (text TEXT);", true},
+        {"no table at all", "PRAGMA user_version = 7;", false},
+        {"a view only", "CREATE VIEW v AS SELECT 1;", false},
+        {"one of ours beside foreign ones", "CREATE TABLE notes (text TEXT); CREATE TABLE LOG_HEAD (SeqNo INTEGER);",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DbPath());
+        {
+            db::Connection conn = db::Connection::Create(DbPath());
+            conn.Execute(QString::fromUtf8(c.sql));
+        }
+        const QByteArray before = ReadFile(DbPath());
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+        if (c.refused) {
+            EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+            EXPECT_EQ(opening.problems, QStringList{"Database error. " + QDir::toNativeSeparators(DbPath()) +
+                                                    " is not a database of this program. It was left unchanged; no "
+                                                    "logs can be stored in this run."});
+            EXPECT_EQ(ReadFile(DbPath()), before);
+            EXPECT_FALSE(modMain::DatabaseAvailable());
+            EXPECT_TRUE(modMain::DatabasePath.isEmpty());
+            EXPECT_TRUE(modMain::DatabaseGuid.isEmpty());
+            EXPECT_THROW(modMain::OpenDatabase(), db::Error);
+        } else {
+            ASSERT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::Opened)
+                << opening.problems.join("\n").toStdString();
+            EXPECT_TRUE(opening.problems.isEmpty()) << opening.problems.join("\n").toStdString();
+            db::Connection conn = modMain::OpenDatabase();
+            EXPECT_EQ(conn.Columns("Log_head").size(), 173);
+            EXPECT_EQ(conn.Columns("M_RIGHTUSE").size(), 2);
+            EXPECT_FALSE(modMain::DatabaseGuid.isEmpty());
+        }
+        modMain::CloseDatabase();
+    }
+}
+
 // ---------------------------------------------------------------- a crash while the database is created
 
 // Runs work in a forked child that is then killed, as a crash or a power loss ends the program
