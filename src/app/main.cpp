@@ -39,6 +39,10 @@ void OnSignal(int)
 
 int main(int argc, char* argv[])
 {
+    // A write beyond the file-size limit of the process would end the program at once by SIGXFSZ,
+    // with no word and the database lock left behind. Ignored, the write fails with EFBIG like a
+    // write to a full disk, and the code that writes reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zl4"));
 

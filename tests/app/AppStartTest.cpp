@@ -7,6 +7,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString Zl4()
@@ -33,8 +36,18 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
 
 class App : public ::testing::Test {
 protected:
-    void Start(QProcess& p, const QString& report)
+    void Start(QProcess& p, const QString& report, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            // Files of the program may not grow beyond the limit, as on a disk that is full; the
+            // signal that such a write raises has its default effect, as for any program started
+            // from a shell.
+            p.setChildProcessModifier([fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ZL4_LANGUAGE", "EN");
@@ -122,4 +135,28 @@ TEST_F(App, WithTheLogSwitchOnTheOldLogBecomesTheFirstGeneration)
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_TRUE(ReadText(P("ZL4.ini")).contains("Serial Log File\tON"));
+}
+
+TEST_F(App, AnExitThatCannotWriteTheSettingsFileSaysSoAndReleasesTheLock)
+{
+    // The first run makes the database, which is larger than the limit below; later runs only read it.
+    QProcess first;
+    Start(first, P("first.txt"));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("first.txt")).contains("caption\t"); }));
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    const QString ini = ReadText(P("ZL4.ini"));
+    ASSERT_GT(ini.size(), 2048);
+
+    QProcess limited;
+    Start(limited, P("r.txt"), 2048);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("r.txt")).contains("caption\t"); }));
+    limited.terminate();
+    ASSERT_TRUE(limited.waitForFinished(15000));
+    const QString report = ReadText(P("r.txt"));
+    EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit) << "killed by signal " << limited.exitCode();
+    EXPECT_TRUE(report.contains("\nmessage\tZL-4 - Data Logger Management Program\t")) << report.toStdString();
+    EXPECT_TRUE(report.contains("exit\t0\n")) << report.toStdString();
+    EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+    EXPECT_EQ(ReadText(P("ZL4.ini")), ini) << "the settings file of the last run stays whole";
 }
