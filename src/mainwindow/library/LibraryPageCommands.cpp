@@ -152,11 +152,12 @@ void LibraryPageCommands::BuildLogTree()
     try {
         db::Connection conn = db::Connection::Open(modMain::DatabasePath);
         tree_ = library::BuildLogTree(conn, options);
+        window_.DataChanged = false;
     } catch (const db::Error& e) {
+        // The flag stays: the stored logs are still to be shown, so the next visit reads again.
         tree_ = RootOnlyTree(linkModel);
         ShowDatabaseError(e.Text());
     }
-    window_.DataChanged = false;
     ShowTree();
 }
 

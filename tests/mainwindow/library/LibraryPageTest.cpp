@@ -270,6 +270,25 @@ TEST_F(LibraryPageTest, DeleteNeedsThePasswordAndYes)
     EXPECT_EQ(commands->ListedNode(), 0);
 }
 
+TEST_F(LibraryPageTest, ATreeThatCouldNotBeReadIsReadAgainAtTheNextVisit)
+{
+    Add({.types = 1, .dates = At(1, 9), .names = "A"});
+    const QString away = modMain::DatabasePath + ".away";
+    ASSERT_TRUE(QFile::rename(modMain::DatabasePath, away));
+    ShowPage();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.front().text.startsWith("Database error."));
+    EXPECT_EQ(commands->Tree().nodes.size(), 1u);  // the root alone
+
+    // Nothing stored meanwhile: the next visit still reads the tree again.
+    ASSERT_TRUE(QFile::rename(away, modMain::DatabasePath));
+    recorder.messages.clear();
+    w->cmdInst_Click(2);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_GE(Node("1.03/20 I"), 0);
+    EXPECT_FALSE(w->DataChanged);
+}
+
 TEST_F(LibraryPageTest, ALockedDatabaseIsReportedAndNothingIsDeleted)
 {
     Add({.types = 1});
