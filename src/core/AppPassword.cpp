@@ -27,7 +27,12 @@ unsigned long long OpsLimit()
 
 size_t MemLimit()
 {
-    return g_cost == PasswordHashCost::Minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    switch (g_cost.load()) {
+    case PasswordHashCost::Minimum: return crypto_pwhash_MEMLIMIT_MIN;
+    case PasswordHashCost::Refused: return 0;  // below libsodium's least: no hash is made
+    case PasswordHashCost::Interactive: break;
+    }
+    return crypto_pwhash_MEMLIMIT_INTERACTIVE;
 }
 
 }  // namespace
@@ -70,7 +75,15 @@ bool VerifyAppPassword(const Settings& settings, const QString& typed)
            0;
 }
 
-void SetAppPassword(Settings& settings, const QString& password) { settings.AppPasswordHash = HashAppPassword(password); }
+bool SetAppPassword(Settings& settings, const QString& password)
+{
+    // An empty hash would bring the built-in password back.
+    const QString hash = HashAppPassword(password);
+    if (hash.isEmpty())
+        return false;
+    settings.AppPasswordHash = hash;
+    return true;
+}
 
 void SetPasswordHashCost(PasswordHashCost cost) { g_cost = cost; }
 

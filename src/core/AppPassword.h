@@ -17,12 +17,14 @@ QString HashAppPassword(const QString& password);
 bool IsAppPasswordHash(const QString& text);
 // Checks a typed password against the stored hash, or against the built-in one when none is stored.
 bool VerifyAppPassword(const Settings& settings, const QString& typed);
-// Stores the hash of a new password in the settings.
-void SetAppPassword(Settings& settings, const QString& password);
+// Stores the hash of a new password in the settings. False when no hash could be made: the
+// settings keep the password they had.
+bool SetAppPassword(Settings& settings, const QString& password);
 
 // The cost of new hashes. Interactive (the default) for the program; tests may choose Minimum
-// to stay fast. Verifying works for hashes of either cost.
-enum class PasswordHashCost { Interactive, Minimum };
+// to stay fast, or Refused, a cost libsodium refuses, to meet a hash that cannot be made (as
+// when its memory cannot be had). Verifying works for hashes of any cost.
+enum class PasswordHashCost { Interactive, Minimum, Refused };
 void SetPasswordHashCost(PasswordHashCost cost);
 
 }  // namespace modMain

@@ -127,8 +127,9 @@ void frmPassword::cmdPass_Click(int index)
             Step(kTextInputNewAgain, kTextConfirmPassword);
         }
     } else if (step == LoadMessage(kTextConfirmPassword)) {
-        if (!newPassword_.isEmpty() && newPassword_.toUpper() == entry.toUpper()) {
-            modMain::SetAppPassword(settings, entry);
+        // A password whose hash cannot be made is not changed: the old one stays.
+        if (!newPassword_.isEmpty() && newPassword_.toUpper() == entry.toUpper() &&
+            modMain::SetAppPassword(settings, entry)) {
             ui::Current().MessageBox(this, LoadMessage(kTextPasswordChanged), LoadMessage(kTextChangeTitle),
                                      ui::Icon::Information, ui::Buttons::Ok);
         } else {

@@ -24,6 +24,7 @@ protected:
     }
     void TearDown() override
     {
+        modMain::SetPasswordHashCost(modMain::PasswordHashCost::Minimum);
         modMain::CurrentSettings.AppPasswordHash = saved_;
         modMain::SetMessageLanguageOverride(QString());
     }
@@ -110,4 +111,29 @@ TEST_F(PasswordDialog, AConfirmationThatDiffersChangesNothing)
     EXPECT_TRUE(d.txtPass->text().isEmpty());
     EXPECT_TRUE(modMain::VerifyAppPassword(modMain::CurrentSettings, "qzt"));
     EXPECT_FALSE(d.PasswordAccepted());
+}
+
+TEST_F(PasswordDialog, ANewPasswordWhoseHashCannotBeMadeKeepsTheOldOneAndSaysSo)
+{
+    ASSERT_TRUE(modMain::SetAppPassword(modMain::CurrentSettings, "Old"));
+    const QString oldHash = modMain::CurrentSettings.AppPasswordHash;
+    modMain::SetPasswordHashCost(modMain::PasswordHashCost::Refused);
+    frmPassword d;
+    d.show();
+    Press(d, 1, "");
+    Press(d, 1, "old");
+    Press(d, 1, "New");
+    Press(d, 1, "New");
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, "Not Changed password.");
+    EXPECT_EQ(recorder.messages[0].title, "Change password");
+    EXPECT_EQ(recorder.messages[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(d.cmdPass[1]->text(), "Change Password");
+    EXPECT_TRUE(d.txtPass->text().isEmpty());
+    EXPECT_EQ(modMain::CurrentSettings.AppPasswordHash, oldHash);
+    EXPECT_TRUE(modMain::VerifyAppPassword(modMain::CurrentSettings, "old"));
+    EXPECT_FALSE(modMain::VerifyAppPassword(modMain::CurrentSettings, "qzt"));
+    EXPECT_FALSE(modMain::VerifyAppPassword(modMain::CurrentSettings, "New"));
+    EXPECT_FALSE(modMain::SetAppPassword(modMain::CurrentSettings, "Other"));
+    EXPECT_EQ(modMain::CurrentSettings.AppPasswordHash, oldHash);
 }
