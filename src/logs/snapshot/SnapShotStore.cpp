@@ -6,6 +6,7 @@
 #include "logs/StatementCache.h"
 #include "logs/HeadGasColumns.h"
 #include "logs/StoreColumns.h"
+#include "logs/snapshot/PowerOnSpan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +229,9 @@ std::vector<LeakRow> LoadLeakRows(db::Connection& conn, const QString& serialNo,
 
 void FindSpan(db::Connection& conn, const QString& model, SnapHead& h)
 {
-    modMain::FindPowerEventDates(conn, model, h.SerialNo, h.Dates, h.PowerOnDate, h.PowerOffDate);
+    const PowerOnSpan span = FindPowerOnSpan(conn, model, h.SerialNo, h.Dates);
+    h.PowerOnDate = span.start;
+    h.PowerOffDate = span.end;
 }
 
 }  // namespace snapshot

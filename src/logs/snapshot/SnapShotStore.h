@@ -78,7 +78,7 @@ std::vector<SnapRow> LoadSnapRows(db::Connection& conn, const QString& serialNo,
 std::vector<LeakRow> LoadLeakRows(db::Connection& conn, const QString& serialNo, OleDate from, OleDate to);
 
 // The power-on span around the log's date of the instrument (serial number and model), from the
-// stored power events: head.PowerOnDate and head.PowerOffDate.
+// stored power events (logs/snapshot/PowerOnSpan.h): head.PowerOnDate and head.PowerOffDate.
 void FindSpan(db::Connection& conn, const QString& model, SnapHead& head);
 
 }  // namespace snapshot

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseQuery.h"
 #include "logs/modTrendFile.h"
+#include "logs/snapshot/PowerOnSpan.h"
 #include "mainwindow/library/LogTypes.h"
 
 #include <QDir>
@@ -79,8 +80,7 @@ void PlanOneLog(db::Connection& conn, const DeleteTarget& target, DeletePlan& pl
     // taken through their own Log_Head rows of this model and type.
     const QString serial = head.ColumnText(head.ColumnIndex("SerialNo"));
     const OleDate dates = OleDateFromDbText(head.ColumnText(head.ColumnIndex("Dates")));
-    OleDate start = dates, end = dates;
-    modMain::FindPowerEventDates(conn, target.model, serial, dates, start, end);
+    const auto [start, end] = snapshot::FindPowerOnSpan(conn, target.model, serial, dates);
     const QString table = DetailTables(*type).front();
     db::Statement rows = conn.Prepare(
         QStringLiteral("SELECT s.SeqNo, s.RelNo FROM %1 s JOIN Log_Head h ON h.SeqNo = s.RelNo "

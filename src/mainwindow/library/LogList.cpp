@@ -1,8 +1,8 @@
 #include "mainwindow/library/LogList.h"
 
-#include "core/DatabaseQuery.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "logs/snapshot/PowerOnSpan.h"
 #include "mainwindow/library/LogTypes.h"
 #include "mainwindow/library/TextNumbers.h"
 
@@ -12,37 +12,6 @@
 namespace library {
 
 using modMain::LoadMessage;
-
-std::pair<OleDate, OleDate> PowerSpan(const std::vector<PowerEvent>& events, OleDate moment)
-{
-    const qint64 at = OleDateToSeconds(moment);
-    const PowerEvent* on = nullptr;
-    for (const PowerEvent& e : events) {
-        if (OleDateToSeconds(e.when) >= at)
-            break;
-        if (e.on)
-            on = &e;
-    }
-    if (!on)
-        return {moment, moment};
-    for (const PowerEvent& e : events)
-        if (!e.on && OleDateToSeconds(e.when) > at)
-            return {on->when, e.when};
-    return {on->when, moment};
-}
-
-std::vector<PowerEvent> ReadPowerEvents(db::Connection& conn, const QString& model, const QString& serial)
-{
-    // The same events the span of one reading is found from (modMain::FindPowerEventDates).
-    db::Statement q = conn.Prepare(QStringLiteral(
-        "SELECT p.Dates, p.Power_Type FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo AND h.SerialNo = ? "
-        "AND h.Types = 7 AND h.Model = ? AND p.Dates IS NOT NULL ORDER BY p.Dates"));
-    q.Bind(1, modMain::EmptyIdPlaceholder(serial, 2)).Bind(2, model);
-    std::vector<PowerEvent> events;
-    while (q.Step())
-        events.push_back({OleDateFromDbText(q.ColumnText(0)), q.ColumnInt64(1) != 0});
-    return events;
-}
 
 QString FolderItemText(const Node& child)
 {
@@ -148,8 +117,12 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
               cSerial = q.ColumnIndex(QStringLiteral("SerialNo")), cStation = q.ColumnIndex(QStringLiteral("StationID")),
               cUser = q.ColumnIndex(QStringLiteral("UserID")), cDates = q.ColumnIndex(QStringLiteral("Dates")),
               cSampling = q.ColumnIndex(QStringLiteral("Sampling"));
-    std::map<QString, std::vector<PowerEvent>> powerBySerial;    // read once per serial number
-    std::map<std::pair<QString, qint64>, size_t> spanItem;       // (serial, span start) -> item
+    std::map<QString, std::vector<snapshot::PowerEvent>> powerBySerial;  // read once per serial number
+    struct SpanItem {
+        size_t item;
+        qint64 keyEnd;  // the end of the key reading's span
+    };
+    std::map<std::pair<QString, qint64>, SpanItem> spanItem;  // (serial, span start) -> item
     while (q.Step()) {
         bool listed = true;
         const QString icon = IconOf(*type, q, cSampling, options.debugMode, &listed);
@@ -173,17 +146,25 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
         }
         auto found = powerBySerial.find(serial);
         if (found == powerBySerial.end())
-            found = powerBySerial.emplace(serial, ReadPowerEvents(conn, node.model, serial)).first;
-        const auto [start, end] = PowerSpan(found->second, dates);
+            found = powerBySerial.emplace(serial, snapshot::ReadPowerEvents(conn, node.model, serial)).first;
+        const auto [start, end] = snapshot::SpanAround(found->second, dates);
         const auto spanKey = std::make_pair(serial, OleDateToSeconds(start));
         const QString endText = hasDate ? vb::GeneralDateText(end) : QString();
         if (auto joined = spanItem.find(spanKey); joined != spanItem.end() && hasDate) {
-            fill.items[joined->second].sub[2] = endText;
+            ListItem& span = fill.items[joined->second.item];
+            span.sub[2] = endText;
+            // A later reading without a switch-off after it reaches further than the key's span:
+            // it becomes the key, so that opening and deleting the item take what it shows.
+            if (OleDateToSeconds(end) > joined->second.keyEnd) {
+                span.seqNo = item.seqNo;
+                span.key = item.key;
+                joined->second.keyEnd = OleDateToSeconds(end);
+            }
             continue;
         }
         item.sub = {serial, hasDate ? vb::GeneralDateText(start) : QString(), endText};
         if (hasDate)
-            spanItem[spanKey] = fill.items.size();
+            spanItem[spanKey] = {fill.items.size(), OleDateToSeconds(end)};
         fill.items.push_back(std::move(item));
     }
     std::stable_sort(fill.items.begin(), fill.items.end(),

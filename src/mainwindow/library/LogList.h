@@ -50,19 +50,10 @@ struct ListOptions {
     bool debugMode = false;  // alarm trends of the sampling mode are listed
 };
 
-// The power-on span (start, end) around moment from one instrument's power events, given in date
-// order as (date, power-on) pairs: the latest power-on before the moment and the first power-off
-// after it; without a power-on before it, both ends are the moment itself; without a power-off
-// after it, the end is the moment.
-struct PowerEvent {
-    OleDate when;
-    bool on;
-};
-std::pair<OleDate, OleDate> PowerSpan(const std::vector<PowerEvent>& events, OleDate moment);
-// The stored power events of an instrument (model and serial number as stored), in date order.
-std::vector<PowerEvent> ReadPowerEvents(db::Connection& conn, const QString& model, const QString& serial);
-
 // Fills the list for node `node` of the tree. Throws db::Error when the folder's query fails.
+// A span item (snapshots, benzene-select snapshots, leak checks) gathers the readings of one
+// power-on span (logs/snapshot/PowerOnSpan.h) and is keyed by the reading whose span reaches
+// furthest, so opening or deleting the item by its key takes every reading it shows.
 ListFill FillLogList(db::Connection& conn, const LogTree& tree, int node, const ListOptions& options);
 
 // The text a grouping list shows for a child node and the header of its column 1.

@@ -5,6 +5,7 @@
 
 #include "logs/LogStore.h"
 #include "logs/TaggedValue.h"
+#include "logs/snapshot/PowerOnSpan.h"
 #include "logs/snapshot/clsLeak.h"
 
 using namespace imagetest;
@@ -258,4 +259,25 @@ TEST_F(SnapShotReload, ALeakLogWithoutItsRowKeepsWhatTheRecordHeld)
     ASSERT_TRUE(r.ReLoad());
     EXPECT_EQ(r.LeakCount(), 0);
     EXPECT_FLOAT_EQ(r.GasValue(0, 0), -101.0f);
+}
+
+TEST_F(SnapShotReload, TheSpanRunsFromTheLatestSwitchOnBeforeToTheFirstSwitchOffAfter)
+{
+    const std::vector<snapshot::PowerEvent> events{
+        {At(3, 1, 8, 0), true}, {At(3, 1, 9, 0), false}, {At(3, 1, 10, 0), true}, {At(3, 1, 12, 0), false}};
+    struct Case {
+        OleDate moment, start, end;
+    };
+    const Case cases[] = {
+        {At(3, 1, 11, 0), At(3, 1, 10, 0), At(3, 1, 12, 0)},
+        {At(3, 1, 8, 30), At(3, 1, 8, 0), At(3, 1, 9, 0)},
+        {At(3, 1, 7, 0), At(3, 1, 7, 0), At(3, 1, 7, 0)},     // no switch-on before it
+        {At(3, 1, 13, 0), At(3, 1, 10, 0), At(3, 1, 13, 0)},  // no switch-off after it
+        {At(3, 1, 10, 0), At(3, 1, 8, 0), At(3, 1, 12, 0)},   // strictly before and after
+    };
+    for (const Case& c : cases) {
+        const snapshot::PowerOnSpan span = snapshot::SpanAround(events, c.moment);
+        EXPECT_EQ(OleDateToSeconds(span.start), OleDateToSeconds(c.start));
+        EXPECT_EQ(OleDateToSeconds(span.end), OleDateToSeconds(c.end));
+    }
 }

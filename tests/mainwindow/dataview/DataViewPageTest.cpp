@@ -296,6 +296,28 @@ TEST_F(DataViewPageTest, EveryLogTypeOpens)
     }
 }
 
+// A span item of the Data page opens every reading it shows, also the readings that no
+// switch-off follows (the instrument was still on when they were downloaded).
+TEST_F(DataViewPageTest, ASpanItemOpensEveryReadingItShows)
+{
+    AddPowerEvents("ZL-4", "A1", {{kStart - 1.0 / 24, true}});
+    for (int types : {11, 13})
+        for (int minute : {0, 10, 20})
+            Add({.types = types, .dates = kStart + minute / 1440.0, .names = "R"});
+    struct Case {
+        int types;
+        QString folder;
+    };
+    for (const Case& c : {Case{11, "1.03/20 O"}, Case{13, "1.03/20 Y"}}) {
+        SCOPED_TRACE(c.types);
+        Choose(c.folder);
+        ASSERT_EQ(library->Shown().size(), 1u);
+        ViewData();
+        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
+        EXPECT_EQ(c.types == 11 ? w->Browse.Snap->SnapCount() : w->Browse.Leak->LeakCount(), 3);
+    }
+}
+
 TEST_F(DataViewPageTest, TheCommandsReachTheirHooks)
 {
     AddInterval(12);

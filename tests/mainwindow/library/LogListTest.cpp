@@ -2,6 +2,9 @@
 // Sampling rules, the span folders' one item per power-on span, and the empty folder.
 #include "core/modMain.h"
 #include "core/VbDate.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
+#include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogList.h"
 #include "mainwindow/library/LogTree.h"
 #include "support/StoredLogFixture.h"
@@ -119,23 +122,71 @@ TEST_F(LogListTest, LeakChecksOfOneSpanAreOneItem)
     EXPECT_EQ(snap.items[0].sub, (QStringList{"Z9", vb::GeneralDateText(At(6, 7)), vb::GeneralDateText(At(6, 7))}));
 }
 
-TEST(PowerSpanTest, LatestOnBeforeAndFirstOffAfter)
+// The item of a span, the log that item opens and its delete take the same readings, also where
+// no switch-off follows them (the instrument was still on at the download), so a deleted item
+// does not come back with readings it showed.
+TEST_F(LogListTest, ASpanItemOpensAndDeletesEveryReadingItShows)
 {
-    const std::vector<PowerEvent> events{{At(1, 8), true}, {At(1, 9), false}, {At(1, 10), true}, {At(1, 12), false}};
     struct Case {
-        OleDate moment, start, end;
+        const char* name;
+        int types;
+        const char* folder;
+        std::vector<std::pair<OleDate, bool>> power;
+        bool keyIsFirst;  // the first reading keys the item
     };
     const Case cases[] = {
-        {At(1, 11), At(1, 10), At(1, 12)},
-        {At(1, 8, 30), At(1, 8), At(1, 9)},
-        {At(1, 7), At(1, 7), At(1, 7)},     // no power-on before it
-        {At(1, 13), At(1, 10), At(1, 13)},  // no power-off after it
-        {At(1, 10), At(1, 8), At(1, 12)},   // strictly before and after
+        {"snapshots after a switch-on", 11, "1.03/20 O", {{At(5, 8), true}}, false},
+        {"benzene-select snapshots after a switch-on", 16, "1.03/20 f", {{At(5, 8), true}}, false},
+        {"leak checks after a switch-on", 13, "1.03/20 Y", {{At(5, 8), true}}, false},
+        {"leak checks, the last after the switch-off", 13, "1.03/20 Y", {{At(5, 8), true}, {At(5, 10, 30), false}},
+         false},
+        {"snapshots between a switch-on and a switch-off", 11, "1.03/20 O", {{At(5, 8), true}, {At(5, 12), false}},
+         true},
     };
     for (const Case& c : cases) {
-        const auto [start, end] = PowerSpan(events, c.moment);
-        EXPECT_EQ(OleDateToSeconds(start), OleDateToSeconds(c.start));
-        EXPECT_EQ(OleDateToSeconds(end), OleDateToSeconds(c.end));
+        SCOPED_TRACE(c.name);
+        AddPowerEvents("ZL-4", "A1", c.power);
+        const int64_t first = Add({.types = c.types, .dates = At(5, 9), .names = "R"});
+        Add({.types = c.types, .dates = At(5, 10), .names = "R"});
+        Add({.types = c.types, .dates = At(5, 11), .names = "R"});
+        const ListFill fill = Fill(c.folder);
+        ASSERT_EQ(fill.items.size(), 1u);
+        const ListItem& item = fill.items[0];
+        EXPECT_EQ(item.text, "R");
+        EXPECT_EQ(item.sub[1], vb::GeneralDateText(At(5, 8)));
+        EXPECT_EQ(item.sub[2], vb::GeneralDateText(c.power.size() > 1 && c.keyIsFirst ? At(5, 12) : At(5, 11)));
+        EXPECT_EQ(item.seqNo == first, c.keyIsFirst);
+        EXPECT_EQ(item.key, QString::number(item.seqNo) + u' ' + item.key.back());
+
+        // Open: the readings the item shows.
+        int opened = 0;
+        if (c.types == 13) {
+            clsLeak r;
+            r.SetSeqNo(item.seqNo);
+            r.SetModelName(item.model);
+            ASSERT_TRUE(r.ReLoad()) << r.FailLine().toStdString();
+            opened = r.LeakCount();
+        } else {
+            clsSnapShot r;
+            r.SetSeqNo(item.seqNo);
+            r.SetModelName(item.model);
+            ASSERT_TRUE(r.ReLoad()) << r.FailLine().toStdString();
+            opened = r.SnapCount();
+        }
+        EXPECT_EQ(opened, 3);
+
+        // Delete: every one of them, with its Log_Head row.
+        db::Connection conn = Open();
+        const DeleteResult deleted =
+            RunDelete(conn, DeleteTarget{DeleteKind::Log, item.model, {}, item.seqNo, c.types}, dataFolder_);
+        EXPECT_TRUE(deleted.error.isEmpty()) << deleted.error.toStdString();
+        const auto rows = Rows();
+        EXPECT_TRUE(rows.at(c.types == 13 ? "Leak" : "SnapShot").empty());
+        db::Statement left = conn.Prepare("SELECT COUNT(*) FROM Log_Head WHERE Types = ?");
+        left.Bind(1, int64_t{c.types});
+        ASSERT_TRUE(left.Step());
+        EXPECT_EQ(left.ColumnInt64(0), 0);
+        conn.Execute("DELETE FROM Log_Head; DELETE FROM Power_Event; DELETE FROM SnapShot; DELETE FROM Leak");
     }
 }
 
