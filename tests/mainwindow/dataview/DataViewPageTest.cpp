@@ -373,6 +373,18 @@ TEST_F(DataViewPageTest, TheCommandsReachTheirHooks)
     EXPECT_EQ(recorder.saveRequests.back().fileName, dir.filePath("t2.csv"));
     EXPECT_EQ(view->gate->Mode(), operations::OperationMode::Idle);
 
+    // A copy after a save of the fourth file type is unit-separated. A save dialog opens at the
+    // first type again, and one cancelled (whatever type was picked in it) leaves that choice, so
+    // the copies after it are not.
+    page->cmdBrowse[1]->click();
+    EXPECT_EQ(recorder.clipboardText, "a\tbu\r\n");
+    recorder.filterIndexes.push_back(4);
+    page->cmdBrowse[2]->click();
+    EXPECT_EQ(recorder.saveRequests.back().filterIndex, 1);
+    EXPECT_EQ(view->LastSavePath(), dir.filePath("t4.csv"));
+    page->cmdBrowse[1]->click();
+    EXPECT_EQ(recorder.clipboardText, "a\tb-\r\n");
+
     // Saving over a file asks first; No keeps it.
     const QString kept = dir.filePath("t1.csv");
     recorder.fileNames.push_back(kept);
