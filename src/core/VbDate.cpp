@@ -141,6 +141,18 @@ QString LongDateText(OleDate value)
     return UserLocale().toString(d, QLocale::LongFormat);
 }
 
+QString MediumDateText(OleDate value)
+{
+    QDate d;
+    QTime t;
+    if (!OleDateToParts(value, d, t))
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(UserLocale().monthName(d.month(), QLocale::ShortFormat))
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString LongTimeText(OleDate value)
 {
     QDate d;

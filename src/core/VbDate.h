@@ -19,6 +19,9 @@ QString FormatDateInvariant(OleDate value, const QString& pattern);
 QString ShortDateText(OleDate value);
 QString LongDateText(OleDate value);
 QString LongTimeText(OleDate value);
+// "Medium Date": the day, the locale's short month name and the year's two last digits
+// ("dd-MMM-yy", 05-Mar-20).
+QString MediumDateText(OleDate value);
 // "General Date": the short date (four year digits) and the long time; the date alone at
 // midnight, the time alone on day 0. Every general date the program shows or writes is this one.
 QString GeneralDateText(OleDate value);

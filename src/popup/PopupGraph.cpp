@@ -1,7 +1,5 @@
 #include "popup/PopupGraph.h"
 
-#include "core/Vb.h"
-#include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "mainwindow/dataview/TextNumbers.h"
@@ -16,20 +14,6 @@ namespace popup {
 namespace {
 
 constexpr float kNoValue = -101;
-
-// The "Medium Date" of the user's locale (day, short month name, two-digit year) and the time.
-QString SampleMoment(OleDate value)
-{
-    QDate d;
-    QTime t;
-    if (!OleDateToParts(value, d, t))
-        return {};
-    const QString date = QStringLiteral("%1-%2-%3")
-                             .arg(d.day(), 2, 10, QLatin1Char('0'))
-                             .arg(vb::UserLocale().monthName(d.month(), QLocale::ShortFormat))
-                             .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
-    return date + vb::FormatDate(value, QStringLiteral(" hh:nn:ss"));
-}
 
 }  // namespace
 
@@ -85,8 +69,7 @@ GraphFillResult FillTrendGraph(uclVlnGraph& graph, const clsAlarm& record, const
     const int count = record.DataCount();
     graph.SetTitleTop(modMain::LoadMessage(dataview::kTextGraphTitle, {record.GasBaseInfo(0).toString()}) + QStringLiteral(" - ") +
                       modMain::LoadMessage(dataview::kTextAlarmTrend));
-    graph.SetTitleBottom(modMain::LoadMessage(
-        dataview::kTextGraphDates, {SampleMoment(record.DateTimes(0)), SampleMoment(record.DateTimes(std::max(0, count - 1)))}));
+    graph.SetTitleBottom(dataview::GraphDatesTitle(record.DateTimes(0), record.DateTimes(std::max(0, count - 1))));
     graph.SetFormatX(QStringLiteral("hh:nn:ss"));
     std::array<graph::PlotChannel, 3> channels;
     for (int c = 0; c < 3; ++c)

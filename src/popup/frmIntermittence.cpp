@@ -322,8 +322,7 @@ void frmIntermittence::ShowDataTable()
 
 void frmIntermittence::CentreAlarmRow()
 {
-    vfgBrowse->SetTopRow(1);
-    vfgBrowse->SetTopRow(dataview::AlarmTopRow(vfgBrowse->BottomRow()));
+    dataview::CentreAlarmMoment(*vfgBrowse);
 }
 
 void frmIntermittence::ShowTrendGraph(bool keepUnit)

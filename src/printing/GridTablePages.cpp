@@ -9,6 +9,8 @@
 #include "printing/RecordBags.h"
 #include "printing/TextNumbers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -33,6 +35,60 @@ void AlignLeft(PageWriter& w, std::initializer_list<int> columns)
     w.SetAlign(kCentre);
     for (int c : columns)
         w.ColumnAlign[size_t(c)] = kLeft;
+}
+
+// The room a text leaves on either side within its column, so that neighbours never touch.
+constexpr double kCellGap = 60;
+
+// The snapshot table's columns: the left ones as the other tables have them, gases 2 to 5 in
+// the room from 0.91 of the width to its end, each as wide as its widest text (title or value,
+// measured in the surface's font) with the room left shared out equally. A column whose texts
+// need more room gets it from the columns whose texts leave room free, each giving in
+// proportion to what it has spare; when all of it is not enough, every column gets its share of
+// the width in proportion to its texts, so that none runs off the page.
+void SnapshotColumns(PageWriter& w, const grid::GridModel& grid, const QStringList& titles)
+{
+    constexpr int kCols = 10;
+    constexpr int kFirstGas = 6;  // gases 2 to 5 are columns 6 to 9
+    const double width = w.S.ScaleWidth();
+    std::array<double, kCols> need{};
+    for (int c = 0; c < kCols; ++c) {
+        double widest = w.S.TextWidth(titles.value(c));
+        for (int r = 1; r < grid.Rows(); ++r)
+            widest = std::max(widest, w.S.TextWidth(grid.TextMatrix(r, c)));
+        need[size_t(c)] = widest + 2 * kCellGap;
+    }
+    const std::array<double, kFirstGas + 1> fixed{0.02, 0.15, 0.4, 0.5, 0.7, 0.8, 0.91};
+    std::array<double, kCols> cols{};
+    for (int c = 0; c < kFirstGas; ++c)
+        cols[size_t(c)] = std::max(need[size_t(c)], (fixed[size_t(c) + 1] - fixed[size_t(c)]) * width);
+    const double room = (1.0 - fixed[kFirstGas]) * width;
+    double gasNeed = 0;
+    for (int c = kFirstGas; c < kCols; ++c)
+        gasNeed += need[size_t(c)];
+    const double share = std::max(0.0, room - gasNeed) / (kCols - kFirstGas);
+    for (int c = kFirstGas; c < kCols; ++c)
+        cols[size_t(c)] = need[size_t(c)] + share;
+
+    const double usable = (1.0 - fixed[0]) * width;
+    double used = 0, spare = 0, all = 0;
+    for (int c = 0; c < kCols; ++c) {
+        used += cols[size_t(c)];
+        spare += cols[size_t(c)] - need[size_t(c)];
+        all += need[size_t(c)];
+    }
+    const double excess = used - usable;
+    if (excess > 0.5) {
+        for (int c = 0; c < kCols; ++c)
+            cols[size_t(c)] = excess <= spare ? cols[size_t(c)] - excess * (cols[size_t(c)] - need[size_t(c)]) / spare
+                                              : need[size_t(c)] * usable / all;
+    }
+    double x = fixed[0] * width;
+    for (int c = 0; c < kCols; ++c) {
+        w.ColumnX[size_t(c)] = float(x);
+        x += cols[size_t(c)];
+    }
+    w.ColumnX[kCols] = float(width);
 }
 
 TableLayout LayoutOf(PageWriter& w, const grid::GridModel& grid)
@@ -66,11 +122,10 @@ TableLayout LayoutOf(PageWriter& w, const grid::GridModel& grid)
         return t;
     }
     case 11:
-        // Gases 2 to 5 share the last 0.09 of the width in equal quarters.
-        w.SetColumns({0.02, 0.15, 0.4, 0.5, 0.7, 0.8, 0.91, 0.9325, 0.955, 0.9775, 1.0});
         t.titles = {T(kTextNo), T(kTextUserId), T(kTextStationId), T(kTextDateTime)};
         for (int g = 0; g < 6; ++g)
             t.titles << GasColumnTitle(job, g);
+        SnapshotColumns(w, grid, t.titles);
         t.cells = 10;
         t.group = 2;
         t.align = [](PageWriter& w, const grid::GridModel&, int) { AlignLeft(w, {3}); };

@@ -2,7 +2,6 @@
 // sample of the log, plotted as the pop-up plots it, and drawn onto the page under the summary.
 #include "core/OleDate.h"
 #include "core/Settings.h"
-#include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "graph/PlotValue.h"
@@ -12,8 +11,8 @@
 #include "printing/Pages.h"
 #include "printing/RecordBags.h"
 #include "printing/TextNumbers.h"
+#include "mainwindow/dataview/TrendGraph.h"
 
-#include <QLocale>
 
 namespace printing {
 
@@ -45,15 +44,6 @@ void AddSeries(uclVlnGraph& graph, const PrintJob& job, int g, const graph::Plot
         graph.AddSample(name, colour, c.unit_l, DecimalsFormat(c.point_l), c.full_l);
     else
         graph.AddSample(name, colour, c.unit, DecimalsFormat(c.point), c.full);
-}
-
-// "Medium Date" and the time, as the bottom title names the first and the last sample.
-QString TitleDate(OleDate d)
-{
-    const QDateTime t = OleDateToQDateTime(d);
-    if (!t.isValid())
-        return {};
-    return QLocale::system().toString(t.date(), QStringLiteral("dd-MMM-yy")) + t.toString(QStringLiteral(" hh:mm:ss"));
 }
 
 void LoadInterval(uclVlnGraph& graph, const PrintJob& job, clsInterval& rec, const std::array<graph::PlotChannel, 3>& ch)
@@ -147,7 +137,7 @@ void LoadTrendGraph(uclVlnGraph& graph, const PrintJob& job, const GraphLook& lo
                       + modMain::LoadMessage(interval != nullptr ? kTextIntervalTrend : kTextAlarmTrend));
     const int32_t count = interval != nullptr ? interval->DataCount() : alarm->DataCount();
     auto dateOf = [&](int32_t i) { return interval != nullptr ? interval->DateTimes(i) : alarm->DateTimes(i); };
-    graph.SetTitleBottom(modMain::LoadMessage(kTextGraphDates, {TitleDate(dateOf(0)), TitleDate(dateOf(count - 1))}));
+    graph.SetTitleBottom(dataview::GraphDatesTitle(dateOf(0), dateOf(count - 1)));
     graph.SetFormatX(QStringLiteral("hh:nn:ss"));
     if (interval != nullptr)
         LoadInterval(graph, job, *interval, ch);

@@ -1,6 +1,7 @@
 // Whole jobs: the choice, the document, failures and cancels, and the PDF files they write,
 // read back with pdftotext and pdfinfo.
 #include "PrintFixtures.h"
+#include "core/modGasCommon.h"
 #include "logs/history/clsHistory.h"
 #include "logs/settingchange/clsSettingEvent.h"
 #include "logs/snapshot/clsLeak.h"
@@ -278,6 +279,37 @@ TEST_F(GoPrinterTest, EveryTableKindToPdf)
             QFile::copy(pdf, keep + "/" + QFileInfo(pdf).fileName());
     }
     EXPECT_EQ(messages, 0);
+}
+
+// A snapshot of six named gases on a landscape page: every title and value reads whole, none
+// run together with its neighbour or cut at the page's edge.
+TEST_F(GoPrinterTest, ASnapshotOfSixNamedGasesToPdf)
+{
+    clsSnapShot snap;
+    const QStringList names{"CH4", "O2", "H2S", "CO", "SO2", "Temperature"};
+    for (int g = 0; g < 6; ++g) {
+        snap.SetGasListInfo(g, 0, names[g]);
+        snap.SetGasListInfo(g, 1, g == 5 ? 100.0f : 500.0f);
+        snap.SetGasListInfo(g, 3, int16_t{g == 2 ? 2 : 1});
+        snap.SetGasListInfo(g, 4, g == 5 ? QStringLiteral("C") : QStringLiteral("ppm"));
+    }
+    source.Fill(4, 10);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 4; c < 10; ++c)
+            source.table.SetTextMatrix(r, c, QStringLiteral("%1.5 ppm").arg(100 * r + c));
+    dataview::PrintRequest request;
+    request.dataType = 11;
+    request.record = &snap;
+    const auto job = MakeJob(request, &source);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(GoPrinter(*job, services), JobOutcome::Printed);
+    const QStringList words = Text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    for (int g = 0; g < 6; ++g) {
+        const QString title = modGasCommon::GasColumnTitle(&snap, int16_t(g));
+        EXPECT_TRUE(words.contains(title)) << title.toStdString();
+    }
+    for (int c = 4; c < 10; ++c)
+        EXPECT_TRUE(words.contains(QStringLiteral("%1.5").arg(400 + c))) << c;
 }
 
 TEST_F(GoPrinterTest, TheGraphPageUnderItsSummaryToPdf)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using print::RecordedCall;
 using print::RecordingSurface;
 using namespace printing;
@@ -164,17 +166,65 @@ TEST_F(PagesTest, EveryTableKindPrintsItsTitlesAndItsColumns)
     }
 }
 
-TEST_F(PagesTest, SnapshotGasColumnsShareTheLastTenthInQuarters)
+// The snapshot table's ten columns on pages of several widths: no title and no value reaches
+// into its neighbour's or off the page. Gases 2 to 5 whose texts fit the last 0.09 of the width
+// take it in equal quarters for equal texts, and the other columns keep their edges.
+TEST_F(PagesTest, SnapshotColumnsFitEveryTitleAndValue)
 {
-    clsSnapShot snap;
-    job.Record = &snap;
-    job.DataType = 11;
-    source.Fill(2, 10);
-    PageWriter w(page, job);
-    PrintGridTable(w);
-    for (int c = 6; c < 10; ++c)
-        EXPECT_FLOAT_EQ(w.ColumnX[size_t(c)], float((0.91 + 0.0225 * (c - 6)) * kW)) << c;
-    EXPECT_FLOAT_EQ(w.ColumnX[10], float(kW));
+    struct Case {
+        const char* name;
+        double width;
+        std::array<const char*, 6> gases;  // "" for a gas without a name
+        const char* value;
+        bool quarters;
+    };
+    const Case cases[] = {
+        {"gases without names on a wide page", 60000, {"", "", "", "", "", ""}, "1.6", true},
+        {"named gases on a landscape page", 16000, {"CH4", "O2", "H2S", "CO", "SO2", "Temperature"}, "-----", false},
+        {"long values on a narrow page", 13000, {"CH4", "O2", "H2S", "CO", "NH3", "HCN"}, "1234.5 ppm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsSnapShot snap;
+        for (int g = 0; g < 6; ++g) {
+            snap.SetGasListInfo(g, 0, QString::fromLatin1(c.gases[size_t(g)]));
+            snap.SetGasListInfo(g, 1, 100.0f);
+            snap.SetGasListInfo(g, 3, int16_t{1});
+            snap.SetGasListInfo(g, 4, QStringLiteral("ppm"));
+        }
+        job.Record = &snap;
+        job.DataType = 11;
+        source.Fill(4, 10);
+        for (int r = 1; r <= 4; ++r)
+            for (int col = 6; col < 10; ++col)
+                source.table.SetTextMatrix(r, col, QString::fromLatin1(c.value));
+        RecordingSurface s(c.width, kH);
+        PageWriter w(s, job);
+        PrintGridTable(w);
+        // Every printed row: its texts left to right, each clear of the next and of the edges.
+        std::map<double, std::vector<std::pair<double, double>>> rows;
+        for (const auto& t : s.Calls(RecordedCall::Kind::Text))
+            if (!t.text.isEmpty())
+                rows[t.points[0].y()].emplace_back(t.points[0].x(), t.points[0].x() + s.TextWidth(t.text));
+        int checked = 0;
+        for (auto& [y, texts] : rows) {
+            if (texts.size() != 10)
+                continue;  // the header and the summary
+            ++checked;
+            std::sort(texts.begin(), texts.end());
+            EXPECT_GE(texts.front().first, 0) << y;
+            EXPECT_LE(texts.back().second, c.width) << y;
+            for (size_t i = 1; i < texts.size(); ++i)
+                EXPECT_LT(texts[i - 1].second, texts[i].first) << "row at " << y << ", columns " << i - 1 << " and " << i;
+        }
+        EXPECT_EQ(checked, 5);  // the titles and four rows
+        EXPECT_FLOAT_EQ(w.ColumnX[10], float(c.width));
+        if (c.quarters) {
+            int i = 0;
+            for (const double f : {0.02, 0.15, 0.4, 0.5, 0.7, 0.8, 0.91, 0.9325, 0.955, 0.9775})
+                EXPECT_NEAR(w.ColumnX[size_t(i++)], f * c.width, 0.5) << i - 1;
+        }
+    }
 }
 
 TEST_F(PagesTest, IntervalCellsColouredByTheirStatePrintLeft)

@@ -9,6 +9,7 @@
 
 namespace grid {
 class GridModel;
+class GridView;
 }
 
 namespace dataview {
@@ -34,6 +35,8 @@ inline constexpr int kAlarmMomentRow = 181;
 // The top row that puts the alarm moment in the middle of a view whose last visible row is
 // bottomRow while row 1 is at the top (halves to the even row).
 int AlarmTopRow(int bottomRow);
+// Scrolls a shown alarm-trend table so that its alarm moment stands in the middle of the view.
+void CentreAlarmMoment(grid::GridView& view);
 
 // Fills the summary and, while the table is selected, the row table of the browsed log, whose
 // record the caller has loaded. The interval and alarm tables make their rows from that record

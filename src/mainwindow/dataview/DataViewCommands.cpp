@@ -107,6 +107,9 @@ QString DataViewController::AskSavePath(const QString& ext, int filterText)
     request.filterIndex = 1;
     request.fileName = ProposeSavePath(lastSavePath_, window_.AppFolder(), ext);
     request.confirmOverwrite = false;  // the question below is the program's own
+    // Every save dialog opens at the first file type; a cancelled one leaves it there, so the
+    // copies that follow are not unit-separated.
+    filterIndex_ = 1;
     int chosen = 1;
     request.chosenFilterIndex = &chosen;
     const QString path = ui::Current().SaveFileName(&window_, request);

@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace dataview {
 
@@ -121,8 +120,9 @@ void DataViewController::cmdDetail_Click()
     condensedView_ = !modMain::CurrentSettings.CompletelyView;
     OpenDataView();
     window_.ShowPage(3);
-    if (window_.Browse.Types == 2 && loaded_)
-        ScrollAlarmTable();
+    // A log opened in the Graph view has its table built, and scrolled, at the first switch.
+    if (loaded_ && page_.optBrowse[0]->isChecked())
+        ScrollTableStart();
 }
 
 void DataViewController::SetCaption(int typeText)
@@ -387,24 +387,14 @@ void DataViewController::WriteRawData()
                                  modMain::LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 
-void DataViewController::ScrollAlarmTable()
+void DataViewController::ScrollTableStart()
 {
     grid::GridView& view = *page_.vfgBrowse;
-    const int rows = view.Model().Rows();
-    if (rows < 2)
-        return;
-    auto setTop = [&](int row) {
-        row = std::clamp(row, 0, rows - 1);
-        view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
-        view.verticalScrollBar()->setValue(row);
-    };
-    setTop(1);
-    if (window_.Browse.Alarm->GasBaseInfo(12).toInt() == 2)
-        return;
-    int last = view.rowAt(view.viewport()->height() - 1);
-    if (last < 0)
-        last = rows - 1;
-    setTop(AlarmTopRow(last));
+    BrowseDatasType& browse = window_.Browse;
+    if (browse.Types == 2 && browse.Alarm->GasBaseInfo(12).toInt() != 2)
+        CentreAlarmMoment(view);
+    else
+        view.scrollToTop();  // the titles and row 1 under them
 }
 
 // ---- Handlers ---------------------------------------------------------------------------
@@ -413,9 +403,10 @@ void DataViewController::optBrowse_Click(int)
 {
     WaitPointer wait;
     BrowseDatasType& browse = window_.Browse;
+    bool tableBuilt = false;
     if (page_.optBrowse[0]->isChecked()) {
         if (!browseViewBuilt_) {
-            RunShowDataTable();
+            tableBuilt = RunShowDataTable();
             browseViewBuilt_ = true;
         }
         page_.vlnGraph->hide();
@@ -443,6 +434,9 @@ void DataViewController::optBrowse_Click(int)
         page_.vlnGraph->setFocus();
     }
     window_.Form_Resize();
+    // Measured once the layout has given the table its size.
+    if (tableBuilt && loaded_)
+        ScrollTableStart();
     UpdateCommands();
 }
 

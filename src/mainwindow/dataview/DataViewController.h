@@ -62,9 +62,10 @@ public:
     void vlnGraph_MouseMove(float x, float y);
     void vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint& globalPos);
     void vfgBrowse_MouseMove(int row, int col);
-    // Scrolls an alarm trend's table so that its alarm moment (row 181) stands in the middle; a
-    // trend shown as an interval trend starts at row 1.
-    void ScrollAlarmTable();
+    // Scrolls a table just built for the shown log to where it starts: an alarm trend's with its
+    // alarm moment (row 181) in the middle, a trend shown as an interval trend and every other
+    // table at row 1.
+    void ScrollTableStart();
     // Searches the alarm trend of an event of the shown interval trend and hands it to the
     // pop-up; the message "Trend data not found" when there is none.
     void OpenAlarmTrend(OleDate eventDate);

@@ -33,11 +33,6 @@ float Reading(const QVariant& v) { return v.isValid() ? v.toFloat() : kNoValue; 
 
 bool Enabled(const clsTrendRecord& record, int gas) { return record.GasListInfo(gas, 10).toBool(); }
 
-QString DateAndTime(OleDate value)
-{
-    return vb::ShortDateText(value) + vb::FormatDate(value, QStringLiteral(" hh:nn:ss"));
-}
-
 void SetBoxColour(QCheckBox* box, int32_t colour)
 {
     QPalette p = box->palette();
@@ -97,6 +92,14 @@ float GraphReading(float v, float fs, int16_t decimals)
     return modMain::TextToSingle(modGasCommon::StatusText(v, decimals >= 0 && decimals <= 3 ? decimals : 0));
 }
 
+QString GraphDatesTitle(OleDate first, OleDate last)
+{
+    const auto moment = [](OleDate value) {
+        return vb::MediumDateText(value) + vb::FormatDate(value, QStringLiteral(" hh:nn:ss"));
+    };
+    return modMain::LoadMessage(kTextGraphDates, {moment(first), moment(last)});
+}
+
 QStringList ZoomFactors(int32_t samples)
 {
     QStringList list{QStringLiteral("1")};
@@ -138,8 +141,7 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
         auto dateOf = [&](int32_t i) { return types == 1 ? browse.Interval->DateTimes(i) : browse.Alarm->DateTimes(i); };
         graph.SetTitleTop(modMain::LoadMessage(kTextGraphTitle, {record->GasBaseInfo(0).toString()}) + QStringLiteral(" - ") +
                           modMain::LoadMessage(types == 1 ? kTextIntervalTrend : kTextAlarmTrend));
-        graph.SetTitleBottom(modMain::LoadMessage(
-            kTextGraphDates, {DateAndTime(dataCount > 0 ? dateOf(0) : 0), DateAndTime(dataCount > 0 ? dateOf(dataCount - 1) : 0)}));
+        graph.SetTitleBottom(GraphDatesTitle(dataCount > 0 ? dateOf(0) : 0, dataCount > 0 ? dateOf(dataCount - 1) : 0));
         graph.SetFormatX(QStringLiteral("hh:nn:ss"));
 
         std::array<float, 3> full{};

@@ -3,6 +3,7 @@
 // the log's channels, and the zoom list built from the number of samples placed.
 #pragma once
 
+#include "core/OleDate.h"
 #include "mainwindow/dataview/DataViewHooks.h"
 #include "mainwindow/shell/BrowseDatasType.h"
 
@@ -32,6 +33,10 @@ std::vector<int32_t> PlacedIntervalSamples(clsInterval& record);
 // The value the graph places for reading v of a channel of full scale fs shown with `decimals`:
 // fs at or above it, a gap (-0.01) at or below -101, else v rounded to the decimals.
 float GraphReading(float v, float fs, int16_t decimals);
+
+// The bottom title of every trend graph (the page's, the pop-up's and the printed one): the dates
+// of its first and last sample, each as the medium date and the time.
+QString GraphDatesTitle(OleDate first, OleDate last);
 
 // Fills page.vlnGraph from the browsed trend (types 1 and 2; any other type leaves it empty with
 // the zoom list "1"). A redraw keeps the series boxes as the user left them; a first show sets

@@ -7,6 +7,7 @@
 #include "core/modGasCommon.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
+#include "platform/grid/GridView.h"
 
 #include <cmath>
 #include <vector>
@@ -215,6 +216,12 @@ namespace dataview {
 int AlarmTopRow(int bottomRow)
 {
     return static_cast<int>(vb::RoundHalfEven(kAlarmMomentRow - bottomRow / 2.0 + 1));
+}
+
+void CentreAlarmMoment(grid::GridView& view)
+{
+    view.SetTopRow(1);
+    view.SetTopRow(AlarmTopRow(view.BottomRow()));
 }
 
 std::optional<RowMoment> IntervalRowMoment(const grid::GridModel& table, int row)

@@ -76,7 +76,10 @@ std::array<Channel, 3> Channels(const TrendSource& r)
     std::array<Channel, 3> channels;
     for (int g = 0; g < 3; ++g) {
         auto gl = [&](int i) { return r.GasListInfo(g, i); };
-        channels[g] = {Whole(gl(3)), Whole(gl(22)), Num(gl(24)), Num(gl(1)), Num(gl(20)), Num(gl(19)),
+        // The temperature channel has no upper limit to fall below: its readings are never
+        // "-OVER", as the table shows them.
+        const float upperLimit = g < 2 ? Num(gl(24)) : 0.0f;
+        channels[g] = {Whole(gl(3)), Whole(gl(22)), upperLimit, Num(gl(1)), Num(gl(20)), Num(gl(19)),
                        TextOf(gl(4)), TextOf(gl(23))};
     }
     return channels;

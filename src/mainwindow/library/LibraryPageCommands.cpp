@@ -617,6 +617,11 @@ void LibraryPageCommands::RefreshAfterDelete(const NodeIdentity& listed)
             }
         return;
     }
+    // No log is chosen now: the list marks none, as the folder grid and the buttons say.
+    filling_ = true;
+    page_.lvwLog->setCurrentItem(nullptr);
+    page_.lvwLog->clearSelection();
+    filling_ = false;
     ShowEmptyFolderGrid();
     page_.cmdDetail->setEnabled(false);
     page_.cmdLogInst->setEnabled(false);

@@ -97,9 +97,9 @@ protected:
     }
 
     // An interval trend of `n` samples whose two gases are enabled, readings 0, 1, 1, 1, ...
-    int64_t AddInterval(int n, const QString& names = "IV1")
+    int64_t AddInterval(int n, const QString& names = "IV1", OleDate start = kStart)
     {
-        const int64_t seqNo = Add({.types = 1, .dates = kStart, .names = names});
+        const int64_t seqNo = Add({.types = 1, .dates = start, .names = names});
         Open()
             .Prepare("UPDATE Log_Head SET Gas1Name = 'CH4', Gas1Full = 100, Gas1Point = 0, Gas1Unit = '%LEL', "
                      "Gas1Enable = -1, Gas2Name = 'O2', Gas2Full = 25, Gas2Point = 1, Gas2Unit = 'vol%', "
@@ -114,6 +114,35 @@ protected:
                 EXPECT_TRUE(modTrendFile::PutTrendPoint(i, f, channel, static_cast<float>(i > 1 ? i % 3 : 0),
                                                         kStart + i * 60 / 86400.0));
         return seqNo;
+    }
+
+    // An alarm trend of `n` samples a minute apart with its three channels enabled.
+    int64_t AddAlarm(int n, int sampling = 0)
+    {
+        const int64_t seqNo = Add({.types = 2, .dates = kStart, .sampling = sampling});
+        Open()
+            .Prepare("UPDATE Log_Head SET Interval = 60, Gas1Name = 'CH4', Gas1Full = 100, Gas1Point = 0, "
+                     "Gas1Unit = '%LEL', Gas1Enable = -1, Gas2Name = 'CO', Gas2Full = 500, Gas2Point = 0, "
+                     "Gas2Unit = 'ppm', Gas2Enable = -1, Gas3Name = 'TMP', Gas3Full = 100, Gas3Point = 0, "
+                     "Gas3Unit = 'C', Gas3Enable = -1 WHERE SeqNo = ?")
+            .Bind(1, seqNo)
+            .Run();
+        modTrendFile::SampleBuffer buffer;
+        for (int i = 0; i < n; ++i)
+            for (int channel = 1; channel <= 3; ++channel)
+                buffer.Put(i + 1, channel, static_cast<float>(i % 50), kStart + i / 1440.0);
+        QFile f(SampleFileOf(seqNo));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buffer.Bytes());
+        return seqNo;
+    }
+    // Row 181 lies in the middle of the shown rows, give or take the half row of an odd count.
+    static testing::AssertionResult AlarmMomentCentred(const grid::GridView& grid)
+    {
+        const int top = grid.TopRow(), bottom = grid.BottomRow();
+        if (top < 181 && 181 < bottom && std::abs((181 - top) - (bottom - 181)) <= 2)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "rows " << top << " to " << bottom << " are shown";
     }
 
     // Chooses the first log of a type folder on the Data page, as a click does.
@@ -366,6 +395,18 @@ TEST_F(DataViewPageTest, TheCommandsReachTheirHooks)
     EXPECT_EQ(recorder.saveRequests.back().fileName, dir.filePath("t2.csv"));
     EXPECT_EQ(view->gate->Mode(), operations::OperationMode::Idle);
 
+    // A copy after a save of the fourth file type is unit-separated. A save dialog opens at the
+    // first type again, and one cancelled (whatever type was picked in it) leaves that choice, so
+    // the copies after it are not.
+    page->cmdBrowse[1]->click();
+    EXPECT_EQ(recorder.clipboardText, "a\tbu\r\n");
+    recorder.filterIndexes.push_back(4);
+    page->cmdBrowse[2]->click();
+    EXPECT_EQ(recorder.saveRequests.back().filterIndex, 1);
+    EXPECT_EQ(view->LastSavePath(), dir.filePath("t4.csv"));
+    page->cmdBrowse[1]->click();
+    EXPECT_EQ(recorder.clipboardText, "a\tb-\r\n");
+
     // Saving over a file asks first; No keeps it.
     const QString kept = dir.filePath("t1.csv");
     recorder.fileNames.push_back(kept);
@@ -500,14 +541,65 @@ TEST_F(DataViewPageTest, AnAlarmTrendTableOpensWithItsAlarmMomentInTheMiddle)
     const int rowHeight = grid.rowHeight(1);
     for (const auto& [visible, top] : std::vector<std::pair<int, int>>{{20, 172}, {19, 172}, {25, 170}}) {
         grid.resize(grid.width(), grid.height() + visible * rowHeight - grid.viewport()->height());
-        view->ScrollAlarmTable();
+        view->ScrollTableStart();
         EXPECT_EQ(grid.rowAt(0), top) << visible << " rows";
     }
     // Shown as an interval trend, the table starts at its first row.
     Open().Execute("UPDATE Log_Head SET Sampling = 2");
     w->Browse.Alarm->SetGasBaseInfo(12, int16_t{2});
-    view->ScrollAlarmTable();
-    EXPECT_EQ(grid.rowAt(0), 1);
+    view->ScrollTableStart();
+    EXPECT_EQ(grid.rowAt(0), 0) << "the titles with row 1 under them";
+}
+
+// Wherever the table of a log is built, it starts at its beginning: a newly opened log at row 1
+// whatever the last log's table showed, an alarm trend with its alarm moment in the middle, also
+// when the log opened in the Graph view (the choice kept from the last log) and its table is built
+// at the switch to Table.
+TEST_F(DataViewPageTest, EveryNewlyBuiltTableStartsAtItsBeginning)
+{
+    w->resize(1000, 700);
+    const int64_t longTrend = AddInterval(300, "IV1");
+    const int64_t shortTrend = AddInterval(12, "IV2", kStart + 1);
+    const int64_t alarm = AddAlarm(360);
+    grid::GridView& grid = *page->vfgBrowse;
+    auto open = [&](int types, int64_t seqNo) {
+        page->cmdBrowse[4]->click();
+        w->Browse.Types = types;
+        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
+        w->Browse.SetModelName("ZL-4");
+        view->cmdDetail_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
+    };
+
+    open(1, longTrend);
+    ASSERT_TRUE(page->optBrowse[0]->isChecked());
+    grid.scrollToBottom();
+    ASSERT_GT(grid.TopRow(), 100);
+    open(1, longTrend);
+    EXPECT_EQ(grid.TopRow(), 0) << "the same log opened again";
+
+    open(2, alarm);
+    EXPECT_TRUE(AlarmMomentCentred(grid)) << "opened in the Table view";
+
+    // The Graph view carries over to the next log; its table comes at the switch.
+    for (const int64_t before : {shortTrend, longTrend}) {
+        SCOPED_TRACE(before == shortTrend ? "after a short table" : "after a long one");
+        open(1, before);
+        grid.scrollToBottom();
+        page->optBrowse[1]->click();
+        open(2, alarm);
+        ASSERT_TRUE(page->optBrowse[1]->isChecked());
+        page->optBrowse[0]->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(AlarmMomentCentred(grid));
+        page->optBrowse[1]->click();
+    }
+
+    open(1, longTrend);
+    page->optBrowse[0]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.TopRow(), 0);
 }
 
 // A click on an event cell searches with the event's own date, not with one read back from the

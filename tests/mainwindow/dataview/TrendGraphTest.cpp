@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "mainwindow/dataview/TrendGraph.h"
 #include "mainwindow/shell/DataViewPage.h"
+#include "support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,19 @@ TEST_F(TrendGraphTest, AnIntervalTrendPlacesTheEndsOfEachRun)
     EXPECT_TRUE(page.optIr[0]->isChecked());
     EXPECT_EQ(graph().TitleTop().endsWith(" - Interval Trend"), true);
     EXPECT_EQ(page.chkBrowse[2]->text(), "Temperature");
+}
+
+// The bottom title names the first and the last sample in the medium date, in a locale whose
+// short date reads otherwise; the pop-up and the printed graph write the same title.
+TEST_F(TrendGraphTest, TheBottomTitleWritesTheMediumDate)
+{
+    const LocaleGuard locale(QLocale::English, QLocale::UnitedStates);
+    browse.Types = 1;
+    FillInterval(*browse.Interval, {All(1), All(2), All(3), All(4), All(5)});
+    Show();
+    EXPECT_EQ(graph().TitleBottom(), "Sampling Date/Time: 05-Mar-20 10:00:00 to 05-Mar-20 10:00:40");
+    EXPECT_EQ(GraphDatesTitle(OleDateFromParts(2009, 12, 31, 23, 59, 58), OleDateFromParts(2010, 1, 1, 0, 0, 1)),
+              "Sampling Date/Time: 31-Dec-09 23:59:58 to 01-Jan-10 00:00:01");
 }
 
 TEST_F(TrendGraphTest, ReadingsAreClippedRoundedAndDisabledChannelsAreGaps)

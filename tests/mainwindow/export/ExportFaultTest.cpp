@@ -4,10 +4,12 @@
 // text the copy gives.
 #include "ExportFixtures.h"
 
+#include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/export/LogLayouts.h"
 #include "mainwindow/export/MakeExportText.h"
 #include "mainwindow/export/TrendExport.h"
 #include "mainwindow/shell/BrowseDatasType.h"
+#include "platform/grid/GridModel.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
 
@@ -138,6 +140,47 @@ TEST_F(ExportFaults, TheDataViewAndThePopUpWriteTheSameAlarmTrend)
                 [&](const TextSink& sink) { return ExportAlarmTrend(*browse.Alarm, options, sink, true); });
             ASSERT_TRUE(dataView && popUp);
             EXPECT_EQ(*dataView, *popUp);
+        }
+    }
+}
+
+// A reading below minus a tenth of its gas channel's upper limit is "-OVER"; the temperature
+// channel has no such limit, whatever its header holds: the export writes each sample's readings
+// as the Data View's table shows them.
+TEST_F(ExportFaults, TheTemperatureIsNeverMinusOverInTheExportAsInTheTable)
+{
+    BrowseDatasType browse;
+    browse.Types = 2;
+    clsAlarm& alarm = *browse.Alarm;
+    FillAlarm(alarm, 3);
+    TrendHead& h = alarm.Head();
+    h.Gas[1].UpperLimit = 50;
+    h.Gas[2].Name = "Temperature";
+    h.Gas[2].UpperLimit = 50;
+    for (int n = 0; n < 3; ++n) {
+        alarm.SetValue(1, n, -10);
+        alarm.SetValue(2, n, n == 2 ? 20.0f : -10.0f);
+    }
+    grid::GridModel summary, table;
+    dataview::ShowDataTable(browse, {}, summary, table);
+    ASSERT_EQ(table.Rows(), 4);
+    EXPECT_EQ(table.TextMatrix(1, 3), "-OVER");
+    EXPECT_EQ(table.TextMatrix(1, 4), "-10 C");
+    for (const bool units : {false, true}) {
+        SCOPED_TRACE(units ? "unit-separated" : "units in the cells");
+        const std::optional<QString> text = CollectExportText(Make(browse, "\t", false, units));
+        ASSERT_TRUE(text.has_value());
+        const QStringList lines = text->split("\r\n");
+        for (int n = 1; n <= 3; ++n) {
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [n](const QString& l) { return l.startsWith(QString::number(n) + '\t'); });
+            ASSERT_NE(line, lines.end()) << n;
+            const QStringList cells = line->split('\t');
+            ASSERT_EQ(cells.size(), units ? 8 : 5) << line->toStdString();
+            for (int c = 2; c <= 4; ++c) {
+                const QString cell = units ? cells[2 * c - 2] + cells[2 * c - 1] : cells[c];
+                EXPECT_EQ(cell.trimmed(), table.TextMatrix(n, c)) << "row " << n << " column " << c;
+            }
         }
     }
 }

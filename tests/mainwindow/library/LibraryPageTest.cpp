@@ -261,6 +261,8 @@ TEST_F(LibraryPageTest, DeleteNeedsThePasswordAndYes)
     EXPECT_EQ(w->Browse.Types, 0);
     EXPECT_FALSE(page->cmdDetail->isEnabled());
     EXPECT_EQ(page->vfgLog->Model().TextMatrix(1, 1), "Folder");
+    EXPECT_EQ(page->lvwLog->currentItem(), nullptr) << "the list marks no log the grid does not show";
+    EXPECT_TRUE(page->lvwLog->selectedItems().isEmpty());
 
     // A folder delete rebuilds the tree: the month went with its last log.
     commands->tvwLog_MouseDown(Node("1.03/20 M"), Qt::RightButton);
