@@ -380,7 +380,11 @@ void ReadSettingsFile(const QString& path, Settings& settings)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    ReadSettingsBytes(file.readAll(), settings);
+}
+
+void ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
+{
     // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
     // rather than losing its non-ASCII characters.
     QStringDecoder utf8(QStringDecoder::Utf8);

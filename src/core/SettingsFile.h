@@ -9,6 +9,7 @@
 // (SafeSaveFile): a full disk keeps the old file.
 #include "core/Settings.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +20,8 @@ QString SettingsFilePath(const QString& folder);
 
 // Applies every setting line of the text to settings (lines end in CR LF, LF or a lone CR).
 void ReadSettingsText(const QString& text, Settings& settings);
+// Applies the settings of a file's bytes: UTF-8, or Latin-1 when they are not UTF-8.
+void ReadSettingsBytes(const QByteArray& bytes, Settings& settings);
 // Reads the file when it is an ordinary file; nothing changes when there is none or it cannot be read.
 void ReadSettingsFile(const QString& path, Settings& settings);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace modBinaryDump {
 
@@ -102,11 +103,24 @@ bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 si
     return true;
 }
 
+namespace {
+
+// The count bytes from offset into out, which holds 0xFF where they lie outside the image. One
+// copy rather than a byte at a time: every reader takes its blocks through here.
+void CopyDumpBytes(Bytes image, qint64 offset, qint64 count, char* out)
+{
+    const qint64 from = std::max<qint64>(offset, 0);
+    const qint64 to = std::min<qint64>(offset + count, static_cast<qint64>(image.size()));
+    if (from < to)
+        std::memcpy(out + (from - offset), image.data() + from, static_cast<size_t>(to - from));
+}
+
+}  // namespace
+
 QByteArray ReadDumpBytes(Bytes image, qint64 offset, qint64 count)
 {
     QByteArray out(std::max<qint64>(count, 0), '\xFF');
-    for (qint64 i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(ByteAt(image, offset + i));
+    CopyDumpBytes(image, offset, out.size(), out.data());
     return out;
 }
 
@@ -205,8 +219,13 @@ QByteArray ReadRingStream(Bytes image, const RingRange& range)
 {
     const qint64 length = std::clamp<qint64>(range.streamLength, 0, kRingSize);
     QByteArray stream(length, '\xFF');
-    for (qint64 i = 0; i < length; ++i)
-        stream[i] = static_cast<char>(ByteAt(image, RingOffset(range, i)));
+    // In runs up to the ring's end, from where the stream goes on at the ring's start.
+    for (qint64 i = 0; i < length;) {
+        const qint64 at = RingOffset(range, i);
+        const qint64 run = std::min(length - i, kRingEnd - at);
+        CopyDumpBytes(image, at, run, stream.data() + i);
+        i += run;
+    }
     return stream;
 }
 

@@ -64,6 +64,33 @@ TEST(BinaryDumpBytes, DatesAndTexts)
     EXPECT_EQ(RecordKey(28736), QStringLiteral("28736 L"));
 }
 
+TEST(BinaryDumpBytes, BlocksReadOutsideTheImageAreUnwritten)
+{
+    const QByteArray image = QByteArray::fromHex("0102030405");
+    struct { qint64 offset, count; const char* hex; } cases[] = {
+        {0, 5, "0102030405"},  {1, 3, "020304"},       {-2, 4, "FFFF0102"},  {3, 4, "0405FFFF"},
+        {-1, 7, "FF0102030405FF"}, {5, 2, "FFFF"},     {-9, 2, "FFFF"},      {2, 0, ""},
+        {2, -3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(ReadDumpBytes(View(image), c.offset, c.count).toHex().toUpper(), QByteArray(c.hex));
+    }
+
+    // A wrapped ring read from an image that ends inside the ring: what the image does not hold is
+    // unwritten, on both sides of the ring's end.
+    QByteArray shortImage = BlankImage().left(kRingFirst + 100);
+    Put(shortImage, kRingFirst, QByteArray::fromHex("EEEE"));
+    Put(shortImage, kRingFirst + 98, QByteArray::fromHex("ABCD"));
+    RingRange r;
+    r.start = kRingEnd - 4;
+    r.streamLength = 104;
+    const QByteArray stream = ReadRingStream(View(shortImage), r);
+    ASSERT_EQ(stream.size(), 104);
+    EXPECT_EQ(stream.left(6).toHex().toUpper(), QByteArray("FFFFFFFFEEEE"));
+    EXPECT_EQ(stream.mid(102).toHex().toUpper(), QByteArray("ABCD"));
+}
+
 TEST(BinaryDumpRing, StatusFlagRaisedOnlyByDataWellAfterTheWritePosition)
 {
     QByteArray image = BlankImage();

@@ -6,6 +6,8 @@
 #include "logs/settingchange/SettingDecoder.h"
 #include "logs/settingchange/clsSettingEvents.h"
 
+#include "FuzzImage.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] % 2 == 0) {
-        QByteArray image(kImageSize, '\xFF');
-        const qsizetype area = kSettingChanges.last - kSettingChanges.first + 1;
-        image.replace(kSettingChanges.first, std::min(area, rest.size()), rest.left(area));
+        static FuzzImage image(kImageSize);
+        image.Blank();
+        image.Put(kSettingChanges.first, rest.constData(), std::min(kSettingChanges.last - kSettingChanges.first + 1, rest.size()));
         clsSettingEvents events;
-        events.ReadBinaryImage(image);
+        events.ReadBinaryImage(image.Bytes());
         for (const auto& e : events) {
             QString previous;
             for (int i = 0; i < e->DataCount(); ++i) {

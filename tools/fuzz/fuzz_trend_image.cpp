@@ -1,10 +1,19 @@
 // Feeds arbitrary bytes to the memory-image parsers: the ring finder, the interval-trend walk,
-// the alarm-trend slot walk, the calibration and bump-test history walk and the event readers
-// (alarm, trouble and power events). The first byte chooses where the rest lands, so that short
-// inputs reach the ring status, the ring, the alarm-trend area and the event regions without
-// 128 KB of input; the history walk reads the rest at the start of its region as well.
-// The rest also makes the snapshot region of an image file that ends where the input ends, for
-// the snapshot reader (blocks cut by the file's end included).
+// the alarm-trend slot walk, the calibration and bump-test history walk, the event readers (alarm,
+// trouble and power events) and the snapshot reader. The first byte chooses where the rest lands
+// in a blank image and which readers read it, so that short inputs reach every region without
+// 128 KB of input and an input costs only the readers of the region it fills:
+//   bit 7 set   the alarm-event and trouble-event regions; the alarm and trouble event readers
+//   0           the ring status block, then the ring; the interval reader
+//   1           the alarm-trend area; the alarm-trend reader
+//   2           a wrapped ring (write position from the first two bytes, then the ring); the interval reader
+//   3, 7        the image from its start, read by every image reader; the rest also lies at the
+//               start of the history region for the history walk, and makes the snapshot region
+//               of an image file that ends where the input ends, for the snapshot reader
+//   4           the history region; the history walk
+//   5           the snapshot region of an image file that ends where the input ends (blocks cut
+//               by the file's end included); the snapshot reader
+//   6           the image from its start (the power-event region first); the power event reader
 // Parsing only fills records in memory: a data folder that appears during a parse is a finding.
 #include "core/Database.h"
 #include "logs/events/EventCollections.h"
@@ -13,6 +22,8 @@
 #include "logs/snapshot/clsSnapShots.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
+
+#include "FuzzImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,39 +34,65 @@
 
 namespace {
 
-QByteArray ImageOf(const uint8_t* data, size_t size)
+using namespace modBinaryDump;
+
+enum class Mode { Ring, AlarmTrend, WrappedRing, Whole, History, SnapshotFile, PowerEvents, EventRegions };
+
+Mode ModeOf(uint8_t first)
 {
-    using namespace modBinaryDump;
-    QByteArray image(kImageSize, '\xFF');
-    if (size == 0)
-        return image;
-    const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    if (data[0] & 0x80) {  // the alarm-event and trouble-event regions
-        const qint64 length = kTroubleEvents.last - kAlarmEvents.first + 1;
-        image.replace(kAlarmEvents.first, std::min<qsizetype>(length, rest.size()), rest.left(length));
-        return image;
+    if (first & 0x80)
+        return Mode::EventRegions;
+    return first % 8 == 7 ? Mode::Whole : static_cast<Mode>(first % 8);
+}
+
+void ReadIntervals(const QByteArray& image)
+{
+    clsIntervals intervals;
+    intervals.ReadBinaryImage(image);
+    for (const auto& r : intervals) {
+        (void)r->GasBaseInfo(0);
+        (void)r->EventCount();
+        (void)r->Samples().RecordCount();
     }
-    switch (data[0] % 4) {
-    case 0:  // the ring status block, then the ring
-        image.replace(kRingStatusBlock.first, std::min<qsizetype>(15, rest.size()), rest.left(15));
-        if (rest.size() > 15)
-            image.replace(kRingFirst, std::min<qsizetype>(kRingSize, rest.size() - 15), rest.mid(15, kRingSize));
-        break;
-    case 1:  // the alarm-trend area
-        image.replace(kAlarmTrend.first, std::min<qsizetype>(kAlarmTrend.last - kAlarmTrend.first + 1, rest.size()),
-                      rest.left(kAlarmTrend.last - kAlarmTrend.first + 1));
-        break;
-    case 2:  // a wrapped ring: flag set, write position from the first two bytes
-        image[kRingStatusBlock.first + 12] = 1;
-        image.replace(kRingStatusBlock.first + 4, std::min<qsizetype>(2, rest.size()), rest.left(2));
-        if (rest.size() > 2)
-            image.replace(kRingFirst, std::min<qsizetype>(kRingSize, rest.size() - 2), rest.mid(2, kRingSize));
-        break;
-    default:  // the image from its start, as it stands
-        image.replace(0, std::min<qsizetype>(kImageSize, rest.size()), rest.left(kImageSize));
-        break;
+}
+
+// A collection whose records need nothing more than the reading.
+template <typename Collection>
+void Read(const QByteArray& image)
+{
+    Collection collection;
+    collection.ReadBinaryImage(image);
+}
+
+void ReadEvents(const QByteArray& image)
+{
+    clsAlarmEvents alarmEvents;
+    alarmEvents.ReadBinaryImage(image);
+    clsTroubleEvents troubleEvents;
+    troubleEvents.ReadBinaryImage(image);
+    for (const auto& r : alarmEvents)
+        (void)r->GasBaseInfo(0);
+}
+
+void ReadHistory(const QByteArray& image)
+{
+    clsHistorys histories;
+    histories.ReadBinaryImage(image);
+    for (const auto& r : histories) {
+        for (int32_t d = 0; d < r->Dcount(); ++d)
+            (void)r->Before(1, d);
+        (void)r->GasBaseInfo(9);
     }
-    return image;
+}
+
+void ReadSnapshots(const QByteArray& file)
+{
+    clsSnapShots snapshots;
+    snapshots.ReadBinaryImage(file);
+    for (const auto& r : snapshots) {
+        (void)r->GasBaseInfo(0);
+        (void)r->GasValue(0, 0);
+    }
 }
 
 }  // namespace
@@ -63,57 +100,75 @@ QByteArray ImageOf(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
+    static FuzzImage image(kImageSize);
+    static FuzzImage snapshotFile(clsSnapShots::kImageSize);
     modMain::DataFolder = QDir(dir.path()).filePath(QStringLiteral("Data"));  // never made
-    const QByteArray image = ImageOf(data, size);
-    {
-        clsIntervals intervals;
-        intervals.ReadBinaryImage(image);
-        for (const auto& r : intervals) {
-            (void)r->GasBaseInfo(0);
-            (void)r->EventCount();
-            (void)r->Samples().RecordCount();
-        }
+    if (size == 0) {
+        image.Blank();
+        ReadIntervals(image.Bytes());
+        return 0;
     }
-    {
-        clsAlarms alarms;
-        alarms.ReadBinaryImage(image);
+    const Mode mode = ModeOf(data[0]);
+    const char* rest = reinterpret_cast<const char*>(data + 1);
+    const qint64 n = static_cast<qint64>(size - 1);
+    auto place = [&](qint64 at, const char* bytes, qint64 count, qint64 room) {
+        image.Blank();
+        image.Put(at, bytes, std::min(count, room));
+    };
+    auto readSnapshotFile = [&] {
+        const qint64 length = std::min(n, kSnapshots.last - kSnapshots.first + 1);
+        snapshotFile.Blank(kSnapshots.first + length);
+        snapshotFile.Put(kSnapshots.first, rest, length);
+        ReadSnapshots(snapshotFile.Bytes());
+    };
+    // The first `head` bytes of the rest at `at` in the ring status block, the others in the ring.
+    auto readRing = [&](qint64 at, qint64 head) {
+        image.Put(kRingStatusBlock.first + at, rest, std::min(n, head));
+        if (n > head)
+            image.Put(kRingFirst, rest + head, std::min(n - head, kRingSize));
+        ReadIntervals(image.Bytes());
+    };
+    switch (mode) {
+    case Mode::EventRegions:
+        place(kAlarmEvents.first, rest, n, kTroubleEvents.last - kAlarmEvents.first + 1);
+        ReadEvents(image.Bytes());
+        break;
+    case Mode::Ring:
+        image.Blank();
+        readRing(0, 15);
+        break;
+    case Mode::AlarmTrend:
+        place(kAlarmTrend.first, rest, n, kAlarmTrend.last - kAlarmTrend.first + 1);
+        Read<clsAlarms>(image.Bytes());
+        break;
+    case Mode::WrappedRing: {
+        const char wrapped = 1;
+        place(kRingStatusBlock.first + 12, &wrapped, 1, 1);
+        readRing(4, 2);
+        break;
     }
-    {
-        clsAlarmEvents alarmEvents;
-        alarmEvents.ReadBinaryImage(image);
-        clsTroubleEvents troubleEvents;
-        troubleEvents.ReadBinaryImage(image);
-        clsPowerEvents powerEvents;
-        powerEvents.ReadBinaryImage(image);
-        for (const auto& r : alarmEvents)
-            (void)r->GasBaseInfo(0);
-    }
-    if (size > 0) {
-        QByteArray file(modBinaryDump::kSnapshots.first, '\xFF');
-        file.append(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-        clsSnapShots snapshots;
-        snapshots.ReadBinaryImage(file.left(clsSnapShots::kImageSize));
-        for (const auto& r : snapshots) {
-            (void)r->GasBaseInfo(0);
-            (void)r->GasValue(0, 0);
-        }
-    }
-    {
-        using namespace modBinaryDump;
-        QByteArray history(kImageSize, '\xFF');
-        if (size > 1) {
-            const qsizetype n = std::min<qsizetype>(kHistory.last - kHistory.first + 1, qsizetype(size - 1));
-            history.replace(kHistory.first, n, QByteArray(reinterpret_cast<const char*>(data + 1), n));
-        }
-        for (const QByteArray* bytes : {&image, static_cast<const QByteArray*>(&history)}) {
-            clsHistorys histories;
-            histories.ReadBinaryImage(*bytes);
-            for (const auto& r : histories) {
-                for (int32_t d = 0; d < r->Dcount(); ++d)
-                    (void)r->Before(1, d);
-                (void)r->GasBaseInfo(9);
-            }
-        }
+    case Mode::History:
+        place(kHistory.first, rest, n, kHistory.last - kHistory.first + 1);
+        ReadHistory(image.Bytes());
+        break;
+    case Mode::SnapshotFile:
+        readSnapshotFile();
+        break;
+    case Mode::PowerEvents:
+        place(0, rest, n, kPowerEvents.last + 1);
+        Read<clsPowerEvents>(image.Bytes());
+        break;
+    case Mode::Whole:
+        place(0, rest, n, kImageSize);
+        ReadIntervals(image.Bytes());
+        Read<clsAlarms>(image.Bytes());
+        ReadEvents(image.Bytes());
+        Read<clsPowerEvents>(image.Bytes());
+        ReadHistory(image.Bytes());
+        place(kHistory.first, rest, n, kHistory.last - kHistory.first + 1);
+        ReadHistory(image.Bytes());
+        readSnapshotFile();
+        break;
     }
     if (QFileInfo::exists(modMain::DataFolder))
         __builtin_trap();

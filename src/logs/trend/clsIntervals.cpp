@@ -1,5 +1,7 @@
 #include "logs/trend/clsIntervals.h"
 
+#include <cstring>
+
 using namespace modBinaryDump;
 
 bool clsIntervals::ReadBinaryLog(const QString& path)
@@ -14,14 +16,16 @@ bool IsMarkerAt(Bytes s, qint64 i)
     return Has(s, i, 2) && s[static_cast<size_t>(i)] == kMarkerByte && s[static_cast<size_t>(i + 1)] == kMarkerByte;
 }
 
-// The next marker at or after i, or -1.
+// The next marker at or after i, or -1. A search of the whole ring byte by byte costs more than
+// the rest of the walk: the C library finds the pair.
 qint64 NextMarker(Bytes s, qint64 i)
 {
-    for (qint64 j = std::max<qint64>(i, 0); j + 1 < static_cast<qint64>(s.size()); ++j) {
-        if (IsMarkerAt(s, j))
-            return j;
-    }
-    return -1;
+    static constexpr uint8_t kMarker[2] = {kMarkerByte, kMarkerByte};
+    const qint64 from = std::max<qint64>(i, 0);
+    if (from >= static_cast<qint64>(s.size()))
+        return -1;
+    const void* hit = ::memmem(s.data() + from, s.size() - static_cast<size_t>(from), kMarker, sizeof kMarker);
+    return hit ? static_cast<const uint8_t*>(hit) - s.data() : -1;
 }
 
 // Unwritten bytes before the next marker: FF FF FF FF, FF FF FF EE, FF FF EE EE, FF EE EE ..
