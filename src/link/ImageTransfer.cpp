@@ -200,6 +200,7 @@ bool ImageTransfer::EndTransfer(bool completed)
 
 bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
 {
+    const LinkEngine::Operation operation(engine_);
     error_.clear();
     engine_.SetCancel(false);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
@@ -243,6 +244,7 @@ bool ImageTransfer::GetBinDump(const QString& FilePath, int16_t sb, int16_t eb)
 
 DumpOutcome ImageTransfer::FetchBinDump(const QString& FilePath)
 {
+    const LinkEngine::Operation operation(engine_);
     if (GetBinDump(FilePath, 0, kLastBlock))
         return DumpOutcome::Done;
     // A block that did not come in time is worth one more whole transfer; a cancel, a lost
@@ -308,6 +310,7 @@ int16_t ImageTransfer::inRecord(int32_t address, int16_t recsize, bool& Break)
 
 bool ImageTransfer::GetBinDump2(int16_t sb, int16_t eb, int16_t recsize)
 {
+    const LinkEngine::Operation operation(engine_);
     engine_.SetCancel(false);
     int emptyRun = 0;
     bool completed = false;
@@ -428,6 +431,7 @@ bool ImageTransfer::FetchFastRegions()
 
 bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 {
+    const LinkEngine::Operation operation(engine_);
     error_.clear();
     engine_.SetCancel(false);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
@@ -457,6 +461,7 @@ bool ImageTransfer::GetFastBinDump(const QString& FilePath)
 
 bool ImageTransfer::GetRomDump2(const QString& FileNames)
 {
+    const LinkEngine::Operation operation(engine_);
     error_.clear();
     engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     QElapsedTimer clock;

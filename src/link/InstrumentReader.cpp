@@ -48,6 +48,8 @@ bool InstrumentReader::GetInstrument(clsInstrument* iObj)
 {
     if (!iObj)
         return false;
+    // The slots are one operation: a cancel given during one stops the rest.
+    const LinkEngine::Operation operation(engine_);
     engine_.SetCancel(false);
     engine_.SetFilledInstrument(iObj);
     iObj->ClearDatas();
@@ -59,6 +61,7 @@ bool InstrumentReader::GetRomNo(clsInstrument* iObj)
 {
     if (!iObj)
         return false;
+    const LinkEngine::Operation operation(engine_);
     engine_.SetCancel(false);
     engine_.SetFilledInstrument(iObj);
     iObj->SetFailLine(QString());

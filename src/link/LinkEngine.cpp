@@ -238,6 +238,7 @@ int32_t LinkEngine::Exchange(const QString& commandText, int32_t pending)
 int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending,
                                 const std::function<void()>& whileWaiting)
 {
+    const Operation operation(*this);
     SetStatus(pending);
     DataSend(frame, true);
     // With no instrument the engine guards nothing: no time-out would ever end the wait.

@@ -114,12 +114,32 @@ public:
     SerialLog& Log() { return log_; }
 
     // --- what the parts build on ------------------------------------------------------------
+    // One operation of the parts (a transfer, a read, an upload, a command) for as long as it
+    // runs; operations nest (a transfer and its repeat, a read and its slots). The cancel request
+    // (the progress window's Cancel, a raw block's time-out) is meant for the operation that runs:
+    // when the outermost one ends, on whatever road, the request is withdrawn. Left standing, it
+    // would have the receive side drop every later answer, the connect answer among them.
+    class Operation {
+    public:
+        explicit Operation(LinkEngine& engine) : engine_(engine) { ++engine_.operationDepth_; }
+        ~Operation()
+        {
+            if (--engine_.operationDepth_ == 0)
+                engine_.SetCancel(false);
+        }
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        LinkEngine& engine_;
+    };
     // Sets Status to `pending` (4 or 5), sends the command text framed with EOT (InitFlag True)
     // and waits while Status stays `pending`. Returns the Status that ended the wait.
     int32_t Exchange(const QString& commandText, int32_t pending);
     // Sets Status to `pending`, sends the built frame (InitFlag True) and waits while Status stays
     // `pending`; `whileWaiting` runs at every wake-up. With no instrument nothing would end the
-    // wait: the exchange fails at once. Returns the Status that ended the wait.
+    // wait: the exchange fails at once. Returns the Status that ended the wait. An exchange is an
+    // Operation of its own unless it is a step of one.
     int32_t SendAndWait(const QString& frame, int32_t pending,
                         const std::function<void()>& whileWaiting = {});
     // Processes events until `stillWaiting` reads false; re-checked after every status or link
@@ -237,6 +257,7 @@ private:
     int32_t tickCounter_ = 0;
     int16_t irdaPollCountdown_ = 5;
     bool cancel_ = false;
+    int operationDepth_ = 0; // Operations running, nested ones counted
     bool binaryRetry_ = false;
     bool bytesReceived_ = false;
     bool switchOffAnswered_ = false;

@@ -471,6 +471,91 @@ TEST_F(EndToEnd, AnInstrumentPluggedInAgainAfterTheCableWasPulledInTheTransferIs
     EXPECT_TRUE(WaitFor([this] { return StatusText().contains(T(5407).trimmed()); }, 20000)) << qPrintable(StatusText());
 }
 
+// A memory transfer that failed must not leave the link deaf. The instrument stays on through
+// the switch-off that ends the failed automatic run; it is heard on the next connect poll and
+// downloaded again, completely.
+class AfterAFailedTransfer : public EndToEnd {
+protected:
+    int Shown(int text) const { return StatusText().count(T(text).trimmed()); }
+
+    // `spoil` runs once the window is up and spoils the first run's transfer.
+    void ExpectTheFailedRunDownloadedAgain(const std::function<void()>& spoil)
+    {
+        ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=stay")));
+        StartWindow(true);
+        spoil();
+        ASSERT_TRUE(WaitFor([this] { return Shown(kTextAutoFailed) == 1; }, 90000)) << qPrintable(StatusText());
+        EXPECT_EQ(StatusColor(T(kTextAutoFailed).trimmed()), QColor(255, 0, 0));
+        EXPECT_EQ(LogHeadRows(kTrendTypes), 0);
+        ASSERT_TRUE(WaitFor([this] { return Shown(kTextAutoComplete) == 1; }, 90000))
+            << qPrintable(StatusText()) << qPrintable(SerialLog().right(3000));
+        EXPECT_EQ(Shown(5432), 2);  // connected twice
+        EXPECT_EQ(Shown(5407) + Shown(5408), 2);  // switched off after each run
+        EXPECT_EQ(LogHeadRows(kTrendTypes), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
+        EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
+    }
+
+    // Nothing is answered from the start of the first transfer ("Get log data " before its
+    // first block) for `ms`.
+    void SilenceTheTransfer(int ms)
+    {
+        QObject::connect(window->uclZM43, &uclZmif::DumpMessage, window.get(), [this, ms](const QString& text) {
+            if (text != QLatin1String("Get log data ") || silenced)
+                return;
+            silenced = true;
+            sim.Apply(QStringLiteral("silence on"));
+            QTimer::singleShot(ms, window.get(), [this] { sim.Apply(QStringLiteral("silence off")); });
+        });
+    }
+
+    static constexpr int kTextAutoComplete = 5410;
+    static constexpr int kTextAutoFailed = 5411;
+    bool silenced = false;
+};
+
+TEST_F(AfterAFailedTransfer, ABlockUnansweredInBothTransfersFailsTheRunAndTheNextConnectionDownloads)
+{
+    ExpectTheFailedRunDownloadedAgain([this] { ASSERT_TRUE(sim.Apply(QStringLiteral("stall 100 2"))); });
+    // Blocks 0..99 twice, then the whole memory.
+    EXPECT_EQ(sim.Query(QStringLiteral("served")), QStringLiteral("712"));
+    EXPECT_EQ(Shown(5407), 2);
+}
+
+// Silent from the start of the transfer for longer than a block's time-out, so both transfers
+// fail. After 4 s the switch-off is heard; after 20 s it is not (its requests are taken, so the
+// instrument stays on all the same).
+TEST_F(AfterAFailedTransfer, AnInstrumentSilentFor4sIsDownloadedOnceItAnswers)
+{
+    ExpectTheFailedRunDownloadedAgain([this] { SilenceTheTransfer(4000); });
+    EXPECT_EQ(Shown(5407), 2);
+}
+
+TEST_F(AfterAFailedTransfer, AnInstrumentSilentFor20sIsDownloadedOnceItAnswers)
+{
+    ExpectTheFailedRunDownloadedAgain([this] { SilenceTheTransfer(20000); });
+    EXPECT_EQ(StatusColor(T(5408).trimmed()), QColor(255, 0, 0)) << qPrintable(StatusText());
+}
+
+// By hand: a Complete Download whose transfer failed twice, then the Power Off command. The
+// instrument acknowledges it (and stays on), and it is heard again on the next connect poll.
+TEST_F(AfterAFailedTransfer, AFailedCompleteDownloadLeavesTheNextCommandWorking)
+{
+    ASSERT_TRUE(sim.Apply(QStringLiteral("setting poweroff=stay")));
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    ASSERT_TRUE(sim.Apply(QStringLiteral("stall 100 2")));
+    window->Download()->cmdDown[0]->click();
+    ASSERT_TRUE(StatusText().contains(T(5466).trimmed())) << qPrintable(StatusText());
+    ASSERT_TRUE(window->Download()->cmdDown[4]->isEnabled());
+    window->Download()->cmdDown[4]->click();
+    EXPECT_EQ(StatusColor(T(5407).trimmed()), QColor(0, 192, 0)) << qPrintable(StatusText());
+    EXPECT_FALSE(StatusText().contains(T(5408).trimmed())) << qPrintable(StatusText());
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText()) << qPrintable(SerialLog().right(3000));
+    EXPECT_EQ(StatusText().count(T(5432).trimmed()), 2);
+    window->Download()->cmdDown[0]->click();
+    EXPECT_EQ(LogHeadRows(kTrendTypes), int64_t(built.expected.intervals.size() + built.expected.alarms.size()));
+}
+
 TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
 {
     const QString device = dir.filePath(QStringLiteral("no-such-device"));

@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr qint64 kImageSize = 0x20000;
@@ -172,6 +174,80 @@ TEST_F(DumpTest, ACancelEndsTheTransferWithoutARepeat)
     EXPECT_FALSE(link.Engine().BinaryRetry());
     EXPECT_EQ(link.Status(), LinkEngine::StConnectedIdle);
     EXPECT_EQ(ServedBlocks(), 101);
+}
+
+// However an operation ends, the cancel request it was given (the progress window's Cancel, a
+// block's time-out) ends with it: the next connect poll is heard and the next exchange answered.
+TEST_F(DumpTest, EveryRoadOutOfAnOperationLeavesTheLinkHearing)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(PatternImage()));
+    // Cancels the operation once, when `text` is reported.
+    const auto cancelAt = [this](const QString& text) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&link, &uclZmif::DumpMessage, &link, [this, text, once](const QString& t) {
+            if (t == text) {
+                QObject::disconnect(*once);
+                link.SetCancel(true);
+            }
+        });
+    };
+    struct Road {
+        const char* name;
+        std::function<bool()> run; // true when the operation ended as the road says
+    };
+    const Road roads[] = {
+        {"a block unanswered in both transfers",
+         [&] {
+             sim.Apply(QStringLiteral("stall 100 2"));
+             return transfer.FetchBinDump(imagePath) == DumpOutcome::TimedOut;
+         }},
+        {"the transfer cancelled",
+         [&] {
+             cancelAt(QStringLiteral("Get log data 0010"));
+             return transfer.FetchBinDump(imagePath) == DumpOutcome::Cancelled;
+         }},
+        {"a block of the partial transfer unanswered",
+         [&] {
+             sim.Apply(QStringLiteral("stall 5"));
+             return !transfer.GetFastBinDump(imagePath) && link.Engine().BinaryRetry();
+         }},
+        {"the flash listing cancelled",
+         [&] {
+             cancelAt(QStringLiteral("Get Dump 000000-0000FF"));
+             return !transfer.GetRomDump2(dir.filePath(QStringLiteral("DumpEF.dat")))
+                    && transfer.LastDumpOutcome() == DumpOutcome::Cancelled;
+         }},
+        {"the instrument read cancelled",
+         [&] {
+             bool sent = false;
+             const auto c = QObject::connect(&link, &uclZmif::StsTransmit, &link, [&] {
+                 if (!std::exchange(sent, true))
+                     link.SetCancel(true);
+             });
+             const bool read = link.GetInstrument(inst);
+             QObject::disconnect(c);
+             return !read && link.Status() == LinkEngine::StCancelled;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!Ready()) {
+            // The road before has failed already; the link is put right so that this one is
+            // tried on its own.
+            link.SetCancel(false);
+            link.SetPortOpen(false);
+            ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        }
+        ASSERT_TRUE(road.run());
+        EXPECT_FALSE(link.Cancel());
+        // The port opened again: the connect poll is answered, and so is the next request.
+        link.SetPortOpen(false);
+        const int polls = sim.RequestCount(QStringLiteral("RC,R"));
+        OpenPort();
+        EXPECT_TRUE(PumpUntil([&] { return Ready() && sim.RequestCount(QStringLiteral("RC,R")) > polls; }))
+            << ReadLog(link).right(2000).toStdString();
+        EXPECT_EQ(link.Engine().Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
+    }
 }
 
 TEST_F(DumpTest, ALostLinkEndsRawReceive)

@@ -116,8 +116,9 @@ void DownloadController::RunAutomaticDownload()
     }
 
     StoreReport report;
+    bool fetched = false;
     if (ok) {
-        ok = DownloadLogData(&report);
+        ok = fetched = DownloadLogData(&report);
         if (progress_.Canceled())
             ok = false;
     }
@@ -157,6 +158,11 @@ void DownloadController::RunAutomaticDownload()
 
     host_.Pause(20);
     PowerOffAndRestart();
+    // A memory image that did not arrive (and was not cancelled) is worth another run: the
+    // instrument is downloaded again on its next connection, even when it stayed on through
+    // the switch-off.
+    if (!fetched && !progress_.Canceled())
+        poweredOffSerial_.clear();
 
     if (ok) {
         host_.AddStatusLine(Text(kTextAutoComplete), kAutoResult);

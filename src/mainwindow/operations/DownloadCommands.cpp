@@ -265,7 +265,9 @@ bool DownloadController::DownloadInstrumentInfo()
         link_.AddLog(
             Text(kTextLogInfoFinished, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
     } else {
-        if (link_.Cancel()) {
+        // The link withdraws a cancel once the read that it stopped has ended; the progress
+        // window, whose Cancel button gave it, keeps it.
+        if (progress_.Canceled()) {
             link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
             host_.AddStatusLine(Text(kTextCommunicationCanceled), kRed);
             link_.AddLog(Text(kTextLogCanceled, {vb::NowText()}));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cctype>
+#include <utility>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -624,6 +625,7 @@ struct SwitchedOffBy {
     bool lostSince;  // the link lost the instrument before it answered again
     int fetches;     // memory images fetched once it answered again
     bool refused;    // its answering again reads as a refused switch-off
+    DumpOutcome firstFetch = DumpOutcome::Done;  // how the automatic sequence's fetch ended
 };
 
 class RefusedPowerOff : public DownloadFixture, public ::testing::WithParamInterface<SwitchedOffBy> {};
@@ -634,6 +636,13 @@ TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDo
     modMain::CurrentSettings.AutoLoad = true;
     instrument.SetCommFlags(true);
     link.powerOffAnswered = c.answered;
+    if (c.firstFetch != DumpOutcome::Done)
+        link.fetches.push_back(c.firstFetch);
+    bool pressCancel = c.firstFetch == DumpOutcome::Cancelled;
+    link.onBinDump = [&] {
+        if (std::exchange(pressCancel, false))
+            progress.PressCancel();
+    };
     if (c.byCommand)
         controller.cmdDown_Click(4);
     else
@@ -667,7 +676,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchedOffBy{"PowerOffCommandStillOn", true, true, false, 0, true},
                       SwitchedOffBy{"SwitchedOffAndOnAgain", false, true, true, 1, false},
                       SwitchedOffBy{"PowerOffCommandThenOffAndOn", true, true, true, 1, false},
-                      SwitchedOffBy{"NeverAnswered", false, false, false, 1, false}),
+                      SwitchedOffBy{"NeverAnswered", false, false, false, 1, false},
+                      // A run whose image did not arrive is worth another one; a cancelled one is not.
+                      SwitchedOffBy{"ImageDidNotArriveStillOn", false, true, false, 1, false, DumpOutcome::TimedOut},
+                      SwitchedOffBy{"ImageCancelledStillOn", false, true, false, 0, true, DumpOutcome::Cancelled}),
     [](const ::testing::TestParamInfo<SwitchedOffBy>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadFixture, TheAutomaticSequenceRunsAfterTheConnectHandlerReturns)

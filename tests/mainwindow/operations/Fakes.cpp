@@ -10,8 +10,10 @@ bool FakeLink::GetInstrument(clsInstrument& instrument)
     cancel = false;
     if (fillInstrument)
         fillInstrument(instrument);
+    // The link withdraws a cancel when the operation it stopped ends.
     if (cancelDuringInstrument) {
-        cancel = true;
+        cancel = false;
+        status = operations::kCancelled;
         return false;
     }
     if (!connected)
@@ -24,17 +26,14 @@ DumpOutcome FakeLink::FetchBinDump(const QString&)
     calls << QStringLiteral("EP");
     if (onBinDump)
         onBinDump();
+    // However the transfer ends, the link's Cancel is withdrawn by then.
     cancel = false;
-    if (cancelDuringDump) {
-        cancel = true;
+    if (cancelDuringDump)
         return DumpOutcome::Cancelled;
-    }
     if (fetches.empty())
         return DumpOutcome::Done;
     const DumpOutcome outcome = fetches.front();
     fetches.pop_front();
-    // A block time-out leaves the link's Cancel set, as the engine's raw receive does.
-    cancel = outcome == DumpOutcome::TimedOut;
     return outcome;
 }
 
