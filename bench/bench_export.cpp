@@ -1,16 +1,26 @@
 // The export of the largest interval trend: 54,001 samples and 2,000 events. The save streams its
 // lines into a file through a temporary file (target under 0.5 s, memory not growing with the
 // log); the copy collects the same text in memory. Reports the bytes written and how far the heap
-// in use grew while the text was built (the save's stays at its 64 KiB block).
+// in use grew while the text was built (the save's stays at its block of 64 Ki characters and
+// that block's bytes).
+//
+// Beside the save, the reference: a plain writer of the same bytes (numbers and dates written
+// straight into a byte buffer, no cells or texts between) through the same safe file, with the
+// same sync and rename. Its file is checked equal to the save's before anything is timed. Target:
+// the save within 2x of the plain writer.
+#include "core/SafeSaveFile.h"
+#include "core/modMainText.h"
 #include "logs/RecordBags.h"
 #include "logs/trend/TrendRecord.h"
 #include "mainwindow/export/MakeExportText.h"
 #include "mainwindow/export/TrendExport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <charconv>
 #include <malloc.h>
 
 namespace {
@@ -111,6 +121,145 @@ void BM_SaveIntervalTrend(benchmark::State& state)
     state.counters["heap_growth_kB"] = static_cast<double>(growth) / 1024;
 }
 BENCHMARK(BM_SaveIntervalTrend)->Unit(benchmark::kMillisecond);
+
+// The plain writer: the head as the export writes it (15 short lines, taken once), then every
+// row formatted straight into 64 KiB blocks of bytes. It knows the generated log's layout (the
+// decimals and units of its channels, the texts of its two event codes).
+class PlainWriter {
+public:
+    explicit PlainWriter(QByteArray head)
+        : head_(std::move(head)),
+          dateSeparator_(modMain::DateSeparator().toUtf8()),
+          timeSeparator_(modMain::TimeSeparator().toUtf8()),
+          decimal_(modMain::IsDecimalComma() ? ',' : '.')
+    {
+    }
+
+    bool Save(GeneratedTrend& trend, const QString& path)
+    {
+        constexpr qsizetype kBlock = 64 * 1024;
+        SafeSaveFile file(path);
+        block_.reserve(kBlock + 256);
+        block_ = head_;
+        trend.RestartOrder();
+        int64_t row = 0;
+        for (int32_t item = trend.NextInOrder(); item != 0; item = trend.NextInOrder()) {
+            Number(++row);
+            Put(',');
+            if (item > 0) {
+                const int32_t k = item - 1;
+                Date(trend.DateTimes(k));
+                Put(',');
+                Fixed(trend.GasValue(0, k), 0);
+                block_ += " %LEL,";
+                Fixed(trend.GasValue(1, k), 1);
+                block_ += " vol%,";
+                Fixed(trend.GasValue(2, k), 0);
+                block_ += " C\r\n";
+            } else {
+                const int32_t k = -item - 1;
+                Date(trend.EventDateTimes(k));
+                block_ += trend.GasEvent(0, k) == -104.0f ? ",ALARM" : ",WARNING";
+                block_ += ",-----,-----\r\n";
+            }
+            if (block_.size() >= kBlock) {
+                if (!file.Write(block_))
+                    return false;
+                block_.truncate(0);
+            }
+        }
+        return file.Write(block_) && file.Commit();
+    }
+
+private:
+    void Put(char c) { block_ += c; }
+    void Number(int64_t n)
+    {
+        char buf[24];
+        block_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr - buf);
+    }
+    void Two(int n)
+    {
+        const char d[2] = {char('0' + n / 10), char('0' + n % 10)};
+        block_.append(d, 2);
+    }
+    void Date(OleDate date)
+    {
+        QDate d;
+        QTime t;
+        OleDateToParts(date, d, t);
+        Number(d.year());
+        block_ += dateSeparator_;
+        Two(d.month());
+        block_ += dateSeparator_;
+        Two(d.day());
+        Put(' ');
+        Two(t.hour());
+        block_ += timeSeparator_;
+        Two(t.minute());
+        block_ += timeSeparator_;
+        Two(t.second());
+    }
+    void Fixed(float v, int decimals)
+    {
+        char buf[48];
+        char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr;
+        if (decimals > 0)
+            *(end - decimals - 1) = decimal_;
+        block_.append(buf, end - buf);
+    }
+
+    QByteArray head_;
+    QByteArray dateSeparator_;
+    QByteArray timeSeparator_;
+    char decimal_;
+    QByteArray block_;
+};
+
+// The export's head: its lines up to the data header.
+QByteArray ExportHead(GeneratedTrend& trend)
+{
+    size_t growth = 0;
+    const std::optional<QString> text = exporttext::CollectExportText(
+        [&](const exporttext::TextSink& sink) { return Make(trend, sink, &growth); });
+    if (!text)
+        return {};
+    qsizetype at = 0;
+    for (int line = 0; line < 15 && at >= 0; ++line)
+        at = text->indexOf(QStringLiteral("\r\n"), at) + 2;
+    return text->left(at).toUtf8();
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void BM_PlainWriterIntervalTrend(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Plain.csv");
+    const QString reference = dir.filePath("Sample.csv");
+    GeneratedTrend trend;
+    PlainWriter writer(ExportHead(trend));
+    size_t growth = 0;
+    if (!exporttext::SaveExportFile(reference, [&](const exporttext::TextSink& s) { return Make(trend, s, &growth); })
+        || !writer.Save(trend, path)) {
+        state.SkipWithError("a save failed");
+        return;
+    }
+    if (FileBytes(path) != FileBytes(reference)) {
+        state.SkipWithError("the plain writer's bytes differ from the export's");
+        return;
+    }
+    for (auto _ : state) {
+        if (!writer.Save(trend, path))
+            state.SkipWithError("the save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(BM_PlainWriterIntervalTrend)->Unit(benchmark::kMillisecond);
 
 void BM_CopyIntervalTrend(benchmark::State& state)
 {

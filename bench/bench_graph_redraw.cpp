@@ -1,28 +1,36 @@
-// Redraw of a 54,000-sample log with three series into a 1920 x 1080 image: the whole log and
-// zoom 10 (target: under 16 ms each).
+// Redraw of a log with three series into a 1920 x 1080 image: 54,000 samples whole and at zoom 10
+// (target: under 16 ms each), and 5,400 samples whole. Beside them the reference: the same curves
+// as one plain polyline per series through every present reading, on the same image, with nothing
+// else drawn (no frame, labels or markers).
 #include "graph/GraphDraw.h"
 #include "graph/GraphScale.h"
 #include "platform/print/PainterSurface.h"
 #include "support/GraphFixture.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace {
 
-graph::GraphData Log()
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+graph::GraphData Log(int32_t samples)
 {
     graph::GraphData d;
-    graphtest::Fill(d, 3, 54000, [](int s, int32_t i) {
-        if (s == 1 && (i / 700) % 9 == 4)
+    const double stretch = 54000.0 / samples;  // the same curves at every length
+    graphtest::Fill(d, 3, samples, [stretch](int s, int32_t n) {
+        const double i = n * stretch;
+        if (s == 1 && int32_t(i / 700) % 9 == 4)
             return graph::kNoValueMark;
-        return float(10 + 8 * std::sin(i * 0.001 * (s + 1)) + (i * 7919 % 13) * 0.3);
+        return float(10 + 8 * std::sin(i * 0.001 * (s + 1)) + (n * 7919 % 13) * 0.3);
     }, 10);
     for (int s = 0; s < 2; ++s) {
         for (int e = 0; e < 40; ++e) {
-            d.SetEventX(s, e, graphtest::kStart + (e * 1300 + 500) * 10.0 / 86400);
+            d.SetEventX(s, e, graphtest::kStart + (e * samples / 40 + samples / 100) * 10.0 / 86400);
             d.SetEventFlag(s, e, e % 2 ? QStringLiteral("ALARM") : QStringLiteral("WARNING"));
         }
         d.SetEventVisible(s, true);
@@ -32,21 +40,23 @@ graph::GraphData Log()
     return d;
 }
 
+const QRectF kRect(0, 0, kWidth * 15, kHeight * 15);
+
 void Redraw(benchmark::State& state, int zoom)
 {
-    graph::GraphData d = Log();
+    graph::GraphData d = Log(int32_t(state.range(0)));
     const graph::DrawSettings settings = graphtest::Settings();
-    QImage image = print::ScreenImage(1920, 1080, Qt::white);
+    QImage image = print::ScreenImage(kWidth, kHeight, Qt::white);
     for (auto _ : state) {
         if (zoom > 1)
-            graph::ShowWindow(d, graph::ScrollTo(d.SampleCount, zoom, 20000));
+            graph::ShowWindow(d, graph::ScrollTo(d.SampleCount, zoom, d.SampleCount * 4 / 10));
         else
             d.MinX = d.MaxX = 0;
         for (graph::GraphSeries& s : d.series)
             s.MinY = s.MaxY = 0;
         print::PainterSurface surface(image, QColor(240, 240, 240));
         surface.Clear();
-        benchmark::DoNotOptimize(graph::DrawGraph(d, surface, QRectF(0, 0, 1920 * 15, 1080 * 15), settings));
+        benchmark::DoNotOptimize(graph::DrawGraph(d, surface, kRect, settings));
     }
 }
 
@@ -59,10 +69,45 @@ void BM_RedrawZoom10(benchmark::State& state)
     Redraw(state, 10);
 }
 
+// The reference: the graph's own layout and scales, then per series one polyline through its
+// present readings in device pixels.
+void BM_PlainPolyline(benchmark::State& state)
+{
+    graph::GraphData d = Log(int32_t(state.range(0)));
+    QImage image = print::ScreenImage(kWidth, kHeight, Qt::white);
+    {
+        print::PainterSurface surface(image, Qt::white);
+        surface.SetFont(graphtest::Settings().Font);
+        graph::LayoutPlot(d, surface, kRect);
+    }
+    std::vector<QPointF> points;
+    points.reserve(size_t(d.SampleCount));
+    const double dots = 1.0 / 15;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(240, 240, 240));
+        for (int s = 0; s < 3; ++s) {
+            const graph::GraphSeries& g = d.series[size_t(s)];
+            points.clear();
+            for (int32_t i = 0; i < d.SampleCount; ++i) {
+                const float v = g.Value(i);
+                if (graph::IsMissing(v))
+                    continue;
+                const double x = (double(d.X(i)) - d.MinX) * d.XScale + d.plot.Left;
+                const double y = double(d.plot.Bottom()) - (double(v) - g.MinY) * g.YScale;
+                points.emplace_back(x * dots, y * dots);
+            }
+            painter.setPen(QPen(print::RgbColor(g.Colour), 0));
+            painter.drawPolyline(points.data(), int(points.size()));
+        }
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawZoom10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWhole)->Arg(5400)->Arg(54000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPolyline)->Arg(5400)->Arg(54000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoom10)->Arg(54000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,13 +48,15 @@ Decimal ToDecimal(double value, int significant)
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                              significant - 1);
-    std::string s(buf, res.ptr);
-    const auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    const int exponent = std::stoi(s.substr(e + 1));
-    for (char c : mantissa)
-        if (c != '.')
-            d.digits += c;
+    const char* e = std::find(buf, res.ptr, 'e');
+    for (const char* c = buf; c < e; ++c)
+        if (*c != '.')
+            d.digits += *c;
+    int exponent = 0;
+    const char* exponentText = e + 1;
+    if (exponentText < res.ptr && *exponentText == '+')
+        ++exponentText;
+    std::from_chars(exponentText, res.ptr, exponent);
     d.point = exponent + 1;
     return d;
 }
@@ -117,36 +120,83 @@ QString FractionDigits(const Decimal& d, int count)
     return QString::fromStdString(s);
 }
 
-QString FormatDecimal(Decimal d, const QString& pattern, const QString& separator, const QString& group)
+// `rounded`, when given, receives the decimal as the text shows it. Built straight into the text:
+// an export formats hundreds of thousands of readings.
+QString FormatDecimal(Decimal d, const QString& pattern, const QString& separator, const QString& group,
+                      Decimal* rounded = nullptr)
 {
-    const qsizetype dot = pattern.indexOf('.');
-    const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int minInt = static_cast<int>(intPattern.count('0'));
-    const bool grouping = intPattern.contains(',');
-    const int minDec = static_cast<int>(fracPattern.count('0'));
-    const int maxDec = minDec + static_cast<int>(fracPattern.count('#'));
+    int minInt = 0;
+    int minDec = 0;
+    int optionalDec = 0;
+    bool grouping = false;
+    bool fractionPart = false;
+    for (const QChar c : pattern) {
+        if (!fractionPart) {
+            if (c == u'.')
+                fractionPart = true;
+            else if (c == u'0')
+                ++minInt;
+            else if (c == u',')
+                grouping = true;
+        } else if (c == u'0') {
+            ++minDec;
+        } else if (c == u'#') {
+            ++optionalDec;
+        }
+    }
+    const int maxDec = minDec + optionalDec;
 
     RoundDecimal(d, maxDec);
-    QString integer = IntegerPart(d);
-    while (integer.size() < minInt)
-        integer.prepend('0');
-    if (grouping) {
-        for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, group);
+    if (rounded != nullptr)
+        *rounded = d;
+    std::string integer;  // leading zeros dropped, then padded to the pattern's forced digits
+    for (int i = 0; i < d.point; ++i) {
+        const char c = DigitAt(d, i);
+        if (!integer.empty() || c != '0')
+            integer += c;
     }
-    QString fraction = FractionDigits(d, maxDec);
-    while (fraction.size() > minDec && fraction.endsWith('0'))
-        fraction.chop(1);
+    if (static_cast<int>(integer.size()) < minInt)
+        integer.insert(0, static_cast<size_t>(minInt) - integer.size(), '0');
+    std::string fraction;
+    for (int i = 0; i < maxDec; ++i)
+        fraction += DigitAt(d, d.point + i);
+    while (static_cast<int>(fraction.size()) > minDec && fraction.back() == '0')
+        fraction.pop_back();
 
     const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
     QString out;
+    out.reserve(static_cast<qsizetype>(integer.size() + fraction.size()) + 2 + separator.size());
     if (d.negative && !zero)
-        out += '-';
-    out += integer;
-    if (!fraction.isEmpty())
-        out += separator + fraction;
+        out += u'-';
+    const size_t n = integer.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (grouping && i > 0 && (n - i) % 3 == 0)
+            out += group;
+        out += QLatin1Char(integer[i]);
+    }
+    if (!fraction.empty()) {
+        out += separator;
+        out += QLatin1String(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
     return out;
+}
+
+// The number a decimal stands for, rounded to the nearest double as a text of it reads.
+double DecimalValue(const Decimal& d)
+{
+    if (d.digits.find_first_not_of('0') == std::string::npos)
+        return 0.0;
+    char buf[64];
+    char* p = buf;
+    if (d.negative)
+        *p++ = '-';
+    for (char c : d.digits)
+        *p++ = c;
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, d.point - static_cast<int>(d.digits.size())).ptr;
+    double value = 0;
+    std::from_chars(buf, p, value);
+    return value;
 }
 
 QString GeneralForm(const Decimal& in, int significant, const QString& separator)
@@ -188,6 +238,12 @@ int64_t FoldHex(uint64_t raw, int digitCount)
 }  // namespace
 
 QLocale UserLocale() { return QLocale(); }
+
+NumberSeparators UserSeparators()
+{
+    const QLocale locale = UserLocale();
+    return {locale.decimalPoint(), locale.groupSeparator()};
+}
 
 QString DecimalSeparator() { return UserLocale().decimalPoint(); }
 
@@ -345,6 +401,20 @@ QString FormatSingle(float value, const QString& pattern)
     if (pattern.isEmpty())
         return CStr(value);
     return FormatDecimal(SingleDecimal(value), pattern, DecimalSeparator(), UserLocale().groupSeparator());
+}
+
+QString FormatSingle(float value, const QString& pattern, const NumberSeparators& separators, float* shown)
+{
+    Decimal d = SingleDecimal(value);
+    if (pattern.isEmpty()) {
+        if (shown != nullptr)
+            *shown = static_cast<float>(DecimalValue(d));
+        return GeneralForm(d, 7, separators.decimal);
+    }
+    const QString text = FormatDecimal(d, pattern, separators.decimal, separators.group, &d);
+    if (shown != nullptr)
+        *shown = static_cast<float>(DecimalValue(d));
+    return text;
 }
 
 QString FormatInvariant(double value, const QString& pattern)

@@ -21,6 +21,14 @@ QString Trim(const QString& text);
 QLocale UserLocale();
 // The user's decimal separator as text ("." or ",").
 QString DecimalSeparator();
+// The user's decimal and thousands separators, read once for many numbers formatted alike (an
+// export of thousands of readings): building the locale for every number costs more than the
+// formatting itself.
+struct NumberSeparators {
+    QString decimal;
+    QString group;
+};
+NumberSeparators UserSeparators();
 
 // Rounds to the nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
@@ -52,6 +60,10 @@ QString Hex(int64_t value);
 QString Format(double value, const QString& pattern);
 // The same for a Single, rounded from its 7-digit decimal form (12.345f with "#0.00" is 12.35).
 QString FormatSingle(float value, const QString& pattern);
+// The same with the separators read before. With `shown`, it also gives the number that the text
+// reads, as CSng would read it back: the value after the rounding, with no text to parse.
+QString FormatSingle(float value, const QString& pattern, const NumberSeparators& separators,
+                     float* shown = nullptr);
 // The same with "." as separator whatever the locale (texts for the instrument or files).
 QString FormatInvariant(double value, const QString& pattern);
 QString FormatSingleInvariant(float value, const QString& pattern);

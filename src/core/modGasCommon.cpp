@@ -111,10 +111,11 @@ bool IsDashMarker(float value)
 // unreadable like the "no data" marker, never as a formatted 0.
 bool IsStarMarker(float value) { return value == -121.0f || value == kRawBlankDDDD || !std::isfinite(value); }
 
-// The pattern of the helpers that allow only 0 to 3 decimals.
-QString SmallDecimalsFormat(int16_t decimals)
+// The pattern of the helpers that allow only 0 to 3 decimals; made once, as every reading uses one.
+const QString& SmallDecimalsFormat(int16_t decimals)
 {
-    return decimals >= 0 && decimals <= 3 ? DecimalsFormat(decimals) : QStringLiteral("#0");
+    static const QString patterns[4] = {DecimalsFormat(0), DecimalsFormat(1), DecimalsFormat(2), DecimalsFormat(3)};
+    return patterns[decimals >= 0 && decimals <= 3 ? decimals : 0];
 }
 
 }  // namespace
@@ -222,6 +223,14 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut)
 {
+    return FormatGasValue(value, decimals, upperLimit, fullScale, decimalsLow, fullScaleLow, lowFlag, unit, unitLow,
+                          unitOut, vb::UserSeparators());
+}
+
+QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
+                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
+                       QString& unitOut, const vb::NumberSeparators& separators)
+{
     if (IsDashMarker(value)) {
         unitOut.clear();
         return QStringLiteral("-----");
@@ -240,13 +249,14 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
     const float chosenFullScale = low ? fullScaleLow : fullScale;
     const QString overWord = low ? QStringLiteral("over") : QStringLiteral("OVER");
 
-    const QString text = vb::FormatSingle(value, SmallDecimalsFormat(chosenDecimals));
+    float shown = 0;
+    const QString text = vb::FormatSingle(value, SmallDecimalsFormat(chosenDecimals), separators, &shown);
     if (fullScale == -101.0f) {
         unitOut.clear();
         return QStringLiteral("-----");
     }
     // The test uses the value as shown, after rounding.
-    const bool over = modMain::TextToSingle(text) > chosenFullScale;
+    const bool over = shown > chosenFullScale;
     if (!unitOut.isEmpty()) {
         unitOut = chosenUnit;
         return over ? overWord : text;

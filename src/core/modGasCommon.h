@@ -1,6 +1,8 @@
 #pragma once
 // Readings, special values and gas descriptions turned into texts, and back.
 // A number from -101 downwards stands for a state instead of a value (SpecialReadingCode).
+#include "core/Vb.h"
+
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
@@ -111,6 +113,10 @@ QString DecimalsFormat(int16_t decimals);
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut);
+// The same with the user's separators read before, for many readings in a row.
+QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
+                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
+                       QString& unitOut, const vb::NumberSeparators& separators);
 // The same with the unit in the text, as grids show a reading.
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow);

@@ -159,7 +159,8 @@ std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPe
     if (inside == 0)
         return out;
     const double columns = double(plot.Width) * columnsPerTwip;
-    if (columnsPerTwip > 0 && ascending && inside == last - first + 1 && double(inside) > columns) {
+    if (columnsPerTwip > 0 && ascending && inside == last - first + 1
+        && double(inside) >= kEnvelopeSamplesPerColumn * columns) {
         Envelope envelope(columnsPerTwip, size_t(inside) + 1);
         for (int32_t j = first; j <= last + 1; ++j)
             envelope.Add(point(j));
@@ -181,6 +182,48 @@ std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPe
     for (int32_t j = first; j <= last; ++j)
         if (inWindow(j))
             AddSegment(point(j), point(j + 1), plot, out);
+    return out;
+}
+
+JoinedSegments JoinSegments(const std::vector<QLineF>& segments)
+{
+    JoinedSegments out;
+    out.points.reserve(segments.size() + 1);
+    size_t chain = 0;  // where the run being joined begins in points
+    const auto addLine = [&](const QLineF& l) {
+        if (out.pieces.empty() || out.pieces.back().polyline)
+            out.pieces.push_back({false, out.lines.size(), out.lines.size()});
+        out.lines.push_back(l);
+        out.pieces.back().end = out.lines.size();
+    };
+    // A short run is left in the batch of lines around it: a call of its own would cost more.
+    constexpr size_t kShortestPolyline = 8;
+    const auto closeChain = [&]() {
+        const size_t n = out.points.size() - chain;
+        if (n >= kShortestPolyline) {
+            out.pieces.push_back({true, chain, out.points.size()});
+        } else {
+            for (size_t i = chain + 1; i < out.points.size(); ++i)
+                addLine(QLineF(out.points[i - 1], out.points[i]));
+            out.points.resize(chain);
+        }
+        chain = out.points.size();
+    };
+    for (const QLineF& l : segments) {
+        const bool dot = l.p1() == l.p2();
+        if (!dot && out.points.size() > chain && out.points.back() == l.p1()) {
+            out.points.push_back(l.p2());
+            continue;
+        }
+        closeChain();
+        if (dot) {
+            addLine(l);
+        } else {
+            out.points.push_back(l.p1());
+            out.points.push_back(l.p2());
+        }
+    }
+    closeChain();
     return out;
 }
 

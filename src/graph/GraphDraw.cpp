@@ -171,7 +171,15 @@ void DrawCurves(const GraphData& data, print::Surface& surface, const DrawSettin
         if (!g.Visible)
             continue;
         const print::Pen pen{print::RgbColor(g.Colour), settings.DrawLineWidth, print::LineStyle::Solid};
-        surface.Lines(CurveSegments(data, s, surface.DotsPerTwip()), pen);
+        const JoinedSegments curve = JoinSegments(CurveSegments(data, s, surface.DotsPerTwip()));
+        for (const JoinedSegments::Piece& piece : curve.pieces) {
+            if (piece.polyline)
+                surface.Polyline(curve.points.data() + piece.begin, piece.end - piece.begin, pen);
+            else if (piece.begin == 0 && piece.end == curve.lines.size())
+                surface.Lines(curve.lines, pen);
+            else
+                surface.Lines({curve.lines.begin() + long(piece.begin), curve.lines.begin() + long(piece.end)}, pen);
+        }
     }
 }
 

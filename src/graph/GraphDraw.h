@@ -45,11 +45,31 @@ DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rec
 // Each part of each colour moved from colour2 towards colour1 by the ratio.
 int32_t MixColor(int32_t colour1, int32_t colour2, float ratio);
 
+// From this many samples in the window per device column of the plot on, a curve is drawn as its
+// per-column envelope; below it, sample to sample.
+inline constexpr double kEnvelopeSamplesPerColumn = 4;
+
 // The segments of a series' curve inside the X window, clipped to the plot rectangle. A
-// zero-length segment is a dot. With columnsPerTwip above 0 and more samples in the window than
-// the plot has device columns, each run of present readings inside one device column becomes
-// one vertical line between its highest and lowest reading, joined to its neighbours by the
-// segments of its first and last reading: the same picture with far fewer lines.
+// zero-length segment is a dot. With columnsPerTwip above 0 and at least
+// kEnvelopeSamplesPerColumn samples in the window per device column of the plot, each run of
+// present readings inside one device column becomes one vertical line between its highest and
+// lowest reading, joined to its neighbours by the segments of its first and last reading: the
+// same picture with far fewer lines. A sparser window keeps a segment per sample pair, which one
+// polyline draws faster than the envelope would save.
 std::vector<QLineF> CurveSegments(const GraphData& data, int s, double columnsPerTwip);
+
+// Segments as they are drawn, in their order: each long run of segments that join end to start
+// is one polyline; the others (dots among them) are drawn as lines, neighbours in one batch.
+struct JoinedSegments {
+    struct Piece {
+        bool polyline = false;
+        size_t begin = 0;  // in points for a polyline, else in lines
+        size_t end = 0;
+    };
+    std::vector<QPointF> points;
+    std::vector<QLineF> lines;
+    std::vector<Piece> pieces;
+};
+JoinedSegments JoinSegments(const std::vector<QLineF>& segments);
 
 }  // namespace graph

@@ -83,6 +83,31 @@ TEST(Vb, FormatPatterns)
     EXPECT_EQ(vb::Format(12.5, ""), "12.5");
 }
 
+TEST(Vb, FormatSingleWithSeparatorsReadOnceGivesTheSameTextAndTheNumberItReads)
+{
+    // In both kinds of locale: the text of the plain call, and as the shown number exactly what
+    // reading that text back gives (the over-range test compares it with a full scale).
+    for (const bool comma : {false, true}) {
+        LocaleGuard locale(comma ? QLocale::German : QLocale::English, comma ? QLocale::Germany : QLocale::UnitedStates);
+        const vb::NumberSeparators separators = vb::UserSeparators();
+        const float values[] = {0.0f, 1.005f, 12.345f, 99.95f, 99.96f, 100.04f, -0.04f, -2.5f, 9.995f, 1e-6f,
+                                123456.7f, 3.4e38f, -3.4e38f, 20.9f - 0.3f, 0.0005f};
+        const char* patterns[] = {"#0", "#0.0", "#0.00", "#0.000", "00", "#.00", "0.0#", "#,##0.0", ""};
+        for (const float v : values)
+            for (const char* pattern : patterns) {
+                SCOPED_TRACE(testing::Message() << comma << " " << v << " " << pattern);
+                float shown = -1;
+                const QString text = vb::FormatSingle(v, pattern, separators, &shown);
+                EXPECT_EQ(text, vb::FormatSingle(v, pattern));
+                QString plain = text;
+                plain.remove(separators.group);  // reading back takes no thousands separators
+                if (QString(pattern).contains(',') && separators.group == separators.decimal)
+                    continue;
+                EXPECT_EQ(shown, vb::CSng(plain));
+            }
+    }
+}
+
 TEST(Vb, FormatUsesTheUsersSeparatorUnlessInvariant)
 {
     LocaleGuard comma(QLocale::German, QLocale::Germany);

@@ -118,6 +118,46 @@ TEST(GraphDraw, CurveSegmentsFollowTheGapRules)
     EXPECT_EQ(curve[2].pen.width, 1);
 }
 
+TEST(GraphDraw, ASparseWindowIsDrawnThroughEverySampleADenseOneAsItsEnvelope)
+{
+    // Up to four samples per device column the curve runs from each sample to the next; from four
+    // on, each column is summed up by a vertical line between its highest and lowest reading.
+    struct Case {
+        int32_t samples;
+        bool envelope;
+    };
+    for (const Case c : {Case{2000, false}, Case{6000, true}}) {
+        SCOPED_TRACE(c.samples);
+        GraphData d;
+        graphtest::Fill(d, 1, c.samples, [](int, int32_t i) { return float(i * 7919 % 97); }, 10);
+        print::RecordingSurface surface(12000, 6000);
+        graph::DrawGraph(d, surface, QRectF(0, 0, 12000, 6000), graphtest::Settings());
+        const double perColumn = c.samples / (d.plot.Width * surface.DotsPerTwip());
+        ASSERT_GT(perColumn, 1.5) << "more samples than columns in both cases";
+        ASSERT_EQ(perColumn >= graph::kEnvelopeSamplesPerColumn, c.envelope);
+        const std::vector<RecordedCall> curve = LinesIn(surface, QColor(255, 0, 0));
+        size_t vertical = 0;
+        for (const RecordedCall& l : curve)
+            vertical += l.points[0].x() == l.points[1].x() && l.points[0].y() != l.points[1].y() ? 1 : 0;
+        if (c.envelope) {
+            EXPECT_LT(curve.size() * 2, size_t(c.samples));
+            EXPECT_GT(vertical * 4, curve.size());
+            continue;
+        }
+        ASSERT_EQ(curve.size(), size_t(c.samples - 1));
+        EXPECT_EQ(vertical, 0u);
+        // Within a fiftieth of a pixel: the last segment ends cut at the frame's right edge.
+        for (int32_t i = 0; i + 1 < c.samples; ++i) {
+            const QPointF& from = curve[size_t(i)].points[0];
+            const QPointF& to = curve[size_t(i)].points[1];
+            ASSERT_NEAR(from.x(), graph::xPos(d, float(d.X(i))), 0.3) << i;
+            ASSERT_NEAR(from.y(), graph::yPos(d, d.series[0].Value(i), 0), 0.3) << i;
+            ASSERT_NEAR(to.x(), graph::xPos(d, float(d.X(i + 1))), 0.3) << i;
+            ASSERT_NEAR(to.y(), graph::yPos(d, d.series[0].Value(i + 1), 0), 0.3) << i;
+        }
+    }
+}
+
 TEST(GraphDraw, CurvesStayInsideTheFrame)
 {
     GraphData d;

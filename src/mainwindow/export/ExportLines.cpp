@@ -5,6 +5,9 @@
 #include "core/modMain.h"
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace exporttext {
 
 QString StringTableText(int number)
@@ -12,11 +15,28 @@ QString StringTableText(int number)
     return modMain::LoadMessage(number);
 }
 
+namespace {
+
+// Whether a field needs quotes: it holds the separator, a quote, CR or LF. One pass over the field
+// for the usual one-character separator.
+bool NeedsQuotes(QStringView field, const QString& separator)
+{
+    if (separator.size() == 1) {
+        const QChar sep = separator.front();
+        for (const QChar c : field)
+            if (c == sep || c == u'"' || c == u'\r' || c == u'\n')
+                return true;
+        return false;
+    }
+    return (!separator.isEmpty() && field.contains(separator)) || field.contains(QLatin1Char('"'))
+           || field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 QString QuoteField(const QString& field, const QString& separator)
 {
-    const bool quote = (!separator.isEmpty() && field.contains(separator)) || field.contains(QLatin1Char('"'))
-                       || field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
-    if (!quote)
+    if (!NeedsQuotes(field, separator))
         return field;
     QString quoted = field;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -54,7 +74,47 @@ void LineWriter::Cell(const QString& cell)
     } else {
         buffer_ += separator_;
     }
-    buffer_ += QuoteField(cell, separator_);
+    if (NeedsQuotes(cell, separator_))
+        buffer_ += QuoteField(cell, separator_);
+    else
+        buffer_ += cell;
+}
+
+void LineWriter::Cell(QStringView first, QChar between, QStringView second)
+{
+    Cell({first, QStringView(&between, 1), second});
+}
+
+void LineWriter::NumberCell(int64_t number)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char16_t text[24];
+    const char* from = digits;
+    std::copy(from, end, text);
+    Cell({QStringView(text, end - digits)});
+}
+
+void LineWriter::Cell(std::initializer_list<QStringView> parts)
+{
+    bool quote = false;
+    for (const QStringView part : parts)
+        quote = quote || NeedsQuotes(part, separator_);
+    if (quote) {
+        QString joined;
+        for (const QStringView part : parts)
+            joined += part;
+        Cell(joined);
+        return;
+    }
+    if (!lineStarted_) {
+        buffer_.truncate(0);
+        lineStarted_ = true;
+    } else {
+        buffer_ += separator_;
+    }
+    for (const QStringView part : parts)
+        buffer_ += part;
 }
 
 void LineWriter::End()

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace exporttext {
@@ -63,10 +64,16 @@ public:
     // The same, a cell at a time into the line's text (no list between): Cell for each cell, then
     // End.
     void Cell(const QString& cell);
+    // One cell of two texts with a character between (a reading, a blank, its unit).
+    void Cell(QStringView first, QChar between, QStringView second);
+    // A whole number as a cell.
+    void NumberCell(int64_t number);
     void End();
 
 private:
     void Put(const QString& piece);
+    // The parts joined as one cell, straight into the line.
+    void Cell(std::initializer_list<QStringView> parts);
 
     QString separator_;
     const TextSink& sink_;

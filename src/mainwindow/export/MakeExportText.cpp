@@ -63,20 +63,26 @@ bool MakeExportText(const dataview::ExportRequest& request, const TextSink& sink
 
 bool SaveExportFile(const QString& path, const std::function<bool(const TextSink&)>& make)
 {
-    // The pieces go to the file in blocks of about 64 KiB: few writes, and memory that does not
-    // grow with the log.
+    // The pieces go to the file in blocks of about 64 Ki characters: few writes, and memory that
+    // does not grow with the log. A block is gathered as text and encoded at once, in buffers
+    // kept for the whole save.
     constexpr qsizetype kBlock = 64 * 1024;
     SafeSaveFile file(path);
-    QByteArray block;
+    QString block;
+    block.reserve(kBlock + 1024);
+    QByteArray bytes;
+    const auto writeBlock = [&]() {
+        bytes = block.toUtf8();
+        block.truncate(0);
+        return file.Write(bytes);
+    };
     const bool built = make([&](QStringView piece) {
-        block += piece.toUtf8();
+        block += piece;
         if (block.size() < kBlock)
             return file.ErrorText().isEmpty();
-        const bool written = file.Write(block);
-        block.clear();
-        return written;
+        return writeBlock();
     });
-    if (built && file.Write(block) && file.Commit())
+    if (built && writeBlock() && file.Commit())
         return true;
     if (!file.ErrorText().isEmpty()) {
         ui::Current().MessageBox(nullptr,

@@ -87,31 +87,41 @@ std::array<Channel, 3> Channels(const TrendSource& r)
 
 // A sample's reading as its value text and its unit apart: normal-range readings of a channel
 // with a conversion factor are divided by it.
-void SampleCells(const Channel& ch, int g, float v, int16_t loFlags, const ExportContext& cx, LineWriter& w)
+void SampleCells(const Channel& ch, int g, float v, int16_t loFlags, const vb::NumberSeparators& separators,
+                 const ExportContext& cx, LineWriter& w)
 {
     const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
     if (v != -121.0f && v != -118.0f && v != -101.0f && ch.factor != -101.0f && ch.unit != ch.unitLow && low == 0)
         v = v / ch.factor;
     QString unitOut = QStringLiteral(" ");
     const QString value = modGasCommon::FormatGasValue(v, ch.decimals, ch.upperLimit, ch.fullScale, ch.decimalsLow,
-                                                       ch.fullScaleLow, low, ch.unit, ch.unitLow, unitOut);
+                                                       ch.fullScaleLow, low, ch.unit, ch.unitLow, unitOut, separators);
     if (cx.options.unitSeparated) {
         w.Cell(value);
         w.Cell(QLatin1Char(' ') + unitOut);
     } else {
-        w.Cell(value + QLatin1Char(' ') + unitOut);
+        w.Cell(value, QLatin1Char(' '), unitOut);
     }
 }
 
+// What every sample row is written with, read once per export: the channels, the date writer and
+// the user's number separators.
+struct RowFormat {
+    explicit RowFormat(const std::array<Channel, 3>& c) : channels(c) {}
+    std::array<Channel, 3> channels;
+    LongDateWriter date;
+    vb::NumberSeparators separators = vb::UserSeparators();
+};
+
 // One sample row: number, date, the three readings.
-void SampleRow(const TrendSource& r, const std::array<Channel, 3>& channels, int32_t k, int64_t number,
-               const LongDateWriter& date, const ExportContext& cx, LineWriter& w)
+void SampleRow(const TrendSource& r, const RowFormat& f, int32_t k, int64_t number, const ExportContext& cx,
+               LineWriter& w)
 {
-    w.Cell(QString::number(number));
-    w.Cell(date(r.DateTimes(k)));
+    w.NumberCell(number);
+    w.Cell(f.date(r.DateTimes(k)));
     const int16_t lo = r.LoFlag(k);
     for (int g = 0; g < kChannels; ++g)
-        SampleCells(channels[static_cast<size_t>(g)], g, r.GasValue(g, k), lo, cx, w);
+        SampleCells(f.channels[static_cast<size_t>(g)], g, r.GasValue(g, k), lo, f.separators, cx, w);
     w.End();
 }
 
@@ -167,13 +177,12 @@ QString EventCell(const IntervalSource& r, int g, int32_t k, float code, const E
 
 void IntervalRows(IntervalSource& r, LineWriter& w, const ExportContext& cx)
 {
-    const std::array<Channel, 3> channels = Channels(r);
-    const LongDateWriter date;
+    const RowFormat format(Channels(r));
     r.RestartOrder();
     int64_t row = 0;
     for (int32_t item = r.NextInOrder(); item != 0; item = r.NextInOrder()) {
         if (item > 0) {
-            SampleRow(r, channels, item - 1, ++row, date, cx, w);
+            SampleRow(r, format, item - 1, ++row, cx, w);
             continue;
         }
         const int32_t k = -item - 1;
@@ -189,8 +198,8 @@ void IntervalRows(IntervalSource& r, LineWriter& w, const ExportContext& cx)
         }
         if (rangeOnly && !real)
             continue;
-        w.Cell(QString::number(++row));
-        w.Cell(date(r.EventDateTimes(k)));
+        w.NumberCell(++row);
+        w.Cell(format.date(r.EventDateTimes(k)));
         for (int g = 0; g < kChannels; ++g) {
             if (cx.options.unitSeparated)
                 w.Cell(QString());
@@ -276,10 +285,9 @@ void WriteAlarmTrend(const TrendSource& r, const ExportContext& cx, const TextSi
     }
     w.Blank();
     DataHeader(r, w, cx);
-    const std::array<Channel, 3> channels = Channels(r);
-    const LongDateWriter date;
+    const RowFormat format(Channels(r));
     for (int32_t n = 0; n < r.DataCount(); ++n)
-        SampleRow(r, channels, n, n + 1, date, cx, w);
+        SampleRow(r, format, n, n + 1, cx, w);
 }
 
 bool ExportAlarmTrend(const clsAlarm& record, const ExportOptions& options, const TextSink& sink, bool forFile)

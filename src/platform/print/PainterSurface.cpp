@@ -139,6 +139,17 @@ void PainterSurface::Lines(const std::vector<QLineF>& lines, const Pen& pen)
         painter_->drawPoints(dots.data(), int(dots.size()));
 }
 
+void PainterSurface::Polyline(const QPointF* points, size_t count, const Pen& pen)
+{
+    if (!IsActive() || count < 2)
+        return;
+    painter_->setPen(DevicePen(pen));
+    devicePoints_.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        devicePoints_[i] = Device(points[i]);
+    painter_->drawPolyline(devicePoints_.data(), int(count));
+}
+
 void PainterSurface::Box(const QRectF& box, const Pen& pen)
 {
     if (!IsActive())

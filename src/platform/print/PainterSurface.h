@@ -43,6 +43,7 @@ public:
 
     void Line(QPointF from, QPointF to, const Pen& pen) override;
     void Lines(const std::vector<QLineF>& lines, const Pen& pen) override;
+    void Polyline(const QPointF* points, size_t count, const Pen& pen) override;
     void Box(const QRectF& box, const Pen& pen) override;
     void Triangle(const std::array<QPointF, 3>& points, const QColor& fill, const Pen& pen) override;
     void Text(QPointF topLeft, const QString& text, const QColor& color) override;
@@ -56,6 +57,7 @@ private:
     QPointF Device(QPointF twips) const { return {twips.x() * dotsX_, twips.y() * dotsY_}; }
     QPen DevicePen(const Pen& pen) const;
 
+    std::vector<QPointF> devicePoints_;  // kept between polylines: no allocation for each
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_ = nullptr;
     QPaintDevice* device_ = nullptr;

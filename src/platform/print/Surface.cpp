@@ -18,6 +18,12 @@ void Surface::Lines(const std::vector<QLineF>& lines, const Pen& pen)
         Line(l.p1(), l.p2(), pen);
 }
 
+void Surface::Polyline(const QPointF* points, size_t count, const Pen& pen)
+{
+    for (size_t i = 1; i < count; ++i)
+        Line(points[i - 1], points[i], pen);
+}
+
 void Surface::SetFontName(const QString& family)
 {
     QFont f = Font();

@@ -59,6 +59,8 @@ public:
     virtual void Line(QPointF from, QPointF to, const Pen& pen) = 0;
     // Many lines with one pen (a curve's segments).
     virtual void Lines(const std::vector<QLineF>& lines, const Pen& pen);
+    // Lines joining the points one after the other (count 2 or more), with one pen.
+    virtual void Polyline(const QPointF* points, size_t count, const Pen& pen);
     // The outline of a rectangle.
     virtual void Box(const QRectF& box, const Pen& pen) = 0;
     // A triangle filled with the fill colour and outlined with the pen.
