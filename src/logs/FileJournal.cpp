@@ -166,19 +166,18 @@ public:
     {
         Remove(FileJournal::TemporaryOf(path));
         const bool owned = owned_(path, false);
-        if (!replaced) {
-            if (!owned)
-                Remove(path);
-            return;
-        }
-        // The older file waits under the kept name until the commit, or was never moved there.
+        // A file set aside until the commit: it goes once the row's file is in place, else it is
+        // back (the file from before, or the row's file caught while it was set aside).
         const QString kept = FileJournal::KeptOf(path);
-        if (!IsFile(kept))
-            return;
-        if (owned && IsFile(path))
-            Remove(kept);        // committed: the new file is the row's
-        else
-            Rename(kept, path);  // not committed (or the row's file was set aside): it is back
+        if (IsFile(kept)) {
+            if (owned && IsFile(path))
+                Remove(kept);
+            else
+                Rename(kept, path);
+        }
+        // Without a row, a file that was not there before goes; one that was stays as it was.
+        if (!owned && !replaced)
+            Remove(path);
     }
 
     void SettleFolder(const QString& path)
