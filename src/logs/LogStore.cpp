@@ -1,7 +1,5 @@
 #include "logs/LogStore.h"
 
-#include "core/SafeSaveFile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,8 @@ const QString kSavepoint = QStringLiteral("log_store");
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
 // Removes the folders made for a file (listed outermost first), innermost first; a folder
 // that holds anything else stays.
 void RemoveFolders(const QStringList& made)
@@ -28,8 +29,8 @@ void RemoveFolders(const QStringList& made)
         QDir().rmdir(*it);
 }
 
-// Makes the missing folders of `folder`, listing the ones it made (outermost first).
-bool MakeFolders(const QString& folder, QStringList& made, QString* reason)
+// The folders of `folder` that do not exist yet, outermost first.
+QStringList MissingFolders(const QString& folder)
 {
     QStringList missing;
     for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f);) {
@@ -39,8 +40,14 @@ bool MakeFolders(const QString& folder, QStringList& made, QString* reason)
             break;
         f = up;
     }
+    return missing;
+}
+
+// Makes the missing folders (outermost first), listing the ones it made.
+bool MakeFolders(const QStringList& missing, QStringList& made, QString* reason)
+{
     for (const QString& f : missing) {
-        if (::mkdir(QFile::encodeName(f).constData(), 0777) != 0) {
+        if (::mkdir(Native(f).constData(), 0777) != 0) {
             *reason = QStringLiteral("cannot make the folder %1: %2").arg(f, ErrnoText());
             RemoveFolders(made);
             made.clear();
@@ -51,64 +58,96 @@ bool MakeFolders(const QString& folder, QStringList& made, QString* reason)
     return true;
 }
 
-// Keeps the file at path aside under a hidden name beside it (a second link to it, or a copy
-// where the file system has no links), so that it can be put back.
-bool KeepAside(const QString& path, QString& kept, QString* reason)
+// Writes bytes as the whole file at path and syncs it; false with *reason (the system's words)
+// when any of it could not be written, and then the file is gone.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    const QFileInfo info(path);
-    const QByteArray from = QFile::encodeName(path);
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = info.dir().filePath(QStringLiteral(".%1.kept%2").arg(info.fileName()).arg(n));
-        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) {
-            kept = name;
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        const QString linkError = ErrnoText();
-        if (QFile::copy(path, name)) {
-            kept = name;
-            return true;
-        }
-        *reason = QStringLiteral("cannot keep the old file aside: %1").arg(linkError);
+    const QByteArray name = Native(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *reason = ErrnoText();
         return false;
     }
-    *reason = QStringLiteral("cannot keep the old file aside: no free name");
-    return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        errno = 0;
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *reason = errno != 0 ? ErrnoText()
+                                 : QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(bytes.size());
+            ok = false;
+        } else {
+            done += n;
+        }
+    }
+    // A file system that allots space only when the data goes to the disk reports a full disk
+    // here. EINVAL: a file that cannot be synced at all, which loses nothing.
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+        *reason = ErrnoText();
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *reason = ErrnoText();
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(name.constData());
+    return ok;
+}
+
+bool Rename(const QString& from, const QString& to)
+{
+    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
 }
 
 }  // namespace
 
-StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statements_(conn) {}
+StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statements_(conn), journal_(conn.Path()) {}
 
 StoreBatch::~StoreBatch()
 {
     TakeBack(0);  // nothing left to take back after a commit
+    journal_.Finish();
 }
 
 void StoreBatch::Commit()
 {
     try {
+        QString why;
+        if (!journal_.Sync(&why))
+            throw db::Error(why);
         tx_.Commit();
     } catch (const db::Error&) {
         TakeBack(0);
+        journal_.Finish();
         throw;
     }
     for (const PlacedFile& f : placed_) {
-        if (!f.keptCopy.isEmpty())
-            QFile::remove(f.keptCopy);
+        if (f.kept)
+            ::unlink(Native(FileJournal::KeptOf(f.path)).constData());
     }
     placed_.clear();
+    journal_.Finish();
+}
+
+bool StoreBatch::KeepsAside(const QString& path) const
+{
+    for (const PlacedFile& f : placed_)
+        if (f.kept && f.path == path)
+            return true;
+    return false;
 }
 
 void StoreBatch::TakeBack(size_t from)
 {
     while (placed_.size() > from) {
         const PlacedFile& f = placed_.back();
-        if (f.keptCopy.isEmpty())
-            QFile::remove(f.path);
+        if (f.kept)
+            Rename(FileJournal::KeptOf(f.path), f.path);
         else
-            ::rename(QFile::encodeName(f.keptCopy).constData(), QFile::encodeName(f.path).constData());
+            QFile::remove(f.path);
         RemoveFolders(f.madeFolders);
         placed_.pop_back();
     }
@@ -133,22 +172,34 @@ LogScope::~LogScope()
 
 bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    StoreBatch::PlacedFile placed{path, {}, {}};
+    StoreBatch::PlacedFile placed{path, false, {}};
+    const QString temporary = FileJournal::TemporaryOf(path);
+    const QString kept = FileJournal::KeptOf(path);
+    const QStringList missing = MissingFolders(QFileInfo(path).absolutePath());
+    std::vector<FileJournal::Entry> notes;
+    for (const QString& folder : missing)
+        notes.emplace_back(FileJournal::Kind::MadeFolder, folder);
+    notes.emplace_back(QFileInfo(path).isFile() ? FileJournal::Kind::Replaced : FileJournal::Kind::Placed, path);
     QString why;
-    if (MakeFolders(QFileInfo(path).absolutePath(), placed.madeFolders, &why)) {
-        {
-            SafeSaveFile file(path);
-            // The file it replaces is kept aside only once the new one is written.
-            if (file.Write(bytes) && (!QFileInfo(path).isFile() || KeepAside(path, placed.keptCopy, &why))
-                && file.Commit()) {
-                batch_.placed_.push_back(placed);
-                return true;
+    if (batch_.journal_.Note(notes, &why) && MakeFolders(missing, placed.madeFolders, &why)) {
+        if (WriteWholeFile(temporary, bytes, &why)) {
+            // The file it replaces waits aside until the batch commits, unless an earlier file of
+            // this batch at the same place keeps the one from before the batch there already.
+            const bool keep = QFileInfo(path).isFile() && !batch_.KeepsAside(path);
+            if (keep && !Rename(path, kept)) {
+                why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+            } else {
+                placed.kept = keep;
+                if (Rename(temporary, path)) {
+                    batch_.placed_.push_back(placed);
+                    return true;
+                }
+                why = ErrnoText();
+                if (keep)
+                    Rename(kept, path);
             }
-            if (why.isEmpty())
-                why = file.ErrorText();
-        }  // the temporary file of a file not put in place goes with it
-        if (!placed.keptCopy.isEmpty())
-            QFile::remove(placed.keptCopy);
+            ::unlink(Native(temporary).constData());
+        }
         RemoveFolders(placed.madeFolders);
     }
     if (reason)

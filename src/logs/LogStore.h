@@ -14,7 +14,11 @@
 //     batch.Commit();                              // a failed commit takes the files back
 //
 // A file replaced by a log's file is kept aside until the batch commits, so that a batch that
-// does not commit leaves the old file as it was.
+// does not commit leaves the old file as it was. Every file a batch places is noted in its file
+// journal (logs/FileJournal.h) before it is touched, so that when the program dies before the
+// batch is settled, the next start takes away the files whose rows never came and puts back the
+// files they replaced.
+#include "logs/FileJournal.h"
 #include "logs/StatementCache.h"
 #include "platform/db/Sqlite.h"
 
@@ -37,22 +41,25 @@ public:
 
     db::Connection& Connection() const { return conn_; }
     // Commits the rows, then lets go of the replaced files. Throws db::Error when the commit
-    // fails; the files of the batch are then taken back.
+    // (or the journal before it) fails; the files of the batch are then taken back.
     void Commit();
 
 private:
     friend class LogScope;
     struct PlacedFile {
         QString path;
-        QString keptCopy;           // the file it replaced, kept aside; empty when it was new
+        bool kept = false;          // the file it replaced waits under FileJournal::KeptOf(path)
         QStringList madeFolders;    // folders made for it, outermost first
     };
     // Takes back the files placed from index `from` on, newest first.
     void TakeBack(size_t from);
+    // True when a file this batch placed earlier keeps the older file at path aside already.
+    bool KeepsAside(const QString& path) const;
 
     db::Connection& conn_;
     db::Transaction tx_;
     StatementCache statements_;
+    FileJournal journal_;
     std::vector<PlacedFile> placed_;
 };
 
@@ -66,7 +73,7 @@ public:
 
     db::Connection& Connection() const { return batch_.Connection(); }
     // Writes bytes as the whole file at path (missing folders are made) through a temporary
-    // file beside it that replaces the old file only when all of it is on the disk (SafeSaveFile).
+    // file beside it that replaces the old file only when all of it is on the disk.
     // False with *reason when it could not: the old file is then as it was and nothing made for
     // it is left behind.
     bool PutFile(const QString& path, const QByteArray& bytes, QString* reason);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace modTrendFile {
@@ -27,6 +28,9 @@ bool GetTrendPoint(qint64 n, QFile& file, int channel, float& value);
 // The name with every "*", "<", ">", ":", "\", "/", "?", "|", double quote and character
 // below code 20 replaced by "_", and ".." by "__", so that it names one file in one folder.
 QString SafeFileName(const QString& text);
+// True for the log types that keep a sample file: interval trends (1), alarm trends (2) and
+// sampling-mode interval trends (9).
+inline bool HasSampleFile(int64_t types) { return types == 1 || types == 2 || types == 9; }
 // dataFolder/<yy>/<mm>/<SafeFileName(names)>.Dat, with yy and mm from the folder ID "mm/yy".
 QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names);
 // Deletes the folder and everything in it; errors are ignored.

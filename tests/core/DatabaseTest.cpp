@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
+#include "support/KilledChild.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -433,27 +434,6 @@ TEST_F(DatabaseTest, ASqliteFileWithoutAnyOfTheProgramsTablesIsRefusedAndLeftUnt
 
 // ---------------------------------------------------------------- a crash while the database is created
 
-// Runs work in a forked child that is then killed, as a crash or a power loss ends the program
-// at that point.
-void KilledAfter(const std::function<void()>& work)
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            work();
-        } catch (...) {
-            ::_exit(3);
-        }
-        ::raise(SIGKILL);
-        ::_exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early: " << status;
-}
-
 // The start after the crash has a whole database in place and no leftover beside it.
 void ExpectUsableDatabase(const QString& base)
 {
@@ -485,10 +465,10 @@ TEST_F(DatabaseTest, WhatACrashDuringCreationLeftIsReplacedByAWholeDatabase)
         {"an empty file under the building name",
          [&](const QString& base) { WriteFile(building(base), ""); }},
         {"the building file with its header and no table",
-         [&](const QString& base) { KilledAfter([&] { db::Connection::Create(building(base)).Execute("SELECT 1"); }); }},
+         [&](const QString& base) { testsupport::KilledAfter([&] { db::Connection::Create(building(base)).Execute("SELECT 1"); }); }},
         {"half the tables in a transaction never committed, with its journal",
          [&](const QString& base) {
-             KilledAfter([&] {
+             testsupport::KilledAfter([&] {
                  static std::optional<db::Connection> conn;  // still open when the child is killed
                  conn.emplace(db::Connection::Create(building(base)));
                  conn->Execute("BEGIN");
@@ -498,7 +478,7 @@ TEST_F(DatabaseTest, WhatACrashDuringCreationLeftIsReplacedByAWholeDatabase)
          }},
         {"every table committed, the rename not made",
          [&](const QString& base) {
-             KilledAfter([&] {
+             testsupport::KilledAfter([&] {
                  db::Connection conn = db::Connection::Create(building(base));
                  createTables(conn, modMain::DatabaseTables().size());
              });

@@ -13,6 +13,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
+#include "logs/FileJournal.h"
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/operations/frmUpload.h"
@@ -565,6 +566,30 @@ TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
     EXPECT_TRUE(StatusText().contains(line)) << qPrintable(StatusText());
     EXPECT_EQ(StatusColor(line), QColor(255, 0, 0));
     EXPECT_TRUE(SerialLog().contains(line)) << qPrintable(SerialLog());
+}
+
+// A store killed after placing a sample file and before its commit left the file and the journal
+// that names it; the start takes that file away before anything else writes, and touches no other.
+TEST_F(EndToEnd, TheStartTakesAwayASampleFileACrashLeftWithoutItsRow)
+{
+    const QString data = dir.filePath(QStringLiteral("Data/19/05"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString leftOver = data + QStringLiteral("/iv31081530_SN1.Dat");
+    const QString other = data + QStringLiteral("/not-in-flight.Dat");
+    for (const QString& path : {leftOver, other}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20, '\1'));
+    }
+    {
+        logs::FileJournal journal(dir.filePath(QStringLiteral("ZL4.mdb")));
+        QString why;
+        ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Placed, leftOver}}, &why)) << qPrintable(why);
+    }  // left for the start, as a crash leaves it
+    StartWindow();
+    EXPECT_FALSE(QFileInfo::exists(leftOver));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("ZL4.mdb-files*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
+#include "support/KilledChild.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -233,6 +235,52 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
         EXPECT_EQ(Entries(), before);
     }
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
+}
+
+// A batch killed at any file operation of its store is settled at the next start: either nothing
+// of it is left (the file it replaced as it was) or all of it, and no journal, temporary file or
+// file kept aside remains.
+TEST_F(LogStore, ABatchKilledAtAnyFileOperationIsSettledWholeOrAbsentAtTheNextStart)
+{
+    const QString replaced = File("19/05/a.Dat");
+    const QString fresh = File("20/01/b.Dat");
+    const auto prepare = [&] {
+        QDir(files_).removeRecursively();
+        QDir().mkpath(files_);
+        Open().Execute("DELETE FROM Rows");
+        Write(replaced, "old samples");
+    };
+    const auto work = [&] {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        if (!StoreLog(batch, "a", replaced, "new a") || !StoreLog(batch, "b", fresh, "new b"))
+            throw std::runtime_error("not stored");
+        batch.Commit();
+    };
+    // A file is owned by the row named as the file.
+    const auto owned = [&](const QString& path, bool) { return Rows(QFileInfo(path).completeBaseName()) > 0; };
+    prepare();
+    const QStringList before = Entries();
+    work();
+    const QStringList after = Entries();
+
+    const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(logs::CompleteFileJournals(dir_.filePath("store.db"), owned), QStringList());
+        if (Rows() == 0) {
+            EXPECT_EQ(Entries(), before);
+            EXPECT_EQ(Read(replaced), "old samples");
+        } else {
+            EXPECT_EQ(Rows(), 2);
+            EXPECT_EQ(Entries(), after);
+            EXPECT_EQ(Read(replaced), "new a");
+            EXPECT_EQ(Read(fresh), "new b");
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden), QStringList());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(points, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/library/LogDelete.h"
 
 #include "core/DatabaseQuery.h"
+#include "logs/FileJournal.h"
 #include "logs/modTrendFile.h"
 #include "logs/snapshot/PowerOnSpan.h"
 #include "mainwindow/library/LogTypes.h"
@@ -33,8 +34,6 @@ QString OwnSampleFile(const QString& dataFolder, const QString& folderId, const 
 
 namespace {
 
-bool IsTrendType(int64_t types) { return types == 1 || types == 2 || types == 9; }
-
 // Adds each selected row of the query (SeqNo, Types, FolderID, Names) with every detail table.
 void AddLogs(db::Statement& q, DeletePlan& plan, const QString& dataFolder)
 {
@@ -45,7 +44,7 @@ void AddLogs(db::Statement& q, DeletePlan& plan, const QString& dataFolder)
         plan.heads.push_back(seqNo);
         for (const QString& table : FolderDeleteTables())
             plan.detailByRelNo.emplace_back(table, seqNo);
-        if (IsTrendType(q.ColumnInt64(cTypes))) {
+        if (modTrendFile::HasSampleFile(q.ColumnInt64(cTypes))) {
             const QString file = OwnSampleFile(dataFolder, q.ColumnText(cFolder), q.ColumnText(cNames));
             if (!file.isEmpty())
                 plan.files << file;
@@ -172,12 +171,24 @@ void RunPlan(db::Connection& conn, const DeletePlan& plan)
 DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const QString& dataFolder)
 {
     DeleteResult result;
+    // The files go only after the commit: the journal lets the next start remove those a crash
+    // left behind the rows that are gone, and keep those whose rows stayed.
+    logs::FileJournal journal(conn.Path());
     try {
         db::Transaction tx(conn);
         result.plan = MakeDeletePlan(conn, target, dataFolder);
         RunPlan(conn, result.plan);
+        std::vector<logs::FileJournal::Entry> notes;
+        if (result.plan.wholeStore && !dataFolder.isEmpty())
+            notes.emplace_back(logs::FileJournal::Kind::Emptied, dataFolder);
+        for (const QString& file : result.plan.files)
+            notes.emplace_back(logs::FileJournal::Kind::Removed, file);
+        QString why;
+        if (!journal.Note(notes, &why) || !journal.Sync(&why))
+            throw db::Error(why);
         tx.Commit();
     } catch (const db::Error& e) {
+        journal.Finish();
         result.error = e.Text();
         return result;
     }
@@ -188,11 +199,12 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
             if (!QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
                 result.filesLeft << dataFolder;
         }
-        return result;
+    } else {
+        for (const QString& file : result.plan.files)
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                result.filesLeft << file;
     }
-    for (const QString& file : result.plan.files)
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            result.filesLeft << file;
+    journal.Finish();
     return result;
 }
 

@@ -2,7 +2,8 @@
 // A delete is planned and run in one transaction on one connection: which Log_Head rows go,
 // which detail rows, which sample files. The files go only after the commit, so a delete that
 // fails leaves rows and files as they were; a sample file that cannot be removed then is named to
-// the user while its rows are gone.
+// the user while its rows are gone. The files are noted in a file journal (logs/FileJournal.h)
+// before the commit, so that a crash before they are gone leaves them to the next start.
 //
 //     library::DeleteTarget t{library::DeleteKind::Folder, "ZL-4", node.condition};
 //     library::DeleteResult r = library::RunDelete(conn, t, modMain::DataFolder);

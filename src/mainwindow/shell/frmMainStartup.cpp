@@ -10,6 +10,7 @@
 #include "instrument/DefaultInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclZmif.h"
+#include "logs/FileJournal.h"
 #include "mainwindow/shell/SerialLogFiles.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/TextNumbers.h"
@@ -173,6 +174,17 @@ bool frmMain::Form_Load()
     }
     for (const QString& problem : opening.problems)
         AddStatusLine(problem, QColor(255, 0, 0));
+    // Sample files that a crash left in the middle of a store or a delete are settled by their
+    // rows before anything else writes.
+    if (opening.outcome == modMain::DatabaseOpening::Outcome::Opened) {
+        try {
+            db::Connection conn = modMain::OpenDatabase();
+            for (const QString& problem : logs::CompleteSampleFileJournals(conn, modMain::DataFolder))
+                AddStatusLine(problem, QColor(255, 0, 0));
+        } catch (const db::Error& e) {
+            AddStatusLine(e.Text(), QColor(255, 0, 0));
+        }
+    }
     // The automatic-mode boxes as the settings left them (setting them raises no click).
     download_->chkAutoLoad[0]->setChecked(s.AutoLoad);
     download_->chkAutoLoad[1]->setChecked(s.AutoRemoveData);

@@ -4,9 +4,15 @@
 #include "core/modMain.h"
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTree.h"
+#include "logs/FileJournal.h"
+#include "support/KilledChild.h"
 #include "support/StoredLogFixture.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <set>
+#include <stdexcept>
 
 using namespace library;
 
@@ -276,6 +282,112 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
     const DeleteResult s = Delete({DeleteKind::Log, "ZL-4", {}, sensor, 8});
     EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     EXPECT_TRUE(Heads().empty());
+}
+
+// Copies everything under from into to (made anew).
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
+// A delete killed at any file operation, then the start that settles its journal: the rows are
+// those before or after the delete, every trend log left has its sample file, and no file under
+// the data folder is without its row, whatever kind of delete it was.
+TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAfterTheStart)
+{
+    struct Case {
+        const char* name;
+        bool otherModel;  // a ZL-9 log beside the ZL-4 logs
+        std::function<DeleteTarget(const Store&)> target;
+    };
+    const Case cases[] = {
+        {"one alarm trend", true,
+         [](const Store& s) { return DeleteTarget{DeleteKind::Log, "ZL-4", {}, s.trendA1, 2}; }},
+        {"serial folder", true,
+         [this](const Store&) { return DeleteTarget{DeleteKind::Folder, "ZL-4", ConditionOf("1.B2 S"), 0, 0}; }},
+        {"model root beside another model", true,
+         [](const Store&) { return DeleteTarget{DeleteKind::Root, "ZL-4", {}, 0, 0}; }},
+        {"the whole store", false, [](const Store&) { return DeleteTarget{DeleteKind::Root, "ZL-4", {}, 0, 0}; }},
+    };
+    const QString saved = dir_.filePath("saved");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The store before, kept aside to be put back before every run.
+        QDir(dataFolder_).removeRecursively();
+        QFile::remove(dbPath_);
+        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
+        {
+            db::Connection conn = Open();
+            ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+        }
+        QDir().mkpath(dataFolder_);
+        Store s{};
+        s.trendA1 = Add({.types = 2, .dates = At(3, 5, 9)});
+        Add({.types = 5, .dates = At(3, 5, 9)});
+        s.trendB2 = Add({.types = 1, .serial = "B2", .dates = At(3, 7, 9)});
+        s.aprilB2 = Add({.types = 9, .serial = "B2", .dates = At(4, 7, 9)});
+        if (c.otherModel)
+            Add({.types = 1, .model = "ZL-9", .dates = At(3, 8, 9)});
+        const DeleteTarget target = c.target(s);
+        CopyTree(dataFolder_, saved + "/Data");
+        QFile::remove(saved + "/ZL4.mdb");
+        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+        const std::set<int64_t> before = Heads();
+        const auto prepare = [&] {
+            for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(dir_.filePath(name));
+            ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
+            CopyTree(saved + "/Data", dataFolder_);
+        };
+        const auto work = [&] {
+            db::Connection conn = Open();
+            if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
+                throw std::runtime_error("the delete failed");
+        };
+        std::set<int64_t> after;
+        prepare();
+        work();
+        after = Heads();
+        ASSERT_NE(after, before);
+
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
+            SCOPED_TRACE(n);
+            {
+                db::Connection conn = Open();  // as the start opens it
+                EXPECT_EQ(logs::CompleteSampleFileJournals(conn, dataFolder_), QStringList());
+            }
+            const std::set<int64_t> heads = Heads();
+            EXPECT_TRUE(heads == before || heads == after);
+            QStringList owned;
+            {
+                db::Connection conn = Open();
+                db::Statement q = conn.Prepare("SELECT SeqNo FROM Log_Head WHERE Types IN (1, 2, 9)");
+                while (q.Step())
+                    owned << QFileInfo(SampleFileOf(q.ColumnInt64(0))).absoluteFilePath();
+            }
+            QStringList files;
+            QDirIterator it(dataFolder_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            owned.sort();
+            files.sort();
+            EXPECT_EQ(files, owned);
+            EXPECT_TRUE(QDir(dir_.path()).entryList({"ZL4.mdb-files*"}, QDir::Files | QDir::Hidden).isEmpty());
+        });
+        if (points == 0)
+            GTEST_SKIP();
+        EXPECT_GT(points, 5);
+    }
 }
 
 }  // namespace

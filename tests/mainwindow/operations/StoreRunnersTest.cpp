@@ -2,18 +2,23 @@
 // stored once, a second pass storing nothing, and a log the database refuses reported as a
 // failure while the other logs are kept whole.
 #include "Fakes.h"
+#include "support/KilledChild.h"
 #include "support/TrendFixture.h"
 
 #include "core/CommandLine.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "logs/FileJournal.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/StoreSequence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QDirIterator>
 #include <functional>
+#include <map>
+#include <stdexcept>
 
 using namespace operations;
 
@@ -255,6 +260,78 @@ int RedStatusLines(const fakes::FakeHost& host, const QString& containing)
     for (const auto& line : host.lines)
         n += line.color == kRed && line.text.contains(containing) ? 1 : 0;
     return n;
+}
+
+// A download killed at any file operation of its store, then the start that settles what it left:
+// every trend log stored has its whole sample file, no file under the data folder is without its
+// row, and the next download stores the rest.
+TEST_F(StoreRunners, ADownloadKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAfterTheStart)
+{
+    const QString saved = dir_.filePath(QStringLiteral("saved.mdb"));
+    ASSERT_TRUE(QFile::copy(dbPath_, saved));
+    const auto prepare = [&] {
+        QDir(dataFolder_).removeRecursively();
+        QDir().mkpath(dataFolder_);
+        for (const QString& name : QDir(dir_.path()).entryList({QStringLiteral("ZL4.mdb*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir_.filePath(name));
+        ASSERT_TRUE(QFile::copy(saved, dbPath_));
+    };
+    // The steps of a download that place sample files.
+    const auto download = [&] {
+        if (StoreIntervalTrend(imagePath, link, instrument).error || StoreAlarmTrend(imagePath, link, instrument).error)
+            throw std::runtime_error("the store failed");
+    };
+    std::map<QString, const imagetest::ExpectedLog*> expected;
+    for (const auto* logs : {&built.expected.intervals, &built.expected.alarms})
+        for (const imagetest::ExpectedLog& log : *logs)
+            if (log.stored)
+                expected[log.names] = &log;
+    QSet<QString> allNames;
+    for (const auto& [name, log] : expected)
+        allNames.insert(name);
+    const auto storedFiles = [&] {
+        QStringList files;
+        db::Connection conn = db::Connection::Open(dbPath_);
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT Names FROM Log_Head WHERE Types IN (1, 2, 9)"));
+        while (q.Step()) {
+            const auto log = expected.find(q.ColumnText(0));
+            if (log == expected.end()) {
+                ADD_FAILURE() << "stored, not in the image: " << q.ColumnText(0).toStdString();
+                continue;
+            }
+            files << SamplePath(*log->second);
+            ExpectSampleFile(*log->second);
+        }
+        files.sort();
+        return files;
+    };
+    const auto filesOnDisk = [&] {
+        QStringList files;
+        QDirIterator it(dataFolder_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
+    };
+
+    const int points = testsupport::ForEachKillPoint(prepare, download, [&](int n, bool finished) {
+        SCOPED_TRACE(n);
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);  // as the start opens it
+            EXPECT_EQ(logs::CompleteSampleFileJournals(conn, dataFolder_), QStringList());
+        }
+        EXPECT_EQ(filesOnDisk(), storedFiles());
+        EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("ZL4.mdb-files*")}, QDir::Files | QDir::Hidden).isEmpty());
+        if (finished || n % 8 != 0)
+            return;
+        // The next download completes the store.
+        download();
+        EXPECT_EQ(StoredNames(1) + StoredNames(9) + StoredNames(2), allNames);
+        EXPECT_EQ(filesOnDisk(), storedFiles());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(points, 20);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Sample files whose fate hangs on a transaction. A store places a log's sample file before its
+// rows are committed; a delete removes the files after its rows are committed. A crash between
+// the two would leave a file without its rows, or rows without their file. So every file such a
+// transaction touches is first noted in a journal of its own beside the database
+// ("<database>-files-<n>"), which goes once the files are final; the next start settles what a
+// journal was left with (CompleteSampleFileJournals): a file whose row is in the database stays,
+// any other is taken away, and a file it was to replace is put back.
+//
+//     logs::FileJournal journal(conn.Path());
+//     journal.Note({{logs::FileJournal::Kind::Removed, path}}, &why);  // before the file is touched
+//     journal.Sync(&why);                                            // before the commit
+//     tx.Commit();
+//     ... put the files in place or remove them ...
+//     journal.Finish();                                              // the journal goes
+//
+// A placed file's new bytes are written under TemporaryOf(path) and the file it replaces waits
+// under KeptOf(path) until the commit, so that the start knows those names from the journal alone
+// and never searches a folder.
+#include "platform/db/Sqlite.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace logs {
+
+class FileJournal {
+public:
+    enum class Kind : char {
+        Placed = 'P',      // a file placed where none was: goes unless a row owns it
+        Replaced = 'R',    // a file placed over one kept aside: that one is back unless a row owns the new one
+        Removed = 'X',     // a file to remove: goes unless a row owns it
+        MadeFolder = 'M',  // a folder made for a placed file: removed again when it is empty
+        Emptied = 'E',     // a folder to empty: emptied unless a row owns a file in it
+    };
+    using Entry = std::pair<Kind, QString>;
+
+    // A journal for the database file at databasePath; nothing is written until the first note.
+    // A database without a file name (an in-memory one) keeps no journal.
+    explicit FileJournal(const QString& databasePath);
+    // Closes the journal and leaves it for the next start unless Finish ran.
+    ~FileJournal();
+    FileJournal(const FileJournal&) = delete;
+    FileJournal& operator=(const FileJournal&) = delete;
+
+    // Adds the entries (the journal is made at the first); false with *reason when they could not
+    // be written, and then the files must not be touched.
+    bool Note(const std::vector<Entry>& entries, QString* reason);
+    // Puts the notes on the disk; false with *reason. Nothing to do before the first note.
+    bool Sync(QString* reason);
+    // The files are final: the journal goes.
+    void Finish();
+
+    static QString TemporaryOf(const QString& path);
+    static QString KeptOf(const QString& path);
+
+private:
+    QString databasePath_;
+    QString path_;
+    int fd_ = -1;
+};
+
+// Whether a committed row owns the file at path (folder: any file inside the folder at path).
+using FileOwned = std::function<bool(const QString& path, bool folder)>;
+
+// Settles every journal left beside the database at databasePath, as the entries say and owned
+// decides, and removes it. Returns what could not be settled; a journal with such a file stays
+// for the next start.
+QStringList CompleteFileJournals(const QString& databasePath, const FileOwned& owned);
+
+// The same with the stored trend logs as the owners of the sample files under dataFolder: what a
+// start runs on its database before anything else writes to it.
+QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder);
+
+}  // namespace logs
