@@ -1,17 +1,17 @@
 #include "printing/PrintDocument.h"
 
+#include "core/SafeSaveFile.h"
 #include "platform/print/PrinterSurface.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 namespace printing {
 
@@ -26,18 +26,18 @@ QPageSize FilePageSize()
 
 class QtDocument : public PrintDocument {
 public:
-    QtDocument(const Destination& destination, QString temp) : destination_(destination), temp_(std::move(temp))
+    explicit QtDocument(const Destination& destination) : destination_(destination)
     {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(temp_);
-        printer_.setCreator(QStringLiteral("zl4"));
+        buffer_.open(QIODevice::WriteOnly);
+        writer_.setResolution(1200);
+        writer_.setCreator(QStringLiteral("zl4"));
         QPageSize size = FilePageSize();
         if (!destination.pdf) {
             const QPageSize queueSize = QPrinterInfo::printerInfo(destination.queue).defaultPageSize();
             if (queueSize.isValid())
                 size = queueSize;
         }
-        printer_.setPageSize(size);
+        writer_.setPageSize(size);
     }
     ~QtDocument() override
     {
@@ -47,11 +47,30 @@ public:
 
     bool Begin(int orientation, QString* why)
     {
+        // The file is opened before anything is drawn, so that a folder that cannot be written
+        // fails at once: a PDF file beside its destination (taking its place is then a rename),
+        // a queue's job in a folder of its own.
+        QString path = destination_.file;
+        if (!destination_.pdf) {
+            spool_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zl4-print-XXXXXX"));
+            if (!spool_->isValid()) {
+                *why = QStringLiteral("cannot write in %1").arg(QDir::tempPath());
+                Abort();
+                return false;
+            }
+            path = spool_->filePath(QStringLiteral("job.pdf"));
+        }
+        file_ = std::make_unique<SafeSaveFile>(path);
+        if (!file_->ErrorText().isEmpty()) {
+            *why = QStringLiteral("cannot write %1: %2").arg(path, file_->ErrorText());
+            Abort();
+            return false;
+        }
         // A device that refuses the orientation keeps its own.
-        printer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        surface_ = std::make_unique<print::PrinterSurface>(printer_);
+        writer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        surface_ = std::make_unique<print::PrinterSurface>(writer_);
         if (!surface_->IsActive()) {
-            *why = QStringLiteral("cannot write %1").arg(temp_);
+            *why = QStringLiteral("the document could not be started");
             Abort();
             return false;
         }
@@ -63,13 +82,22 @@ public:
     bool Finish(QString* why) override
     {
         done_ = true;
-        if (!surface_->EndDoc()) {
-            *why = QStringLiteral("the document could not be written");
-            QFile::remove(temp_);
+        if (!surface_->EndDoc() || buffer_.data().isEmpty()) {
+            *why = QStringLiteral("the document could not be drawn");
+            Abort();
             return false;
         }
-        const bool ok = destination_.pdf ? PlaceFile(why) : Submit(why);
-        QFile::remove(temp_);
+        // Every byte written, flushed and synced before the file takes its place; otherwise the
+        // new file is removed and an older one of the name stays as it was.
+        file_->Write(buffer_.data());
+        if (!file_->Commit()) {
+            *why = QStringLiteral("the document could not be written: %1").arg(file_->ErrorText());
+            Abort();
+            return false;
+        }
+        file_.reset();
+        const bool ok = destination_.pdf || Submit(why);
+        spool_.reset();
         return ok;
     }
 
@@ -78,31 +106,17 @@ public:
         done_ = true;
         if (surface_ != nullptr && surface_->IsActive())
             surface_->EndDoc();
-        QFile::remove(temp_);
+        file_.reset();   // an uncommitted file removes itself
+        spool_.reset();
     }
 
 private:
-    bool PlaceFile(QString* why)
-    {
-        if (QFile::exists(destination_.file) && !QFile::remove(destination_.file)) {
-            *why = QStringLiteral("cannot replace %1").arg(destination_.file);
-            return false;
-        }
-        if (!QFile::rename(temp_, destination_.file)) {
-            *why = QStringLiteral("cannot write %1").arg(destination_.file);
-            return false;
-        }
-        // The temporary file was private; the document is an ordinary file of the user's.
-        QFile::setPermissions(destination_.file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                     | QFile::ReadOther);
-        return true;
-    }
-
     bool Submit(QString* why)
     {
+        const QString job = spool_->filePath(QStringLiteral("job.pdf"));
         QProcess lp;
         lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), destination_.queue, QStringLiteral("-t"),
-                                        QStringLiteral("zl4"), QStringLiteral("--"), temp_});
+                                        QStringLiteral("zl4"), QStringLiteral("--"), job});
         if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
             *why = QStringLiteral("the queue %1 refused the job: %2")
                        .arg(destination_.queue, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
@@ -112,9 +126,11 @@ private:
     }
 
     Destination destination_;
-    QString temp_;
-    QPrinter printer_{QPrinter::HighResolution};
+    QBuffer buffer_;
+    QPdfWriter writer_{&buffer_};
     std::unique_ptr<print::PrinterSurface> surface_;
+    std::unique_ptr<SafeSaveFile> file_;
+    std::unique_ptr<QTemporaryDir> spool_;  // the queue's job file
     bool done_ = false;
 };
 
@@ -122,17 +138,7 @@ private:
 
 std::unique_ptr<PrintDocument> OpenDocument(const Destination& destination, int orientation, QString* why)
 {
-    // The file is drawn beside its destination, so that taking its place is a rename.
-    const QString folder = destination.pdf ? QFileInfo(destination.file).absolutePath() : QDir::tempPath();
-    QTemporaryFile temp(folder + QStringLiteral("/.zl4-print-XXXXXX.pdf"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        *why = QStringLiteral("cannot write in %1").arg(folder);
-        return nullptr;
-    }
-    const QString name = temp.fileName();
-    temp.close();
-    auto doc = std::make_unique<QtDocument>(destination, name);
+    auto doc = std::make_unique<QtDocument>(destination);
     if (!doc->Begin(orientation, why))
         return nullptr;
     return doc;

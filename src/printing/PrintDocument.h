@@ -1,6 +1,7 @@
-// The document a job draws: a PDF file, or a queue's job. Either is drawn into a temporary PDF
-// file first; only a finished document becomes the chosen file (replacing an older one) or is
-// handed to the queue, so a job that fails or is aborted leaves no partial file and no job.
+// The document a job draws: a PDF file, or a queue's job. Either is drawn in memory first; only a
+// finished document is written out, and only when every byte of it is on the disk does it become
+// the chosen file (replacing an older one by a single rename) or go to the queue, so a job that
+// fails or is aborted leaves no partial file, no job, and an older file as it was.
 #pragma once
 
 #include "platform/print/Surface.h"

@@ -39,25 +39,29 @@ int PdfPages(const QString& file)
     return -1;
 }
 
-// A document on a recording surface, as a device that may refuse landscape.
+// What a fake document received. The job owns and destroys the document itself, so the test
+// keeps the page and the counts.
+struct FakeDevice {
+    FakeDevice(double w, double h) : surface(w, h) { surface.SetPrinter(true); }
+    RecordingSurface surface;
+    int finished = 0;
+    int aborted = 0;
+};
+
+// A document on the device's recording surface, as a device that may refuse landscape.
 class FakeDocument : public PrintDocument {
 public:
-    FakeDocument(double w, double h, int* finished, int* aborted) : surface(w, h), finished_(finished), aborted_(aborted)
-    {
-        surface.SetPrinter(true);
-    }
-    print::Surface& Page() override { return surface; }
+    explicit FakeDocument(FakeDevice& device) : device_(device) {}
+    print::Surface& Page() override { return device_.surface; }
     bool Finish(QString*) override
     {
-        ++*finished_;
+        ++device_.finished;
         return true;
     }
-    void Abort() override { ++*aborted_; }
-    RecordingSurface surface;
+    void Abort() override { ++device_.aborted; }
 
 private:
-    int* finished_;
-    int* aborted_;
+    FakeDevice& device_;
 };
 
 class GoPrinterTest : public StoredLogFixture {
@@ -170,15 +174,11 @@ TEST_F(GoPrinterTest, AJobWithoutTheRecordOfItsKindIsNotMade)
 
 TEST_F(GoPrinterTest, ADeviceThatRefusesLandscapePrintsTheListInItsPortrait)
 {
-    int finished = 0;
-    int aborted = 0;
+    FakeDevice device(11000, 16000);
     int asked = 0;
-    FakeDocument* doc = nullptr;
     services.open = [&](const Destination&, int orientation, QString*) {
         asked = orientation;
-        auto d = std::make_unique<FakeDocument>(11000, 16000, &finished, &aborted);
-        doc = d.get();
-        return std::unique_ptr<PrintDocument>(std::move(d));
+        return std::unique_ptr<PrintDocument>(std::make_unique<FakeDocument>(device));
     };
     services.formFontSize = 10;
     grid::GridModel list;
@@ -189,9 +189,11 @@ TEST_F(GoPrinterTest, ADeviceThatRefusesLandscapePrintsTheListInItsPortrait)
     ASSERT_TRUE(job);
     EXPECT_EQ(GoPrinter(*job, services), JobOutcome::Printed);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(aborted, 0);
-    EXPECT_EQ(doc->surface.Texts("1")[0].font.pointSizeF(), 6.5);
+    EXPECT_EQ(device.finished, 1);
+    EXPECT_EQ(device.aborted, 0);
+    const auto texts = device.surface.Texts("1");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].font.pointSizeF(), 6.5);
 }
 
 TEST_F(GoPrinterTest, ACalibrationReportDrawsItsPageUnderItsTitleAndAFailureAborts)

@@ -1,5 +1,5 @@
-// The drawing surface over a QPainter: a widget, an image or a printer page (a PDF file through
-// QPrinter). Twips become device dots by the device's own resolution, and texts are measured
+// The drawing surface over a QPainter: a widget, an image or a printer page (a PDF document of a
+// paged device). Twips become device dots by the device's own resolution, and texts are measured
 // with the device's font metrics, so the same drawing fits a 96 dpi screen and a 1200 dpi page.
 #pragma once
 

@@ -1,11 +1,11 @@
 #include "platform/print/PrinterSurface.h"
 
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace print {
 
-PrinterSurface::PrinterSurface(QPrinter& printer) : PainterSurface(printer, Qt::white, true), printer_(printer) {}
+PrinterSurface::PrinterSurface(QPagedPaintDevice& printer) : PainterSurface(printer, Qt::white, true), printer_(printer) {}
 
 bool PrinterSurface::NewPage()
 {

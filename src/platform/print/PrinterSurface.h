@@ -1,17 +1,17 @@
-// A printer's page over QPrinter: the surface a print job draws its document on. The printer
-// is set up (output, page size, orientation) before the surface begins on it; NewPage starts
-// the next sheet and EndDoc finishes the document.
+// A printer's page over a paged device (a PDF writer): the surface a print job draws its
+// document on. The device is set up (output, page size, orientation) before the surface begins
+// on it; NewPage starts the next sheet and EndDoc finishes the document.
 #pragma once
 
 #include "platform/print/PainterSurface.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace print {
 
 class PrinterSurface : public PainterSurface {
 public:
-    explicit PrinterSurface(QPrinter& printer);
+    explicit PrinterSurface(QPagedPaintDevice& printer);
 
     bool IsPrinter() const override { return true; }
     bool NewPage() override;
@@ -22,7 +22,7 @@ public:
     bool EndDoc();
 
 private:
-    QPrinter& printer_;
+    QPagedPaintDevice& printer_;
 };
 
 }  // namespace print

@@ -1,0 +1,246 @@
+// The document a job leaves on the disk: a PDF file that replaces an older one of its name, or
+// the file handed to a queue. Only a whole document goes anywhere; a full disk says that
+// printing failed, once, and leaves the older file as it was and nothing beside it.
+#include "PrintFixtures.h"
+#include "printing/GoPrinter.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderEntries.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace printing;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// pdfinfo's page count of a file; -1 when it is no readable PDF.
+int PdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.section(':', 1).trimmed().toInt();
+    return -1;
+}
+
+// Everything in a folder, hidden files included, as one line.
+std::string Names(const QString& folder)
+{
+    return testsupport::FolderEntries(folder).join(QStringLiteral(", ")).toStdString();
+}
+
+const char* OutcomeName(JobOutcome o)
+{
+    switch (o) {
+    case JobOutcome::Printed: return "printed";
+    case JobOutcome::Cancelled: return "cancelled";
+    case JobOutcome::Failed: return "failed";
+    }
+    return "?";
+}
+
+class PrintToFileTest : public printtest::EnglishTest {
+protected:
+    void SetUp() override
+    {
+        EnglishTest::SetUp();
+        ASSERT_TRUE(out.isValid() && spool.isValid() && bin.isValid());
+        pdf = out.filePath(QStringLiteral("job.pdf"));
+        list.SetRows(3);
+        list.SetCols(7);
+        list.SetTextMatrix(1, 1, QStringLiteral("SN-ONE"));
+        list.SetTextMatrix(2, 1, QStringLiteral("SN-TWO"));
+        services.choose = [this] { return destination; };
+        services.open = OpenDocument;
+        services.failed = [this] { ++messages; };
+        destination.pdf = true;
+        destination.file = pdf;
+        // The queue's command: a stand-in that keeps a copy of the file it is handed.
+        const QString lp = bin.filePath(QStringLiteral("lp"));
+        WriteAll(lp, "#!/bin/sh\nfor a; do last=\"$a\"; done\ncp \"$last\" \"$ZL4_TEST_QUEUE_COPY\"\n");
+        QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        queueCopy = spool.filePath(QStringLiteral("queued.pdf"));
+        oldPath = qgetenv("PATH");
+        oldTmp = qgetenv("TMPDIR");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + oldPath);
+        qputenv("TMPDIR", spool.path().toLocal8Bit());
+        qputenv("ZL4_TEST_QUEUE_COPY", queueCopy.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", oldPath);
+        if (oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+        qunsetenv("ZL4_TEST_QUEUE_COPY");
+        EnglishTest::TearDown();
+    }
+
+    JobOutcome PrintList()
+    {
+        const std::optional<PrintJob> job = MakeHistoryListJob(kLastCalibration, list);
+        return job ? GoPrinter(*job, services) : JobOutcome::Failed;
+    }
+
+    QTemporaryDir out;
+    QTemporaryDir spool;  // the system's temporary folder during the test
+    QTemporaryDir bin;
+    QString pdf;
+    QString queueCopy;
+    QByteArray oldPath;
+    QByteArray oldTmp;
+    grid::GridModel list;
+    Destination destination;
+    PrintServices services;
+    int messages = 0;
+};
+
+// The document is larger than every limit below, so that each cuts it short.
+TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
+{
+    ASSERT_EQ(PrintList(), JobOutcome::Printed);
+    const QByteArray older = ReadAll(pdf);
+    ASSERT_EQ(PdfPages(pdf), 1);
+    ASSERT_GT(older.size(), 4096);
+    ASSERT_EQ(messages, 0);
+    struct Case {
+        const char* what;
+        bool queue;
+        bool olderFile;
+        rlim_t limit;
+    };
+    const std::vector<Case> cases = {
+        {"nothing fits", false, true, 1},
+        {"a part fits", false, true, 4096},
+        // The page carries the time of printing, so a document is a few bytes longer or shorter
+        // than the one before it.
+        {"all but its end fits", false, true, rlim_t(older.size() - 256)},
+        {"a new name", false, false, 4096},
+        {"the queue's file", true, false, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdf);
+        if (c.olderFile)
+            WriteAll(pdf, older);
+        destination = {};
+        destination.pdf = !c.queue;
+        destination.queue = QStringLiteral("Office");
+        destination.file = pdf;
+        const QString answer = testsupport::WithFileSizeLimit(c.limit, [this] {
+            const JobOutcome outcome = PrintList();
+            return QStringLiteral("%1, %2 message(s)").arg(QLatin1String(OutcomeName(outcome))).arg(messages);
+        });
+        EXPECT_EQ(answer.toStdString(), "failed, 1 message(s)");
+        EXPECT_EQ(Names(out.path()), c.olderFile ? "job.pdf" : "");
+        if (c.olderFile) {
+            EXPECT_TRUE(ReadAll(pdf) == older);
+        }
+        // A short document never reaches the queue, and its file is gone.
+        EXPECT_EQ(Names(spool.path()), "");
+    }
+}
+
+TEST_F(PrintToFileTest, TheQueueIsHandedTheWholeDocumentAndNothingStaysBehind)
+{
+    destination = {};
+    destination.queue = QStringLiteral("Office");
+    ASSERT_EQ(PrintList(), JobOutcome::Printed);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(PdfPages(queueCopy), 1);
+    EXPECT_EQ(Names(spool.path()), "queued.pdf");
+    EXPECT_EQ(Names(out.path()), "");
+}
+
+// What happened to the names of a folder, in order, from its inotify events.
+class FolderSteps {
+public:
+    explicit FolderSteps(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY);
+    }
+    ~FolderSteps()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderSteps(const FolderSteps&) = delete;
+    FolderSteps& operator=(const FolderSteps&) = delete;
+    bool Watching() const { return fd_ >= 0; }
+
+    // The steps so far that touched the given name.
+    QStringList Of(const QString& name)
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0)
+                    steps_.append({QFile::decodeName(e->name), e->mask});
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        QStringList named;
+        for (const auto& [file, mask] : steps_) {
+            if (file != name)
+                continue;
+            if (mask & IN_CREATE)
+                named << QStringLiteral("created");
+            if (mask & IN_MODIFY)
+                named << QStringLiteral("written");
+            if (mask & IN_DELETE)
+                named << QStringLiteral("removed");
+            if (mask & IN_MOVED_FROM)
+                named << QStringLiteral("renamed away");
+            if (mask & IN_MOVED_TO)
+                named << QStringLiteral("renamed into place");
+        }
+        named.removeDuplicates();
+        return named;
+    }
+
+private:
+    int fd_;
+    QList<std::pair<QString, uint32_t>> steps_;
+};
+
+// Each step on the file's name is a moment at which the program may be killed: the older file
+// must still be there, whole, at every one of them. One rename into place is the only step that
+// keeps that true; removing the older file first, or writing over it, does not.
+TEST_F(PrintToFileTest, TheOlderFileIsReplacedByOneRenameAndByNothingElse)
+{
+    WriteAll(pdf, "older");
+    FolderSteps steps(out.path());
+    ASSERT_TRUE(steps.Watching());
+    ASSERT_EQ(PrintList(), JobOutcome::Printed);
+    EXPECT_EQ(steps.Of(QStringLiteral("job.pdf")).join(", ").toStdString(), "renamed into place");
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(Names(out.path()), "job.pdf");
+}
+
+}  // namespace
