@@ -1,13 +1,17 @@
 #include "printing/PrinterChoice.h"
 
+#include "core/modMain.h"
+#include "core/ui/DialogFont.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace printing {
@@ -22,6 +26,9 @@ PrinterList SystemPrinters()
 
 namespace {
 
+constexpr int kTextOk = 7010;      // "OK"
+constexpr int kTextCancel = 7011;  // "Cancel"
+
 void Place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
@@ -33,15 +40,15 @@ frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Printer List"));
-    setFixedSize(twips::ToPixels(4200), twips::ToPixels(870));
     lblTitle = new QLabel(QStringLiteral("Printer"), this);
     cmbList = new QComboBox(this);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdCan = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdOk = new QPushButton(modMain::LoadMessage(kTextOk), this);
+    cmdCan = new QPushButton(modMain::LoadMessage(kTextCancel), this);
     Place(lblTitle, 0, 120, 972, 252);
     Place(cmbList, 1080, 120, 3012, 276);
     Place(cmdOk, 360, 480, 1452, 372);
     Place(cmdCan, 1920, 480, 1452, 372);
+    setFixedSize(twips::ToPixels(4200), twips::ToPixels(870));
     cmdOk->setDefault(true);
     int preselect = -1;
     for (int i = 0; i < printers.queues.size(); ++i) {
@@ -53,6 +60,8 @@ frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
     if (printers.defaultQueue.isEmpty())
         preselect = cmbList->count() - 1;
     cmbList->setCurrentIndex(preselect);
+    coreui::ApplyDisplayFont(*this);
+    FitToTexts();
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         selNo_ = cmbList->currentIndex();
         accept();
@@ -61,6 +70,29 @@ frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
         selNo_ = -1;
         reject();
     });
+}
+
+void frmSetPrinter::FitToTexts()
+{
+    // The design's places, moved and widened where the display font needs more room: a margin
+    // at every edge, the label as wide as its text, the list as wide as its longest name, the
+    // buttons as wide as their captions, the rows as high as the font.
+    const int margin = twips::ToPixels(120);
+    const int gap = twips::ToPixels(108);
+    const QFontMetrics fm(lblTitle->font());
+    const int rowHeight = std::max({twips::ToPixels(276), cmbList->sizeHint().height(), fm.height() + 4});
+    const int labelWidth = std::max(twips::ToPixels(972), fm.horizontalAdvance(lblTitle->text()) + 2);
+    lblTitle->setGeometry(margin, margin, labelWidth, rowHeight);
+    const int listLeft = std::max(twips::ToPixels(1080), margin + labelWidth + gap);
+    cmbList->setGeometry(listLeft, margin, std::max(twips::ToPixels(3012), cmbList->sizeHint().width()), rowHeight);
+    const int buttonWidth = std::max({twips::ToPixels(1452), cmdOk->sizeHint().width() + margin, cmdCan->sizeHint().width() + margin});
+    const int buttonHeight = std::max(twips::ToPixels(372), cmdOk->sizeHint().height());
+    const int buttonTop = margin + rowHeight + std::max(twips::ToPixels(84), gap);
+    const int width = std::max({twips::ToPixels(4200), cmbList->geometry().right() + 1 + margin,
+                                twips::ToPixels(360) + 2 * buttonWidth + gap + margin});
+    cmdOk->setGeometry(twips::ToPixels(360), buttonTop, buttonWidth, buttonHeight);
+    cmdCan->setGeometry(cmdOk->geometry().right() + 1 + gap, buttonTop, buttonWidth, buttonHeight);
+    setFixedSize(width, std::max(twips::ToPixels(870), buttonTop + buttonHeight + margin));
 }
 
 std::optional<Destination> DestinationFor(const PrinterList& printers, int selNo, const std::function<QString()>& askFile)

@@ -47,6 +47,8 @@ public:
     QPushButton* cmdCan = nullptr;
 
 private:
+    void FitToTexts();
+
     int selNo_ = -1;
 };
 

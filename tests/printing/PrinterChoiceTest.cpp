@@ -1,7 +1,11 @@
 // The printer list over a fake list of queues.
 #include "printing/PrinterChoice.h"
 
+#include "core/modMain.h"
+#include "support/TextFit.h"
+
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -86,3 +90,33 @@ TEST(PrinterChoice, ThePdfFileAsksForItsNameAndACancelThereChoosesNothing)
 }
 
 }  // namespace
+
+// The list's texts show whole in the display font, inside a margin, in both languages and at the
+// default and a large size; in Japanese the buttons take the table's texts, while the caption and
+// the label stay as designed.
+TEST(PrinterChoiceLooks, TextsFitInEveryLanguageAndSize)
+{
+    const PrinterList list{{"A very long queue name of the office printer", "B"}, "B"};
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal points : {9.0, 14.0}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(points));
+            modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+            support::ScopedDisplayFont font(points);
+            frmSetPrinter dialog(list);
+            dialog.show();
+            EXPECT_EQ(dialog.lblTitle->font().pointSizeF(), points);
+            const QStringList faults = support::TextsThatDoNotFit(dialog);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            EXPECT_GT(dialog.lblTitle->x(), 0);
+            EXPECT_LT(dialog.cmbList->geometry().right(), dialog.width() - 1);
+            EXPECT_LT(dialog.cmdCan->geometry().bottom(), dialog.height() - 1);
+            EXPECT_FALSE(dialog.cmdOk->geometry().intersects(dialog.cmdCan->geometry()));
+            EXPECT_FALSE(dialog.lblTitle->geometry().intersects(dialog.cmbList->geometry()));
+            EXPECT_EQ(dialog.windowTitle(), "Printer List");
+            EXPECT_EQ(dialog.lblTitle->text(), "Printer");
+            EXPECT_EQ(dialog.cmdCan->text(), QString::fromLatin1(language) == "JP" ? QStringLiteral("キャンセル") : QStringLiteral("Cancel"));
+            EXPECT_EQ(dialog.cmdOk->text(), "OK");
+        }
+    }
+    modMain::SetMessageLanguageOverride(QString());
+}

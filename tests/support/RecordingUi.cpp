@@ -41,8 +41,9 @@ QString RecordingUi::SaveFileName(QWidget*, const FileRequest& request)
     return name;
 }
 
-std::optional<QFont> RecordingUi::ChooseFont(QWidget*, const QFont&)
+std::optional<QFont> RecordingUi::ChooseFont(QWidget*, const QFont& initial)
 {
+    fontsOffered << initial;
     if (fonts.empty())
         return std::nullopt;
     const QFont font = fonts.front();

@@ -24,6 +24,8 @@ public:
     // The filter entry a save dialog reports as chosen (empty: the one it was opened with).
     std::deque<int> filterIndexes;
     std::deque<QFont> fonts;
+    // The fonts the font dialogs were opened on.
+    QList<QFont> fontsOffered;
     std::deque<QColor> colors;
 
     QList<RecordedMessage> messages;

@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +18,15 @@
 using namespace coreui;
 using modMain::LoadMessage;
 
+namespace {
+// The room between the controls and the dialog's edges, and between the two buttons.
+const int kMargin = twips::ToPixels(120);
+const int kGap = twips::ToPixels(60);
+}  // namespace
+
 frmPassword::frmPassword(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(LoadMessage(kTextPasswordTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(twips::ToPixels(4365), twips::ToPixels(1005));
     lblPass = new QLabel(this);
@@ -50,6 +57,20 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     txtPass->resize(txtPass->width(), std::max(txtPass->height(), txtPass->sizeHint().height()));
     for (QPushButton* b : cmdPass)
         b->resize(b->width(), std::max(b->height(), b->sizeHint().height()));
+    // As wide as the longest prompt and step caption need in this font, so that no step cuts its
+    // text and the dialog keeps one width through a change.
+    const QFontMetrics fm(lblPass->font());
+    int prompt = 0;
+    for (int n : {kTextInputPassword, kTextInputCurrent, kTextInputNew, kTextInputNewAgain})
+        prompt = std::max(prompt, fm.horizontalAdvance(LoadMessage(n)));
+    int button = 0;
+    for (int n : {kTextContinue, kTextChangePassword, kTextCurrentPassword, kTextNewPassword, kTextConfirmPassword}) {
+        QPushButton probe(LoadMessage(n));
+        probe.setFont(cmdPass[1]->font());
+        button = std::max(button, probe.sizeHint().width());
+    }
+    const int inner = std::max({twips::ToPixels(4332), prompt + 2 * lblPass->margin() + 4, 2 * button + kGap});
+    resize(inner + 2 * kMargin, height());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
@@ -70,14 +91,15 @@ void frmPassword::resizeEvent(QResizeEvent* event)
     if (inResize_)
         return;
     inResize_ = true;
-    const int w = width();
-    lblPass->setGeometry(0, 0, w, lblPass->height());
-    txtPass->setGeometry(0, lblPass->height(), w, txtPass->height());
+    // The rows of the design inside a margin on every side.
+    const int w = width() - 2 * kMargin;
+    lblPass->setGeometry(kMargin, kMargin, w, lblPass->height());
+    txtPass->setGeometry(kMargin, lblPass->y() + lblPass->height(), w, txtPass->height());
     const int top = txtPass->y() + txtPass->height() + twips::ToPixels(60);
-    cmdPass[0]->setGeometry(0, top, w / 2 - twips::ToPixels(60), cmdPass[0]->height());
-    cmdPass[1]->setGeometry(w / 2, top, w / 2, cmdPass[1]->height());
-    // The inner height: the buttons' bottom and a margin below them.
-    setFixedHeight(static_cast<int>((top + cmdPass[0]->height()) * 1.2));
+    cmdPass[0]->setGeometry(kMargin, top, w / 2 - kGap / 2, cmdPass[0]->height());
+    cmdPass[1]->setGeometry(kMargin + w / 2 + kGap / 2, top, w - w / 2 - kGap / 2, cmdPass[1]->height());
+    // The inner height: the buttons' bottom and the margin below them.
+    setFixedHeight(top + cmdPass[0]->height() + kMargin);
     inResize_ = false;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "core/ui/DeleteMenu.h"
 #include "core/ui/frmPassword.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QHeaderView>
-#include <QMenu>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -60,10 +60,7 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
 {
     AskPassword = [](QWidget* parent) { return frmPassword::Ask(parent); };
     PopupDeleteMenu = [](const QPoint& at, bool enabled) {
-        QMenu menu(QStringLiteral("mnuDeletes"));
-        QAction* del = menu.addAction(QStringLiteral("Delete"));
-        del->setEnabled(enabled);
-        return menu.exec(at) == del;
+        return coreui::PopupDeleteMenu(QStringLiteral("mnuDeletes"), at, enabled);
     };
     window_.hooks.BuildLogTree = [this] { ShowDataPage(); };
     window_.hooks.RefreshDataPage = [this] { RefreshDataPage(); };

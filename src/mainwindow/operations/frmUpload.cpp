@@ -31,19 +31,23 @@ QRect ToPixels(const QRect& box)
 }
 } // namespace
 
-frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips)
+frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips,
+                                           int buttonHeightTwips)
 {
     Layout l;
     const int width = twips::FromPixels(kWidthPixels) + kWidthExtraTwips;
     const double factor = buttonVisible ? 2.6 : 2.0;
-    const int height = twips::FromPixels(kAnimationPixels) + int(std::lround(labelHeightTwips * factor));
-    l.window = QSize(width, height);
+    int height = twips::FromPixels(kAnimationPixels) + int(std::lround(labelHeightTwips * factor));
     l.animation = QRect(kMargin, kMargin, width - 2 * kMargin, twips::FromPixels(kAnimationPixels));
     const int barHeight = std::min(barHeightTwips, l.animation.height());
     l.bar = QRect(l.animation.x() + 2 * kMargin, l.animation.y() + (l.animation.height() - barHeight) / 2,
                   l.animation.width() - 4 * kMargin, barHeight);
     const int labelTop = l.animation.y() + l.animation.height() + kMargin;
     l.label = QRect(kMargin, labelTop, width - 2 * kMargin, labelHeightTwips);
+    // The window grows where the button would be lower than its caption needs.
+    if (buttonVisible)
+        height = std::max(height, labelTop + labelHeightTwips + buttonHeightTwips + 2 * kMargin);
+    l.window = QSize(width, height);
     if (buttonVisible)
         l.button = QRect(kMargin, labelTop + labelHeightTwips + kMargin, width - 2 * kMargin,
                          height - labelTop - labelHeightTwips - 2 * kMargin);
@@ -113,6 +117,7 @@ frmUpload::frmUpload(OperationMode operationMode, LinkOperations* link, QWidget*
         }
     }
     ApplyFont(displayFont);
+    ShowBusy();
     ApplyLayout();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -155,7 +160,10 @@ void frmUpload::ApplyLayout()
     if (layingOut_)
         return;
     layingOut_ = true;
-    const Layout l = ComputeLayout(kLabelHeightTwips, !button_->isHidden());
+    // The label's line as high as the display font needs, never lower than designed.
+    const int labelHeight = std::max(kLabelHeightTwips, twips::FromPixels(label_->fontMetrics().height() + 2));
+    const Layout l = ComputeLayout(labelHeight, !button_->isHidden(), kBarHeightTwips,
+                                   twips::FromPixels(button_->fontMetrics().height() + 6));
     setFixedSize(twips::ToPixels(l.window.width()), twips::ToPixels(l.window.height()));
     animation_->setGeometry(ToPixels(l.animation));
     bar_->setGeometry(ToPixels(l.bar));
@@ -173,7 +181,7 @@ void frmUpload::SetProgressText(const QString& text)
 void frmUpload::SetProgress(int done, int total)
 {
     if (total <= 0) {
-        bar_->hide();
+        ShowBusy();
         return;
     }
     // The bar paints itself at once when its text changes; a step every few hundred microseconds
@@ -184,7 +192,17 @@ void frmUpload::SetProgress(int done, int total)
     barClock_.start();
     bar_->setRange(0, total);
     bar_->setValue(std::clamp(done, 0, total));
+    bar_->setTextVisible(true);
     bar_->show();
+}
+
+void frmUpload::ShowBusy()
+{
+    // Without a count (reading the instrument, listing its files) the box shows that work goes
+    // on: a moving bar, unless the clip already moves there.
+    bar_->setRange(0, 0);
+    bar_->setTextVisible(false);
+    bar_->setVisible(!AnimationPlaying());
 }
 
 void frmUpload::CancelClicked()

@@ -7,8 +7,8 @@
 // The link is reached only through its LinkOperations (Cancel and the communication log).
 //
 // The animation's box shows how far a transfer is: a bar of its steps (the 512 blocks of a
-// memory image, the rows of a settings upload), fed by SetProgress (the link's Progress); it
-// stays hidden until a transfer reports its steps. The window is repainted when the event loop
+// memory image, the rows of a settings upload), fed by SetProgress (the link's Progress); while
+// no count is known it moves as a busy bar. The window is repainted when the event loop
 // next runs, never at once: a transfer reports every block, and painting each one at once
 // would cost more than the block itself.
 #include "mainwindow/operations/OperationGate.h"
@@ -38,9 +38,11 @@ public:
         QSize window;
         QRect animation, bar, label, button;
     };
-    // The bar lies in the animation's box, centred, as high as `barHeightTwips` allows.
+    // The bar lies in the animation's box, centred, as high as `barHeightTwips` allows; the
+    // window grows where the button would be lower than `buttonHeightTwips`.
     static constexpr int kBarHeightTwips = 345;
-    static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips = kBarHeightTwips);
+    static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips = kBarHeightTwips,
+                                int buttonHeightTwips = 0);
 
     using OperationMode = operations::OperationMode;
 
@@ -61,7 +63,7 @@ public:
 
     // The progress line (the link's DumpMessage).
     void SetProgressText(const QString& text);
-    // `done` of `total` steps of the transfer in progress; a total of 0 hides the bar.
+    // `done` of `total` steps of the transfer in progress; a total of 0: busy, no count known.
     void SetProgress(int done, int total);
 
     QLabel* lblUpload() const { return label_; }
@@ -83,6 +85,7 @@ protected:
 private:
     void CancelClicked();
     void ApplyFont(const QFont& font);
+    void ShowBusy();
 
     LinkOperations* link_ = nullptr;
     QLabel* animation_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QStyle>
 
 frmMain::frmMain(QWidget* parent, uclZmif* link) : QWidget(parent)
@@ -249,7 +250,11 @@ void frmMain::cmdOptionDisp_Click(int index)
 {
     QPushButton* button = set_->cmdOptionDisp[index];
     if (index == 0) {
-        if (const std::optional<QFont> chosen = ui::Current().ChooseFont(this, button->font())) {
+        // The dialog lists the faces the system has; a stored name it substitutes (Arial drawn in
+        // Liberation Sans) is not among them, so the dialog opens on the face actually drawn.
+        QFont drawn = button->font();
+        drawn.setFamily(QFontInfo(drawn).family());
+        if (const std::optional<QFont> chosen = ui::Current().ChooseFont(this, drawn)) {
             QFont f = button->font();
             f.setFamily(chosen->family());
             f.setPointSizeF(chosen->pointSizeF());

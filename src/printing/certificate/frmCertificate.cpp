@@ -29,6 +29,26 @@ QRect Pixels(const QRect& t)
                  twips::ToPixels(t.height()));
 }
 
+// The five gas columns of the result table reach past the other rows as designed; on screen the
+// rows of the content column reach as far, so that the sheet ends in one straight edge (the
+// printed page spreads its columns over its own width) and no gas column gets narrower.
+constexpr int kContentRight = 2415 + 7260;
+constexpr int kTableRight = 4830 + 5 * 1215;
+
+QRect OnScreen(const SheetBox& box)
+{
+    QRect r = box.rect;
+    const int right = r.x() + r.width();
+    if (box.kind == SheetBox::Kind::TextBox && box.index == Executor)
+        r.translate(kTableRight - kContentRight, 0);  // the executor's box stays at the right edge
+    else if (right >= kContentRight - 5 && right <= kContentRight)
+        r.setWidth(kTableRight - r.x());
+    return Pixels(r);
+}
+
+// The room between the sheet and the window's left edge.
+constexpr int kLeftMarginTwips = 60;
+
 // The narrowest page a report is printed on (A4 portrait, less a quarter inch each side).
 constexpr double kReferencePageWidth = 11906 - 2 * 360;
 
@@ -113,10 +133,11 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
 
     pic1 = new QWidget(this);
     pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setGeometry(Pixels({0, 0, 11415, kSheetHeight}));
+    // Within the window (the designed box is a little wider than the client area).
+    pic1->setGeometry(Pixels({0, 0, std::min(11415, kClientWidth), kSheetHeight}));
     pic2 = new QWidget(pic1);
     pic2->setObjectName(QStringLiteral("pic2"));
-    pic2->setGeometry(Pixels({0, 0, kSheetWidth, kSheetHeight}));
+    pic2->setGeometry(Pixels({kLeftMarginTwips, 0, kSheetWidth, kSheetHeight}));
     pic2->setAutoFillBackground(true);
     // The sheet's labels in a small user-interface face, as the designed window's default font.
     QFont sheetFont = pic2->font();
@@ -163,13 +184,13 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
             if (box.index == Executor) {
                 txtEXEC = new QLineEdit(pic2);
                 txtEXEC->setObjectName(box.name);
-                txtEXEC->setGeometry(Pixels(box.rect));
+                txtEXEC->setGeometry(OnScreen(box));
                 txtEXEC->setFont(TextBoxFont());
                 txtEXEC->setMaxLength(LimitOf(Executor));
             } else {
                 auto* edit = new LimitedTextBox(pic2);
                 edit->setObjectName(box.name);
-                edit->setGeometry(Pixels(box.rect));
+                edit->setGeometry(OnScreen(box));
                 edit->setFont(TextBoxFont());
                 edit->SetMaxLength(LimitOf(TextBox(box.index)));
                 edit->setTabChangesFocus(true);
@@ -180,7 +201,7 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
         default: {
             auto* label = new QLabel(pic2);
             label->setObjectName(box.name);
-            label->setGeometry(Pixels(box.rect));
+            label->setGeometry(OnScreen(box));
             label->setFrameShape(QFrame::Box);
             label->setWordWrap(box.kind == SheetBox::Kind::Title);
             // Centred labels span their box; the instrument's values start at its left edge, the others
@@ -205,11 +226,33 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
         }
         }
     }
+    FitAlignFrame(frame);
     optLeft->setChecked(true);
     connect(optLeft, &QRadioButton::toggled, this, [this](bool on) { SetAlignment(!on); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     VScroll1->setEnabled(false);
+    VScroll1->setVisible(false);
+}
+
+void frmCertificate::FitAlignFrame(QGroupBox* frame)
+{
+    // The frame's title and its options need more height than the designed band above the
+    // sheet's first row has in this platform's font: the frame takes what it needs and the
+    // rows move down by the difference, so the first row no longer cuts the options.
+    const int need = std::max(frame->height(), frame->sizeHint().height());
+    frame->resize(frame->width(), need);
+    const int firstRow = twips::ToPixels(480);
+    extraPixels_ = std::max(0, need - firstRow);
+    if (extraPixels_ == 0)
+        return;
+    for (QWidget* w : pic2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w != frame && w != cmdPrint && w != cmdClose)
+            w->move(w->x(), w->y() + extraPixels_);
+    }
+    pic2->resize(pic2->width(), pic2->height() + extraPixels_);
+    pic1->resize(pic1->width(), pic1->height() + extraPixels_);
+    setFixedSize(width(), height() + extraPixels_);
 }
 
 QLabel* frmCertificate::Label(const QString& name) const
@@ -299,13 +342,23 @@ void frmCertificate::SetAlignment(bool centred)
 
 void frmCertificate::FitToWorkArea(int workAreaHeight)
 {
-    const EditorFit fit = FitEditor(workAreaHeight);
+    // The sheet is higher by what the Align frame added; the window fits as if the work area
+    // were lower by that much, then takes it back.
+    const int extra = twips::FromPixels(extraPixels_);
+    EditorFit fit = FitEditor(workAreaHeight - extra);
+    fit.clientHeight += extra;
+    fit.scrollBar.setHeight(fit.scrollBar.height() + extra);
+    fit.viewport.setHeight(fit.viewport.height() + extra);
     VScroll1->setEnabled(fit.scrollEnabled);
+    // A scroll bar that cannot scroll is not shown.
+    VScroll1->setVisible(fit.scrollEnabled);
     VScroll1->setRange(0, fit.scrollMax);
     VScroll1->setGeometry(Pixels(fit.scrollBar));
     setFixedSize(twips::ToPixels(kClientWidth), twips::ToPixels(fit.clientHeight));
     if (fit.scrollMax >= 1)
         pic1->setGeometry(Pixels(fit.viewport));
+    else
+        pic1->setGeometry(0, 0, width(), twips::ToPixels(kSheetHeight) + extraPixels_);
 }
 
 void frmCertificate::FitToScreen()

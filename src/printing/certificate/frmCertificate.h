@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,11 +78,13 @@ protected:
 
 private:
     void SetAlignment(bool centred);
+    void FitAlignFrame(QGroupBox* frame);
     static void FitLabel(QLabel* label);
     void Scrolled(int value);
 
     std::map<QString, QLabel*> labels_;
     bool accepted_ = false;
+    int extraPixels_ = 0;  // how much higher the sheet is than designed
 };
 
 // The font of the seven texts: the Japanese-capable proportional gothic face at 11.25 points

@@ -4,7 +4,9 @@
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "core/ui/frmPassword.h"
+#include "core/ui/TextNumbers.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,4 +138,32 @@ TEST_F(PasswordDialog, ANewPasswordWhoseHashCannotBeMadeKeepsTheOldOneAndSaysSo)
     EXPECT_FALSE(modMain::VerifyAppPassword(modMain::CurrentSettings, "New"));
     EXPECT_FALSE(modMain::SetAppPassword(modMain::CurrentSettings, "Other"));
     EXPECT_EQ(modMain::CurrentSettings.AppPasswordHash, oldHash);
+}
+
+// Every prompt and every step's caption shows whole, clear of the dialog's edges, in both
+// languages and at the default and a large display font; the title is the table's.
+TEST_F(PasswordDialog, EveryStepShowsItsTextsWholeInsideMargins)
+{
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal points : {9.0, 14.0}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(points));
+            modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+            support::ScopedDisplayFont font(points);
+            frmPassword d;
+            d.show();
+            EXPECT_EQ(d.windowTitle(), modMain::LoadMessage(coreui::kTextPasswordTitle));
+            // At rest and at each step of a change (the current password is typed right).
+            for (const char* typed : {"", "qzt", "new", "other"}) {
+                const QStringList faults = support::TextsThatDoNotFit(d);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+                for (QWidget* w : std::initializer_list<QWidget*>{d.lblPass, d.txtPass, d.cmdPass[0], d.cmdPass[1]}) {
+                    EXPECT_GT(w->x(), 0) << w->metaObject()->className();
+                    EXPECT_GT(w->y(), 0);
+                    EXPECT_LT(w->geometry().right(), d.width() - 1);
+                    EXPECT_LT(w->geometry().bottom(), d.height() - 1);
+                }
+                Press(d, 1, typed);
+            }
+        }
+    }
 }

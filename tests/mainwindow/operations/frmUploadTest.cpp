@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TextFit.h"
+
 namespace {
 void PressEscape(QWidget& w)
 {
@@ -92,14 +94,17 @@ TEST_F(frmUploadTest, LayoutArithmetic)
     EXPECT_TRUE(shown.animation.contains(shown.bar));
 }
 
-// The box shows how far the transfer is: hidden until it reports its steps, its first and last
-// step always shown, the steps between a few times a second.
+// The box shows how far the transfer is: a moving busy bar until it reports its steps, its first
+// and last step always shown, the steps between a few times a second, and busy again when the
+// next work has no count.
 TEST_F(frmUploadTest, TheBarShowsTheStepsOfTheTransfer)
 {
     frmUpload w(operations::OperationMode::MemoryTransfer, &link, nullptr, QFont(), dir.path());
     w.show();
     QProgressBar* bar = w.prgUpload();
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0);  // busy: no count known
     w.SetProgress(0, 512);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 512);
@@ -120,7 +125,8 @@ TEST_F(frmUploadTest, TheBarShowsTheStepsOfTheTransfer)
     w.SetProgress(4, 7);
     EXPECT_EQ(bar->value(), 4);
     w.SetProgress(0, 0);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 0);
     // The label keeps its text.
     EXPECT_EQ(w.lblUpload()->text(), QStringLiteral("Now Uploading"));
 }
@@ -158,4 +164,23 @@ TEST_F(frmUploadTest, ProgressTextAndAMissingClip)
     EXPECT_EQ(w.lblUpload()->text(), QStringLiteral("Get log data 01FF"));
     w.close();
     EXPECT_FALSE(w.tmrInter().isActive());
+}
+
+// Every mode's texts show whole in the display font, in both languages and at 9 and 14 pt.
+TEST_F(frmUploadTest, TextsFitAtEveryFontSizeAndLanguage)
+{
+    using operations::OperationMode;
+    for (const char* language : {"EN", "JP"}) {
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+        for (qreal points : {9.0, 14.0}) {
+            for (OperationMode mode : {OperationMode::Idle, OperationMode::MemoryTransfer, OperationMode::SpanCalibration,
+                                       OperationMode::CompleteDownload, OperationMode::WritingFile}) {
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(points) + " " + std::to_string(int(mode)));
+                frmUpload w(mode, &link, nullptr, support::DisplayFontForTest(points), dir.path());
+                w.show();
+                const QStringList faults = support::TextsThatDoNotFit(w);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            }
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <cerrno>
 #include <QTemporaryDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,4 +233,22 @@ TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face);
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim);
     EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face);
+}
+
+// The font dialog opens on the face the button is drawn in, not on a stored name the system
+// only substitutes (Arial is drawn in another face here).
+TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
+{
+    QPushButton* button = w->Set()->cmdOptionDisp[0];
+    QFont stored = button->font();
+    stored.setFamily(QStringLiteral("Arial"));
+    stored.setPointSizeF(9);
+    button->setFont(stored);
+    fake.fontsOffered.clear();
+    button->click();  // cancelled: nothing queued
+    ASSERT_EQ(fake.fontsOffered.size(), 1);
+    const QFont offered = fake.fontsOffered[0];
+    EXPECT_EQ(offered.family(), QFontInfo(stored).family());
+    EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
+    EXPECT_EQ(offered.pointSizeF(), 9);
 }

@@ -3,7 +3,9 @@
 #include "printing/certificate/frmCertificate.h"
 
 #include "platform/units/Twips.h"
+#include "core/modMain.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,14 +39,24 @@ protected:
 
 TEST_F(EditorTest, TheSheetStandsAtItsDesignedPlaces)
 {
-    for (const char* name : {"txtLABO_NAME", "txtEXEC", "lblNumber_val", "lblResult_4", "Label2_10", "cmdPrint"}) {
+    // The rows stand below the Align frame by as much as the frame grew past the first row.
+    const int shift = std::max(0, editor.findChild<QWidget*>(QStringLiteral("Frame1"))->height() - twips::ToPixels(480));
+    for (const char* name : {"txtLABO_NAME", "txtEXEC", "lblNumber_val", "Label2_10", "cmdPrint"}) {
         const SheetBox* box = FindSheetBox(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
         const QWidget* w = editor.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(w->geometry(), QRect(twips::ToPixels(box->rect.x()), twips::ToPixels(box->rect.y()),
-                                       twips::ToPixels(box->rect.width()), twips::ToPixels(box->rect.height())))
-            << name;
+        // The content rows reach the result table's right edge; the executor's box keeps its width there.
+        const bool content = box->rect.right() + 1 == 9675;
+        const int down = QLatin1String(name) == QLatin1String("cmdPrint") ? 0 : shift;
+        const int table = twips::ToPixels(4830 + 5 * 1215);
+        QRect expected(twips::ToPixels(box->rect.x()), twips::ToPixels(box->rect.y()) + down,
+                       twips::ToPixels(box->rect.width()), twips::ToPixels(box->rect.height()));
+        if (QLatin1String(name) == QLatin1String("txtEXEC"))
+            expected.moveRight(table - 1);
+        else if (content)
+            expected.setRight(table - 1);
+        EXPECT_EQ(w->geometry(), expected) << name;
     }
     EXPECT_EQ(FindSheetBox(QStringLiteral("txtEXEC"))->rect, QRect(6420, 10230, 3255, 375));
     EXPECT_EQ(FindSheetBox(QStringLiteral("lblGas_4"))->rect, QRect(9690, 5805, 1215, 375));
@@ -134,6 +146,38 @@ TEST_F(EditorTest, AlignmentAndTheAcceptFlag)
     EXPECT_FALSE(editor.Accepted());
 }
 
+// On screen every text shows whole and nothing cuts another: the Align options stand clear of
+// the first row, the result table ends where the other rows end, the sheet keeps a margin at
+// the left edge, and a scroll bar that cannot scroll is not shown. The sheet keeps its own fonts
+// whatever the display font and language.
+TEST_F(EditorTest, TheSheetShowsEveryTextWholeAndClearOfItsNeighbours)
+{
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal points : {9.0, 14.0}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(points));
+            modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+            support::ScopedDisplayFont font(points);
+            frmCertificate sheet;
+            sheet.FitToWorkArea(20000);
+            sheet.show();
+            const QStringList faults = support::TextsThatDoNotFit(sheet);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            const auto onSheet = [&](const char* name) {
+                const QWidget* w = sheet.findChild<QWidget*>(QString::fromLatin1(name));
+                return QRect(w->mapTo(&sheet, QPoint(0, 0)), w->size());
+            };
+            EXPECT_LE(onSheet("Frame1").bottom(), onSheet("Label2_0").top());
+            EXPECT_LE(onSheet("optLeft").bottom(), onSheet("lblDate_val").top());
+            for (const char* row : {"txtLABO_NAME", "lblNumber_val", "lblSerial_val", "txtOBSERV", "txtEXEC"})
+                EXPECT_EQ(onSheet("lblResult_4").right(), onSheet(row).right()) << row;
+            EXPECT_GT(onSheet("Label2_0").left(), 0);
+            EXPECT_FALSE(sheet.VScroll1->isVisible());
+            EXPECT_LE(onSheet("txtEXEC").bottom(), sheet.height() - 1);
+        }
+    }
+    modMain::SetMessageLanguageOverride(QString());
+}
+
 TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
 {
     const EditorFit small = FitEditor(7000);
@@ -148,10 +192,13 @@ TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
     frmCertificate editor;
     editor.FitToWorkArea(7000);
     EXPECT_EQ(editor.VScroll1->minimum(), 0);
-    EXPECT_EQ(editor.VScroll1->maximum(), 4300);
+    // The range grows by what the Align frame added to the sheet's height in this font.
+    const int grown = std::max(0, editor.findChild<QWidget*>(QStringLiteral("Frame1"))->height() - twips::ToPixels(480));
+    EXPECT_EQ(editor.VScroll1->maximum(), 4300 + twips::FromPixels(grown));
     EXPECT_TRUE(editor.VScroll1->isEnabled());
+    EXPECT_TRUE(editor.VScroll1->isVisibleTo(&editor));
     EXPECT_EQ(editor.height(), twips::ToPixels(6350));
-    editor.VScroll1->setValue(4300);
+    editor.VScroll1->setValue(editor.VScroll1->maximum());
     // The bottom of the sheet, with the executor's line, comes into view.
     const QWidget* exec = editor.txtEXEC;
     const int bottom = exec->mapTo(editor.pic1, QPoint(0, exec->height())).y();
@@ -159,4 +206,5 @@ TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
     EXPECT_GE(exec->mapTo(editor.pic1, QPoint(0, 0)).y(), 0);
     editor.FitToWorkArea(20000);
     EXPECT_FALSE(editor.VScroll1->isEnabled());
+    EXPECT_FALSE(editor.VScroll1->isVisibleTo(&editor));
 }

@@ -1,0 +1,154 @@
+#include "support/TextFit.h"
+
+#include "core/Settings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QWidget>
+
+namespace support {
+namespace {
+
+QString Name(const QWidget& w)
+{
+    const QString name = w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+    return name;
+}
+
+// The size a text takes, line by line, in a font.
+QSize TextSize(const QFontMetrics& fm, const QString& text)
+{
+    int width = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return {width, int(lines.size()) * fm.height()};
+}
+
+QString Fault(const QWidget& w, const QString& text, QSize need, QRect room)
+{
+    return QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+        .arg(Name(w), text)
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+// The rectangle of a button that its text may take.
+QRect ButtonTextRoom(const QAbstractButton& b)
+{
+    QStyleOptionButton option;
+    option.initFrom(&b);
+    option.text = b.text();
+    if (qobject_cast<const QCheckBox*>(&b))
+        return b.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &b);
+    if (qobject_cast<const QRadioButton*>(&b))
+        return b.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &b);
+    // A push button's frame and its margin on either side.
+    const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &b);
+    const int frame = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &b);
+    return b.rect().adjusted(frame + margin / 2, frame, -frame - margin / 2, -frame);
+}
+
+void Check(const QWidget& w, QStringList& faults)
+{
+    const QFontMetrics fm(w.font());
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) {
+        const QString text = QString(b->text()).remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            return;
+        const QRect room = ButtonTextRoom(*b);
+        const QSize need = TextSize(fm, text);
+        if (need.width() > room.width() || need.height() > room.height())
+            faults << Fault(w, text, need, room);
+    } else if (const auto* l = qobject_cast<const QLabel*>(&w)) {
+        if (l->text().isEmpty() || !l->pixmap().isNull())
+            return;
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        QSize need;
+        if (l->wordWrap())
+            need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text()).size();
+        else
+            need = TextSize(fm, l->text());
+        if (need.width() > room.width() || need.height() > room.height())
+            faults << Fault(w, l->text(), need, room);
+    } else if (const auto* e = qobject_cast<const QLineEdit*>(&w)) {
+        // The entry's line: at least one line of the font inside its frame.
+        const QRect room = e->contentsRect();
+        if (fm.height() > room.height())
+            faults << Fault(w, e->text(), {0, fm.height()}, room);
+    } else if (const auto* c = qobject_cast<const QComboBox*>(&w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i) {
+            const QSize need = TextSize(fm, c->itemText(i));
+            if (need.width() > room.width() || need.height() > room.height())
+                faults << Fault(w, c->itemText(i), need, room);
+        }
+    } else if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
+        const QSize need = TextSize(fm, g->title());
+        if (!g->title().isEmpty() && need.width() > g->width())
+            faults << Fault(w, g->title(), need, g->rect());
+    }
+}
+
+}  // namespace
+
+QStringList TextsThatDoNotFit(const QWidget& window)
+{
+    QStringList faults;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow())
+            continue;
+        Check(*w, faults);
+        // A control that runs past its parent is cut at the parent's edge.
+        const QWidget* parent = w->parentWidget();
+        if (parent && !parent->rect().contains(w->geometry()) && !qobject_cast<const QAbstractButton*>(parent)) {
+            const QRect g = w->geometry();
+            faults << QStringLiteral("%1 at %2,%3 %4x%5 runs past %6 (%7x%8)")
+                          .arg(Name(*w))
+                          .arg(g.x())
+                          .arg(g.y())
+                          .arg(g.width())
+                          .arg(g.height())
+                          .arg(Name(*parent))
+                          .arg(parent->width())
+                          .arg(parent->height());
+        }
+    }
+    return faults;
+}
+
+QFont DisplayFontForTest(qreal points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+ScopedDisplayFont::ScopedDisplayFont(qreal points)
+    : name_(modMain::CurrentSettings.DisplayFont.Name), size_(modMain::CurrentSettings.DisplayFont.Size)
+{
+    modMain::CurrentSettings.DisplayFont.Name = QStringLiteral("Arial");
+    modMain::CurrentSettings.DisplayFont.Size = float(points);
+}
+
+ScopedDisplayFont::~ScopedDisplayFont()
+{
+    modMain::CurrentSettings.DisplayFont.Name = name_;
+    modMain::CurrentSettings.DisplayFont.Size = float(size_);
+}
+
+}  // namespace support

@@ -1,0 +1,37 @@
+// Whether every visible control of a window shows its text whole: the text, measured with the
+// control's own font, fits the part of the control that draws text, and the control lies inside
+// its parent (a control that runs past its parent's edge is cut there). Checks a measured property,
+// not pixels.
+//
+//     const QStringList faults = support::TextsThatDoNotFit(dialog);
+//     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace support {
+
+// One line per control whose text is wider or taller than its room; empty when all fit.
+QStringList TextsThatDoNotFit(const QWidget& window);
+
+// The display font the dialogs are checked in: Liberation Sans with IPA Gothic for Japanese.
+QFont DisplayFontForTest(qreal points);
+
+// Sets the settings' display font to that font for the life of the guard.
+class ScopedDisplayFont {
+public:
+    explicit ScopedDisplayFont(qreal points);
+    ~ScopedDisplayFont();
+    ScopedDisplayFont(const ScopedDisplayFont&) = delete;
+    ScopedDisplayFont& operator=(const ScopedDisplayFont&) = delete;
+
+private:
+    QString name_;
+    double size_;
+};
+
+}  // namespace support
