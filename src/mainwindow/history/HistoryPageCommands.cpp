@@ -4,7 +4,6 @@
 #include "core/Settings.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
-#include "core/ui/DeleteMenu.h"
 #include "core/ui/frmPassword.h"
 #include "mainwindow/history/TextNumbers.h"
 #include "mainwindow/shell/TextNumbers.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QItemSelectionModel>
+#include <QMenu>
 
 #include <optional>
 
@@ -39,9 +39,10 @@ HistoryPageCommands::HistoryPageCommands(frmMain& window)
         connect(view, &QWidget::customContextMenuRequested, this, [this, kind, view](const QPoint& at) {
             if (!OffersDeleteMenu(kind))
                 return;
-            if (coreui::PopupDeleteMenu(kind == ListKind::Calibration ? QStringLiteral("HistoryDeletes")
-                                                                      : QStringLiteral("BumpHistoryDeletes"),
-                                        view->viewport()->mapToGlobal(at)))
+            QMenu menu(kind == ListKind::Calibration ? QStringLiteral("HistoryDeletes")
+                                                     : QStringLiteral("BumpHistoryDeletes"));
+            QAction* del = menu.addAction(QStringLiteral("Delete"));
+            if (menu.exec(view->viewport()->mapToGlobal(at)) == del)
                 kind == ListKind::Calibration ? mnuHistDel_Click() : mnuBumpHistDel_Click();
         });
         UpdatePrintButton(kind);

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
-#include "core/ui/DeleteMenu.h"
 #include "core/ui/frmPassword.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
@@ -21,6 +20,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -60,7 +60,10 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
 {
     AskPassword = [](QWidget* parent) { return frmPassword::Ask(parent); };
     PopupDeleteMenu = [](const QPoint& at, bool enabled) {
-        return coreui::PopupDeleteMenu(QStringLiteral("mnuDeletes"), at, enabled);
+        QMenu menu(QStringLiteral("mnuDeletes"));
+        QAction* del = menu.addAction(QStringLiteral("Delete"));
+        del->setEnabled(enabled);
+        return menu.exec(at) == del;
     };
     window_.hooks.BuildLogTree = [this] { ShowDataPage(); };
     window_.hooks.RefreshDataPage = [this] { RefreshDataPage(); };
