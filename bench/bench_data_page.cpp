@@ -153,7 +153,7 @@ void BM_FolderClick(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(window.w.Data()->lvwLog->topLevelItemCount());
 }
-BENCHMARK(BM_FolderClick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderClick)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // The reference: a plain list in report form filled with the texts that the folder lists.
 void BM_FolderClickPlain(benchmark::State& state)
