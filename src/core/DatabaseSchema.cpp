@@ -294,11 +294,7 @@ const std::vector<IndexDef>& DatabaseIndexes()
         std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")},
                                    {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")},
                                    {QStringLiteral("Log_head_Model_Types"), QStringLiteral("Log_head"),
-                                    QStringLiteral("Model"), QStringLiteral("Types")},
-                                   {QStringLiteral("Log_head_Model_Folders"), QStringLiteral("Log_head"),
-                                    QStringLiteral("Model"), QStringLiteral("SerialNo"),
-                                    {QStringLiteral("StationID"), QStringLiteral("UserID"), QStringLiteral("FolderID"),
-                                     QStringLiteral("Types")}}};
+                                    QStringLiteral("Model"), QStringLiteral("Types")}};
         for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
                                   "Trouble_Event", "Power_Event", "Setting_Event"}) {
             const QString name = QString::fromLatin1(table);
@@ -319,8 +315,6 @@ QString CreateIndexSql(const IndexDef& index)
     QString columns = Quoted(index.column);
     if (!index.thenColumn.isEmpty())
         columns += QStringLiteral(", ") + Quoted(index.thenColumn);
-    for (const QString& column : index.moreColumns)
-        columns += QStringLiteral(", ") + Quoted(column);
     return QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
            QStringLiteral(" (") + columns + QStringLiteral(")");
 }

@@ -43,16 +43,14 @@ int ColumnSize(const QString& table, const QString& column);
 
 // Indexes that speed up the lookups the stores and readers make: the duplicate check of a log by
 // its date in Log_head, the logs of one type of a model (a type folder of the Data page, the power
-// events of an instrument), the folders of a model's tree read from the index alone, the detail
-// rows of a log by RelNo, and the snapshot and leak-check rows of an instrument's power-on span
-// by serial number and date. They change no table, column or
+// events of an instrument), the detail rows of a log by RelNo, and the snapshot and leak-check
+// rows of an instrument's power-on span by serial number and date. They change no table, column or
 // result; the creation adds them to a new database and the opening to an older one.
 struct IndexDef {
     QString name;
     QString table;
     QString column;
     QString thenColumn = {};  // the second key column; empty for a one-column index
-    QStringList moreColumns = {};  // further key columns after the second
 };
 const std::vector<IndexDef>& DatabaseIndexes();
 QString CreateIndexSql(const IndexDef& index);
