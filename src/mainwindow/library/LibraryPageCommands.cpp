@@ -354,16 +354,18 @@ void LibraryPageCommands::ShowList()
     for (const ListColumn& c : list_.columns)
         headers << c.header;
     view->setHeaderLabels(headers);
+    // Made apart and handed over at once: the view lays its rows out once, not once per item.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(shown_.size()));
     for (size_t i = 0; i < shown_.size(); ++i) {
         const ListItem& it = shown_[i];
-        auto* item = new QTreeWidgetItem(view);
-        item->setText(0, it.text);
-        for (int s = 0; s < it.sub.size(); ++s)
-            item->setText(s + 1, it.sub[s]);
+        auto* item = new QTreeWidgetItem(QStringList{it.text} + it.sub);
         item->setIcon(0, Icon(it.smallIcon));
         item->setData(0, kIndexRole, static_cast<int>(i));
         item->setData(0, kKeyRole, it.key);
+        items << item;
     }
+    view->addTopLevelItems(items);
     if (view->topLevelItemCount() > 0)
         view->setCurrentItem(view->topLevelItem(0));
     // The widths follow the list's width at the fill; a list filled before its page is shown
