@@ -292,7 +292,9 @@ const std::vector<IndexDef>& DatabaseIndexes()
 {
     static const std::vector<IndexDef> indexes = [] {
         std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")},
-                                   {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")}};
+                                   {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")},
+                                   {QStringLiteral("Log_head_Model_Types"), QStringLiteral("Log_head"),
+                                    QStringLiteral("Model"), QStringLiteral("Types")}};
         for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
                                   "Trouble_Event", "Power_Event", "Setting_Event"}) {
             const QString name = QString::fromLatin1(table);

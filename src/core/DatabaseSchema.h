@@ -42,8 +42,9 @@ const ColumnDef* FindColumn(const QString& table, const QString& column);
 int ColumnSize(const QString& table, const QString& column);
 
 // Indexes that speed up the lookups the stores and readers make: the duplicate check of a log by
-// its date in Log_head, the detail rows of a log by RelNo, and the snapshot and leak-check rows of
-// an instrument's power-on span by serial number and date. They change no table, column or
+// its date in Log_head, the logs of one type of a model (a type folder of the Data page, the power
+// events of an instrument), the detail rows of a log by RelNo, and the snapshot and leak-check
+// rows of an instrument's power-on span by serial number and date. They change no table, column or
 // result; the creation adds them to a new database and the opening to an older one.
 struct IndexDef {
     QString name;

@@ -30,8 +30,9 @@ using modMain::LoadMessage;
 
 namespace {
 
-// The pictures of the image keys: the style's own, one kind of picture per kind of log.
-QIcon IconFor(const QString& key)
+// The picture of an image key: the style's own, one kind of picture per kind of log. The style
+// decodes its picture on every call, so the page asks once per key (LibraryPageCommands::Icon).
+QIcon MakeIcon(const QString& key)
 {
     static const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
         {"ZL4", QStyle::SP_ComputerIcon},           {"CloseFolder", QStyle::SP_DirIcon},
@@ -129,6 +130,14 @@ LibraryPageCommands::~LibraryPageCommands()
     window_.hooks.RefreshDataPage = nullptr;
 }
 
+const QIcon& LibraryPageCommands::Icon(const QString& key)
+{
+    auto found = icons_.find(key);
+    if (found == icons_.end())
+        found = icons_.insert(key, MakeIcon(key));
+    return *found;
+}
+
 void LibraryPageCommands::ShowDatabaseError(const QString& reason)
 {
     ui::Current().MessageBox(&window_, LoadMessage(modMain::kTextDatabaseError, {reason}),
@@ -192,7 +201,7 @@ void LibraryPageCommands::ShowTree()
         const Node& node = tree_.nodes[i];
         auto* item = node.parent < 0 ? new QTreeWidgetItem(view) : new QTreeWidgetItem(treeItems_[static_cast<size_t>(node.parent)]);
         item->setText(0, node.text);
-        item->setIcon(0, IconFor(node.kind == NodeKind::Root ? QStringLiteral("ZL4") : QStringLiteral("CloseFolder")));
+        item->setIcon(0, Icon(node.kind == NodeKind::Root ? QStringLiteral("ZL4") : QStringLiteral("CloseFolder")));
         item->setData(0, kIndexRole, static_cast<int>(i));
         item->setData(0, kKeyRole, node.key);
         treeItems_[i] = item;
@@ -345,16 +354,18 @@ void LibraryPageCommands::ShowList()
     for (const ListColumn& c : list_.columns)
         headers << c.header;
     view->setHeaderLabels(headers);
+    // Made apart and handed over at once: the view lays its rows out once, not once per item.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(shown_.size()));
     for (size_t i = 0; i < shown_.size(); ++i) {
         const ListItem& it = shown_[i];
-        auto* item = new QTreeWidgetItem(view);
-        item->setText(0, it.text);
-        for (int s = 0; s < it.sub.size(); ++s)
-            item->setText(s + 1, it.sub[s]);
-        item->setIcon(0, IconFor(it.smallIcon));
+        auto* item = new QTreeWidgetItem(QStringList{it.text} + it.sub);
+        item->setIcon(0, Icon(it.smallIcon));
         item->setData(0, kIndexRole, static_cast<int>(i));
         item->setData(0, kKeyRole, it.key);
+        items << item;
     }
+    view->addTopLevelItems(items);
     if (view->topLevelItemCount() > 0)
         view->setCurrentItem(view->topLevelItem(0));
     // The widths follow the list's width at the fill; a list filled before its page is shown

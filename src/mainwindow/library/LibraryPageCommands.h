@@ -6,6 +6,8 @@
 #include "mainwindow/library/LogList.h"
 #include "mainwindow/library/LogTree.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPoint>
 
@@ -93,6 +95,8 @@ private:
     void ShowDatabaseError(const QString& reason);
     void RefreshAfterDelete(const NodeIdentity& listed);
     QTreeWidgetItem* TreeItem(int node) const;
+    // The picture of an image key, made on its first use and shared by every item that shows it.
+    const QIcon& Icon(const QString& key);
 
     frmMain& window_;
     DataPage& page_;
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<clsInstrument> storedInstrument_;
     bool filling_ = false;
     bool widthsPending_ = false;
+    QHash<QString, QIcon> icons_;
 };
 
 }  // namespace library

@@ -306,4 +306,42 @@ TEST_F(LibraryPageTest, ALockedDatabaseIsReportedAndNothingIsDeleted)
     EXPECT_EQ(Rows(), rows);
 }
 
+// A visit with nothing stored or deleted since shows what the page holds: the same tree and list
+// items, not a new reading of the store; once a store or a delete sets the flag, the next visit
+// reads the tree again and lists the folder shown before with what it now holds. The pictures are
+// made once per image key and shared by every item that shows them.
+TEST_F(LibraryPageTest, AVisitShowsWhatThePageHoldsUntilTheDataChange)
+{
+    Add({.types = 1, .dates = At(1, 9), .names = "A"});
+    Add({.types = 1, .dates = At(2, 9), .names = "B"});
+    Add({.types = 5, .dates = At(2, 9), .names = "E"});
+    ShowPage();
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    ASSERT_EQ(page->lvwLog->topLevelItemCount(), 2);
+    const QTreeWidgetItem* firstItem = page->lvwLog->topLevelItem(0);
+    const QTreeWidgetItem* root = page->tvwLog->topLevelItem(0);
+    const int listed = commands->ListedNode();
+    EXPECT_EQ(firstItem->icon(0).cacheKey(), page->lvwLog->topLevelItem(1)->icon(0).cacheKey());
+    const QTreeWidgetItem* month = root->child(0);
+    ASSERT_EQ(month->childCount(), 2);
+    EXPECT_EQ(month->icon(0).cacheKey(), month->child(0)->icon(0).cacheKey());
+    EXPECT_EQ(month->child(0)->icon(0).cacheKey(), month->child(1)->icon(0).cacheKey());
+
+    Add({.types = 1, .dates = At(3, 9), .names = "C"});
+    w->cmdInst_Click(0);
+    w->cmdInst_Click(2);
+    EXPECT_EQ(page->tvwLog->topLevelItem(0), root);
+    EXPECT_EQ(page->lvwLog->topLevelItem(0), firstItem);
+    EXPECT_EQ(page->lvwLog->topLevelItemCount(), 2);
+    EXPECT_EQ(commands->ListedNode(), listed);
+
+    w->DataChanged = true;  // as a download that stored a log sets it
+    w->cmdInst_Click(0);
+    w->cmdInst_Click(2);
+    EXPECT_FALSE(w->DataChanged);
+    EXPECT_EQ(commands->ListedNode(), Node("1.03/20 I"));
+    EXPECT_EQ(ShownTexts(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(page->lvwLog->topLevelItemCount(), 3);
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "mainwindow/library/LogTree.h"
 #include "support/StoredLogFixture.h"
 
+#include <sqlite3.h>
+
 using namespace library;
 
 namespace {
@@ -188,6 +190,46 @@ TEST_F(LogListTest, ASpanItemOpensAndDeletesEveryReadingItShows)
         EXPECT_EQ(left.ColumnInt64(0), 0);
         conn.Execute("DELETE FROM Log_Head; DELETE FROM Power_Event; DELETE FROM SnapShot; DELETE FROM Leak");
     }
+}
+
+// A folder click on a large store must not read every stored log: each statement that the fill
+// of a type folder runs on Log_Head finds its rows through an index (a plain folder's logs, and
+// for a span folder the instrument's power events too).
+TEST_F(LogListTest, TypeFolderStatementsFindTheirRowsThroughAnIndex)
+{
+    Add({.types = 1, .dates = At(1, 9)});
+    Add({.types = 11, .dates = At(2, 9)});
+    Add({.types = 7, .dates = At(2, 8)});
+    db::Connection conn = Open();
+    tree = BuildLogTree(conn, TreeOptions{{false, false, false}, true, QStringLiteral("ZL-4")});
+    QStringList statements;
+    sqlite3_trace_v2(
+        conn.Handle(), SQLITE_TRACE_PROFILE,
+        [](unsigned, void* context, void* statement, void*) {
+            static_cast<QStringList*>(context)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+            return 0;
+        },
+        &statements);
+    for (const char* key : {"1.03/20 I", "1.03/20 O"}) {
+        statements.clear();
+        const ListFill fill = FillLogList(conn, tree, tree.IndexOf(key), {});
+        ASSERT_EQ(fill.items.size(), 1u) << key;
+        int onLogHead = 0;
+        for (const QString& sql : statements) {
+            if (!sql.contains("Log_Head", Qt::CaseInsensitive))
+                continue;
+            ++onLogHead;
+            db::Statement plan = conn.Prepare("EXPLAIN QUERY PLAN " + sql);
+            QStringList steps;
+            while (plan.Step())
+                steps << plan.ColumnText(plan.ColumnIndex("detail"));
+            EXPECT_FALSE(steps.join("; ").contains("SCAN")) << key << ": " << sql.toStdString() << " -> "
+                                                             << steps.join("; ").toStdString();
+            EXPECT_TRUE(steps.join("; ").contains("USING INDEX Log_head_Model_Types")) << key << ": " << sql.toStdString();
+        }
+        EXPECT_EQ(onLogHead, QString(key).endsWith('O') ? 2 : 1) << key;
+    }
+    sqlite3_trace_v2(conn.Handle(), 0, nullptr, nullptr);
 }
 
 }  // namespace
