@@ -105,4 +105,41 @@ function(zl4_subdir_tests folder)
     ZL4_BINARY_DIR="${PROJECT_BINARY_DIR}" ZL4_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  zl4_record_test_target(test_${name})
+endfunction()
+
+# zl4_record_test_target(<target>): notes a GoogleTest executable and the folder that holds its
+# tests, for zl4_sanitizer_test_environment.
+function(zl4_record_test_target target)
+  set_property(GLOBAL APPEND PROPERTY ZL4_TEST_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY ZL4_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# zl4_sanitizer_test_environment(): with ZL4_SANITIZE, every discovered test runs with the
+# sanitizers' options: UndefinedBehaviorSanitizer stops at its first finding (by default it
+# only prints and the test passes). The discovered tests are known only when ctest runs, so a
+# script included after the discovery sets the environment on them (a list given to
+# gtest_discover_tests' PROPERTIES would be split at its semicolons). Called once, after every
+# test folder.
+function(zl4_sanitizer_test_environment)
+  if(NOT ZL4_SANITIZE)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY ZL4_TEST_TARGETS)
+  get_property(dirs GLOBAL PROPERTY ZL4_TEST_DIRS)
+  list(REMOVE_DUPLICATES dirs)
+  set(environment
+    "QT_QPA_PLATFORM=offscreen"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  set(script "${PROJECT_BINARY_DIR}/zl4_sanitizer_environment.cmake")
+  set(text "# Written by zl4_sanitizer_test_environment (cmake/zl4.cmake).\n")
+  foreach(target ${targets})
+    string(APPEND text "if(DEFINED ${target}_TESTS)\n"
+                       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\n"
+                       "endif()\n")
+  endforeach()
+  file(WRITE ${script} "${text}")
+  foreach(dir ${dirs})
+    set_property(DIRECTORY ${dir} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endforeach()
 endfunction()

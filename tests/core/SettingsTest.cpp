@@ -133,7 +133,8 @@ TEST_F(SettingsTest, WrittenLayoutMatchesTheGoldenFileLineByLine)
     EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
     s.AppPasswordHash = hash;
     EXPECT_TRUE(modMain::VerifyAppPassword(s, "QZT"));
-    EXPECT_FALSE(text.contains("qzt", Qt::CaseInsensitive));
+    // The random salt may spell anything: the password is looked for in the text without the hash.
+    EXPECT_FALSE(lines.join("\r\n").contains("qzt", Qt::CaseInsensitive));
 }
 
 TEST_F(SettingsTest, EveryKeyRoundTrips)
@@ -316,7 +317,7 @@ TEST_F(SettingsTest, OldScrambledPasswordIsReplacedByAHashOfTheBuiltInPassword)
 
     ASSERT_EQ(modMain::WriteSettingsFile(path, s, kWritten), "");
     const QString text = QString::fromUtf8(ReadFile(path));
-    EXPECT_FALSE(text.contains("BJBJCJ"));
+    EXPECT_FALSE(WrittenLines(text).join("\r\n").contains("BJBJCJ"));
     modMain::Settings again;
     modMain::ReadSettingsFile(path, again);
     EXPECT_EQ(again.ExecuteCount, 4);

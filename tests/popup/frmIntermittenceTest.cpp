@@ -2,6 +2,7 @@
 // database: the Data View's choices it copies, the short record, the window data kept across
 // openings, the export frame and its failures, the print hand-over.
 #include "core/modMain.h"
+#include "core/modMainText.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
@@ -214,6 +215,33 @@ TEST_F(PopupWindow, SecondOpeningClearsTheRecordAndKeepsTheExportPath)
     EXPECT_EQ(requests.back().separator, ",");
     EXPECT_TRUE(requests.back().unitSeparated);
     EXPECT_EQ(Read(second), "ZL-4 Data Sample (Alarm Trend)\r\nRows;7\r\n");
+}
+
+// The save dialog's four table entries: only the second writes TAB, only the fourth the unit
+// separator; the third is comma text like the first.
+TEST_F(PopupWindow, EachFilterEntryChoosesItsSeparatorAndUnitForm)
+{
+    FakeExport();
+    frmIntermittence& w = OpenPopup(AlarmTrend(5));
+    struct Case {
+        int filterIndex;
+        QString separator;
+        bool unitSeparated;
+    };
+    const Case cases[] = {{1, modMain::ListSeparator(), false},
+                          {2, "\t", false},
+                          {3, modMain::ListSeparator(), false},
+                          {4, modMain::ListSeparator(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filterIndex);
+        requests.clear();
+        fake.fileNames.push_back(dir_.filePath(QStringLiteral("entry%1.csv").arg(c.filterIndex)));
+        fake.filterIndexes.push_back(c.filterIndex);
+        w.cmdBrowse_Click(2);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].separator, c.separator);
+        EXPECT_EQ(requests[0].unitSeparated, c.unitSeparated);
+    }
 }
 
 TEST_F(PopupWindow, FailedExportKeepsTheOldFileAndPathAndSaysSo)

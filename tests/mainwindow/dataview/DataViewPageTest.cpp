@@ -4,6 +4,7 @@
 // the hand-off of an event to its alarm trend and the certificate's right-click rule.
 #include "core/Settings.h"
 #include "core/modMain.h"
+#include "link/uclZmif.h"
 #include "logs/modTrendFile.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/dataview/DrillDown.h"
@@ -83,6 +84,9 @@ protected:
         library = std::make_unique<library::LibraryPageCommands>(*w);
         detail::InstallDetailView(*w);
         view = std::make_unique<DataViewController>(*w);
+        // The start-up points the communication log at the application folder; the first
+        // activation writes to it. Here that folder is the test's own.
+        w->uclZM43->SetLogFolder(dir_.path());
         w->show();
         w->Form_Activate();
         page = w->DataView();

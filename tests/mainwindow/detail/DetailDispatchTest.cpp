@@ -1,6 +1,7 @@
 // The detail grid's dispatch by key letter, the folder layout, the page around it (buttons,
 // browsed log, column widths) and what a database failure leaves.
 #include "core/modMain.h"
+#include "link/uclZmif.h"
 #include "mainwindow/detail/DetailPage.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/shell/ShellSettings.h"
@@ -104,6 +105,7 @@ protected:
         w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
         w->LoadMainCaptions();
         detail::InstallDetailView(*w);
+        w->uclZM43->SetLogFolder(dir_.path());  // the first showing writes the log
         w->show();
         w->ShowPage(2);
     }

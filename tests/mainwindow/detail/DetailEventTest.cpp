@@ -51,7 +51,7 @@ TEST_F(DetailEventTest, TenEventsAreAllShownElevenGiveTheEightNewestAndTheCount)
             events.emplace_back(At(1, 0, i), 0, "CO", -132);
         const int64_t seq = GasEvents(6, events);
         Fill(Key(seq, "W"));
-        EXPECT_EQ(g.Rows(), 11);
+        ASSERT_EQ(g.Rows(), 11);
         EXPECT_EQ(g.TextMatrix(0, 2), "Gas/Body");
         EXPECT_EQ(g.TextMatrix(1, 0), Gd(At(1, 0, count - 1)));
         EXPECT_EQ(g.TextMatrix(1, 3), "Fail(Sens.)");
@@ -78,6 +78,7 @@ TEST_F(DetailEventTest, PowerSettingAndSensorLogs)
         many.emplace_back(At(2, 0, i), i % 2 == 0);
     const int64_t longer = AddPowerEvents("ZL-4", "B2", many);
     Fill(Key(longer, "P"));
+    ASSERT_EQ(g.Rows(), 11);
     EXPECT_EQ(Texts()[10], QStringList({"...", "Total 12 Datas"}));
 
     // Setting changes: sorted by the row's date, showing the change's own date.

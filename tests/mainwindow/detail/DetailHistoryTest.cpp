@@ -137,6 +137,7 @@ TEST_F(DetailHistoryTest, BumpReadingsRangesAndJudgements)
     zeroJudge.lo = 0;
     AddRow(10, seq, At(3, 9), noBefore, zeroJudge);
     Fill(Key(seq, "b"));
+    ASSERT_GT(g.Rows(), 2);
     EXPECT_EQ(Texts()[1], QStringList({Gd(At(3, 9)), "CO(500ppm)", "-----", Dec("30.4 ppmL"), "-----"}));
     EXPECT_EQ(Texts()[2], QStringList({Gd(At(3, 9)), "CO(500ppm)", "25 ppm", "30 ppm", "-----"}));
 }
@@ -163,6 +164,7 @@ TEST_F(DetailHistoryTest, CalibrationReadingsAndNamelessSlots)
     Sql("UPDATE cHistory SET Gas1Name = 'CO', Gas1Unit = 'ppm', Gas1Full = 500, Gas1Point = 0 WHERE Dates = ?",
         {DbDate(At(2, 9))});
     Fill(Key(seq, "H"));
+    ASSERT_GT(g.Rows(), 4);
     EXPECT_EQ(Texts()[4], QStringList({Gd(At(1, 9)), "CO(500ppm)", Dec("1.5 ppmL"), Dec("2.3 ppmL")}));
 }
 

@@ -84,6 +84,8 @@ TEST_F(DetailReadingTest, WithoutAReadingOrAHeadRowTheGasRowsStayEmpty)
         EXPECT_EQ(GreyCells().front(), (std::pair<int, int>{8, 1}));
         // No head row: rows 1 to 7 stay empty as well.
         Fill(Key(seq + 1000, letter));
+        ASSERT_GT(g.Rows(), 1);
+        ASSERT_GT(g.Cols(), 0);
         EXPECT_EQ(Texts()[1].join(""), "");
         EXPECT_EQ(Texts()[0][0], "Property");
     }
@@ -110,6 +112,7 @@ TEST_F(DetailReadingTest, LeakCheckShowsGasFourOnlyWhenTheReadingHasIt)
         Slots("Leak", seq, Gases() + ", Mode = 'BASE', Gas4Enable = " + c.gas4Enable);
         Fill(Key(seq, "d"));
         ASSERT_EQ(g.Cols(), c.cols);
+        ASSERT_GT(g.Rows(), 9);
         EXPECT_EQ(Texts()[8], c.row8);
         EXPECT_EQ(Texts()[9], c.row9);
         EXPECT_EQ(Texts()[6], QStringList({"-----", "-----", ""}).mid(0, c.cols));
@@ -142,6 +145,7 @@ TEST_F(DetailReadingTest, BenzeneSelectShowsTheFirstNamedGas)
         Slots("SnapShot", seq, Gases() + ", " + c.set);
         Fill(Key(seq, "e"));
         ASSERT_EQ(g.Cols(), 2);
+        ASSERT_GT(g.Rows(), 9);
         EXPECT_EQ(Texts()[8], c.row8);
         EXPECT_EQ(Texts()[9], c.row9);
         EXPECT_EQ(MergedRows(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));

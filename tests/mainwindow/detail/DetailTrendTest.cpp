@@ -155,7 +155,7 @@ TEST_F(DetailTrendTest, AMissingHeadRowShowsTheTitleRowOverEmptyRows)
     for (const char* letter : {"G", "K"}) {
         SCOPED_TRACE(letter);
         Fill(Key(999, letter));
-        EXPECT_EQ(g.Rows(), QLatin1String(letter) == QLatin1String("G") ? 19 : 15);
+        ASSERT_EQ(g.Rows(), QLatin1String(letter) == QLatin1String("G") ? 19 : 15);
         EXPECT_EQ(g.Cols(), 4);
         EXPECT_EQ(Texts()[0], QStringList({"Property", "Value", "Value", "Value"}));
         for (int r = 1; r < g.Rows(); ++r)
@@ -205,6 +205,7 @@ TEST_F(DetailTrendTest, AlarmMomentReadsWholeRecordsOfTheLogsOwnFile)
         else
             SampleFile(seq, c.bytes);
         Fill(Key(seq, "K"));
+        ASSERT_GT(g.Rows(), 9);
         EXPECT_EQ(Texts()[9], c.moment);
     }
 }
@@ -220,6 +221,7 @@ TEST_F(DetailTrendTest, EveryAlarmTrendShowsItsOwnMoment)
     EXPECT_EQ(g.TextMatrix(9, 1), "77 ppm");
     // Right after: a log numbered past 16 bits, its file too short, shows no reading of the first.
     Fill(Key(40000, "K"));
+    ASSERT_GT(g.Rows(), 9);
     EXPECT_EQ(Texts()[9], QStringList({"Value", "-----", "-----", "-----"}));
     // And its own file once it holds the moment.
     SampleFile(40000, 7200, 5.0f, 1.0f, 2.0f);

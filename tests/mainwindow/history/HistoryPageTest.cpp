@@ -2,6 +2,7 @@
 // what each mode lists and colours, empty tables, the option handlers, the Print buttons, the
 // deletes (password, confirmation, stored identities) and a database that fails.
 #include "core/modMain.h"
+#include "link/uclZmif.h"
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/operations/CalDue.h"
 #include "mainwindow/shell/ShellSettings.h"
@@ -48,8 +49,12 @@ protected:
             ++passwordAsked;
             return passwordRight;
         };
+        // The start-up points the communication log at the application folder; the first
+        // activation writes to it. Here that folder is the test's own.
+        w->uclZM43->SetLogFolder(dir_.path());
         w->show();
         w->Form_Activate();
+        EXPECT_TRUE(QFile::exists(dir_.filePath("SerialLog.log")));
         page = w->History();
     }
     void TearDown() override
@@ -133,6 +138,24 @@ TEST_F(HistoryPageFixture, DueListNumbersItsRowsByTheirPlaceAndColoursDueDates)
     EXPECT_EQ(Cal().CellForeColor(3, 6), kPink);  // written more than 91 days ago
     EXPECT_FALSE(Cal().CellForeColor(1, 6).isValid());
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// The last download turns pink LIMITDAYS (5 here) days before its 91-day mark: written 86 days
+// ago it has 5 days left and stays plain, 87 days ago 4 days left. Both lists follow the rule.
+TEST_F(HistoryPageFixture, LastDownloadTurnsPinkWithinLimitDaysOfItsNinetyOneDayMark)
+{
+    for (const char* table : {"cLatestHist", "cLatestBumpHist"}) {
+        AddLatest(table, "SN86", "U1", "ST", kNow - 86);
+        AddLatest(table, "SN87", "U2", "ST", kNow - 87);
+    }
+    page->optHistory[1]->click();
+    page->optBumpHistory[1]->click();
+    for (grid::GridModel* list : {&Cal(), &Bump()}) {
+        ASSERT_EQ(list->Rows(), 3);
+        EXPECT_EQ(Column(*list, 1), QStringList({"SN86", "SN87"}));
+        EXPECT_FALSE(list->CellForeColor(1, 6).isValid());
+        EXPECT_EQ(list->CellForeColor(2, 6), kPink);
+    }
 }
 
 TEST_F(HistoryPageFixture, RecordModeListsEveryGasWithItsReadingsAndDueText)

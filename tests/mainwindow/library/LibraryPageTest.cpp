@@ -3,6 +3,7 @@
 // Delete entry behind the password and the confirmation.
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "link/uclZmif.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/frmMain.h"
@@ -38,6 +39,9 @@ protected:
             return chooseDelete;
         };
         commands->OperationRunning = [this] { return operationRunning; };
+        // The start-up points the communication log at the application folder; the first
+        // activation writes to it. Here that folder is the test's own.
+        w->uclZM43->SetLogFolder(dir_.path());
         w->show();
         w->Form_Activate();
         page = w->Data();

@@ -101,6 +101,26 @@ TEST_F(LogListTest, AlarmTrendsOfTheSamplingModeOnlyInDebugMode)
     EXPECT_FALSE(debug.emptyFolder);
 }
 
+// An alarm trend without a Sampling value is hidden like the sampling mode's outside debug mode,
+// and listed with the alarm icon in it; a plain alarm trend is listed either way.
+TEST_F(LogListTest, AlarmTrendsWithoutASamplingValueOnlyInDebugMode)
+{
+    const int64_t plain = Add({.types = 2, .dates = At(1, 9), .names = "A", .sampling = 0});
+    const int64_t unknown = Add({.types = 2, .dates = At(2, 9), .names = "B", .sampling = 0});
+    {
+        db::Connection conn = Open();
+        conn.Prepare("UPDATE Log_Head SET Sampling = NULL WHERE SeqNo = ?").Bind(1, unknown).Run();
+    }
+    const ListFill normal = Fill("1.03/20 A");
+    ASSERT_EQ(normal.items.size(), 1u);
+    EXPECT_EQ(normal.items[0].key, QString::number(plain) + " K");
+    EXPECT_EQ(normal.items[0].icon, "Alarm0");
+    const ListFill debug = Fill("1.03/20 A", ListOptions{true});
+    ASSERT_EQ(debug.items.size(), 2u);
+    EXPECT_EQ(debug.items[1].key, QString::number(unknown) + " K");
+    EXPECT_EQ(debug.items[1].icon, "Alarm0");
+}
+
 TEST_F(LogListTest, LeakChecksOfOneSpanAreOneItem)
 {
     // Power on at 8:00, off at 12:00, on again at 13:00.

@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "link/uclZmif.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
@@ -24,6 +25,7 @@ protected:
         w->InitMainDefaults();
         w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
         w->LoadMainCaptions();
+        w->uclZM43->SetLogFolder(logDir.path());  // the first showing writes the log
         w->show();
     }
     void TearDown() override
@@ -42,6 +44,7 @@ protected:
     }
 
     ui::RecordingUi fake;
+    QTemporaryDir logDir;
     std::unique_ptr<frmMain> w;
 };
 
@@ -128,6 +131,7 @@ TEST_F(MainWindow, StatusLinesAreColouredAndEndWithABreak)
 TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
 {
     const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+    const QTemporaryDir logDir;
     ui::RecordingUi fake;
     ui::ScopedUi scope(fake);
     for (const QString& lang : {QStringLiteral("EN"), QStringLiteral("JP")}) {
@@ -136,6 +140,7 @@ TEST(MainWindowPictures, EveryPageAtTwoSizesAndTwoLanguages)
         w.InitMainDefaults();
         w.ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
         w.LoadMainCaptions();
+        w.uclZM43->SetLogFolder(logDir.path());
         w.show();
         for (const QSize size : {QSize(776, 656), QSize(1400, 950)}) {
             w.resize(size);
