@@ -57,14 +57,31 @@ void clsEventRecord::ClearDatas()
         cleared.Third = head_.Gas[g].Third;
         head_.Gas[g] = cleared;
     }
-    const OleDate now = OleNow();
-    for (int i = 0; i < kAddressable; ++i) {
-        EventEntry& e = entries_[static_cast<size_t>(i)];
-        switch (kind_) {
-        case EventKind::Alarm: e.GasNo = 0; e.Events = 0; break;
-        case EventKind::Trouble: e.Dates = now; e.Events = 0; break;
-        case EventKind::Power: e.LogCnt = 0; e.Dates = kClearedDate; e.Flags = false; break;
+    // The kind is chosen once, not per entry: a power download makes a record per event, so this
+    // runs for every one of them.
+    const auto addressable = entries_.begin() + kAddressable;
+    switch (kind_) {
+    case EventKind::Alarm:
+        for (auto e = entries_.begin(); e != addressable; ++e) {
+            e->GasNo = 0;
+            e->Events = 0;
         }
+        break;
+    case EventKind::Trouble: {
+        const OleDate now = OleNow();
+        for (auto e = entries_.begin(); e != addressable; ++e) {
+            e->Dates = now;
+            e->Events = 0;
+        }
+        break;
+    }
+    case EventKind::Power:
+        for (auto e = entries_.begin(); e != addressable; ++e) {
+            e->LogCnt = 0;
+            e->Dates = kClearedDate;
+            e->Flags = false;
+        }
+        break;
     }
     databasePath_ = modMain::DatabasePath;
     failLine_.clear();
