@@ -294,7 +294,15 @@ const std::vector<IndexDef>& DatabaseIndexes()
         std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")},
                                    {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")},
                                    {QStringLiteral("Log_head_Model_Types"), QStringLiteral("Log_head"),
-                                    QStringLiteral("Model"), QStringLiteral("Types")}};
+                                    QStringLiteral("Model"), QStringLiteral("Types")},
+                                   // A download's store finds an instrument's head row of a type (and
+                                   // whether a log is stored) by its serial number, not among every
+                                   // head of the type. Only a statement comparing SerialNo itself can
+                                   // use it, so the statements of the log tree and lists keep their
+                                   // plans and the order of their rows.
+                                   {QStringLiteral("Log_head_Model_SerialNo_Types"), QStringLiteral("Log_head"),
+                                    QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types"),
+                                    QStringLiteral("SerialNo IS NOT NULL")}};
         for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
                                   "Trouble_Event", "Power_Event", "Setting_Event"}) {
             const QString name = QString::fromLatin1(table);
@@ -313,10 +321,14 @@ const std::vector<IndexDef>& DatabaseIndexes()
 QString CreateIndexSql(const IndexDef& index)
 {
     QString columns = Quoted(index.column);
-    if (!index.thenColumn.isEmpty())
-        columns += QStringLiteral(", ") + Quoted(index.thenColumn);
-    return QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
-           QStringLiteral(" (") + columns + QStringLiteral(")");
+    for (const QString& column : {index.thenColumn, index.lastColumn})
+        if (!column.isEmpty())
+            columns += QStringLiteral(", ") + Quoted(column);
+    QString sql = QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
+                  QStringLiteral(" (") + columns + QStringLiteral(")");
+    if (!index.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
 }
 
 QString SqlTypeOf(ColumnType type)

@@ -51,6 +51,8 @@ struct IndexDef {
     QString table;
     QString column;
     QString thenColumn = {};  // the second key column; empty for a one-column index
+    QString lastColumn = {};  // a third key column, after the second
+    QString where = {};       // a partial index's condition (SQL text from code only)
 };
 const std::vector<IndexDef>& DatabaseIndexes();
 QString CreateIndexSql(const IndexDef& index);

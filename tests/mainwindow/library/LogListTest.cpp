@@ -7,9 +7,8 @@
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogList.h"
 #include "mainwindow/library/LogTree.h"
+#include "support/QueryPlan.h"
 #include "support/StoredLogFixture.h"
-
-#include <sqlite3.h>
 
 using namespace library;
 
@@ -222,34 +221,27 @@ TEST_F(LogListTest, TypeFolderStatementsFindTheirRowsThroughAnIndex)
     Add({.types = 7, .dates = At(2, 8)});
     db::Connection conn = Open();
     tree = BuildLogTree(conn, TreeOptions{{false, false, false}, true, QStringLiteral("ZL-4")});
-    QStringList statements;
-    sqlite3_trace_v2(
-        conn.Handle(), SQLITE_TRACE_PROFILE,
-        [](unsigned, void* context, void* statement, void*) {
-            static_cast<QStringList*>(context)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
-            return 0;
-        },
-        &statements);
+    StatementLog log(conn);
     for (const char* key : {"1.03/20 I", "1.03/20 O"}) {
-        statements.clear();
+        log.Clear();
         const ListFill fill = FillLogList(conn, tree, tree.IndexOf(key), {});
         ASSERT_EQ(fill.items.size(), 1u) << key;
         int onLogHead = 0;
+        const QStringList statements = log.Statements();  // the plans below are traced too
         for (const QString& sql : statements) {
             if (!sql.contains("Log_Head", Qt::CaseInsensitive))
                 continue;
             ++onLogHead;
-            db::Statement plan = conn.Prepare("EXPLAIN QUERY PLAN " + sql);
-            QStringList steps;
-            while (plan.Step())
-                steps << plan.ColumnText(plan.ColumnIndex("detail"));
-            EXPECT_FALSE(steps.join("; ").contains("SCAN")) << key << ": " << sql.toStdString() << " -> "
-                                                             << steps.join("; ").toStdString();
-            EXPECT_TRUE(steps.join("; ").contains("USING INDEX Log_head_Model_Types")) << key << ": " << sql.toStdString();
+            const QString plan = QueryPlan(conn, sql);
+            EXPECT_FALSE(plan.contains("SCAN")) << key << ": " << sql.toStdString() << " -> " << plan.toStdString();
+            // The instrument's power events are found by its serial number.
+            const QString index =
+                sql.contains("SerialNo = ?") ? "Log_head_Model_SerialNo_Types" : "Log_head_Model_Types";
+            EXPECT_TRUE(plan.contains("INDEX " + index + " (")) << key << ": " << sql.toStdString() << " -> "
+                                                                << plan.toStdString();
         }
         EXPECT_EQ(onLogHead, QString(key).endsWith('O') ? 2 : 1) << key;
     }
-    sqlite3_trace_v2(conn.Handle(), 0, nullptr, nullptr);
 }
 
 }  // namespace
