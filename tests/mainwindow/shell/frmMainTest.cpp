@@ -3,6 +3,7 @@
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
 
 #include <QDir>
 #include <cerrno>
@@ -251,4 +252,31 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.family(), QFontInfo(stored).family());
     EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
     EXPECT_EQ(offered.pointSizeF(), 9);
+}
+
+// The serial number box on the Download page shows the instrument's 20 characters whole, in
+// either language and at a large display font as at the default one.
+TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
+{
+    w->resize(1280, 860);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            for (const QString serial : {QString(20, QLatin1Char('W')), QStringLiteral("ZL4M0123456789ABCDEF")}) {
+                modMain::SetMessageLanguageOverride(language);
+                w->ApplyDisplayFont(support::DisplayFontForTest(size));
+                w->LoadMainCaptions();
+                DownloadPage& page = *w->Download();
+                page.lblStatus[5]->setText(serial);
+                page.Arrange();
+                QStringList faults;
+                for (const QString& fault : support::TextsThatDoNotFit(page))
+                    if (fault.contains(serial))
+                        faults << fault;
+                EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt\n" << faults.join('\n').toStdString();
+                const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+                if (!out.isEmpty() && serial.startsWith('Z'))
+                    w->grab().save(QStringLiteral("%1/download_%2_%3.png").arg(out).arg(language).arg(size));
+            }
+        }
+    }
 }
