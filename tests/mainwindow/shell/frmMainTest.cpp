@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,5 +279,39 @@ TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
                     w->grab().save(QStringLiteral("%1/download_%2_%3.png").arg(out).arg(language).arg(size));
             }
         }
+    }
+}
+
+// The Set page's automatic-start captions break, as their labels lay them out, only between
+// words in Japanese, at 9 and 14 pt in a large window.
+TEST_F(MainWindow, SetPageCaptionsBreakBetweenJapaneseWords)
+{
+    modMain::SetMessageLanguageOverride("JP");
+    w->resize(1500, 950);
+    for (qreal size : {9.0, 14.0}) {
+        QFont font = support::DisplayFontForTest(size);
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("IPAGothic")});
+        w->ApplyDisplayFont(font);
+        w->LoadMainCaptions();
+        w->cmdInst_Click(4);
+        SetPage& page = *w->Set();
+        page.Arrange();
+        for (QLabel* label : {page.lblOption[13], page.lblOption[14]}) {
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            QStringList lines;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            EXPECT_TRUE(lines.join('|').contains(QStringLiteral("自動開始"))) << size << " pt: " << lines.join('|').toStdString();
+        }
+        const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+        if (!out.isEmpty())
+            w->grab().save(QStringLiteral("%1/set_JP_%2.png").arg(out).arg(size));
     }
 }
