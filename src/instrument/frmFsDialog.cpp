@@ -219,11 +219,13 @@ void frmFsDialog::FillIdLists()
         m.SetFixedRows(0);
         m.SetFixedCols(1);
         m.SetColWidth(0, 400);
-        m.SetColWidth(1, twips::FromPixels(view->width()) - 400 - 300);
         for (int r = 0; r < 128; ++r) {
             m.SetTextMatrix(r, 0, QString::number(r + 1));
             m.SetTextMatrix(r, 1, list == List::Station ? local_.StationList(r) : local_.UserList(r));
         }
+        // A large display font needs a wider number column; the entries take what is left.
+        view->FitNumberColumn(0);
+        m.SetColWidth(1, twips::FromPixels(view->width()) - m.ColWidth(0) - 300);
         m.SetEditable(true);
     }
 }

@@ -1,6 +1,7 @@
 #include "core/modMain.h"
 #include "instrument/frmFsDialog.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -223,6 +224,23 @@ TEST_F(FsDialog, CsvButtonCaptionsFitTheirButtonsInEveryLanguageAndSize)
             }
             EXPECT_GE(d.cmdStationImport->y(), d.cmdStationExport->geometry().bottom()) << "import under export";
             EXPECT_LE(d.cmdStationExport->geometry().right(), d.lblUser->x()) << "clear of the user list";
+        }
+    }
+}
+
+// The number column of each list holds its widest number, 128, whole in the display font, and
+// the entries column still ends inside the grid.
+TEST_F(FsDialog, ListNumbersShowWholeAtEveryDisplaySize)
+{
+    for (qreal size : {9.0, 14.0}) {
+        frmFsDialog d;
+        d.setFont(support::DisplayFontForTest(size));
+        d.SetInstrument(&inst);
+        d.Activate();
+        for (grid::GridView* view : {d.vfgStation, d.vfgUser}) {
+            const QStringList faults = support::CellsThatDoNotFit(*view, 0);
+            EXPECT_TRUE(faults.isEmpty()) << size << " pt\n" << faults.join('\n').toStdString();
+            EXPECT_LE(view->columnWidth(0) + view->columnWidth(1), view->width()) << size << " pt";
         }
     }
 }

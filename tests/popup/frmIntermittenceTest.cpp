@@ -10,9 +10,11 @@
 #include "popup/AlarmTrendPopup.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
+#include "support/TextFit.h"
 
 #include "AlarmRecord.h"
 
+#include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -377,4 +379,25 @@ TEST_F(PopupWindow, TheDataViewsDrillDownOpensIt)
     EXPECT_EQ(w->ModelName(), "ZL-4");
     EXPECT_TRUE(w->vfgBrowse->isVisible());
     EXPECT_TRUE(w->vfgSummary->isVisible());
+}
+
+// At a large display font the table's row numbers, up to its last, show whole.
+TEST_F(PopupWindow, RowNumbersShowWholeAtALargeFont)
+{
+    const int64_t seq = AlarmTrend(360);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            modMain::SetMessageLanguageOverride(language);
+            main->ApplyDisplayFont(support::DisplayFontForTest(size));
+            main->LoadMainCaptions();
+            frmIntermittence& w = OpenPopup(seq);
+            QApplication::processEvents();
+            const QStringList faults = support::CellsThatDoNotFit(*w.vfgBrowse, 0);
+            EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt\n" << faults.mid(0, 5).join('\n').toStdString();
+            const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+            if (!out.isEmpty())
+                w.grab().save(QStringLiteral("%1/popup_%2_%3.png").arg(out).arg(language).arg(size));
+        }
+    }
+    modMain::SetMessageLanguageOverride("");
 }

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QWidget>
 
 namespace support {
@@ -127,6 +128,27 @@ QStringList TextsThatDoNotFit(const QWidget& window)
                           .arg(parent->width())
                           .arg(parent->height());
         }
+    }
+    return faults;
+}
+
+QStringList CellsThatDoNotFit(const QTableView& table, int col)
+{
+    QStringList faults;
+    const QAbstractItemModel* model = table.model();
+    if (model == nullptr || table.isColumnHidden(col))
+        return faults;
+    // The view draws a cell's text inside a margin on either side and a grid line on its right.
+    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    const int room = table.columnWidth(col) - 2 * margin - (table.showGrid() ? 1 : 0);
+    const QFontMetrics fm(table.font());
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (table.isRowHidden(r))
+            continue;
+        const QString text = model->index(r, col).data(Qt::DisplayRole).toString();
+        if (fm.horizontalAdvance(text) > room)
+            faults << QStringLiteral("row %1 column %2: \"%3\" needs %4 px, has %5")
+                          .arg(r).arg(col).arg(text).arg(fm.horizontalAdvance(text)).arg(room);
     }
     return faults;
 }

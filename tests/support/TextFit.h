@@ -11,12 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 namespace support {
 
 // One line per control whose text is wider or taller than its room; empty when all fit.
 QStringList TextsThatDoNotFit(const QWidget& window);
+
+// One line per shown row of a table whose text in column `col`, measured in the table's font, is
+// wider than the room the column leaves for text; empty when all fit.
+QStringList CellsThatDoNotFit(const QTableView& table, int col);
 
 // The display font the dialogs are checked in: Liberation Sans with IPA Gothic for Japanese.
 QFont DisplayFontForTest(qreal points);

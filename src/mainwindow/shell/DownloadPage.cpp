@@ -95,6 +95,21 @@ void DownloadPage::LoadCaptions()
     cmdDown[4]->setText(LoadMessage(kTextPowerOff));
 }
 
+namespace {
+
+// The serial number box holds the instrument's 20 characters whole: the widest of the
+// characters a serial number is made of, 20 times, inside the box's frame.
+float SerialFieldWidth(const QLabel* box)
+{
+    int widest = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"))
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(QString(20, c)));
+    const int frame = 2 * (box->frameWidth() + box->margin() + 1);
+    return float(twips::FromPixels(widest + frame));
+}
+
+}  // namespace
+
 void DownloadPage::FitIdentity(float available)
 {
     // The identity group: a label column and a value column, fitted to the chosen font.
@@ -108,6 +123,7 @@ void DownloadPage::FitIdentity(float available)
     form.DesignWidth = 5055;
     form.Available = available;
     form.LabelWidth = labelWidth;
+    form.FieldWidth = SerialFieldWidth(lblStatus[5]);
     const layout::FormColumns cols = layout::FitFormColumns(form);
     const float designTops[3] = {180, 420, 660};
     std::vector<layout::FlowRow> rows;

@@ -406,9 +406,6 @@ int GridView::TextWidth(int col) const
     const GridModel& m = *model_;
     if (col < 0 || col >= m.Cols())
         return 0;
-    // The cell's text margins and the grid line on either side, as the view draws them, and a
-    // pixel on each side for the rounding of text widths.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2) + 1;
     int widest = 0;
     for (int r = 0; r < m.Rows(); ++r) {
         // Of the rows a source makes, the first screens and those made already count: a
@@ -418,14 +415,40 @@ int GridView::TextWidth(int col) const
             continue;
         if (m.MergeRow(r) && m.MergedColumnRun(r, col).second > 1)
             continue;
-        const QString text = m.TextMatrix(r, col);
-        if (text.isEmpty())
-            continue;
-        QFont f = font();
-        f.setBold(f.bold() || m.CellBold(r, col));
-        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(text) + margin);
+        widest = std::max(widest, CellTextPixels(r, col));
     }
     return twips::FromPixels(widest);
+}
+
+int GridView::CellTextPixels(int row, int col) const
+{
+    const QString text = model_->TextMatrix(row, col);
+    if (text.isEmpty())
+        return 0;
+    // The cell's text margins and the grid line on either side, as the view draws them, and a
+    // pixel on each side for the rounding of text widths.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2) + 1;
+    QFont f = font();
+    f.setBold(f.bold() || model_->CellBold(row, col));
+    return QFontMetrics(f).horizontalAdvance(text) + margin;
+}
+
+void GridView::FitNumberColumn(int col)
+{
+    const GridModel& m = *model_;
+    if (col < 0 || col >= m.Cols() || m.ColHidden(col))
+        return;
+    int needed = TextWidth(col);
+    // The numbers grow down the rows: the last shown row holds the widest, also when a row
+    // source has not made it yet.
+    for (int r = m.Rows() - 1; r >= 0; --r) {
+        if (!m.RowHidden(r)) {
+            needed = std::max(needed, twips::FromPixels(CellTextPixels(r, col)));
+            break;
+        }
+    }
+    if (needed > CurrentWidth(col))
+        model_->SetColWidth(col, needed);
 }
 
 void GridView::AutoSize(int firstCol, int lastCol)

@@ -45,6 +45,9 @@ public:
     int TextWidth(int col) const;
     // The width, in twips, a column has now (the model's, or the view's default).
     int CurrentWidth(int col) const;
+    // Widens a column of row numbers to hold its widest number whole in the view's font; a
+    // width that holds them already stays.
+    void FitNumberColumn(int col);
     // Fits the widths of columns firstCol..lastCol to their texts (TextWidth), wider or narrower.
     void AutoSize(int firstCol, int lastCol);
 
@@ -66,6 +69,8 @@ protected:
 private:
     // The fixed rows' height in pixels, as the view draws them.
     int FixedHeight() const;
+    // The pixels a cell's text needs in the view's font, its margins and grid lines included.
+    int CellTextPixels(int row, int col) const;
     // Copies widths, hidden columns, the fixed rows' heights and their spans to the view that
     // keeps the fixed rows in place, and places it.
     void MirrorFixedRows();

@@ -19,6 +19,7 @@
 #include "mainwindow/dataview/DataTables.h"
 #include "support/LocaleGuard.h"
 #include "support/StoredLogFixture.h"
+#include "support/TextFit.h"
 #include "support/Unprivileged.h"
 
 #include <QApplication>
@@ -251,6 +252,34 @@ TEST_F(DataViewPageTest, TableColumnsShowTheirTextsWithinTheGrid)
             if (w->Browse.Types == 3) {
                 EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
             }
+            page->cmdBrowse[4]->click();
+        }
+    }
+}
+
+// At a large display font the alarm trend table's row numbers, up to its last, show whole, in a
+// small window as in a large one and after the font changed while the table is shown.
+TEST_F(DataViewPageTest, AlarmTrendRowNumbersShowWholeAtALargeFont)
+{
+    AddAlarm(361);
+    for (const QSize window : {w->minimumSize(), QSize(1500, 950)}) {
+        for (qreal size : {9.0, 14.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 pt in %2x%3").arg(size).arg(window.width()).arg(window.height()).toStdString());
+            w->resize(window);
+            w->ApplyDisplayFont(support::DisplayFontForTest(size));
+            Choose("1.03/20 A");
+            ViewData();
+            ASSERT_EQ(w->Browse.Types, 2);
+            QApplication::processEvents();
+            const QStringList faults = support::CellsThatDoNotFit(*page->vfgBrowse, 0);
+            EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 5).join('\n').toStdString();
+            w->ApplyDisplayFont(support::DisplayFontForTest(23 - size));
+            QApplication::processEvents();
+            const QStringList after = support::CellsThatDoNotFit(*page->vfgBrowse, 0);
+            EXPECT_TRUE(after.isEmpty()) << after.mid(0, 5).join('\n').toStdString();
+            const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+            if (!out.isEmpty())
+                w->grab().save(QStringLiteral("%1/alarm_table_%2_%3.png").arg(out).arg(window.width()).arg(23 - size));
             page->cmdBrowse[4]->click();
         }
     }

@@ -3,6 +3,9 @@
 #include "core/ui/TextWrap.h"
 #include "mainwindow/shell/TextFit.h"
 
+#include "support/TextFit.h"
+
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -93,16 +96,44 @@ TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
     EXPECT_FLOAT_EQ(fit.PointSize, 9);
     EXPECT_EQ(fit.Text, "Instrument\nInformation");
 
-    // A word wider than the button even at the smallest size is broken between characters.
+    // A word wider than the button even at the smallest size is broken where its writing changes.
     fit = FitCaption(QStringLiteral("ダウンロードします"), 50, 100, 14, 7, FakeWidth, FakeLine);
     EXPECT_FLOAT_EQ(fit.PointSize, 7);
-    EXPECT_EQ(fit.Text, QStringLiteral("ダウンロードし\nます"));
+    EXPECT_EQ(fit.Text, QStringLiteral("ダウンロード\nします"));
     for (const QString& line : fit.Text.split('\n'))
         EXPECT_LE(FakeWidth(line, 7), 50);
 
     EXPECT_EQ(coreui::WrapWords("Last Calibration", 120, [](const QString& t) { return FakeWidth(t, 10); }),
               (QStringList{"Last", "Calibration"}));
     EXPECT_EQ(coreui::WrapWords("Set", 200, [](const QString& t) { return FakeWidth(t, 10); }), QStringList{"Set"});
+}
+
+// Japanese captions break only between words: never inside 自動開始, 時間, 必要 or 文字, at any
+// width that holds the word, in the display font at 9 and 14 pt.
+TEST(TextFit, JapaneseCaptionsBreakBetweenWords)
+{
+    struct Case {
+        QString caption, word;
+    };
+    const Case cases[] = {{QStringLiteral("バンプテスト成功後に自動開始"), QStringLiteral("自動開始")},
+                          {QStringLiteral("インターバル時間 (秒)"), QStringLiteral("時間")},
+                          {QStringLiteral("バンプテストが必要"), QStringLiteral("必要")},
+                          {QStringLiteral("シリアル番号 (20文字)"), QStringLiteral("文字")}};
+    for (qreal size : {9.0, 14.0}) {
+        QFont font = support::DisplayFontForTest(size);
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("IPAGothic")});
+        const QFontMetrics fm(font);
+        auto width = [&](const QString& t) { return float(fm.horizontalAdvance(t)); };
+        for (const Case& c : cases) {
+            for (int room = fm.horizontalAdvance(c.word + QStringLiteral(")")); room <= fm.horizontalAdvance(c.caption);
+                 room += 3) {
+                const QStringList lines = coreui::WrapWords(c.caption, float(room), width);
+                EXPECT_TRUE(lines.join('|').contains(c.word))
+                    << size << " pt, " << room << " px: " << lines.join('|').toStdString();
+                EXPECT_EQ(lines.join(QString()).remove(' '), QString(c.caption).remove(' '));
+            }
+        }
+    }
 }
 
 TEST(TextFit, OnlyColumnsTooNarrowForTheirTextGrow)

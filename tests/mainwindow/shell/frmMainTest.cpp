@@ -4,12 +4,14 @@
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
 
 #include <QDir>
 #include <cerrno>
 #include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,4 +258,65 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.family(), QFontInfo(stored).family());
     EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
     EXPECT_EQ(offered.pointSizeF(), 9);
+}
+
+// The serial number box on the Download page shows the instrument's 20 characters whole, in
+// either language and at a large display font as at the default one.
+TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
+{
+    w->resize(1280, 860);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            for (const QString serial : {QString(20, QLatin1Char('W')), QStringLiteral("ZL4M0123456789ABCDEF")}) {
+                modMain::SetMessageLanguageOverride(language);
+                w->ApplyDisplayFont(support::DisplayFontForTest(size));
+                w->LoadMainCaptions();
+                DownloadPage& page = *w->Download();
+                page.lblStatus[5]->setText(serial);
+                page.Arrange();
+                QStringList faults;
+                for (const QString& fault : support::TextsThatDoNotFit(page))
+                    if (fault.contains(serial))
+                        faults << fault;
+                EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt\n" << faults.join('\n').toStdString();
+                const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+                if (!out.isEmpty() && serial.startsWith('Z'))
+                    w->grab().save(QStringLiteral("%1/download_%2_%3.png").arg(out).arg(language).arg(size));
+            }
+        }
+    }
+}
+
+// The Set page's automatic-start captions break, as their labels lay them out, only between
+// words in Japanese, at 9 and 14 pt in a large window.
+TEST_F(MainWindow, SetPageCaptionsBreakBetweenJapaneseWords)
+{
+    modMain::SetMessageLanguageOverride("JP");
+    w->resize(1500, 950);
+    for (qreal size : {9.0, 14.0}) {
+        QFont font = support::DisplayFontForTest(size);
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("IPAGothic")});
+        w->ApplyDisplayFont(font);
+        w->LoadMainCaptions();
+        w->cmdInst_Click(4);
+        SetPage& page = *w->Set();
+        page.Arrange();
+        for (QLabel* label : {page.lblOption[13], page.lblOption[14]}) {
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            QStringList lines;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            EXPECT_TRUE(lines.join('|').contains(QStringLiteral("自動開始"))) << size << " pt: " << lines.join('|').toStdString();
+        }
+        const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+        if (!out.isEmpty())
+            w->grab().save(QStringLiteral("%1/set_JP_%2.png").arg(out).arg(size));
+    }
 }
