@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -52,9 +53,40 @@ private:
     int col_;
 };
 
-class HookedDelegate : public QStyledItemDelegate {
+// Draws a cell merged across columns with its text centred in the part of it that is in view:
+// centred on the whole run, a heading over columns scrolled out of view (or wider than the view)
+// would be cut at the view's edge or not be seen at all.
+class SpanTextDelegate : public QStyledItemDelegate {
 public:
-    HookedDelegate(GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        const QRect shown = view ? option.rect.intersected(view->viewport()->rect()) : option.rect;
+        if (!view || view->columnSpan(index.row(), index.column()) < 2 || shown == option.rect || shown.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        QStyle* style = view->style();
+        const QString text = whole.text;
+        whole.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &whole, painter, view);
+        QStyleOptionViewItem part = option;
+        initStyleOption(&part, index);
+        part.text = text;
+        part.rect = shown;
+        part.backgroundBrush = QBrush();
+        part.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        style->drawControl(QStyle::CE_ItemViewItem, &part, painter, view);
+    }
+};
+
+class HookedDelegate : public SpanTextDelegate {
+public:
+    HookedDelegate(GridModel& model, QObject* parent) : SpanTextDelegate(parent), model_(model) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -148,6 +180,7 @@ public:
     explicit FixedRowsView(GridView& grid) : QTableView(&grid), grid_(grid)
     {
         setModel(new FixedRowsModel(grid.Model(), this));
+        setItemDelegate(new SpanTextDelegate(this));
         setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
