@@ -341,8 +341,9 @@ void SetPage::LayoutPage()
             twips::Place(cmdCal[k], r.cmdCal[k]);
     }
     twips::Place(vfgOption, r.vfgOption);
-    // The settings grid's last column is narrowed on purpose; it stays so.
-    ApplyReadableWidths(vfgOption, r.OptionWidths, vfgOption->Model().Cols() - 1);
+    // The settings grid's last column is narrowed on purpose, but it holds the Auto Cal.
+    // values: it keeps the room its heading and values need.
+    ApplyReadableWidths(vfgOption, r.OptionWidths);
     ApplyReadableWidths(vfgCal, r.CalWidths);
     vfgOption->viewport()->update();
 }
