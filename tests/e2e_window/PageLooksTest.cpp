@@ -43,18 +43,28 @@ void Settle()
     }
 }
 
-// The texts of a grid's cells that its columns cut (cells merged across columns aside).
+// The texts of a grid's cells that its columns cut, measured in the grid's font inside the
+// cell's margins and grid line; a cell merged across columns has the room of all of them.
 QStringList GridCellsThatDoNotFit(const grid::GridView& view, const QString& name)
 {
     QStringList faults;
-    for (int c = 0; c < view.Model().Cols(); ++c) {
-        if (view.isColumnHidden(c))
+    const grid::GridModel& m = view.Model();
+    const QFontMetrics fm(view.font());
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) +
+                       (view.showGrid() ? 1 : 0);
+    for (int r = 0; r < m.Rows(); ++r) {
+        if (view.isRowHidden(r))
             continue;
-        for (const QString& fault : support::CellsThatDoNotFit(view, c)) {
-            const int row = fault.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(':')).toInt();
-            if (view.columnSpan(row, c) > 1)
-                continue;
-            faults << name + QStringLiteral(": ") + fault;
+        for (int c = 0; c < m.Cols();) {
+            const int span = std::max(1, view.columnSpan(r, c));
+            int room = -margin;
+            for (int k = c; k < c + span && k < m.Cols(); ++k)
+                room += view.isColumnHidden(k) ? 0 : view.columnWidth(k);
+            const QString text = m.TextMatrix(r, c);
+            if (!view.isColumnHidden(c) && fm.horizontalAdvance(text) > room)
+                faults << QStringLiteral("%1: row %2 column %3 \"%4\": needs %5 px, has %6")
+                              .arg(name).arg(r).arg(c).arg(text).arg(fm.horizontalAdvance(text)).arg(room);
+            c += span;
         }
     }
     return faults;

@@ -77,7 +77,15 @@ public:
         QStyleOptionViewItem part = option;
         initStyleOption(&part, index);
         part.text = text;
+        // A text wider than the part in view runs on into the part out of view rather than
+        // being shortened: scrolling brings the rest.
+        const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        const int need = part.fontMetrics.horizontalAdvance(text) + margin;
         part.rect = shown;
+        if (need > shown.width()) {
+            part.rect.setWidth(std::min(need, option.rect.right() - shown.left() + 1));
+            part.displayAlignment = (part.displayAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        }
         part.backgroundBrush = QBrush();
         part.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         style->drawControl(QStyle::CE_ItemViewItem, &part, painter, view);
@@ -482,6 +490,32 @@ void GridView::FitNumberColumn(int col)
     }
     if (needed > CurrentWidth(col))
         model_->SetColWidth(col, needed);
+}
+
+void GridView::WidenMergedRuns()
+{
+    const GridModel& m = *model_;
+    for (int r = 0; r < m.Rows(); ++r) {
+        if (!m.MergeRow(r) || m.RowHidden(r) || (!m.RowReady(r) && r >= m.SourcedFrom()))
+            continue;
+        for (int c = 0; c < m.Cols();) {
+            const auto [first, count] = m.MergedColumnRun(r, c);
+            c = first + count;
+            if (count < 2 || m.TextMatrix(r, first).isEmpty())
+                continue;
+            int have = 0;
+            int last = -1;
+            for (int k = first; k < first + count; ++k) {
+                if (m.ColHidden(k))
+                    continue;
+                have += CurrentWidth(k);
+                last = k;
+            }
+            const int need = twips::FromPixels(CellTextPixels(r, first));
+            if (last >= 0 && need > have)
+                model_->SetColWidth(last, CurrentWidth(last) + need - have);
+        }
+    }
 }
 
 void GridView::AutoSize(int firstCol, int lastCol)

@@ -3,6 +3,7 @@
 // scrolling), a click there reaches no cell, and the cell answers of the view are unchanged.
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/units/Twips.h"
 
 #include <QApplication>
 #include <QImage>
@@ -126,4 +127,34 @@ TEST(MergedHeading, ItsTextIsCentredInThePartInView)
     EXPECT_GT(darkInView(), 20) << "at the top";
     view.scrollToBottom();
     EXPECT_GT(darkInView(), 20) << "scrolled, in the fixed rows";
+}
+
+// A merged text wider than its run's columns together widens the run's last shown column by
+// what it lacks; a run wide enough, and columns outside runs, keep their widths.
+TEST(MergedHeading, ARunTooNarrowForItsTextWidensItsLastShownColumn)
+{
+    grid::GridView view;
+    grid::GridModel& m = view.Model();
+    m.SetCols(5);
+    m.SetRows(2);
+    m.SetMergeRow(1, true);
+    const QString wide = QStringLiteral("31 May 2019 08:15:30 to 31 May 2019 09:00:00");
+    for (int c = 1; c < 4; ++c) {
+        m.SetTextMatrix(1, c, wide);
+        m.SetColWidth(c, 300);
+    }
+    m.SetColHidden(3, true);
+    m.SetTextMatrix(0, 0, QStringLiteral("A"));
+    m.SetColWidth(0, 300);
+    m.SetColWidth(4, 300);
+    view.WidenMergedRuns();
+    EXPECT_EQ(m.ColWidth(1), 300);
+    EXPECT_GT(m.ColWidth(2), 300);
+    EXPECT_EQ(m.ColWidth(3), 300) << "hidden: takes no room";
+    EXPECT_EQ(m.ColWidth(0), 300);
+    EXPECT_EQ(m.ColWidth(4), 300);
+    const int widened = m.ColWidth(2);
+    EXPECT_GE(twips::ToPixels(300 + widened), view.fontMetrics().horizontalAdvance(wide));
+    view.WidenMergedRuns();
+    EXPECT_EQ(m.ColWidth(2), widened) << "a run wide enough stays";
 }
