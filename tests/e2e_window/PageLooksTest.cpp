@@ -309,6 +309,14 @@ TEST_F(PageLooks, CalibrationHistory)
 TEST_F(PageLooks, Set)
 {
     CheckEveryLook(QStringLiteral("set"), [this] { return Click(4); });
+    // The calibration state shows the calibration box in the status box's place.
+    CheckEveryLook(QStringLiteral("setcal"), [this] {
+        QWidget* w = Click(4);
+        session->window->Set()->SetStatusState(false);
+        session->window->Form_Resize();
+        return w;
+    });
+    session->window->Set()->SetStatusState(true);
 }
 
 TEST_F(PageLooks, Time)
