@@ -255,6 +255,21 @@ protected:
         return session->window.get();
     }
 
+    // The Data page with the logs of the first folder that lists some, the first chosen, so that
+    // the list and the detail grid show logs.
+    QWidget* ShowFirstLog()
+    {
+        QWidget* w = Click(2);
+        library::LibraryPageCommands& data = *session->library;
+        for (int node = 0; node < int(data.Tree().nodes.size()); ++node) {
+            data.tvwLog_NodeClick(node);
+            if (!data.Shown().empty() && data.Shown().front().types != 0)
+                break;
+        }
+        data.lvwLog_ItemClick(0);
+        return w;
+    }
+
     static Session* session;
 };
 
@@ -277,21 +292,19 @@ TEST_F(PageLooks, Instruments)
     CheckEveryLook(QStringLiteral("instruments"), [this] { return Click(1); });
 }
 
-TEST_F(PageLooks, Data)
+// The Data page's view of the instrument a stored log came from.
+TEST_F(PageLooks, StoredInstrument)
 {
-    CheckEveryLook(QStringLiteral("data"), [this] {
-        QWidget* w = Click(2);
-        // The logs of the first folder that holds some listed, and the first of them chosen, so
-        // that the list and the detail grid show logs.
-        library::LibraryPageCommands& data = *session->library;
-        for (int node = 0; node < int(data.Tree().nodes.size()); ++node) {
-            data.tvwLog_NodeClick(node);
-            if (!data.Shown().empty() && data.Shown().front().types != 0)
-                break;
-        }
-        data.lvwLog_ItemClick(0);
+    CheckEveryLook(QStringLiteral("storedinstrument"), [this] {
+        QWidget* w = ShowFirstLog();
+        session->library->cmdLogInst_Click();
         return w;
     });
+}
+
+TEST_F(PageLooks, Data)
+{
+    CheckEveryLook(QStringLiteral("data"), [this] { return ShowFirstLog(); });
 }
 
 TEST_F(PageLooks, CalibrationHistory)
