@@ -146,6 +146,34 @@ void frmFsDialog::FitCsvButtons()
         }
         importButton->move(importButton->x(), std::max(twips::ToPixels(5460), exportButton->geometry().bottom() + 1 + gap));
     }
+    FitCaptionsAndButtonRow();
+}
+
+void frmFsDialog::FitCaptionsAndButtonRow()
+{
+    // The list captions, the leading-blank count and OK and Cancel take the height their texts
+    // need in the dialog's font; the row of OK and Cancel stands below the import buttons, the
+    // count left of OK, and the dialog grows to hold them.
+    const QFontMetrics fm(font());
+    const int captionHeight = std::max(twips::ToPixels(315), fm.height() + 2 * LblStation->frameWidth() + 2);
+    const int listBottom = twips::ToPixels(795 + 5235);
+    for (auto [caption, list] : {std::pair{LblStation, vfgStation}, std::pair{lblUser, vfgUser}}) {
+        caption->resize(caption->width(), captionHeight);
+        list->setGeometry(list->x(), caption->geometry().bottom() + 1, list->width(),
+                          listBottom - caption->geometry().bottom() - 1);
+    }
+    const int gap = twips::ToPixels(120);
+    const int rowTop = std::max({twips::ToPixels(6360), cmdStationImport->geometry().bottom() + 1 + gap,
+                                 cmdUserImport->geometry().bottom() + 1 + gap});
+    const int buttonHeight = std::max(twips::ToPixels(492), fm.height() + 12);
+    cmdOK->setGeometry(cmdOK->x(), rowTop, cmdOK->width(), buttonHeight);
+    cmdCancel->setGeometry(cmdCancel->x(), rowTop, cmdCancel->width(), buttonHeight);
+    const int countWidth = std::max(twips::ToPixels(1575), fm.horizontalAdvance(LeftSpacesText(QString(16, QLatin1Char(' ')))) + 4);
+    const int countLeft = std::min(twips::ToPixels(4800), cmdOK->x() - gap - countWidth);
+    lblSpaceCount->setGeometry(countLeft, rowTop + twips::ToPixels(120), countWidth,
+                               std::max(twips::ToPixels(255), fm.height() + 2));
+    const int bottom = std::max(cmdOK->geometry().bottom(), lblSpaceCount->geometry().bottom()) + 1;
+    setFixedSize(twips::ToPixels(10005), std::max(twips::ToPixels(7110), bottom + twips::ToPixels(258)));
 }
 
 void frmFsDialog::showEvent(QShowEvent* event)

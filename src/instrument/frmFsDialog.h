@@ -29,6 +29,9 @@ public:
     // Sizes the export and import buttons to their captions in the dialog's font (the opener
     // sets the display font after construction; showing the dialog runs this again).
     void FitCsvButtons();
+    // Fits the list captions and the row of OK, Cancel and the leading-blank count to the
+    // dialog's font (run by FitCsvButtons).
+    void FitCaptionsAndButtonRow();
 
     // Copies the members the dialog carries from src into dst through dst's sets; with
     // onlyChanged only the members whose flag is raised in src.

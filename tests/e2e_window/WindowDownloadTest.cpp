@@ -5,6 +5,7 @@
 #include "support/ImageBuilder.h"
 #include "support/RecordingUi.h"
 #include "support/SimProcess.h"
+#include "support/WaitFor.h"
 
 #include "core/CommandLine.h"
 #include "core/Database.h"
@@ -46,19 +47,7 @@ namespace {
 
 QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using support::WaitFor;
 
 class EndToEnd : public ::testing::Test {
 protected:

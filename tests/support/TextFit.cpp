@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,32 @@ QRect ButtonTextRoom(const QAbstractButton& b)
     return b.rect().adjusted(frame + margin / 2, frame, -frame - margin / 2, -frame);
 }
 
+// Each shown section of a header: its caption, in the header's font, inside the section less
+// the style's margins and, on the section that shows it, the sort indicator.
+void CheckHeader(const QHeaderView& h, QStringList& faults)
+{
+    const QAbstractItemModel* model = h.model();
+    if (model == nullptr)
+        return;
+    const QFontMetrics fm(h.font());
+    const int margin = h.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &h);
+    const int mark = h.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &h);
+    for (int s = 0; s < h.count(); ++s) {
+        if (h.isSectionHidden(s) || h.sectionSize(s) <= 0)
+            continue;
+        const QString text = model->headerData(s, h.orientation(), Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        const bool indicator = h.isSortIndicatorShown() && h.sortIndicatorSection() == s;
+        const QSize need = TextSize(fm, text);
+        QRect room(0, 0, h.sectionSize(s) - 2 * margin - (indicator ? mark + margin : 0), h.height());
+        if (h.orientation() == Qt::Vertical)
+            room = QRect(0, 0, h.width() - 2 * margin, h.sectionSize(s));
+        if (need.width() > room.width() || need.height() > room.height())
+            faults << Fault(h, QStringLiteral("section %1: %2").arg(s).arg(text), need, room);
+    }
+}
+
 void Check(const QWidget& w, QStringList& faults)
 {
     const QFontMetrics fm(w.font());
@@ -98,6 +125,8 @@ void Check(const QWidget& w, QStringList& faults)
             if (need.width() > room.width() || need.height() > room.height())
                 faults << Fault(w, c->itemText(i), need, room);
         }
+    } else if (const auto* h = qobject_cast<const QHeaderView*>(&w)) {
+        CheckHeader(*h, faults);
     } else if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
         const QSize need = TextSize(fm, g->title());
         if (!g->title().isEmpty() && need.width() > g->width())

@@ -72,4 +72,20 @@ QStringList WrapWords(const QString& caption, float width, const std::function<f
     return lines;
 }
 
+QStringList UnbreakableParts(const QString& caption)
+{
+    QStringList parts;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        int start = 0;
+        for (int at = 1; at < word.size(); ++at) {
+            if (MayBreakBefore(word, at)) {
+                parts << word.mid(start, at - start);
+                start = at;
+            }
+        }
+        parts << word.mid(start);
+    }
+    return parts;
+}
+
 }  // namespace coreui

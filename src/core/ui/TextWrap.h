@@ -11,4 +11,8 @@ namespace coreui {
 // Japanese, which has no blanks) is broken between characters.
 QStringList WrapWords(const QString& caption, float width, const std::function<float(const QString&)>& textWidth);
 
+// The pieces WrapWords never breaks inside while the width holds them: the words, and in
+// Japanese the runs of one kind of writing.
+QStringList UnbreakableParts(const QString& caption);
+
 }  // namespace coreui

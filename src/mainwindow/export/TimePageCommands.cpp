@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QSignalBlocker>
-#include <QStyle>
 
 namespace exporttext {
 
@@ -39,28 +38,9 @@ void TimePageCommands::DatabaseFailed(const QString& reason)
                              ui::Buttons::Ok);
 }
 
-namespace {
-
-// The captions of the check boxes whole: a display font too wide for the boxes' design width
-// is made smaller for them, down to 6 points.
-void FitCheckBoxCaptions(TimePage& page)
-{
-    for (QCheckBox* box : page.chkItem) {
-        QFont font = page.font();
-        const int room = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-                         - box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-        while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(box->text()) > room)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        box->setFont(font);
-    }
-}
-
-}  // namespace
-
 void TimePageCommands::FillSerialList()
 {
     TimePage& page = *window_.Time();
-    FitCheckBoxCaptions(page);
     const bool visible = page.isVisible();
     page.setVisible(false);
     QStringList serials;
@@ -95,6 +75,10 @@ void TimePageCommands::cmbSerial_Click()
     }
     FillTimeline(page.vfgTimeSummary->Model(), rows);
     page.vfgTimeSummary->AutoSize(kColNo, kColBump);
+    // The setting column keeps its width unless that cuts its heading or its texts.
+    grid::GridView& view = *page.vfgTimeSummary;
+    if (view.TextWidth(kColSetting) > view.CurrentWidth(kColSetting))
+        view.Model().SetColWidth(kColSetting, view.TextWidth(kColSetting));
 }
 
 void TimePageCommands::chkItem_Click(int index)

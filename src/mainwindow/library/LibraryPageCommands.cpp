@@ -383,12 +383,13 @@ void LibraryPageCommands::ApplyColumnWidths()
     const int width = view->viewport()->width();
     for (size_t c = 0; c < list_.columns.size(); ++c)
         view->setColumnWidth(static_cast<int>(c), static_cast<int>(list_.columns[c].width * width));
-    // The names are what the user picks by: their column is never narrower than the longest.
-    if (!list_.columns.empty()) {
-        const int share = view->columnWidth(0);
-        view->resizeColumnToContents(0);
-        if (view->columnWidth(0) < share)
-            view->setColumnWidth(0, share);
+    // No column is narrower than its heading and its texts (the names are what the user picks
+    // by): a column short of room grows, and the list scrolls sideways when they outgrow it.
+    for (int c = 0; c < static_cast<int>(list_.columns.size()); ++c) {
+        const int share = view->columnWidth(c);
+        view->resizeColumnToContents(c);
+        if (view->columnWidth(c) < share)
+            view->setColumnWidth(c, share);
     }
 }
 

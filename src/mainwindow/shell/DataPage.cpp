@@ -2,6 +2,7 @@
 
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 
@@ -48,8 +49,17 @@ void DataPage::LayoutPage()
     std::vector<bool> hidden;
     for (int c = 0; c < m.Cols(); ++c)
         hidden.push_back(m.ColHidden(c));
-    const layout::DataLayout r =
-        layout::LayoutData({PW(), PH(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage), hidden});
+    // The grouping boxes take the height their captions need in the chosen font.
+    std::vector<layout::FlowRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({300.0F * float(i), 255, fontfit::OneLineHeight(chkLog[i], 255)});
+    const std::vector<float> tops = layout::FlowTops(rows);
+    for (int i = 0; i < 3; ++i)
+        twips::Place(chkLog[i], {0, tops[i], 2655, rows[i].Height});
+    layout::DataInput in{PW(), PH(), modMain::LoadMessageOrEmpty(modMain::kTextLanguage), hidden};
+    in.CenterHeight = layout::FlowHeight(rows, tops, 975);
+    fraLogCenter->resize(twips::ToPixels(in.CenterWidth), twips::ToPixels(in.CenterHeight));
+    const layout::DataLayout r = layout::LayoutData(in);
     twips::Place(tvwLog, r.tvwLog);
     twips::Place(fraLog, r.fraLog);
     twips::Move(fraLogCenter, r.fraLogCenter.Left, r.fraLogCenter.Top);

@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DownloadPage.h"
 
 #include "core/modMain.h"
+#include "core/ui/TextWrap.h"
 #include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
@@ -124,6 +125,24 @@ void DownloadPage::FitIdentity(float available)
     form.Available = available;
     form.LabelWidth = labelWidth;
     form.FieldWidth = SerialFieldWidth(lblStatus[5]);
+    // The serial number keeps its 20 characters whole; where the page is narrow the captions
+    // wrap between their words instead, onto three lines each at most.
+    form.MinLabelWidth = 0;
+    for (int i = 2; i <= 4; ++i) {
+        const QString caption = fontfit::Caption(lblStatus[i]);
+        const QFontMetrics fm = lblStatus[i]->fontMetrics();
+        const auto measure = [&](const QString& t) { return float(fm.horizontalAdvance(t)); };
+        // Never narrower than a word: a word is not broken between its characters.
+        int narrow = 0;
+        for (const QString& part : coreui::UnbreakableParts(caption))
+            narrow = std::max(narrow, fm.horizontalAdvance(part) - 1);
+        int wide = fm.horizontalAdvance(caption);
+        while (narrow + 1 < wide) {
+            const int mid = (narrow + wide) / 2;
+            (coreui::WrapWords(caption, float(mid), measure).size() <= 3 ? wide : narrow) = mid;
+        }
+        form.MinLabelWidth = std::max(form.MinLabelWidth, float(twips::FromPixels(wide + 4)));
+    }
     const layout::FormColumns cols = layout::FitFormColumns(form);
     const float designTops[3] = {180, 420, 660};
     std::vector<layout::FlowRow> rows;
@@ -158,7 +177,8 @@ void DownloadPage::LayoutPage()
     const float checkWidth = layout::LayoutDownload(in).chkAutoLoad0.Width;
     for (QCheckBox* box : chkAutoLoad)
         in.CheckHeight = std::max(in.CheckHeight, fontfit::WrapButton(box, checkWidth, in.AutoBoxHeight / 5));
-    FitIdentity(in.PW * 0.6F - 240);
+    // The group may take the identity box's width but for a small margin on either side.
+    FitIdentity(in.PW * 0.6F - 120);
     in.CenterWidth = twips::Width(fraDown3Ceneter);
     in.CenterHeight = twips::Height(fraDown3Ceneter);
 
@@ -180,8 +200,11 @@ void DownloadPage::LayoutPage()
     twips::Place(chkAutoLoad[1], d.chkAutoLoad1);
     twips::Place(chkAutoLoad[2], d.chkAutoLoad2);
     twips::Place(fraDown[2], d.fraDown2);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        // A caption wider than its button breaks between its words onto the button's lines.
+        fontfit::WrapButton(cmdDown[i], d.cmdDown[i].Width, d.cmdDown[i].Height);
         twips::Place(cmdDown[i], d.cmdDown[i]);
+    }
     twips::Move(fraDown3Ceneter, d.fraDown3Ceneter.Left, d.fraDown3Ceneter.Top);
     picOptionToVelnor->setVisible(false);
     twips::Place(cmdInportDat, d.cmdInportDat);

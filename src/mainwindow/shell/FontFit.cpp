@@ -50,13 +50,22 @@ float TitleShift(const QGroupBox* frame)
     return layout::CaptionShift(LineHeight(frame), DesignLineHeight(frame));
 }
 
-QString Caption(const QAbstractButton* b)
+namespace {
+
+// The text a control was given before any wrapping done here: a text set since the last wrap
+// (by the captions' loader) replaces the remembered one.
+QString Remembered(const QWidget* w, const QString& text)
 {
-    // A caption set since the last wrap (by the captions' loader) replaces the remembered one.
-    if (b->property(kWrapped).toString() != b->text() || !b->property(kCaption).isValid())
-        return b->text();
-    return b->property(kCaption).toString();
+    if (w->property(kWrapped).toString() != text || !w->property(kCaption).isValid())
+        return text;
+    return w->property(kCaption).toString();
 }
+
+}  // namespace
+
+QString Caption(const QAbstractButton* b) { return Remembered(b, b->text()); }
+
+QString Caption(const QLabel* label) { return Remembered(label, label->text()); }
 
 float WrapButton(QAbstractButton* b, float width, float designHeight)
 {
@@ -83,21 +92,32 @@ float OneLineHeight(const QWidget* w, float designHeight)
     return layout::TextHeight(designHeight, 1, LineHeight(w), DesignLineHeight(w));
 }
 
-float LabelHeight(const QLabel* label, float width, float designHeight)
+float LabelHeight(QLabel* label, float width, float designHeight)
 {
     int lines = 1;
     if (label->wordWrap()) {
-        // As the label itself breaks its text at that width.
-        const int spacing = std::max(1, label->fontMetrics().lineSpacing());
-        lines = std::max(1, int(std::lround(double(label->heightForWidth(twips::ToPixels(width))) / spacing)));
+        // The caption broken into lines here, between words and in Japanese where the writing
+        // changes: the label's own breaking would split a Japanese word anywhere.
+        const QString caption = Caption(label);
+        const QFontMetrics fm = label->fontMetrics();
+        const float room = width - Twips(2 * (label->frameWidth() + label->margin()) + 2);
+        const QStringList wrapped =
+            coreui::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
+        const QString text = wrapped.isEmpty() ? caption : wrapped.join(QLatin1Char('\n'));
+        label->setProperty(kCaption, caption);
+        label->setText(text);
+        label->setProperty(kWrapped, text);
+        lines = int(std::max<qsizetype>(1, wrapped.size()));
     }
-    return layout::TextHeight(designHeight, lines, LineHeight(label), DesignLineHeight(label));
+    // Each line takes a line spacing.
+    const float spaced = Twips(lines * label->fontMetrics().lineSpacing() + 2 * (label->frameWidth() + label->margin()));
+    return std::max(layout::TextHeight(designHeight, lines, LineHeight(label), DesignLineHeight(label)), spaced);
 }
 
 float LabelWidth(const QLabel* label)
 {
     // Two pixels more than the text: a label given exactly its text's width may still wrap.
-    return TextWidth(label, label->text()) + float(twips::FromPixels(2));
+    return TextWidth(label, Caption(label)) + float(twips::FromPixels(2));
 }
 
 }  // namespace fontfit

@@ -34,9 +34,12 @@ float ButtonWidth(const QAbstractButton* b);
 // The height a one-line control of the design height needs in its font now.
 float OneLineHeight(const QWidget* w, float designHeight);
 
-// The height a label of the design height needs at the given width (a word-wrapping label may
-// take several lines; any other one line).
-float LabelHeight(const QLabel* label, float width, float designHeight);
+// The caption a label was given (before any wrapping done here).
+QString Caption(const QLabel* label);
+// The height a label of the design height needs at the given width: a word-wrapping label has
+// its caption broken into lines that fit (between words; in Japanese where the writing
+// changes), any other label one line.
+float LabelHeight(QLabel* label, float width, float designHeight);
 // The width a label's text needs on one line.
 float LabelWidth(const QLabel* label);
 

@@ -59,7 +59,14 @@ void HistoryPage::LayoutPage()
     for (int i = 0; i < 3; ++i)
         for (QRadioButton* option : {optHistory[i], optBumpHistory[i]})
             in.OptHeight = std::max(in.OptHeight, fontfit::WrapButton(option, in.PW / 4, 252));
-    const layout::HistoryLayout r = layout::LayoutHistory(in);
+    layout::HistoryLayout r = layout::LayoutHistory(in);
+    // The lower box would reach past the page's bottom edge, where its frame, its grid's last
+    // row and its scroll bar are cut off: it ends at that edge, its grid as much shorter.
+    const float over = r.Bump.Frame.Bottom() - in.PH;
+    if (r.BumpVisible && over > 0) {
+        r.Bump.Frame.Height -= over;
+        r.Bump.Grid.Height = std::max(0.0F, r.Bump.Grid.Height - over);
+    }
     auto apply = [](const layout::HistoryBox& b, QGroupBox* frame, std::array<QRadioButton*, 3>& options,
                     QPushButton* print, grid::GridView* view) {
         twips::Place(frame, b.Frame);

@@ -85,6 +85,16 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
     d.lblTitle0 = {120, d.fraDown0.Top + d.fraDown0.Height + 60, 0, in.TitleHeight};
     d.rtbLog = {120, d.lblTitle0.Top + in.TitleHeight + 120, PW * 0.6F, PH * 0.55F};
     d.fraDown3 = {120, d.rtbLog.Bottom() + 120, PW * 0.6F, PH - d.rtbLog.Top - d.rtbLog.Height - 240};
+    // An identity group grown for the chosen font needs its height under the box's title band:
+    // the status box above gives up what is missing (it scrolls its lines).
+    const bool grown = s > 0 || in.CenterHeight > 975;
+    const float identityNeed = 240 + s + in.CenterHeight + 60;
+    if (grown && d.fraDown3.Height < identityNeed) {
+        const float give = std::min(identityNeed - d.fraDown3.Height, std::max(0.0F, d.rtbLog.Height - 1200));
+        d.rtbLog.Height -= give;
+        d.fraDown3.Top -= give;
+        d.fraDown3.Height += give;
+    }
     // The automatic-mode box grows by what its title and its three check boxes need.
     const float grow = std::max(0.0F, in.CheckHeight - in.AutoBoxHeight / 5);
     d.fraDown1 = {d.rtbLog.Left + d.rtbLog.Width + 60, 240, PW - d.rtbLog.Width - 240,
@@ -106,6 +116,8 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
                         d.cmdDown[0].Height};
     d.fraDown3Ceneter = {d.fraDown3.Width / 2 - in.CenterWidth / 2,
                          (d.fraDown3.Height + s) / 2 - in.CenterHeight / 2 - 240, in.CenterWidth, in.CenterHeight};
+    if (grown)
+        d.fraDown3Ceneter.Top = std::max(d.fraDown3Ceneter.Top, std::min(240 + s, d.fraDown3.Height - in.CenterHeight - 60));
     d.cmdInportDat = {120, d.cmdDown[4].Top + 2 * (d.cmdDown[4].Height + 120), d.cmdDown[0].Width,
                       d.cmdDown[0].Height};
     return d;
@@ -117,6 +129,9 @@ InstrumentsLayout LayoutInstruments(const InstrumentsInput& in)
     const float PW = in.PW;
     const float PH = in.PH;
     r.fraInst = {120, 240, PW * 0.25F, PH * 0.55F};
+    // A group grown for the chosen font gets the height it needs under the title band.
+    if (in.BoxShift > 0 || in.CenterHeight > 3015)
+        r.fraInst.Height = std::max(r.fraInst.Height, 240 + in.BoxShift + in.CenterHeight + 60);
     r.fraInstCeneter = {r.fraInst.Width / 2 - in.CenterWidth / 2,
                         (r.fraInst.Height + in.BoxShift) / 2 - in.CenterHeight / 2, in.CenterWidth, in.CenterHeight};
     // A group grown for the chosen font never starts in the box's title band.

@@ -31,4 +31,5 @@ void Page::ApplyReadableWidths(grid::GridView* view, const layout::ColumnWidths&
         needed.push_back(view->Model().ColHidden(c) || c == keep ? 0 : view->TextWidth(c));
     }
     ApplyWidths(view, layout::WidenColumns(widths, current, needed));
+    view->WidenMergedRuns();
 }

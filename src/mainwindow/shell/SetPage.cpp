@@ -337,12 +337,16 @@ void SetPage::LayoutPage()
     } else {
         twips::Place(fraOption[2], r.fraOption2);
         twips::Place(vfgCal, r.vfgCal);
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
+            // A caption wider than its button breaks between its words.
+            fontfit::WrapButton(cmdCal[k], r.cmdCal[k].Width, r.cmdCal[k].Height);
             twips::Place(cmdCal[k], r.cmdCal[k]);
+        }
     }
     twips::Place(vfgOption, r.vfgOption);
-    // The settings grid's last column is narrowed on purpose; it stays so.
-    ApplyReadableWidths(vfgOption, r.OptionWidths, vfgOption->Model().Cols() - 1);
+    // The settings grid's last column is narrowed on purpose, but it holds the Auto Cal.
+    // values: it keeps the room its heading and values need.
+    ApplyReadableWidths(vfgOption, r.OptionWidths);
     ApplyReadableWidths(vfgCal, r.CalWidths);
     vfgOption->viewport()->update();
 }

@@ -57,6 +57,12 @@ FormColumns FitFormColumns(const FormInput& in)
     auto width = [&] { return std::max(in.DesignWidth, r.FieldLeft + r.FieldWidth + rightMargin); };
     r.Width = width();
     const float limit = std::max(in.Available, in.DesignWidth);
+    if (in.MinLabelWidth >= 0 && r.Width > limit) {
+        // The labels wrap first, down to the narrowest column they allow.
+        const float floor = std::min(r.FieldLeft, in.DesignLabelLeft + in.MinLabelWidth + kLabelGap);
+        r.FieldLeft = std::max(floor, r.FieldLeft - (r.Width - limit));
+        r.Width = width();
+    }
     if (r.Width > limit) {
         // The field gives up width first, down to its minimum (or its design width if that is less).
         const float floor = std::min(in.MinFieldWidth, in.DesignFieldWidth);

@@ -53,6 +53,9 @@ struct FormInput {
     float LabelWidth = 0;         // the widest label on one line, in the chosen font
     float FieldWidth = 0;         // what the widest field's text needs (0: its design width)
     float MinFieldWidth = 1500;   // a field never gives up more than down to this
+    // The narrowest the label column may become (its labels wrap); negative: the design's label
+    // column. Given, the labels narrow before the field gives up any of its need.
+    float MinLabelWidth = -1;
 };
 struct FormColumns {
     float FieldLeft = 0;

@@ -21,4 +21,9 @@ public:
     std::array<QCheckBox*, 8> chkItem{};
     QPushButton* cmdSave = nullptr;
     grid::GridView* vfgTimeSummary = nullptr;
+
+private:
+    // Places the log-type boxes in their frame, right of `leftmost` at the least; returns the
+    // frame's height.
+    float FitCheckBoxes(float leftmost);
 };

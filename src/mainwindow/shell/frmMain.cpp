@@ -178,7 +178,17 @@ void frmMain::Form_Resize()
     if (twips::ToPixels(size.Width) > width() || twips::ToPixels(size.Height) > height())
         resize(std::max(width(), twips::ToPixels(size.Width)), std::max(height(), twips::ToPixels(size.Height)));
 
-    const layout::Frame f = layout::FrameLayout(twips::FromPixels(width()), twips::FromPixels(height()));
+    layout::Frame f = layout::FrameLayout(twips::FromPixels(width()), twips::FromPixels(height()));
+    // Shown, the seventh button would reach past the window's bottom edge, its caption cut
+    // there: the buttons then share the column down to that edge.
+    const float over = f.Buttons[layout::kPageButtonCount - 1].Bottom() - float(twips::FromPixels(height()));
+    if (cmdInst[layout::kPageButtonCount - 1]->isVisibleTo(this) && over > 0) {
+        const float shorter = (over + 60) / float(layout::kPageButtonCount);
+        for (int k = 0; k < layout::kPageButtonCount; ++k) {
+            f.Buttons[k].Height -= shorter;
+            f.Buttons[k].Top -= shorter * float(k);
+        }
+    }
     for (Page* page : fraMenu)
         twips::Place(page, f.Page);
     const int visible = VisiblePage();

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -52,9 +53,48 @@ private:
     int col_;
 };
 
-class HookedDelegate : public QStyledItemDelegate {
+// Draws a cell merged across columns with its text centred in the part of it that is in view:
+// centred on the whole run, a heading over columns scrolled out of view (or wider than the view)
+// would be cut at the view's edge or not be seen at all.
+class SpanTextDelegate : public QStyledItemDelegate {
 public:
-    HookedDelegate(GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        const QRect shown = view ? option.rect.intersected(view->viewport()->rect()) : option.rect;
+        if (!view || view->columnSpan(index.row(), index.column()) < 2 || shown == option.rect || shown.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        QStyle* style = view->style();
+        const QString text = whole.text;
+        whole.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &whole, painter, view);
+        QStyleOptionViewItem part = option;
+        initStyleOption(&part, index);
+        part.text = text;
+        // A text wider than the part in view runs on into the part out of view rather than
+        // being shortened: scrolling brings the rest.
+        const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+        const int need = part.fontMetrics.horizontalAdvance(text) + margin;
+        part.rect = shown;
+        if (need > shown.width()) {
+            part.rect.setWidth(std::min(need, option.rect.right() - shown.left() + 1));
+            part.displayAlignment = (part.displayAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        }
+        part.backgroundBrush = QBrush();
+        part.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        style->drawControl(QStyle::CE_ItemViewItem, &part, painter, view);
+    }
+};
+
+class HookedDelegate : public SpanTextDelegate {
+public:
+    HookedDelegate(GridModel& model, QObject* parent) : SpanTextDelegate(parent), model_(model) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -148,6 +188,7 @@ public:
     explicit FixedRowsView(GridView& grid) : QTableView(&grid), grid_(grid)
     {
         setModel(new FixedRowsModel(grid.Model(), this));
+        setItemDelegate(new SpanTextDelegate(this));
         setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -449,6 +490,32 @@ void GridView::FitNumberColumn(int col)
     }
     if (needed > CurrentWidth(col))
         model_->SetColWidth(col, needed);
+}
+
+void GridView::WidenMergedRuns()
+{
+    const GridModel& m = *model_;
+    for (int r = 0; r < m.Rows(); ++r) {
+        if (!m.MergeRow(r) || m.RowHidden(r) || (!m.RowReady(r) && r >= m.SourcedFrom()))
+            continue;
+        for (int c = 0; c < m.Cols();) {
+            const auto [first, count] = m.MergedColumnRun(r, c);
+            c = first + count;
+            if (count < 2 || m.TextMatrix(r, first).isEmpty())
+                continue;
+            int have = 0;
+            int last = -1;
+            for (int k = first; k < first + count; ++k) {
+                if (m.ColHidden(k))
+                    continue;
+                have += CurrentWidth(k);
+                last = k;
+            }
+            const int need = twips::FromPixels(CellTextPixels(r, first));
+            if (last >= 0 && need > have)
+                model_->SetColWidth(last, CurrentWidth(last) + need - have);
+        }
+    }
 }
 
 void GridView::AutoSize(int firstCol, int lastCol)

@@ -48,6 +48,9 @@ public:
     // Widens a column of row numbers to hold its widest number whole in the view's font; a
     // width that holds them already stays.
     void FitNumberColumn(int col);
+    // Widens the last shown column of every run of merged cells whose text is wider than the
+    // run's columns together, by what the text lacks; runs wide enough are left as they are.
+    void WidenMergedRuns();
     // Fits the widths of columns firstCol..lastCol to their texts (TextWidth), wider or narrower.
     void AutoSize(int firstCol, int lastCol);
 

@@ -6,6 +6,8 @@
 #include "support/TextFit.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -81,6 +83,49 @@ TEST(TextFit, FormColumnsMoveApartThenGiveWayInANarrowFrame)
     EXPECT_FLOAT_EQ(c.Width, 5055) << "never narrower than designed";
     EXPECT_FLOAT_EQ(c.FieldLeft, 5055 - 240 - 1500);
     EXPECT_FLOAT_EQ(c.LabelWidth, c.FieldLeft - 60 - 240);
+}
+
+// A field whose text must show whole (a serial number) keeps it: the labels beside it wrap first,
+// down to the narrowest column they allow, and only then does the field give up width.
+TEST(TextFit, FormColumnsWithALabelMinimumWrapTheLabelsBeforeTheFieldGivesWay)
+{
+    FormInput in;
+    in.DesignLabelLeft = 240;
+    in.DesignFieldLeft = 2400;
+    in.DesignFieldWidth = 2415;
+    in.DesignWidth = 5055;
+    in.LabelWidth = 3600;
+    in.FieldWidth = 3500;
+    in.MinLabelWidth = 1500;
+    in.Available = 6000;
+    FormColumns c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldWidth, 3500) << "the field keeps its need";
+    EXPECT_FLOAT_EQ(c.Width, 6000);
+    EXPECT_FLOAT_EQ(c.FieldLeft, 6000 - 240 - 3500);
+    EXPECT_FLOAT_EQ(c.LabelWidth, c.FieldLeft - 60 - 240);
+
+    in.Available = 5200;  // the labels at their narrowest: the field gives up the rest
+    c = FitFormColumns(in);
+    EXPECT_FLOAT_EQ(c.FieldLeft, 240 + 1500 + 60);
+    EXPECT_FLOAT_EQ(c.LabelWidth, 1500);
+    EXPECT_FLOAT_EQ(c.Width, 5200);
+    EXPECT_FLOAT_EQ(c.FieldWidth, 5200 - 240 - c.FieldLeft);
+
+    in.MinLabelWidth = -1;  // without it the field gives way first, as before
+    in.Available = 6000;
+    c = FitFormColumns(in);
+    EXPECT_LT(c.FieldWidth, 3500);
+}
+
+// The pieces a caption is never broken inside: its words, and in Japanese the runs of one kind
+// of writing (brackets and stops kept with their text).
+TEST(TextFit, UnbreakablePartsAreWordsAndJapaneseRuns)
+{
+    EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("Serial No.(20 Characters)")),
+              (QStringList{"Serial", "No.(20", "Characters)"}));
+    EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("ステーションID (16文字)")),
+              (QStringList{QStringLiteral("ステーション"), "ID", "(16", QStringLiteral("文字)")}));
+    EXPECT_TRUE(coreui::UnbreakableParts(QString()).isEmpty());
 }
 
 TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
@@ -186,3 +231,45 @@ TEST(TextFit, FitColumnsMakesRoomForEachTextWithinTheGrid)
 }
 
 }  // namespace
+
+// The check of a window finds a list's header section too narrow for its caption, counting the
+// style's margins and the sort indicator's room on its section; hidden and empty sections and a
+// hidden header are left alone.
+TEST(TextFitCheck, HeaderSectionsNarrowerThanTheirCaptionsAreFound)
+{
+    QWidget window;
+    auto* list = new QTreeWidget(&window);
+    list->setGeometry(0, 0, 400, 200);
+    list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Serial Number"), QStringLiteral("Station")});
+    const QFontMetrics fm(list->header()->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    const int snug = fm.horizontalAdvance(QStringLiteral("Serial Number")) + 2 * margin;
+    list->setColumnWidth(0, 120);
+    list->setColumnWidth(1, snug);
+    list->setColumnWidth(2, 120);
+    window.show();
+    EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << support::TextsThatDoNotFit(window).join('\n').toStdString();
+
+    list->setColumnWidth(1, snug - 3);
+    QStringList faults = support::TextsThatDoNotFit(window);
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].contains(QStringLiteral("Serial Number"))) << faults[0].toStdString();
+
+    list->setColumnWidth(1, snug);
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(1, Qt::AscendingOrder);
+    EXPECT_EQ(support::TextsThatDoNotFit(window).size(), 1) << "the indicator takes room on its section";
+    list->header()->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << "only on its own section";
+
+    list->setColumnWidth(1, 5);
+    list->setColumnHidden(1, true);
+    EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << "a hidden section";
+    list->setColumnHidden(1, false);
+    list->header()->setMinimumSectionSize(0);
+    list->header()->resizeSection(1, 0);
+    EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << "a section of width 0";
+    list->header()->resizeSection(1, 5);
+    list->setHeaderHidden(true);
+    EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << "a hidden header";
+}

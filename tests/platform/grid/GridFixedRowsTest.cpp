@@ -3,6 +3,7 @@
 // scrolling), a click there reaches no cell, and the cell answers of the view are unchanged.
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/units/Twips.h"
 
 #include <QApplication>
 #include <QImage>
@@ -88,4 +89,72 @@ TEST_F(FixedRows, ACurrentCellIsNeverLeftUnderTheHeadingsAndTopRowHolds)
     // A row asked to be at the top is at the top, as TopRow answers.
     view.SetTopRow(300);
     EXPECT_EQ(view.TopRow(), 300);
+}
+
+// A heading merged across columns that run past the view's right edge shows its text in the
+// part of it that is in view, at the top and in the fixed rows kept in place while scrolled.
+TEST(MergedHeading, ItsTextIsCentredInThePartInView)
+{
+    grid::GridView view;
+    view.resize(300, 200);
+    grid::GridModel& m = view.Model();
+    m.SetCols(4);
+    m.SetRows(60);
+    m.SetFixedRows(1);
+    m.SetMergeRow(0, true);
+    for (int c = 1; c < 4; ++c)
+        m.SetTextMatrix(0, c, QStringLiteral("HEADING"));
+    m.SetColAlignment(1, grid::Align::Center);
+    for (int c = 0; c < 4; ++c)
+        m.SetColWidth(c, 3000);  // 200 px each: columns 1 to 3 run far past the view
+    for (int r = 1; r < m.Rows(); ++r)
+        m.SetTextMatrix(r, 0, QString::number(r));
+    view.show();
+    QApplication::processEvents();
+    view.selectionModel()->clear();
+    ASSERT_GT(view.columnSpan(0, 1), 1);
+    // Dark text pixels in the heading row between the start of the merged cell and the view's edge.
+    auto darkInView = [&] {
+        QApplication::processEvents();
+        const QRect area = view.viewport()->geometry();
+        const QImage strip = view.grab(QRect(area.topLeft(), QSize(area.width(), view.rowHeight(0)))).toImage();
+        int dark = 0;
+        for (int x = view.columnViewportPosition(1) + 2; x < strip.width(); ++x)
+            for (int y = 0; y < strip.height(); ++y)
+                dark += strip.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkInView(), 20) << "at the top";
+    view.scrollToBottom();
+    EXPECT_GT(darkInView(), 20) << "scrolled, in the fixed rows";
+}
+
+// A merged text wider than its run's columns together widens the run's last shown column by
+// what it lacks; a run wide enough, and columns outside runs, keep their widths.
+TEST(MergedHeading, ARunTooNarrowForItsTextWidensItsLastShownColumn)
+{
+    grid::GridView view;
+    grid::GridModel& m = view.Model();
+    m.SetCols(5);
+    m.SetRows(2);
+    m.SetMergeRow(1, true);
+    const QString wide = QStringLiteral("31 May 2019 08:15:30 to 31 May 2019 09:00:00");
+    for (int c = 1; c < 4; ++c) {
+        m.SetTextMatrix(1, c, wide);
+        m.SetColWidth(c, 300);
+    }
+    m.SetColHidden(3, true);
+    m.SetTextMatrix(0, 0, QStringLiteral("A"));
+    m.SetColWidth(0, 300);
+    m.SetColWidth(4, 300);
+    view.WidenMergedRuns();
+    EXPECT_EQ(m.ColWidth(1), 300);
+    EXPECT_GT(m.ColWidth(2), 300);
+    EXPECT_EQ(m.ColWidth(3), 300) << "hidden: takes no room";
+    EXPECT_EQ(m.ColWidth(0), 300);
+    EXPECT_EQ(m.ColWidth(4), 300);
+    const int widened = m.ColWidth(2);
+    EXPECT_GE(twips::ToPixels(300 + widened), view.fontMetrics().horizontalAdvance(wide));
+    view.WidenMergedRuns();
+    EXPECT_EQ(m.ColWidth(2), widened) << "a run wide enough stays";
 }
