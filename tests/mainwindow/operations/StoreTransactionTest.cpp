@@ -163,4 +163,23 @@ TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsF
     EXPECT_GE(host.archived, 1);
 }
 
+// The database rolls the whole transaction back in the middle of the interval trends (as on a
+// full disk): nothing after it is stored on its own, so no row is left without its sample file.
+TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
+{
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON Log_Head WHEN NEW.SeqNo = 2 "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END"));
+    }
+    const StoreReport report = Run();
+    for (const StepRows& step : kSteps)
+        EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Failed) << int(step.type);
+    for (const char* table : {"Log_Head", "Interval_Event", "Alarm_Event", "Trouble_Event", "cHistory", "Bump",
+                              "Power_Event", "Setting_Event"})
+        EXPECT_EQ(CountRows(table), 0) << table;
+    EXPECT_EQ(DataFolderEntries(), QStringList());
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
+}
+
 }  // namespace
