@@ -235,6 +235,17 @@ inline long StatusKb(const char* key)
             return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').first().toLong();
     return -1;
 }
+// Bytes the process has written through write calls so far (database, its journal, sample files).
+inline long long WrittenBytes()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 inline void ResetPeak()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));

@@ -415,10 +415,13 @@ void TimeStore(benchmark::State& state, const Store& store, bool repeat)
         return;
     }
     long growth = 0;
+    long long written = 0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
+        const long long writtenBefore = WrittenBytes();
         const bool ok = store(site);
+        written += WrittenBytes() - writtenBefore;
         growth = std::max(growth, StatusKb("VmHWM:") - before);
         if (!ok) {
             state.SkipWithError("the store failed");
@@ -433,6 +436,8 @@ void TimeStore(benchmark::State& state, const Store& store, bool repeat)
     if (repeat)
         TakeBack(site);
     ReportMemory(state, growth);
+    // Bytes written per store: the database, its journal, the sample files and their journal.
+    state.counters["written_kB"] = static_cast<double>(written) / 1024.0 / static_cast<double>(state.iterations());
 }
 
 void BM_StoreImage(benchmark::State& state) { TimeStore(state, ProgramStore, false); }
