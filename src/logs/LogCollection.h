@@ -98,19 +98,27 @@ public:
     // taken back) and FailLine says why.
     int UpdateAll(db::Connection& conn)
     {
-        int errors = 0;
         try {
             logs::StoreBatch batch(conn);
-            for (const Ptr& r : items_) {
-                r->Update(batch);
-                errors += r->Error() ? 1 : 0;
-            }
+            const int errors = UpdateAll(batch);
             batch.Commit();
+            return errors;
         } catch (const db::Error& e) {
             AddFailLine(e.Text());
             for (const Ptr& r : items_)
                 r->SetError(true);
             return Count();
+        }
+    }
+    // Stores every record into a batch that the caller commits (a download's stores of every
+    // type in one transaction); returns how many records reported Error. Throws db::Error when
+    // the batch itself fails.
+    int UpdateAll(logs::StoreBatch& batch)
+    {
+        int errors = 0;
+        for (const Ptr& r : items_) {
+            r->Update(batch);
+            errors += r->Error() ? 1 : 0;
         }
         return errors;
     }

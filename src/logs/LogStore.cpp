@@ -155,6 +155,12 @@ void StoreBatch::TakeBack(size_t from)
 
 LogScope::LogScope(StoreBatch& batch) : batch_(batch), firstFile_(batch.placed_.size())
 {
+    // Some errors (a full disk, an I/O error) make SQLite roll the whole transaction back. A
+    // savepoint would then begin a transaction of its own, committed at its release, apart from
+    // the batch, whose files a failed commit takes back: so no log is begun after that.
+    if (!batch_.conn_.InTransaction())
+        throw db::Error(QStringLiteral("%1: the transaction of the store was rolled back; the log was not stored.")
+                            .arg(QDir::toNativeSeparators(batch_.conn_.Path())));
     batch_.conn_.Execute(QStringLiteral("SAVEPOINT ") + kSavepoint);
 }
 

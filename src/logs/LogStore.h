@@ -65,6 +65,8 @@ private:
 
 class LogScope {
 public:
+    // Sets the savepoint. Throws db::Error when the database has rolled the batch's transaction
+    // back already (a full disk, an I/O error): nothing may be stored apart from the batch.
     explicit LogScope(StoreBatch& batch);
     // Not committed: rolls the log's rows back to the savepoint and takes back its files.
     ~LogScope();

@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace operations {
 
@@ -39,6 +40,34 @@ const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
      kTextSettingEventsFailed, kTextLogSettingEventsStarted, kTextLogSettingEventsFinished, true, true, true, false,
      false},
 }};
+
+// The batch of the download being stored (StoreSequence::Run): every step's logs go into its one
+// transaction, so that the download costs one sync of the database instead of one per type.
+logs::StoreBatch* g_download = nullptr;
+
+db::Connection OpenStore(const QString& path)
+{
+    return path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
+}
+
+// Runs store(batch) for the logs of one step. Inside a download's batch over the same database
+// the step has a savepoint of its own: when the step fails as a whole (store throws), its rows
+// and files are taken back and the other steps' stay. Without one the step is a batch of its own,
+// committed at its end. Throws db::Error.
+template <typename Store>
+void StoreStep(const QString& path, Store&& store)
+{
+    if (g_download && (path.isEmpty() || path == g_download->Connection().Path())) {
+        logs::LogScope step(*g_download);
+        store(*g_download);
+        step.Commit();
+        return;
+    }
+    db::Connection conn = OpenStore(path);
+    logs::StoreBatch batch(conn);
+    store(batch);
+    batch.Commit();
+}
 
 // Hands the image file to the collection's reader through the link (which writes the reader's
 // lines to the communication log); false when the reader could not read it.
@@ -71,12 +100,11 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
         return count;
     for (int i = 1; i <= count.logs; ++i)
         logs.Item(i)->SetInstrument(&instrument);
-    // All logs through one connection in one transaction (one disk sync for the download);
-    // each log is still stored whole or not at all, and a failed commit fails every log.
+    // All logs through one connection in one transaction; each log is still stored whole or not
+    // at all, and a failed commit fails every log.
     try {
-        const QString path = logs.Item(1)->DatabasePath();
-        db::Connection conn = path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
-        count.error = logs.UpdateAll(conn) > 0;
+        StoreStep(logs.Item(1)->DatabasePath(),
+                  [&](logs::StoreBatch& batch) { count.error = logs.UpdateAll(batch) > 0; });
     } catch (const db::Error& e) {
         count.error = true;
         count.reasons << e.Text();
@@ -196,17 +224,15 @@ StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstr
     if (stored.empty())
         return count;
     try {
-        const QString path = stored.front()->DatabasePath();
-        db::Connection conn = path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
-        logs::StoreBatch batch(conn);
-        for (const auto& record : stored) {
-            record->HistoryUpdate(batch);
-            if (record->Error()) {
-                count.error = true;
-                count.reasons << record->FailLine();
+        StoreStep(stored.front()->DatabasePath(), [&](logs::StoreBatch& batch) {
+            for (const auto& record : stored) {
+                record->HistoryUpdate(batch);
+                if (record->Error()) {
+                    count.error = true;
+                    count.reasons << record->FailLine();
+                }
             }
-        }
-        batch.Commit();
+        });
     } catch (const db::Error& e) {
         count.error = true;
         count.reasons << e.Text();
@@ -233,11 +259,61 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
     StoreReport report;
     reasonShown_ = false;
     shownReason_.clear();
+    // Every step's logs in one transaction, committed once at the end (each log and each step
+    // still whole or absent through their savepoints). A database that cannot be opened leaves
+    // each step to open it and to say why it cannot.
+    std::optional<db::Connection> conn;
+    std::optional<logs::StoreBatch> batch;
+    try {
+        conn.emplace(OpenStore(modMain::DatabasePath));
+        batch.emplace(*conn);
+    } catch (const db::Error&) {
+        batch.reset();
+        conn.reset();
+    }
+    struct Download {
+        explicit Download(logs::StoreBatch* batch) { g_download = batch; }
+        ~Download() { g_download = nullptr; }
+    } download(batch ? &*batch : nullptr);
     for (int i = 0; i < kLogTypeCount; ++i) {
         const auto at = static_cast<size_t>(i);
         report.outcome[at] = RunStep(static_cast<LogType>(i), imagePath, instrument, &report.skipped[at]);
     }
+    g_download = nullptr;
+    if (batch) {
+        try {
+            batch->Commit();
+        } catch (const db::Error& e) {
+            CommitFailed(report, e.Text());
+        }
+    }
     return report;
+}
+
+void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
+{
+    // The logs of every step that stored any are gone with the transaction (their files taken
+    // back): each such step now reads as failed, in the box and in the report.
+    link_.AddLog(reason);
+    bool archive = false;
+    for (int i = 0; i < kLogTypeCount; ++i) {
+        StoreOutcome& outcome = report.outcome[static_cast<size_t>(i)];
+        if (outcome != StoreOutcome::Stored)
+            continue;
+        outcome = StoreOutcome::Failed;
+        const StoreStepTexts& t = StepTexts(static_cast<LogType>(i));
+        if (t.statusLines && t.failed)
+            host_.AddStatusLine(modMain::LoadMessage(t.failed), kRed);
+        archive = archive || t.archivesOnError;
+    }
+    const QString why = WithoutStatement(reason);
+    if (why != shownReason_) {
+        reasonShown_ = true;
+        shownReason_ = why;
+        host_.AddStatusLine(Text(modMain::kTextDatabaseError, {why}), kRed);
+    }
+    if (archive)
+        host_.ArchiveSerialLog();
 }
 
 StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument, int* skipped)

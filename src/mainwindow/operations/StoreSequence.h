@@ -73,14 +73,17 @@ public:
     void SetRunner(LogType type, StoreRunner runner) { runners_[static_cast<size_t>(type)] = std::move(runner); }
     bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
 
-    // Runs every step in order on the image file. The first step that fails with a reason
-    // shows it in the status box ("Database error. ..."); every reason goes to the
-    // communication log.
+    // Runs every step in order on the image file, all of them in one transaction committed at
+    // the end (a step run alone commits its own). The first step that fails with a reason shows
+    // it in the status box ("Database error. ..."); every reason goes to the communication log.
+    // When the final commit fails, every step that had stored its logs reads as failed.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
     StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument,
                          int* skipped = nullptr);
 
 private:
+    void CommitFailed(StoreReport& report, const QString& reason);
+
     OperationsLink& link_;
     OperationsHost& host_;
     std::array<StoreRunner, kLogTypeCount> runners_;

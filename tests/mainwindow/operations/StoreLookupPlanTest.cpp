@@ -1,5 +1,6 @@
-// A download's store on a database that holds many logs already: every statement it runs on
-// Log_Head finds its rows through an index, so storing a few logs does not read every stored one.
+// A download's store on a database that holds many logs already: every statement it runs finds
+// its rows through an index (or the table's key), so storing a few logs does not read every stored
+// one.
 #include "Fakes.h"
 #include "support/QueryPlan.h"
 #include "support/TrendFixture.h"
@@ -51,7 +52,7 @@ protected:
     clsInstrument instrument;
 };
 
-TEST_F(StoreLookupPlan, EveryStatementOnLogHeadFindsItsRowsThroughAnIndex)
+TEST_F(StoreLookupPlan, EveryStatementOfTheStoreFindsItsRowsThroughAnIndex)
 {
     const QString standard = dir_.filePath(QStringLiteral("ZL4.DAT"));
     const QString snapshots = dir_.filePath(QStringLiteral("Snap.DAT"));
@@ -70,13 +71,23 @@ TEST_F(StoreLookupPlan, EveryStatementOnLogHeadFindsItsRowsThroughAnIndex)
     }
     QSet<QString> seen;
     int lookups = 0;
+    int detailChecks = 0;
     db::Connection conn = db::Connection::Open(dbPath_);
     for (const QString& sql : statements) {
-        if (!sql.contains(QStringLiteral("Log_Head"), Qt::CaseInsensitive) || seen.contains(sql))
+        if (seen.contains(sql))
             continue;
         seen.insert(sql);
+        // The schema, read once as a connection opens, is no table of the store.
+        if (sql.contains(QStringLiteral("sqlite_master")))
+            continue;
         const QString plan = QueryPlan(conn, sql);
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << sql.toStdString() << " -> " << plan.toStdString();
+        // Whether an event, history entry or setting change is stored already: among its head's
+        // rows, not among every row of the table.
+        if (sql.contains(QStringLiteral("WHERE RelNo = ?"))) {
+            ++detailChecks;
+            EXPECT_TRUE(plan.contains(QStringLiteral("RelNo=?"))) << sql.toStdString() << " -> " << plan.toStdString();
+        }
         // An instrument's head row of its events, histories or setting changes, and whether a
         // log is stored: found among the instrument's rows, not among every head of the type.
         if (sql.contains(QStringLiteral("SerialNo = ?"))) {
@@ -86,6 +97,7 @@ TEST_F(StoreLookupPlan, EveryStatementOnLogHeadFindsItsRowsThroughAnIndex)
         }
     }
     EXPECT_EQ(lookups, 6);  // three head look-ups, two head updates, the stored-log check
+    EXPECT_EQ(detailChecks, 6);  // alarm, trouble and power events, calibrations, bump tests, setting changes
 }
 
 }  // namespace

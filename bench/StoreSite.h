@@ -1,0 +1,256 @@
+#pragma once
+// A site's store for the store benchmarks: a database file with its Data folder, filled once per
+// run straight with SQL with the logs of many instruments, and what a store added to it (rows and
+// sample files) read back, compared and taken away again, so that every timed store starts from
+// the same store.
+#include "core/Database.h"
+#include "core/OleDate.h"
+#include "core/modMain.h"
+#include "platform/db/Sqlite.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace storebench {
+
+// The tables a download writes, and per table the columns that hold the time of the store (they
+// differ from one store to the next and are left out when two stores are compared).
+inline const std::vector<std::pair<QString, QStringList>>& Tables()
+{
+    static const std::vector<std::pair<QString, QStringList>> tables{
+        {"Log_head", {"Dates"}},       {"Interval_Event", {}}, {"Interval_Data", {}},
+        {"Alarm_Event", {}},           {"Trouble_Event", {}},  {"Power_Event", {}},
+        {"cHistory", {"WriteDates"}},  {"Bump", {"WriteDates"}}, {"Setting_Event", {"Dates"}}};
+    return tables;
+}
+
+// The types whose head row's Dates is the time of the store.
+inline bool HeadDatesIsStoreTime(int64_t types) { return types != 1 && types != 2 && types != 9; }
+
+struct Site {
+    QTemporaryDir dir;
+    QString db, data, image;
+    int logs = 0;
+    std::map<QString, int64_t> maxSeq;  // each table's largest SeqNo before a store
+
+    // Makes the current database and data folder the site's.
+    void Enter() const
+    {
+        modMain::DatabasePath = db;
+        modMain::DataFolder = data;
+    }
+};
+
+inline int64_t MaxSeq(db::Connection& conn, const QString& table)
+{
+    db::Statement q = conn.Prepare("SELECT COALESCE(MAX(SeqNo), 0) FROM " + table);
+    return q.Step() ? q.ColumnInt64(0) : 0;
+}
+
+// A new site of `logs` logs: per instrument (one for every hundred logs, at least ten) its event,
+// history and setting-change heads with their detail rows, the rest interval trends (with two
+// events each) and alarm trends of those instruments, spread over the months of two years.
+inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
+{
+    auto site = std::make_unique<Site>();
+    site->logs = logs;
+    site->db = site->dir.filePath("ZL4.mdb");
+    site->data = site->dir.filePath("Data");
+    site->image = site->dir.filePath("ZL4.DAT");
+    QDir().mkpath(site->data);
+    QFile imageFile(site->image);
+    if (!imageFile.open(QIODevice::WriteOnly) || imageFile.write(image) != image.size())
+        return nullptr;
+    imageFile.close();
+    modMain::CreateDatabaseFile(site->db);
+    db::Connection conn = db::Connection::Open(site->db);
+    modMain::UpgradeDatabase(conn);
+    if (logs > 0) {
+        db::Transaction tx(conn);
+        db::Statement head = conn.Prepare(
+            "INSERT INTO Log_head (SeqNo, Names, Dates, Last, LogNo, UserID, StationID, SerialNo, Types, RomNum, "
+            "Interval, Sampling, FolderID, Dcount, LunchBreak, Gas1Name, Gas1Full, Gas1Unit, Gas1Max, Gas1Min, "
+            "Gas1Avr, Gas2Name, Gas2Full, Gas2Unit, Gas2Max, Gas2Min, Gas2Avr, Model) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, 120, 60, 0, ?, 30, 0, 'CH4', 100, '%LEL', 12.5, 0, 3.25, 'CO', 500, 'ppm', 40, 0, 6.5, 'ZL-4')");
+        db::Statement intervalEvent = conn.Prepare(
+            "INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
+            "CommonData) VALUES (?, ?, ?, ?, -104, 0, 0, '')");
+        db::Statement event = conn.Prepare("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                                           "VALUES (?, ?, 0, 'CH4(100%LEL)', -104, ?)");
+        db::Statement trouble = conn.Prepare("INSERT INTO Trouble_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, "
+                                             "Dates) VALUES (?, ?, 15, 'Body', -121, ?)");
+        db::Statement power =
+            conn.Prepare("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, -1)");
+        db::Statement calibration = conn.Prepare(
+            "INSERT INTO cHistory (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, Gas1Before, "
+            "Gas1After) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50)");
+        db::Statement bump = conn.Prepare(
+            "INSERT INTO Bump (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, Gas1Before, "
+            "Gas1After, Gas1Judge) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50, 1)");
+        db::Statement setting = conn.Prepare(
+            "INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, Dates, SettingData) VALUES (?, ?, ?, '1', "
+            "'2020-01-01 00:00:00', ?)");
+        const QString settingData(304, QLatin1Char('A'));
+        std::map<QString, int64_t> next;
+        auto seq = [&next](const char* table) { return ++next[QString::fromLatin1(table)]; };
+        const OleDate first = OleDateFromParts(2018, 1, 1);
+        auto when = [&](int64_t n) { return OleDateToDbText(first + static_cast<double>(n % 730) + (n % 1440) / 1440.0); };
+        const int instruments = std::max(10, logs / 100);
+        auto bindHead = [&](int64_t seqNo, const QString& names, const QString& dates, int instrument, int types,
+                            const QString& folder) {
+            head.Reset();
+            head.Bind(1, seqNo).Bind(2, names).Bind(3, dates).Bind(4, dates).Bind(5, int64_t(seqNo % 100 + 1))
+                .Bind(6, QStringLiteral("USER%1").arg(instrument)).Bind(7, QStringLiteral("STATION%1").arg(instrument % 7))
+                .Bind(8, QStringLiteral("SITE%1").arg(instrument, 6, 10, QLatin1Char('0'))).Bind(9, int64_t(types))
+                .Bind(10, folder);
+            head.Run();
+        };
+        int64_t made = 0;
+        for (int i = 0; i < instruments && made < logs; ++i) {
+            const struct {
+                int types;
+                const char* names;
+                db::Statement* detail;
+                int rows;
+            } heads[] = {{5, "Alarm Events", &event, 10},     {6, "Trouble Events", &trouble, 5},
+                         {7, "Power Events", &power, 10},     {3, "Calibration Histories", &calibration, 3},
+                         {10, "Bump Test", &bump, 2},         {14, "Setting Events", &setting, 5}};
+            for (const auto& h : heads) {
+                if (made >= logs)
+                    break;
+                const int64_t relNo = seq("Log_head");
+                bindHead(relNo, h.names, when(relNo), i, h.types, QStringLiteral("-----"));
+                ++made;
+                for (int r = 0; r < h.rows; ++r) {
+                    db::Statement& d = *h.detail;
+                    d.Reset();
+                    const QString date = when(relNo * 16 + r);
+                    if (h.detail == &event || h.detail == &trouble) {
+                        d.Bind(1, seq(h.detail == &event ? "Alarm_Event" : "Trouble_Event")).Bind(2, relNo).Bind(3, date);
+                    } else if (h.detail == &power) {
+                        d.Bind(1, seq("Power_Event")).Bind(2, relNo).Bind(3, int64_t(r)).Bind(4, date);
+                    } else if (h.detail == &setting) {
+                        d.Bind(1, seq("Setting_Event")).Bind(2, relNo).Bind(3, date).Bind(4, settingData);
+                    } else {
+                        d.Bind(1, seq(h.detail == &bump ? "Bump" : "cHistory")).Bind(2, relNo)
+                            .Bind(3, QStringLiteral("USER%1").arg(i)).Bind(4, QStringLiteral("STATION%1").arg(i % 7))
+                            .Bind(5, QStringLiteral("SITE%1").arg(i, 6, 10, QLatin1Char('0'))).Bind(6, date);
+                    }
+                    d.Run();
+                }
+            }
+        }
+        for (int64_t k = 0; made < logs; ++k, ++made) {
+            const int instrument = static_cast<int>(k % instruments);
+            const bool alarm = k % 5 == 4;
+            const OleDate start = first + static_cast<double>(k / instruments % 730) + (k % 48) / 48.0;
+            const QString dates = OleDateToDbText(start);
+            const QString folder = dates.mid(5, 2) + QLatin1Char('/') + dates.mid(2, 2);
+            const QString names = QStringLiteral("%1%2%3%4%5_SITE%6")
+                                      .arg(alarm ? "al" : "iv", dates.mid(8, 2), dates.mid(11, 2), dates.mid(14, 2),
+                                           dates.mid(17, 2))
+                                      .arg(instrument, 6, 10, QLatin1Char('0'));
+            const int64_t relNo = seq("Log_head");
+            bindHead(relNo, names, dates, instrument, alarm ? 2 : 1, folder);
+            for (int e = 0; !alarm && e < 2; ++e) {
+                intervalEvent.Reset();
+                intervalEvent.Bind(1, seq("Interval_Event")).Bind(2, relNo)
+                    .Bind(3, OleDateToDbText(start + (e + 1) / 1440.0)).Bind(4, dates);
+                intervalEvent.Run();
+            }
+        }
+        tx.Commit();
+    }
+    for (const auto& [table, _] : Tables())
+        site->maxSeq[table] = MaxSeq(conn, table);
+    return site;
+}
+
+// What a store added to the site: its rows in SeqNo order, every value as text (the time of the
+// store left out), then every file under the data folder with its bytes.
+inline QByteArray Added(const Site& site)
+{
+    QByteArray all;
+    db::Connection conn = db::Connection::Open(site.db);
+    for (const auto& [table, storeTime] : Tables()) {
+        db::Statement q = conn.Prepare("SELECT * FROM " + table + " WHERE SeqNo > ? ORDER BY SeqNo");
+        q.Bind(1, site.maxSeq.at(table));
+        while (q.Step()) {
+            all += table.toUtf8() + ':';
+            const bool headOfStore =
+                table == QLatin1String("Log_head") && HeadDatesIsStoreTime(q.ColumnInt64(q.ColumnIndex("Types")));
+            for (int c = 0; c < q.ColumnCount(); ++c) {
+                const QString name = q.ColumnName(c);
+                const bool skip = storeTime.contains(name, Qt::CaseInsensitive)
+                                  && (table != QLatin1String("Log_head") || headOfStore);
+                all += skip ? QByteArray("<now>") : q.IsNull(c) ? QByteArray("<null>") : q.ColumnText(c).toUtf8();
+                all += '|';
+            }
+            all += '\n';
+        }
+    }
+    QStringList files;
+    for (QDirIterator it(site.data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    for (const QString& path : files) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        all += QDir(site.data).relativeFilePath(path).toUtf8() + ':' + f.readAll().toHex() + '\n';
+    }
+    return all;
+}
+
+// Takes away what a store added: the rows above each table's largest SeqNo before it and the
+// files. A site holds none of the image's instruments, so a store changes no row it had.
+inline void TakeBack(const Site& site)
+{
+    {
+        db::Connection conn = db::Connection::Open(site.db);
+        db::Transaction tx(conn);
+        for (const auto& [table, _] : Tables()) {
+            db::Statement d = conn.Prepare("DELETE FROM " + table + " WHERE SeqNo > ?");
+            d.Bind(1, site.maxSeq.at(table));
+            d.Run();
+        }
+        tx.Commit();
+    }
+    QDir(site.data).removeRecursively();
+    QDir().mkpath(site.data);
+}
+
+// Peak memory of the process since the last ResetPeak, and the memory in use now (kB).
+inline long StatusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+// Bytes the process has written through write calls so far (database, its journal, sample files).
+inline long long WrittenBytes()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+inline void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+}  // namespace storebench

@@ -1,0 +1,185 @@
+// A download's store as one transaction: the logs of every type committed once at the end, a
+// type that cannot be stored absent while the others are kept, and a commit that fails leaving
+// nothing behind and reading as the failure of every type it took back.
+#include "Fakes.h"
+#include "support/TrendFixture.h"
+
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "mainwindow/operations/StoreSequence.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <utility>
+
+using namespace operations;
+
+namespace {
+
+// Counts the commits of every connection opened while it lives; with refuse set, turns each of
+// them into a rollback (as a commit the disk refuses).
+class CommitWatch {
+public:
+    CommitWatch()
+    {
+        commits = 0;
+        refuse = false;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
+    }
+    ~CommitWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen)); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+
+    static inline int commits = 0;
+    static inline bool refuse = false;
+
+private:
+    static int OnOpen(sqlite3* db, const char**, const void*)
+    {
+        sqlite3_commit_hook(
+            db,
+            [](void*) {
+                ++commits;
+                return refuse ? 1 : 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    }
+};
+
+class StoreTransaction : public TrendFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TrendFixture::SetUp());
+        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+        imagePath = dir_.filePath(QStringLiteral("ZL4.DAT"));
+        ASSERT_TRUE(imagetest::WriteImageFile(imagePath, imagetest::StandardImage().image));
+    }
+    void TearDown() override
+    {
+        modMain::SetMessageLanguageOverride(QString());
+        TrendFixture::TearDown();
+    }
+    StoreReport Run()
+    {
+        StoreSequence stores(link, host);
+        return stores.Run(imagePath, instrument);
+    }
+    int64_t Heads(const QString& types) { return CountRows(QStringLiteral("Log_Head"), "Types IN (" + types + ")"); }
+
+    QString imagePath;
+    fakes::FakeLink link;
+    fakes::FakeHost host;
+    clsInstrument instrument;
+};
+
+// The head types each step stores, and the tables of their detail rows.
+struct StepRows {
+    LogType type;
+    const char* types;
+    std::vector<const char*> details;
+};
+const StepRows kSteps[] = {
+    {LogType::IntervalTrend, "1, 9", {"Interval_Event"}},
+    {LogType::AlarmTrend, "2", {}},
+    {LogType::AlarmEvents, "5", {"Alarm_Event"}},
+    {LogType::TroubleEvents, "6", {"Trouble_Event"}},
+    {LogType::History, "3, 10", {"cHistory", "Bump"}},
+    {LogType::PowerEvents, "7", {"Power_Event"}},
+    {LogType::SettingEvents, "14", {"Setting_Event"}},
+};
+
+TEST_F(StoreTransaction, ADownloadAndItsRepeatCommitOnceEach)
+{
+    CommitWatch watch;
+    for (const char* pass : {"first store", "repeat"}) {
+        SCOPED_TRACE(pass);
+        CommitWatch::commits = 0;
+        const StoreReport report = Run();
+        for (const StepRows& step : kSteps)
+            EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Stored) << int(step.type);
+        EXPECT_EQ(CommitWatch::commits, 1);
+    }
+}
+
+TEST_F(StoreTransaction, ATypeTheDatabaseRefusesIsAbsentAndEveryOtherTypeIsStored)
+{
+    for (const StepRows& refused : kSteps) {
+        SCOPED_TRACE(int(refused.type));
+        {
+            db::Connection conn = db::Connection::Open(dbPath_);
+            for (const StepRows& step : kSteps)
+                for (const char* table : step.details)
+                    conn.Execute(QStringLiteral("DELETE FROM ") + table);
+            conn.Execute(QStringLiteral("DELETE FROM Log_Head; CREATE TRIGGER Refuse BEFORE INSERT ON Log_Head "
+                                        "WHEN NEW.Types IN (%1) BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(QLatin1String(refused.types)));
+        }
+        ASSERT_TRUE(QDir(dataFolder_).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        CommitWatch watch;
+        const StoreReport report = Run();
+        EXPECT_EQ(CommitWatch::commits, 1);
+        for (const StepRows& step : kSteps) {
+            const bool isRefused = step.type == refused.type;
+            EXPECT_EQ(report.outcome[size_t(step.type)], isRefused ? StoreOutcome::Failed : StoreOutcome::Stored)
+                << int(step.type);
+            EXPECT_EQ(Heads(step.types) == 0, isRefused) << int(step.type);
+            for (const char* table : step.details)
+                EXPECT_EQ(CountRows(table) == 0, isRefused) << table;
+        }
+        // Sample files only of the trend logs that are stored.
+        const QStringList files = DataFolderEntries().filter(QStringLiteral(".Dat"));
+        EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("/iv"))).isEmpty(),
+                  refused.type == LogType::IntervalTrend) << files.join(' ').toStdString();
+        EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("/al"))).isEmpty(),
+                  refused.type == LogType::AlarmTrend) << files.join(' ').toStdString();
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute(QStringLiteral("DROP TRIGGER Refuse"));
+    }
+}
+
+TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsFailed)
+{
+    CommitWatch watch;
+    CommitWatch::refuse = true;
+    const StoreReport report = Run();
+    CommitWatch::refuse = false;
+    for (const StepRows& step : kSteps)
+        EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Failed) << int(step.type);
+    EXPECT_FALSE(report.AllStored());
+    EXPECT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
+    EXPECT_EQ(DataFolderEntries(), QStringList());
+    // Each type with status lines says it failed, in red, after the line that said it was complete.
+    const QStringList shown = host.Texts();
+    for (const auto& [complete, failed] : {std::pair{5420, 5421}, {5425, 5426}, {5449, 5450}, {5454, 5455}}) {
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(failed)), kRed) << failed;
+        EXPECT_GT(shown.lastIndexOf(modMain::LoadMessage(failed)), shown.lastIndexOf(modMain::LoadMessage(complete)))
+            << failed;
+    }
+    EXPECT_EQ(host.Texts().filter(modMain::LoadMessage(5369, {QString()})).size(), 1) << host.Texts().join('|').toStdString();
+    EXPECT_GE(host.archived, 1);
+}
+
+// The database rolls the whole transaction back in the middle of the interval trends (as on a
+// full disk): nothing after it is stored on its own, so no row is left without its sample file.
+TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
+{
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON Log_Head WHEN NEW.SeqNo = 2 "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END"));
+    }
+    const StoreReport report = Run();
+    for (const StepRows& step : kSteps)
+        EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Failed) << int(step.type);
+    for (const char* table : {"Log_Head", "Interval_Event", "Alarm_Event", "Trouble_Event", "cHistory", "Bump",
+                              "Power_Event", "Setting_Event"})
+        EXPECT_EQ(CountRows(table), 0) << table;
+    EXPECT_EQ(DataFolderEntries(), QStringList());
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
+}
+
+}  // namespace
