@@ -303,10 +303,23 @@ const std::vector<IndexDef>& DatabaseIndexes()
                                    {QStringLiteral("Log_head_Model_SerialNo_Types"), QStringLiteral("Log_head"),
                                     QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types"),
                                     QStringLiteral("SerialNo IS NOT NULL")}};
-        for (const char* table : {"Interval_Event", "SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event",
-                                  "Trouble_Event", "Power_Event", "Setting_Event"}) {
+        for (const char* table : {"Interval_Event", "SnapShot", "Leak"}) {
             const QString name = QString::fromLatin1(table);
             list.push_back({name + QStringLiteral("_RelNo"), name, QStringLiteral("RelNo")});
+        }
+        // An instrument keeps one head a type for its events, histories and setting changes, so
+        // its rows under that head grow with every download; whether an entry is stored already
+        // is found by its head and date, not by reading every row of the head.
+        struct Dated {
+            const char* table;
+            const char* date;
+        };
+        for (const auto& [table, date] : {Dated{"Bump", "Dates"}, Dated{"cHistory", "Dates"}, Dated{"Alarm_Event", "Dates"},
+                                          Dated{"Trouble_Event", "Dates"}, Dated{"Power_Event", "Dates"},
+                                          Dated{"Setting_Event", "ChangeDate"}}) {
+            const QString name = QString::fromLatin1(table);
+            const QString column = QString::fromLatin1(date);
+            list.push_back({name + QStringLiteral("_RelNo_") + column, name, QStringLiteral("RelNo"), column});
         }
         for (const char* table : {"SnapShot", "Leak"}) {
             const QString name = QString::fromLatin1(table);

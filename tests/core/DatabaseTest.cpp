@@ -240,7 +240,9 @@ TEST_F(DatabaseTest, DuplicateCheckAndDetailRowsAreFoundThroughAnIndex)
     EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND "
                      "substr(FolderID, -2) = ? LIMIT 1")
                     .contains("USING INDEX Log_head_Names"));
-    EXPECT_TRUE(plan("SELECT Dates FROM Power_Event WHERE RelNo = ?").contains("USING INDEX Power_Event_RelNo"));
+    EXPECT_TRUE(plan("SELECT Dates FROM Power_Event WHERE RelNo = ?").contains("INDEX Power_Event_RelNo_Dates (RelNo=?)"));
+    EXPECT_TRUE(plan("SELECT 1 FROM Setting_Event WHERE RelNo = ? AND ChangeDate = ? LIMIT 1")
+                    .contains("INDEX Setting_Event_RelNo_ChangeDate (RelNo=? AND ChangeDate=?)"));
     EXPECT_TRUE(plan("SELECT * FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo").contains("Interval_Event_RelNo"));
 }
 

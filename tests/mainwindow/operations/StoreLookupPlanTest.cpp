@@ -9,6 +9,7 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/StoreSequence.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace operations;
@@ -86,7 +87,10 @@ TEST_F(StoreLookupPlan, EveryStatementOfTheStoreFindsItsRowsThroughAnIndex)
         // rows, not among every row of the table.
         if (sql.contains(QStringLiteral("WHERE RelNo = ?"))) {
             ++detailChecks;
-            EXPECT_TRUE(plan.contains(QStringLiteral("RelNo=?"))) << sql.toStdString() << " -> " << plan.toStdString();
+            // ...and among those, by its date: an instrument's head gathers the rows of years.
+            static const QRegularExpression byHeadAndDate(QStringLiteral(R"(\(RelNo=\? AND \w*Dates?=\?\))"));
+            EXPECT_TRUE(plan.contains(byHeadAndDate))
+                << sql.toStdString() << " -> " << plan.toStdString();
         }
         // An instrument's head row of its events, histories or setting changes, and whether a
         // log is stored: found among the instrument's rows, not among every head of the type.
