@@ -172,8 +172,10 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
             spanItem[spanKey] = {fill.items.size(), OleDateToSeconds(end)};
         fill.items.push_back(std::move(item));
     }
-    std::stable_sort(fill.items.begin(), fill.items.end(),
-                     [](const ListItem& a, const ListItem& b) { return a.text < b.text; });
+    // Logs are mostly stored in the order of their names: such a list is left as it is.
+    const auto byName = [](const ListItem& a, const ListItem& b) { return a.text < b.text; };
+    if (!std::is_sorted(fill.items.begin(), fill.items.end(), byName))
+        std::stable_sort(fill.items.begin(), fill.items.end(), byName);
     fill.emptyFolder = fill.items.empty();
     return fill;
 }
