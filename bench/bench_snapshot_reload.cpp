@@ -92,7 +92,7 @@ struct Place {
         leakRows = leakSeq;
         if (!withIndexes) {
             for (const modMain::IndexDef& index : modMain::DatabaseIndexes()) {
-                if (!index.thenColumn.isEmpty())
+                if (index.columns.size() > 1)
                     conn.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(index.name));
             }
         }

@@ -291,21 +291,30 @@ int ColumnSize(const QString& table, const QString& column)
 const std::vector<IndexDef>& DatabaseIndexes()
 {
     static const std::vector<IndexDef> indexes = [] {
-        std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), QStringLiteral("Dates")},
-                                   {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), QStringLiteral("Names")},
+        std::vector<IndexDef> list{{QStringLiteral("Log_head_Dates"), QStringLiteral("Log_head"), {QStringLiteral("Dates")}},
+                                   {QStringLiteral("Log_head_Names"), QStringLiteral("Log_head"), {QStringLiteral("Names")}},
                                    {QStringLiteral("Log_head_Model_Types"), QStringLiteral("Log_head"),
-                                    QStringLiteral("Model"), QStringLiteral("Types")},
+                                    {QStringLiteral("Model"), QStringLiteral("Types")}},
                                    // A download's store finds an instrument's head row of a type (and
                                    // whether a log is stored) by its serial number, not among every
                                    // head of the type. Only a statement comparing SerialNo itself can
                                    // use it, so the statements of the log tree and lists keep their
                                    // plans and the order of their rows.
                                    {QStringLiteral("Log_head_Model_SerialNo_Types"), QStringLiteral("Log_head"),
-                                    QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types"),
-                                    QStringLiteral("SerialNo IS NOT NULL")}};
+                                    {QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types")},
+                                    QStringLiteral("SerialNo IS NOT NULL")},
+                                   // The log tree reads the distinct shown IDs, months and types of a
+                                   // model from this index alone, in its order, instead of every head
+                                   // row. Its first key is the model as only the tree's statement
+                                   // writes it, so no other statement's plan or row order changes.
+                                   {QStringLiteral("Log_head_Tree"), QStringLiteral("Log_head"),
+                                    {LogHeadTreeModelSql() + QStringLiteral(" COLLATE NOCASE"),
+                                     LogHeadShownSql(QStringLiteral("SerialNo")), LogHeadShownSql(QStringLiteral("StationID")),
+                                     LogHeadShownSql(QStringLiteral("UserID")), LogHeadShownSql(QStringLiteral("FolderID")),
+                                     QStringLiteral("Types")}}};
         for (const char* table : {"Interval_Event", "SnapShot", "Leak"}) {
             const QString name = QString::fromLatin1(table);
-            list.push_back({name + QStringLiteral("_RelNo"), name, QStringLiteral("RelNo")});
+            list.push_back({name + QStringLiteral("_RelNo"), name, {QStringLiteral("RelNo")}});
         }
         // An instrument keeps one head a type for its events, histories and setting changes, so
         // its rows under that head grow with every download; whether an entry is stored already
@@ -319,12 +328,11 @@ const std::vector<IndexDef>& DatabaseIndexes()
                                           Dated{"Setting_Event", "ChangeDate"}}) {
             const QString name = QString::fromLatin1(table);
             const QString column = QString::fromLatin1(date);
-            list.push_back({name + QStringLiteral("_RelNo_") + column, name, QStringLiteral("RelNo"), column});
+            list.push_back({name + QStringLiteral("_RelNo_") + column, name, {QStringLiteral("RelNo"), column}});
         }
         for (const char* table : {"SnapShot", "Leak"}) {
             const QString name = QString::fromLatin1(table);
-            list.push_back({name + QStringLiteral("_SerialNo_Dates"), name, QStringLiteral("SerialNo"),
-                            QStringLiteral("Dates")});
+            list.push_back({name + QStringLiteral("_SerialNo_Dates"), name, {QStringLiteral("SerialNo"), QStringLiteral("Dates")}});
         }
         return list;
     }();
@@ -333,16 +341,32 @@ const std::vector<IndexDef>& DatabaseIndexes()
 
 QString CreateIndexSql(const IndexDef& index)
 {
-    QString columns = Quoted(index.column);
-    for (const QString& column : {index.thenColumn, index.lastColumn})
-        if (!column.isEmpty())
-            columns += QStringLiteral(", ") + Quoted(column);
+    QStringList keys;
+    for (const QString& column : index.columns)
+        keys << (FindColumn(index.table, column) ? Quoted(column) : column);  // else an expression
+    const QString columns = keys.join(QStringLiteral(", "));
     QString sql = QStringLiteral("CREATE INDEX ") + Quoted(index.name) + QStringLiteral(" ON ") + Quoted(index.table) +
                   QStringLiteral(" (") + columns + QStringLiteral(")");
     if (!index.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + index.where;
     return sql;
 }
+
+QString LogHeadShownSql(const QString& column, const QString& alias)
+{
+    QString placeholder;
+    if (column == QLatin1String("SerialNo"))
+        placeholder = QString(20, u'-');
+    else if (column == QLatin1String("StationID") || column == QLatin1String("UserID"))
+        placeholder = QString(16, u'-');
+    else if (column == QLatin1String("FolderID"))
+        placeholder = QStringLiteral("*");
+    else
+        return alias + column;
+    return QStringLiteral("COALESCE(NULLIF(TRIM(CAST(%1 AS TEXT)), ''), '%2')").arg(alias + column, placeholder);
+}
+
+QString LogHeadTreeModelSql() { return QStringLiteral("CAST(Model AS TEXT)"); }
 
 QString SqlTypeOf(ColumnType type)
 {

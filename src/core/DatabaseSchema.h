@@ -49,13 +49,21 @@ int ColumnSize(const QString& table, const QString& column);
 struct IndexDef {
     QString name;
     QString table;
-    QString column;
-    QString thenColumn = {};  // the second key column; empty for a one-column index
-    QString lastColumn = {};  // a third key column, after the second
-    QString where = {};       // a partial index's condition (SQL text from code only)
+    QStringList columns;  // the key columns in order, each a column name or an SQL expression
+    QString where = {};   // a partial index's condition (SQL text from code only)
 };
 const std::vector<IndexDef>& DatabaseIndexes();
 QString CreateIndexSql(const IndexDef& index);
+
+// The text the log tree shows for an identity or month column of Log_head, as an SQL expression
+// (`alias` such as "h." before the name): the trimmed text or, when blank or Null, 20 "-"
+// (SerialNo), 16 "-" (StationID, UserID) or "*" (FolderID); any other column as it stands.
+// Compared without the columns' NOCASE collation, so that a folder selects exactly the rows whose
+// shown text it has.
+QString LogHeadShownSql(const QString& column, const QString& alias = {});
+// The model of a Log_head row as the log tree's statement compares it ("CAST(Model AS TEXT)",
+// the column's collation kept): only that statement names it, so only it reads the tree's index.
+QString LogHeadTreeModelSql();
 
 // "TEXT COLLATE NOCASE", "INTEGER", "REAL" or "TEXT" (dates).
 QString SqlTypeOf(ColumnType type);

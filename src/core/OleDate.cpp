@@ -99,8 +99,33 @@ QString OleDateToDbText(OleDate value)
         .arg(t.second(), 2, 10, QChar('0'));
 }
 
+namespace {
+
+// The digits of text[at, at + count) as a number; -1 when any is not a digit.
+int Digits(const QString& text, qsizetype at, int count)
+{
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+}  // namespace
+
 OleDate OleDateFromDbText(const QString& text)
 {
+    // The form every stored date has, read without making texts: 'YYYY-MM-DD HH:MM:SS'.
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':'
+        && text[16] == u':') {
+        const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2),
+                  hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+        if (year >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0)
+            return OleDateFromParts(year, month, day, hour, minute, second);
+    }
     const QString s = text.trimmed();
     // YYYY-MM-DD, optionally followed by ' ' or 'T' and HH:MM[:SS]
     if (s.size() < 10 || s[4] != '-' || s[7] != '-')

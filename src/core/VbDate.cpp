@@ -162,18 +162,34 @@ QString LongTimeText(OleDate value)
     return UserLocale().toString(t, LongTimeFormat());
 }
 
-QString GeneralDateText(OleDate value)
+QString GeneralDateText(OleDate value) { return GeneralDateTexts().Text(value); }
+
+GeneralDateTexts::GeneralDateTexts() : locale_(UserLocale()), dateFormat_(ShortDateFormat()), timeFormat_(LongTimeFormat())
+{
+}
+
+QString GeneralDateTexts::Text(OleDate value)
 {
     QDate d;
     QTime t;
     if (!OleDateToParts(value, d, t))
         return {};
+    const int second = t.msecsSinceStartOfDay() / 1000;
+    auto timeText = [&] {
+        auto found = times_.constFind(second);
+        if (found == times_.cend())
+            found = times_.insert(second, locale_.toString(t, timeFormat_));
+        return *found;
+    };
     const qint64 seconds = OleDateToSeconds(value);
     if (seconds >= 0 && seconds < 86400)  // day 0: the time alone
-        return LongTimeText(value);
-    if (t == QTime(0, 0))
-        return ShortDateText(value);
-    return ShortDateText(value) + ' ' + LongTimeText(value);
+        return timeText();
+    auto day = days_.constFind(d.toJulianDay());
+    if (day == days_.cend())
+        day = days_.insert(d.toJulianDay(), locale_.toString(d, dateFormat_));
+    if (second == 0)
+        return *day;
+    return *day + u' ' + timeText();
 }
 
 QString NowText() { return GeneralDateText(OleNow()); }

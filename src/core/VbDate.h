@@ -3,6 +3,8 @@
 // the named "General Date" and the reading of a date text in the user's locale.
 #include "core/OleDate.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QString>
 
 namespace vb {
@@ -25,6 +27,20 @@ QString MediumDateText(OleDate value);
 // "General Date": the short date (four year digits) and the long time; the date alone at
 // midnight, the time alone on day 0. Every general date the program shows or writes is this one.
 QString GeneralDateText(OleDate value);
+// "General Date" of many values in a row (a list's column): the texts of GeneralDateText, with the
+// locale's formats looked up once and each day's and each time of day's text made once.
+class GeneralDateTexts {
+public:
+    GeneralDateTexts();
+    QString Text(OleDate value);
+
+private:
+    QLocale locale_;
+    QString dateFormat_;
+    QString timeFormat_;
+    QHash<qint64, QString> days_;  // by day number
+    QHash<int, QString> times_;    // by second of the day
+};
 // The current date and time as "General Date".
 QString NowText();
 // An elapsed time in whole seconds as "hh:nn:ss" (more hour digits past 99 hours; a negative

@@ -1,5 +1,7 @@
 #include "logs/LogHeadQuery.h"
 
+#include "core/DatabaseSchema.h"
+
 namespace logs {
 
 QString ColumnName(LogColumn column)
@@ -17,21 +19,7 @@ QString ColumnName(LogColumn column)
 
 namespace {
 
-QString Shown(LogColumn column, const QString& alias)
-{
-    const QString name = alias + ColumnName(column);
-    QString placeholder;
-    switch (column) {
-    case LogColumn::SerialNo: placeholder = QString(20, u'-'); break;
-    case LogColumn::StationID:
-    case LogColumn::UserID: placeholder = QString(16, u'-'); break;
-    case LogColumn::FolderID: placeholder = QStringLiteral("*"); break;
-    default: return name;
-    }
-    // Compared without the column's NOCASE collation, so a folder selects exactly the rows whose
-    // shown text it has (the tree groups by the same text).
-    return QStringLiteral("COALESCE(NULLIF(TRIM(CAST(%1 AS TEXT)), ''), '%2')").arg(name, placeholder);
-}
+QString Shown(LogColumn column, const QString& alias) { return modMain::LogHeadShownSql(ColumnName(column), alias); }
 
 }  // namespace
 
@@ -45,14 +33,27 @@ QString ConditionSql(const LogCondition& condition, const QString& alias)
     return sql;
 }
 
-QString LogHeadSql(const LogCondition& condition, LogOrder order, const LogColumn* column)
+namespace {
+
+QString SelectSql(const QString& what, const LogCondition& condition, LogOrder order)
 {
-    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM Log_Head WHERE ")
-                      .arg(column ? ShownExpression(*column) : QStringLiteral("*"));
+    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM Log_Head WHERE ").arg(what);
     sql += ConditionSql(condition);
     if (order == LogOrder::Dates)
         sql += QStringLiteral(" ORDER BY Dates, SeqNo");
     return sql;
+}
+
+}  // namespace
+
+QString LogHeadSql(const LogCondition& condition, LogOrder order, const LogColumn* column)
+{
+    return SelectSql(column ? ShownExpression(*column) : QStringLiteral("*"), condition, order);
+}
+
+QString LogHeadColumnsSql(const QStringList& columns, const LogCondition& condition, LogOrder order)
+{
+    return SelectSql(columns.join(QStringLiteral(", ")), condition, order);
 }
 
 int BindCondition(db::Statement& statement, int first, const QString& model, const LogCondition& condition)
@@ -67,6 +68,14 @@ db::Statement OpenLogHeadQuery(db::Connection& conn, const QString& model, const
                                LogOrder order)
 {
     db::Statement q = conn.Prepare(LogHeadSql(condition, order));
+    BindCondition(q, 1, model, condition);
+    return q;
+}
+
+db::Statement OpenLogHeadColumns(db::Connection& conn, const QStringList& columns, const QString& model,
+                                 const LogCondition& condition, LogOrder order)
+{
+    db::Statement q = conn.Prepare(LogHeadColumnsSql(columns, condition, order));
     BindCondition(q, 1, model, condition);
     return q;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/Sqlite.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -42,11 +43,17 @@ QString ShownExpression(LogColumn column);
 // Model = ? AND (<term> = ? AND ...) [ORDER BY Dates]", where <what> is "*" or the shown
 // expression of one column.
 QString LogHeadSql(const LogCondition& condition, LogOrder order, const LogColumn* column = nullptr);
+// The same with <what> the named columns, joined by ", ".
+QString LogHeadColumnsSql(const QStringList& columns, const LogCondition& condition, LogOrder order);
 
 // Prepares and binds the query of every column ("*") of the model's rows under the condition.
 // Throws db::Error.
 db::Statement OpenLogHeadQuery(db::Connection& conn, const QString& model, const LogCondition& condition,
                                LogOrder order = LogOrder::None);
+// The same rows in the same order, each holding only the named columns (SeqNo among them, so that
+// no two rows are alike): a reader of a few columns need not have every column decoded.
+db::Statement OpenLogHeadColumns(db::Connection& conn, const QStringList& columns, const QString& model,
+                                 const LogCondition& condition, LogOrder order = LogOrder::None);
 // The distinct shown values of one column under the condition.
 db::Statement OpenLogHeadColumn(db::Connection& conn, LogColumn column, const QString& model,
                                 const LogCondition& condition);

@@ -33,6 +33,13 @@ TEST(OleDate, InvalidInputGivesNoDate)
     EXPECT_EQ(OleDateFromDbText("garbage"), kNoDate);
     EXPECT_EQ(OleDateFromDbText("2023-02-30 00:00:00"), kNoDate);
     EXPECT_EQ(OleDateFromDbText(""), kNoDate);
+    // The stored form with a part out of range or not a number.
+    for (const char* text : {"2023-01-01 24:00:00", "2023-01-01 10:60:00", "2023-01-01 10:00:60", "2023-00-01 10:00:00",
+                             "2023-01-0a 10:00:00", "2023-01-01 1a:00:00"})
+        EXPECT_EQ(OleDateFromDbText(text), kNoDate) << text;
+    // Blanks around it and a lone digit still read as before.
+    EXPECT_EQ(OleDateFromDbText(" 2023-01-01 10:00:00"), OleDateFromParts(2023, 1, 1, 10, 0, 0));
+    EXPECT_EQ(OleDateFromDbText("2023-01-01 10:00:5"), OleDateFromParts(2023, 1, 1, 10, 0, 5));
     EXPECT_EQ(OleDateToDbText(kNoDate), "");
     EXPECT_FALSE(OleDateToQDateTime(kNoDate).isValid());
     EXPECT_EQ(OleDateFromQDateTime(QDateTime()), kNoDate);

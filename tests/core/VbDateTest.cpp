@@ -47,6 +47,31 @@ TEST(VbDate, GeneralDate)
     EXPECT_EQ(vb::GeneralDateText(kMoment), "07.03.2024 14:05:09");
 }
 
+// One maker for a whole column: a day's or a time's text made for one value is the right one for
+// every other value that shares it, and none is taken for another day or time.
+TEST(VbDate, GeneralDatesOfAColumnMadeOnce)
+{
+    LocaleGuard point(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        OleDate value;
+        const char* text;
+    } cases[] = {
+        {kMoment, "3/7/2024 2:05:09 PM"},
+        {OleDateFromParts(2024, 3, 7, 14, 5, 10), "3/7/2024 2:05:10 PM"},  // the same day, another second
+        {OleDateFromParts(2024, 3, 8, 14, 5, 9), "3/8/2024 2:05:09 PM"},   // the same time, another day
+        {OleDateFromParts(2024, 3, 7), "3/7/2024"},                        // midnight: the day alone
+        {OleDateFromParts(1899, 12, 30, 14, 5, 9), "2:05:09 PM"},          // day 0: the time alone
+        {OleDateFromParts(1899, 12, 30), "12:00:00 AM"},
+        {kNoDate, ""},
+        {kMoment, "3/7/2024 2:05:09 PM"},
+    };
+    vb::GeneralDateTexts texts;
+    for (const auto& c : cases) {
+        EXPECT_EQ(texts.Text(c.value), c.text) << c.text;
+        EXPECT_EQ(vb::GeneralDateText(c.value), c.text) << c.text;
+    }
+}
+
 TEST(VbDate, ElapsedTime)
 {
     const struct {

@@ -54,6 +54,37 @@ QIcon MakeIcon(const QString& key)
 constexpr int kIndexRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 
+// A row of the list that answers from its item (its texts, its picture, its place and key)
+// instead of holding a copy of each as item data: a folder of many logs makes its rows without
+// building a string or a value per column.
+class ListRow final : public QTreeWidgetItem {
+public:
+    ListRow(const ListItem& item, int index, const QIcon& icon) : item_(item), index_(index), icon_(icon) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (column == 0)
+                return item_.text;
+            if (column > 0 && column <= item_.sub.size())
+                return item_.sub[column - 1];
+        } else if (column == 0) {
+            if (role == Qt::DecorationRole)
+                return icon_;
+            if (role == kIndexRole)
+                return index_;
+            if (role == kKeyRole)
+                return item_.key;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const ListItem item_;
+    const int index_;
+    const QIcon icon_;
+};
+
 }  // namespace
 
 LibraryPageCommands::LibraryPageCommands(frmMain& window)
@@ -326,11 +357,13 @@ void LibraryPageCommands::FillLogList(int node)
     }
     if (fill.kind == ListKind::None)
         return;
+    // The items move on to the shown list; the fill keeps the list's kind, columns and condition.
+    shown_ = std::move(fill.items);
+    fill.items.clear();
     list_ = std::move(fill);
     listedNode_ = node;
     sortOn_ = list_.sorted;
     ascending_ = true;
-    shown_ = list_.items;
     ShowList();
     if (list_.emptyFolder) {
         ShowEmptyFolderGrid();
@@ -357,14 +390,8 @@ void LibraryPageCommands::ShowList()
     // Made apart and handed over at once: the view lays its rows out once, not once per item.
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(shown_.size()));
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        const ListItem& it = shown_[i];
-        auto* item = new QTreeWidgetItem(QStringList{it.text} + it.sub);
-        item->setIcon(0, Icon(it.smallIcon));
-        item->setData(0, kIndexRole, static_cast<int>(i));
-        item->setData(0, kKeyRole, it.key);
-        items << item;
-    }
+    for (size_t i = 0; i < shown_.size(); ++i)
+        items << new ListRow(shown_[i], static_cast<int>(i), Icon(shown_[i].smallIcon));
     view->addTopLevelItems(items);
     if (view->topLevelItemCount() > 0)
         view->setCurrentItem(view->topLevelItem(0));

@@ -62,6 +62,7 @@ public:
     QString PressedKey() const { return pressedKey_; }
     const DeleteChoice& DeleteTag() const { return deleteTag_; }
     const LogTree& Tree() const { return tree_; }
+    // The list's kind, columns and condition (its items are Shown()).
     const ListFill& List() const { return list_; }
     // The list's items in the order shown.
     const std::vector<ListItem>& Shown() const { return shown_; }

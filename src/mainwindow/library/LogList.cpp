@@ -64,17 +64,20 @@ QString IconOf(const LogType& type, const db::Statement& q, int sampling, bool d
     *listed = true;
     const bool nullSampling = q.IsNull(sampling);
     const int64_t s = q.ColumnInt64(sampling);
+    static const QString interval[] = {QStringLiteral("Interval0"), QStringLiteral("Interval1"),
+                                       QStringLiteral("Interval2")};
+    static const QString alarm = QStringLiteral("Alarm0");
     if (type.types == 1) {
         if (nullSampling || s < 0 || s > 2) {
             *listed = false;
             return {};
         }
-        return QStringLiteral("Interval%1").arg(s);
+        return interval[s];
     }
     if (type.types == 2) {
         if ((nullSampling || s == 2) && !debugMode)
             *listed = false;
-        return s == 2 ? QStringLiteral("Interval0") : QStringLiteral("Alarm0");
+        return s == 2 ? interval[0] : alarm;
     }
     return QString::fromLatin1(type.icon);
 }
@@ -111,18 +114,20 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
     }
 
     // Span folders read their rows in date order, so every reading of one span joins one item.
-    db::Statement q = logs::OpenLogHeadQuery(conn, node.model, node.condition,
-                                             span ? logs::LogOrder::Dates : logs::LogOrder::None);
-    const int cSeq = q.ColumnIndex(QStringLiteral("SeqNo")), cNames = q.ColumnIndex(QStringLiteral("Names")),
-              cSerial = q.ColumnIndex(QStringLiteral("SerialNo")), cStation = q.ColumnIndex(QStringLiteral("StationID")),
-              cUser = q.ColumnIndex(QStringLiteral("UserID")), cDates = q.ColumnIndex(QStringLiteral("Dates")),
-              cSampling = q.ColumnIndex(QStringLiteral("Sampling"));
+    // Only the columns the items show: the rows and their order are those of every column.
+    db::Statement q = logs::OpenLogHeadColumns(
+        conn,
+        {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("SerialNo"), QStringLiteral("StationID"),
+         QStringLiteral("UserID"), QStringLiteral("Dates"), QStringLiteral("Sampling")},
+        node.model, node.condition, span ? logs::LogOrder::Dates : logs::LogOrder::None);
+    const int cSeq = 0, cNames = 1, cSerial = 2, cStation = 3, cUser = 4, cDates = 5, cSampling = 6;
     std::map<QString, std::vector<snapshot::PowerEvent>> powerBySerial;  // read once per serial number
     struct SpanItem {
         size_t item;
         qint64 keyEnd;  // the end of the key reading's span
     };
     std::map<std::pair<QString, qint64>, SpanItem> spanItem;  // (serial, span start) -> item
+    vb::GeneralDateTexts dateTexts;
     while (q.Step()) {
         bool listed = true;
         const QString icon = IconOf(*type, q, cSampling, options.debugMode, &listed);
@@ -140,7 +145,7 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
         item.model = node.model;
         if (!span) {
             item.sub = {serial, q.ColumnText(cStation), q.ColumnText(cUser),
-                        hasDate ? vb::GeneralDateText(dates) : QString()};
+                        hasDate ? dateTexts.Text(dates) : QString()};
             fill.items.push_back(std::move(item));
             continue;
         }
@@ -149,7 +154,7 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
             found = powerBySerial.emplace(serial, snapshot::ReadPowerEvents(conn, node.model, serial)).first;
         const auto [start, end] = snapshot::SpanAround(found->second, dates);
         const auto spanKey = std::make_pair(serial, OleDateToSeconds(start));
-        const QString endText = hasDate ? vb::GeneralDateText(end) : QString();
+        const QString endText = hasDate ? dateTexts.Text(end) : QString();
         if (auto joined = spanItem.find(spanKey); joined != spanItem.end() && hasDate) {
             ListItem& span = fill.items[joined->second.item];
             span.sub[2] = endText;
@@ -162,13 +167,15 @@ ListFill FillLogList(db::Connection& conn, const LogTree& tree, int index, const
             }
             continue;
         }
-        item.sub = {serial, hasDate ? vb::GeneralDateText(start) : QString(), endText};
+        item.sub = {serial, hasDate ? dateTexts.Text(start) : QString(), endText};
         if (hasDate)
             spanItem[spanKey] = {fill.items.size(), OleDateToSeconds(end)};
         fill.items.push_back(std::move(item));
     }
-    std::stable_sort(fill.items.begin(), fill.items.end(),
-                     [](const ListItem& a, const ListItem& b) { return a.text < b.text; });
+    // Logs are mostly stored in the order of their names: such a list is left as it is.
+    const auto byName = [](const ListItem& a, const ListItem& b) { return a.text < b.text; };
+    if (!std::is_sorted(fill.items.begin(), fill.items.end(), byName))
+        std::stable_sort(fill.items.begin(), fill.items.end(), byName);
     fill.emptyFolder = fill.items.empty();
     return fill;
 }

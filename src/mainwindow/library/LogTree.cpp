@@ -1,5 +1,6 @@
 #include "mainwindow/library/LogTree.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/modMain.h"
 #include "mainwindow/library/LogTypes.h"
 
@@ -183,10 +184,14 @@ LogTree BuildLogTree(db::Connection& conn, const TreeOptions& options)
     LogTree tree;
     tree.models = CollectModelNames(conn, options.linkModel);
     Builder builder(tree, options);
+    // Read from the index of the shown texts alone (Log_head_Tree), which only a statement
+    // comparing the model in this form can use. Its rows come in that index's order; the builder
+    // orders every level itself.
     const QString sql =
-        QStringLiteral("SELECT DISTINCT %1, %2, %3, %4, Types FROM Log_Head WHERE Model = ?")
+        QStringLiteral("SELECT DISTINCT %1, %2, %3, %4, Types FROM Log_Head WHERE %5 = ?")
             .arg(logs::ShownExpression(LogColumn::SerialNo), logs::ShownExpression(LogColumn::StationID),
-                 logs::ShownExpression(LogColumn::UserID), logs::ShownExpression(LogColumn::FolderID));
+                 logs::ShownExpression(LogColumn::UserID), logs::ShownExpression(LogColumn::FolderID),
+                 modMain::LogHeadTreeModelSql());
     db::Statement q = conn.Prepare(sql);
     for (int i = 0; i < tree.models.size(); ++i) {
         std::vector<Row> rows;

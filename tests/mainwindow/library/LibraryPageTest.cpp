@@ -1,6 +1,7 @@
 // The Data page's commands in the main window: the clicks that choose the browsed log, the
 // pressed and remembered keys, the column sort, the regrouping, the Instrument button, and the
 // Delete entry behind the password and the confirmation.
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclZmif.h"
@@ -12,6 +13,7 @@
 #include "support/StoredLogFixture.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTreeWidget>
 
 using namespace library;
@@ -308,6 +310,46 @@ TEST_F(LibraryPageTest, ALockedDatabaseIsReportedAndNothingIsDeleted)
     ASSERT_FALSE(recorder.messages.isEmpty());
     EXPECT_TRUE(recorder.messages.back().text.startsWith("Database error."));
     EXPECT_EQ(Rows(), rows);
+}
+
+// What the list's view shows of each row, through its model as it paints: the item's name and
+// further columns, its picture, and its place and key for the clicks; after a sort, the new order.
+TEST_F(LibraryPageTest, TheListViewShowsEachItemInItsRow)
+{
+    Add({.types = 1, .serial = "S2", .dates = At(2, 9), .names = "B", .sampling = 1});
+    Add({.types = 1, .serial = "S1", .dates = At(1, 9), .names = "A", .sampling = 0});
+    Add({.types = 5, .dates = At(2, 9), .names = "E"});
+    ShowPage();
+    const QAbstractItemModel* model = page->lvwLog->model();
+    const auto expectRows = [&](const char* what) {
+        const auto& shown = commands->Shown();
+        ASSERT_EQ(model->rowCount(), static_cast<int>(shown.size())) << what;
+        ASSERT_EQ(model->columnCount(), static_cast<int>(shown.front().sub.size()) + 1) << what;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const ListItem& item = shown[static_cast<size_t>(r)];
+            const QStringList texts = QStringList{item.text} + item.sub;
+            for (int c = 0; c < model->columnCount(); ++c)
+                EXPECT_EQ(model->index(r, c).data().toString(), texts[c]) << what << " " << r << "," << c;
+            EXPECT_EQ(page->lvwLog->topLevelItem(r)->text(0), item.text) << what;
+            EXPECT_EQ(model->index(r, 0).data(Qt::UserRole).toInt(), r) << what;
+            EXPECT_EQ(model->index(r, 0).data(Qt::UserRole + 1).toString(), item.key) << what;
+            EXPECT_FALSE(model->index(r, 0).data(Qt::DecorationRole).value<QIcon>().isNull()) << what;
+            EXPECT_FALSE(model->index(r, 1).data(Qt::DecorationRole).isValid()) << what;
+        }
+    };
+    expectRows("months");
+    commands->tvwLog_NodeClick(Node("1.03/20 M"));
+    expectRows("folders");
+    commands->tvwLog_NodeClick(Node("1.03/20 I"));
+    expectRows("logs");
+    EXPECT_EQ(ShownTexts(), QStringList({"A", "B"}));
+    EXPECT_EQ(model->index(0, 4).data().toString(), vb::GeneralDateText(At(1, 9)));
+    // Interval trends of two sampling modes: two pictures.
+    EXPECT_NE(model->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              model->index(1, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey());
+    commands->lvwLog_ColumnClick();
+    EXPECT_EQ(ShownTexts(), QStringList({"B", "A"}));
+    expectRows("sorted");
 }
 
 // A visit with nothing stored or deleted since shows what the page holds: the same tree and list

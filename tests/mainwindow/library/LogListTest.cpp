@@ -86,6 +86,29 @@ TEST_F(LogListTest, TypeFolderColumnsIconsAndSamplingRules)
     EXPECT_EQ(fill.condition, folder);
 }
 
+// Logs of one name stay in the order they were stored (a later SeqNo after an earlier one),
+// whatever their dates and IDs, and only the folder's own month and type are listed.
+TEST_F(LogListTest, LogsOfOneNameKeepTheirStoredOrder)
+{
+    const int64_t first = Add({.types = 1, .serial = "B2", .dates = At(9, 9), .names = "Same"});
+    const int64_t named = Add({.types = 1, .dates = At(8, 9), .names = "Alpha"});
+    Add({.types = 1, .dates = OleDateFromParts(2020, 4, 1, 9, 0, 0), .names = "Same"});
+    Add({.types = 5, .dates = At(7, 9), .names = "Same"});
+    const int64_t second = Add({.types = 1, .serial = "A1", .dates = At(1, 9), .names = "Same"});
+    const int64_t third = Add({.types = 1, .serial = "C3", .dates = At(5, 9), .names = "Other"});
+    // Stored names as they come from elsewhere: the store itself gives each log a name of its own.
+    Open().Execute("UPDATE Log_Head SET Names = 'Same' WHERE Names LIKE 'Same%'");
+    Open().Execute("UPDATE Log_Head SET Names = ' Same' WHERE Names = 'Other'");
+    const ListFill fill = Fill("1.03/20 I");
+    std::vector<int64_t> seqNos;
+    for (const ListItem& item : fill.items)
+        seqNos.push_back(item.seqNo);
+    EXPECT_EQ(seqNos, (std::vector<int64_t>{named, first, second, third}));
+    ASSERT_EQ(fill.items.size(), 4u);
+    EXPECT_EQ(fill.items[1].sub, (QStringList{"B2", "ST1", "U1", vb::GeneralDateText(At(9, 9))}));
+    EXPECT_EQ(fill.items[3].text, "Same");
+}
+
 TEST_F(LogListTest, AlarmTrendsOfTheSamplingModeOnlyInDebugMode)
 {
     const int64_t sampling = Add({.types = 2, .sampling = 2});

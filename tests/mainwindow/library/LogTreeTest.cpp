@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "mainwindow/library/LogList.h"
 #include "mainwindow/library/LogTree.h"
+#include "support/QueryPlan.h"
 #include "support/StoredLogFixture.h"
 
 using namespace library;
@@ -153,6 +154,40 @@ TEST_F(LogTreeTest, HostileAndNullIdsAreFoldersOfTheirOwn)
     const QString dashes(16, u'-');
     ASSERT_NE(tree.Find("1." + dashes + " T"), nullptr);
     EXPECT_EQ(Listed(tree, "1." + dashes + "03/20 E"), std::vector<int64_t>{nullId});
+}
+
+// The tree reads its texts from their own index, whatever order the rows come in: a model stored
+// in two letter cases is one root, IDs differing in case are folders of their own, blanks around
+// an ID or a month do not count, and a log without a known type still makes its month.
+TEST_F(LogTreeTest, TextsReadThroughTheirIndexGroupAsTheTreeShowsThem)
+{
+    Add({.types = 1, .serial = "b1", .dates = OleDateFromParts(2020, 3, 5, 10, 0, 0)});
+    Add({.types = 5, .model = "zl-4", .serial = "B1", .dates = OleDateFromParts(2020, 2, 5, 10, 0, 0)});
+    Add({.types = 1, .serial = " A1 ", .folderId = QStringLiteral(" 03/20")});
+    Add({.types = 1, .serial = "A1", .dates = OleDateFromParts(2019, 12, 5, 10, 0, 0)});
+    Add({.types = 1, .serial = "a1", .dates = OleDateFromParts(2020, 1, 5, 10, 0, 0)});
+    Open().Execute("UPDATE Log_Head SET Types = 99 WHERE FolderID = '03/20' AND SerialNo = 'b1'");
+    Add({.types = 1, .serial = "b1", .dates = OleDateFromParts(2020, 4, 5, 10, 0, 0)});
+
+    db::Connection conn = Open();
+    StatementLog log(conn);
+    const LogTree tree = BuildLogTree(conn, TreeOptions{{true, false, false}, false, QStringLiteral("ZL-4")});
+    EXPECT_EQ(Lines(tree), (QStringList{"0 # | ZL-4", "1.A1 S | A1", "1.A112/19 M | 12/19", "1.A112/19 I | Interval Trend",
+                                        "1.A103/20 M | 03/20", "1.A103/20 I | Interval Trend", "1.B1 S | B1",
+                                        "1.B102/20 M | 02/20", "1.B102/20 E | Alarm Events", "1.a1 S | a1",
+                                        "1.a101/20 M | 01/20", "1.a101/20 I | Interval Trend", "1.b1 S | b1",
+                                        "1.b103/20 M | 03/20", "1.b104/20 M | 04/20", "1.b104/20 I | Interval Trend"}));
+    int reads = 0;
+    for (const QString& sql : log.Statements()) {
+        if (!sql.contains("Types"))
+            continue;  // the models
+        ++reads;
+        const QString plan = QueryPlan(conn, sql);
+        EXPECT_TRUE(plan.contains("USING INDEX Log_head_Tree (")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+    EXPECT_EQ(reads, 1);
 }
 
 TEST(LogTreeOrder, MonthsByYearThenMonth)
