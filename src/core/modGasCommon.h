@@ -117,6 +117,18 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut, const vb::NumberSeparators& separators);
+// What AppendGasValue wrote: a number, or a word ("-----", "*****", "-OVER", "OVER", "over");
+// the unit that goes with it (that of the chosen range for a number and an over-range word,
+// none for the others). The unit points to the caller's `unit` or `unitLow`.
+struct GasValueWritten {
+    bool number = false;
+    const QString* unit = nullptr;
+};
+// The text of FormatGasValue appended to `out` (no text of its own: an export writes every reading
+// straight into its line), its unit apart.
+GasValueWritten AppendGasValue(QString& out, float value, int16_t decimals, float upperLimit, float fullScale,
+                               int16_t decimalsLow, float fullScaleLow, int16_t lowFlag, const QString& unit,
+                               const QString& unitLow, const vb::NumberSeparators& separators);
 // The same with the unit in the text, as grids show a reading.
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow);
