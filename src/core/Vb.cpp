@@ -123,29 +123,44 @@ QString FractionDigits(const Decimal& d, int count)
 // Appends the decimal in the pattern's form to `out`; `rounded`, when given, receives the decimal
 // as the text shows it. Built straight into the caller's text: an export formats hundreds of
 // thousands of readings into one line buffer.
-void AppendDecimal(QString& out, Decimal d, const QString& pattern, const QString& separator, const QString& group,
-                   Decimal* rounded = nullptr)
-{
+// What a pattern asks for: forced integer digits, forced and optional decimals, grouping.
+struct PatternDigits {
     int minInt = 0;
     int minDec = 0;
     int optionalDec = 0;
     bool grouping = false;
+    int maxDec() const { return minDec + optionalDec; }
+};
+
+PatternDigits DigitsOf(const QString& pattern)
+{
+    PatternDigits p;
     bool fractionPart = false;
     for (const QChar c : pattern) {
         if (!fractionPart) {
             if (c == u'.')
                 fractionPart = true;
             else if (c == u'0')
-                ++minInt;
+                ++p.minInt;
             else if (c == u',')
-                grouping = true;
+                p.grouping = true;
         } else if (c == u'0') {
-            ++minDec;
+            ++p.minDec;
         } else if (c == u'#') {
-            ++optionalDec;
+            ++p.optionalDec;
         }
     }
-    const int maxDec = minDec + optionalDec;
+    return p;
+}
+
+void AppendDecimal(QString& out, Decimal d, const QString& pattern, const QString& separator, const QString& group,
+                   Decimal* rounded = nullptr)
+{
+    const PatternDigits p = DigitsOf(pattern);
+    const int minInt = p.minInt;
+    const int minDec = p.minDec;
+    const bool grouping = p.grouping;
+    const int maxDec = p.maxDec();
 
     RoundDecimal(d, maxDec);
     if (rounded != nullptr)
@@ -430,6 +445,14 @@ float AppendSingle(QString& out, float value, const QString& pattern, const Numb
     else
         AppendDecimal(out, d, pattern, separators.decimal, separators.group, &d);
     return static_cast<float>(DecimalValue(d));
+}
+
+double SingleAsShown(float value, const QString& pattern)
+{
+    Decimal d = SingleDecimal(value);
+    if (!pattern.isEmpty())
+        RoundDecimal(d, DigitsOf(pattern).maxDec());
+    return DecimalValue(d);
 }
 
 QString FormatInvariant(double value, const QString& pattern)

@@ -4,7 +4,9 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace modGasCommon {
@@ -119,6 +121,25 @@ const QString& SmallDecimalsFormat(int16_t decimals)
 }
 
 }  // namespace
+
+std::optional<float> StatusNumber(float value, int16_t decimals)
+{
+    if (value == kRawBlankFFFF || value == kRawBlankFF07 || value == kRawBlankDDDD || !std::isfinite(value))
+        return std::nullopt;
+    // Every special code lies at or below the highest one; a reading above it is a number.
+    static constexpr double kHighestCode = [] {
+        double highest = kSpecials[0].code;
+        for (const Special& s : kSpecials)
+            highest = std::max<double>(highest, s.code);
+        return highest;
+    }();
+    if (const Special* s = value <= kHighestCode ? FindSpecial(value) : nullptr; s != nullptr && s->display != nullptr)
+        return std::nullopt;
+    const double shown = vb::SingleAsShown(value, SmallDecimalsFormat(decimals));
+    if (std::fabs(shown) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;  // its text does not read back as a Single
+    return static_cast<float>(shown);
+}
 
 QString StatusText(float value, int16_t decimals)
 {

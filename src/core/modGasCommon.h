@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace modGasCommon {
@@ -90,6 +91,9 @@ inline constexpr float kRawBlankDDDD = 56797.0f;
 // (0 number, 1 state, 2/3 failure, 4 mode/event, 9 blank marker). A NaN or infinite value shows
 // "*****" (class 9), as FormatGasValue does.
 QString StatusText(float value, int16_t decimals);
+// The number StatusText's text of a reading reads back as a Single, without making the text;
+// none when that text is a word ("-----", "ALARM", ...) or does not read back.
+std::optional<float> StatusNumber(float value, int16_t decimals);
 // The short text of an event code; empty for codes without one.
 QString StatusCodeText(int32_t code);
 // The instrument's status number (decimal text) to its code: 0 for a text that is not a number,

@@ -40,6 +40,26 @@ void SetBoxColour(QCheckBox* box, int32_t colour)
     box->setPalette(p);
 }
 
+// GraphReading of a channel's readings, the last one's kept: a steady reading (oxygen at 20.9
+// for hours) fills long runs of a log.
+class SteadyReading {
+public:
+    float operator()(float v, float fs, int16_t decimals)
+    {
+        if (!known_ || v != last_) {
+            shown_ = GraphReading(v, fs, decimals);
+            last_ = v;
+            known_ = true;
+        }
+        return shown_;
+    }
+
+private:
+    bool known_ = false;
+    float last_ = 0;
+    float shown_ = 0;
+};
+
 }  // namespace
 
 int32_t CountPlottableSamples(const clsInterval& record)
@@ -89,7 +109,12 @@ float GraphReading(float v, float fs, int16_t decimals)
         return fs;
     if (v <= kNoValue)
         return kGap;
-    return modMain::TextToSingle(modGasCommon::StatusText(v, decimals >= 0 && decimals <= 3 ? decimals : 0));
+    // The reading as its text reads (rounded to the channel's decimals), taken without the text:
+    // a graph of 54,000 samples asks for 162,000 of them.
+    const int16_t shownDecimals = decimals >= 0 && decimals <= 3 ? decimals : 0;
+    if (const std::optional<float> number = modGasCommon::StatusNumber(v, shownDecimals))
+        return *number;
+    return modMain::TextToSingle(modGasCommon::StatusText(v, shownDecimals));
 }
 
 QString GraphDatesTitle(OleDate first, OleDate last)
@@ -152,13 +177,14 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
             decimals[g] = static_cast<int16_t>(record->GasListInfo(g, 3).toInt());
             enabled[g] = Enabled(*record, g);
         }
+        std::array<SteadyReading, 3> readings;
         if (types == 1) {
             clsInterval& interval = *browse.Interval;
             int32_t n = 0;
             for (int32_t i : PlacedIntervalSamples(interval)) {
                 graph.SetvalueX(n, interval.DateTimes(i));
                 for (int g = 0; g < 3; ++g)
-                    graph.SetvalueY(g, n, enabled[g] ? GraphReading(Reading(interval.GasValue(g, i)), full[g], decimals[g]) : kGap);
+                    graph.SetvalueY(g, n, enabled[g] ? readings[g](Reading(interval.GasValue(g, i)), full[g], decimals[g]) : kGap);
                 ++n;
             }
             for (int g = 0; g < 2; ++g) {
@@ -179,7 +205,7 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
             for (int32_t k = 0; k < dataCount; ++k) {
                 graph.SetvalueX(k, alarm.DateTimes(k));
                 for (int g = 0; g < 3; ++g)
-                    graph.SetvalueY(g, k, GraphReading(alarm.Value(g, k), full[g], decimals[g]));
+                    graph.SetvalueY(g, k, readings[g](alarm.Value(g, k), full[g], decimals[g]));
             }
             graph.SetSampleCount(dataCount);
         }
