@@ -10,6 +10,7 @@
 
 #include <QPalette>
 #include <array>
+#include <cstring>
 
 namespace dataview {
 
@@ -40,24 +41,32 @@ void SetBoxColour(QCheckBox* box, int32_t colour)
     box->setPalette(p);
 }
 
-// GraphReading of a channel's readings, the last one's kept: a steady reading (oxygen at 20.9
-// for hours) fills long runs of a log.
-class SteadyReading {
+// GraphReading of a channel's readings, each distinct one worked out once: a log holds few
+// distinct readings (a sensor's steps, oxygen at 20.9 for hours). The full scale and decimals are
+// the channel's, the same for every reading.
+class ChannelReadings {
 public:
     float operator()(float v, float fs, int16_t decimals)
     {
-        if (!known_ || v != last_) {
-            shown_ = GraphReading(v, fs, decimals);
-            last_ = v;
-            known_ = true;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Entry& e = entries_[(bits * 0x9E3779B1u) >> (32 - kBits) ^ (bits >> 20 & (entries_.size() - 1))];
+        if (!e.known || e.bits != bits) {
+            e.shown = GraphReading(v, fs, decimals);
+            e.bits = bits;
+            e.known = true;
         }
-        return shown_;
+        return e.shown;
     }
 
 private:
-    bool known_ = false;
-    float last_ = 0;
-    float shown_ = 0;
+    static constexpr int kBits = 8;
+    struct Entry {
+        bool known = false;
+        uint32_t bits = 0;
+        float shown = 0;
+    };
+    std::array<Entry, size_t{1} << kBits> entries_{};
 };
 
 }  // namespace
@@ -177,7 +186,7 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
             decimals[g] = static_cast<int16_t>(record->GasListInfo(g, 3).toInt());
             enabled[g] = Enabled(*record, g);
         }
-        std::array<SteadyReading, 3> readings;
+        std::array<ChannelReadings, 3> readings;
         if (types == 1) {
             clsInterval& interval = *browse.Interval;
             int32_t n = 0;
