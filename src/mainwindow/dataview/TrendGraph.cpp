@@ -1,5 +1,6 @@
 #include "mainwindow/dataview/TrendGraph.h"
 
+#include "core/ReadingMemo.h"
 #include "core/Settings.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
@@ -10,7 +11,6 @@
 
 #include <QPalette>
 #include <array>
-#include <cstring>
 
 namespace dataview {
 
@@ -41,32 +41,17 @@ void SetBoxColour(QCheckBox* box, int32_t colour)
     box->setPalette(p);
 }
 
-// GraphReading of a channel's readings, each distinct one worked out once: a log holds few
-// distinct readings (a sensor's steps, oxygen at 20.9 for hours). The full scale and decimals are
-// the channel's, the same for every reading.
+// GraphReading of a channel's readings, each distinct one worked out once. The full scale and
+// decimals are the channel's, the same for every reading.
 class ChannelReadings {
 public:
     float operator()(float v, float fs, int16_t decimals)
     {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        Entry& e = entries_[(bits * 0x9E3779B1u) >> (32 - kBits) ^ (bits >> 20 & (entries_.size() - 1))];
-        if (!e.known || e.bits != bits) {
-            e.shown = GraphReading(v, fs, decimals);
-            e.bits = bits;
-            e.known = true;
-        }
-        return e.shown;
+        return memo_.Get(ReadingMemo<float>::Key(v), [&] { return GraphReading(v, fs, decimals); });
     }
 
 private:
-    static constexpr int kBits = 8;
-    struct Entry {
-        bool known = false;
-        uint32_t bits = 0;
-        float shown = 0;
-    };
-    std::array<Entry, size_t{1} << kBits> entries_{};
+    ReadingMemo<float> memo_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mainwindow/export/TrendExport.h"
 
+#include "core/ReadingMemo.h"
 #include "core/Vb.h"
 #include "core/modGasCommon.h"
 #include "core/modMainText.h"
@@ -10,7 +11,6 @@
 #include "mainwindow/export/TextNumbers.h"
 
 #include <array>
-#include <cstring>
 
 namespace exporttext {
 
@@ -88,68 +88,31 @@ std::array<Channel, 3> Channels(const TrendSource& r)
     return channels;
 }
 
-// The texts of a channel's readings written so far: a log holds few distinct readings (a
-// sensor's steps, oxygen at 20.9 for hours), so each is formatted once and copied after. A text
-// depends only on the reading (its bits) and its range, the channel and separators being fixed
-// for the export.
+// The texts of a channel's readings written so far, each made once. A text depends only on the
+// reading (its bits) and its range, the channel and separators being fixed for the export.
 class ReadingTexts {
 public:
     // Appends the text of reading v in its range to line; returns its unit (none for a marker).
     const QString* Append(QString& line, const Channel& ch, float v, int16_t low, const vb::NumberSeparators& separators)
     {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        const bool lowRange = low != 0;
-        // Up to four slots from the reading's own, so that a few readings falling on one slot do
-        // not push each other out; a new reading takes the first free one, else its own.
-        const size_t home = Slot(bits, lowRange);
-        Entry* free = nullptr;
-        for (size_t i = 0; i < kProbes; ++i) {
-            Entry& e = entries_[(home + i) & (entries_.size() - 1)];
-            if (!e.used) {
-                free = free != nullptr ? free : &e;
-                continue;
-            }
-            if (e.bits == bits && e.low == lowRange) {
-                line += e.text;
-                return e.unit;
-            }
-        }
-        Entry& e = free != nullptr ? *free : entries_[home];
-        const qsizetype start = line.size();
-        e.unit = modGasCommon::AppendGasValue(line, v, ch.decimals, ch.upperLimit, ch.fullScale, ch.decimalsLow,
-                                              ch.fullScaleLow, low, ch.unit, ch.unitLow, separators)
-                     .unit;
-        e.text.truncate(0);
-        e.text += QStringView(line).sliced(start);
-        e.bits = bits;
-        e.low = lowRange;
-        e.used = true;
-        return e.unit;
+        const Text& text = memo_.Get(ReadingMemo<Text>::Key(v, low != 0 ? 1 : 0), [&] {
+            Text made;
+            made.unit = modGasCommon::AppendGasValue(made.text, v, ch.decimals, ch.upperLimit, ch.fullScale,
+                                                     ch.decimalsLow, ch.fullScaleLow, low, ch.unit, ch.unitLow,
+                                                     separators)
+                            .unit;
+            return made;
+        });
+        line += text.text;
+        return text.unit;
     }
 
 private:
-    static constexpr int kBits = 8;
-    static constexpr size_t kProbes = 4;
-    // A reading's slot: its bits mixed (readings differ mostly in their high bits).
-    static size_t Slot(uint32_t bits, bool low)
-    {
-        uint32_t h = bits ^ (low ? 0x5bd1e995u : 0u);
-        h ^= h >> 16;
-        h *= 0x85ebca6bu;
-        h ^= h >> 13;
-        h *= 0xc2b2ae35u;
-        h ^= h >> 16;
-        return h >> (32 - kBits);
-    }
-    struct Entry {
-        uint32_t bits = 0;
-        bool low = false;
-        bool used = false;
+    struct Text {
         QString text;
         const QString* unit = nullptr;
     };
-    std::array<Entry, size_t{1} << kBits> entries_;
+    ReadingMemo<Text> memo_;
 };
 
 // What every sample row is written with, read once per export: the channels, the date writer,
