@@ -2,25 +2,21 @@
 // database and its sample file, the table fill (the row index) and the first screen of a shown
 // view; then scrolling the view from top to bottom one screen at a time, each step timed.
 #include "BenchMain.h"
+#include "BenchStores.h"
 
 #include "core/Database.h"
 #include "core/modMain.h"
-#include "logs/trend/TrendStore.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/shell/BrowseDatasType.h"
 #include "platform/grid/GridView.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
 
 constexpr int kSamples = 54000;
-const OleDate kStart = OleDateFromParts(2023, 4, 1, 6, 0, 0);
 
 struct StoredTrend {
     QTemporaryDir dir;
@@ -28,57 +24,10 @@ struct StoredTrend {
     int64_t seqNo = 0;
     StoredTrend()
     {
-        path = dir.filePath(QStringLiteral("ZL4.mdb"));
-        modMain::CreateDatabaseFile(path);
-        db::Connection conn = db::Connection::Open(path);
-        modMain::UpgradeDatabase(conn);
+        path = benchstores::NewDatabase(dir);
         modMain::DatabasePath = path;
         modMain::DataFolder = dir.filePath(QStringLiteral("Data"));
-        TrendHead h;
-        h.Names = QStringLiteral("iv01060000_SN1");
-        h.Dates = kStart;
-        h.Last = OleDateFromSeconds(OleDateToSeconds(kStart) + 10 * int64_t{kSamples});
-        h.SerialNo = QStringLiteral("SN1");
-        h.FolderID = QStringLiteral("04/23");
-        h.Interval = 10;
-        const char* names[] = {"CH4", "O2", "TEMP"};
-        for (size_t g = 0; g < 3; ++g) {
-            h.Gas[g].Name = names[g];
-            h.Gas[g].Unit = g == 1 ? "vol%" : "%LEL";
-            h.Gas[g].Full = 100;
-            h.Gas[g].Point = 1;
-            h.Gas[g].Enable = true;
-        }
-        // An alarm event every 500 samples, so that coloured cells are among the rows.
-        std::vector<IntervalEventRow> events;
-        for (int i = 250; i < kSamples; i += 500) {
-            IntervalEventRow e;
-            e.time = OleDateFromSeconds(OleDateToSeconds(kStart) + 10 * int64_t{i} + 5);
-            e.codes = {-104, -101, -101, -101};
-            events.push_back(e);
-        }
-        TrendStore::LogRows rows;
-        rows.model = QStringLiteral("ZL-4");
-        rows.dcount = kSamples;
-        rows.events = &events;
-        rows.eventCount = static_cast<int32_t>(events.size());
-        TrendStore::StoredAs stored;
-        db::Transaction tx(conn);
-        TrendStore::StoreLog(conn, h, rows, &stored);
-        tx.Commit();
-        seqNo = stored.seqNo;
-        modTrendFile::SampleBuffer buffer;
-        for (int i = 0; i < kSamples; ++i) {
-            const OleDate t = OleDateFromSeconds(OleDateToSeconds(kStart) + 10 * int64_t{i});
-            buffer.Put(i + 1, 1, static_cast<float>(i % 173) / 10.0f, t);
-            buffer.Put(i + 1, 2, 20.9f, t);
-            buffer.Put(i + 1, 3, 21.5f, t);
-        }
-        const QString file = modTrendFile::SampleFilePath(modMain::DataFolder, h.FolderID, stored.names);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        f.open(QIODevice::WriteOnly);
-        f.write(buffer.Bytes());
+        seqNo = benchstores::StoreIntervalTrend(path, modMain::DataFolder, kSamples);
     }
 };
 

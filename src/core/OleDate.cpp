@@ -59,7 +59,7 @@ OleDate OleDateFromQDateTime(const QDateTime& dateTime)
     return OleDateFromSeconds(seconds);
 }
 
-bool OleDateToParts(OleDate value, QDate& date, QTime& time)
+bool OleDateToDaySeconds(OleDate value, qint64& day, int& secondsOfDay)
 {
     if (value == kNoDate || !std::isfinite(value) || std::fabs(value) > 3.0e6)
         return false;
@@ -70,8 +70,21 @@ bool OleDateToParts(OleDate value, QDate& date, QTime& time)
         rest += kSecondsPerDay;
         --days;
     }
-    date = kEpoch.addDays(days);
-    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest * 1000));
+    day = days;
+    secondsOfDay = static_cast<int>(rest);
+    return true;
+}
+
+QDate OleDayToDate(qint64 day) { return kEpoch.addDays(day); }
+
+bool OleDateToParts(OleDate value, QDate& date, QTime& time)
+{
+    qint64 day = 0;
+    int rest = 0;
+    if (!OleDateToDaySeconds(value, day, rest))
+        return false;
+    date = OleDayToDate(day);
+    time = QTime::fromMSecsSinceStartOfDay(rest * 1000);
     return date.isValid();
 }
 

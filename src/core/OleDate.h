@@ -19,6 +19,11 @@ QDateTime OleDateToQDateTime(OleDate value);
 // wall time that the local zone skips (a daylight-saving gap) is kept as it stands. False for kNoDate
 // or a value out of range.
 bool OleDateToParts(OleDate value, QDate& date, QTime& time);
+// The same as a day number (days since 1899-12-30) and the seconds of that day, for writers of many
+// dates that convert a day to a calendar date only when it changes. False as above.
+bool OleDateToDaySeconds(OleDate value, qint64& day, int& secondsOfDay);
+// The calendar date of such a day number.
+QDate OleDayToDate(qint64 day);
 // 'YYYY-MM-DD HH:MM:SS', exact to the second; an empty text for a value that is not a date.
 QString OleDateToDbText(OleDate value);
 // The inverse of OleDateToDbText; also accepts a 'T' between date and time and a date alone.

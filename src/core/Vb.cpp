@@ -120,31 +120,47 @@ QString FractionDigits(const Decimal& d, int count)
     return QString::fromStdString(s);
 }
 
-// `rounded`, when given, receives the decimal as the text shows it. Built straight into the text:
-// an export formats hundreds of thousands of readings.
-QString FormatDecimal(Decimal d, const QString& pattern, const QString& separator, const QString& group,
-                      Decimal* rounded = nullptr)
-{
+// Appends the decimal in the pattern's form to `out`; `rounded`, when given, receives the decimal
+// as the text shows it. Built straight into the caller's text: an export formats hundreds of
+// thousands of readings into one line buffer.
+// What a pattern asks for: forced integer digits, forced and optional decimals, grouping.
+struct PatternDigits {
     int minInt = 0;
     int minDec = 0;
     int optionalDec = 0;
     bool grouping = false;
+    int maxDec() const { return minDec + optionalDec; }
+};
+
+PatternDigits DigitsOf(const QString& pattern)
+{
+    PatternDigits p;
     bool fractionPart = false;
     for (const QChar c : pattern) {
         if (!fractionPart) {
             if (c == u'.')
                 fractionPart = true;
             else if (c == u'0')
-                ++minInt;
+                ++p.minInt;
             else if (c == u',')
-                grouping = true;
+                p.grouping = true;
         } else if (c == u'0') {
-            ++minDec;
+            ++p.minDec;
         } else if (c == u'#') {
-            ++optionalDec;
+            ++p.optionalDec;
         }
     }
-    const int maxDec = minDec + optionalDec;
+    return p;
+}
+
+void AppendDecimal(QString& out, Decimal d, const QString& pattern, const QString& separator, const QString& group,
+                   Decimal* rounded = nullptr)
+{
+    const PatternDigits p = DigitsOf(pattern);
+    const int minInt = p.minInt;
+    const int minDec = p.minDec;
+    const bool grouping = p.grouping;
+    const int maxDec = p.maxDec();
 
     RoundDecimal(d, maxDec);
     if (rounded != nullptr)
@@ -164,20 +180,29 @@ QString FormatDecimal(Decimal d, const QString& pattern, const QString& separato
         fraction.pop_back();
 
     const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
-    QString out;
-    out.reserve(static_cast<qsizetype>(integer.size() + fraction.size()) + 2 + separator.size());
     if (d.negative && !zero)
         out += u'-';
     const size_t n = integer.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (grouping && i > 0 && (n - i) % 3 == 0)
-            out += group;
-        out += QLatin1Char(integer[i]);
+    if (grouping) {
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                out += group;
+            out += QLatin1Char(integer[i]);
+        }
+    } else {
+        out += QLatin1String(integer.data(), static_cast<qsizetype>(n));
     }
     if (!fraction.empty()) {
         out += separator;
         out += QLatin1String(fraction.data(), static_cast<qsizetype>(fraction.size()));
     }
+}
+
+QString FormatDecimal(const Decimal& d, const QString& pattern, const QString& separator, const QString& group,
+                      Decimal* rounded = nullptr)
+{
+    QString out;
+    AppendDecimal(out, d, pattern, separator, group, rounded);
     return out;
 }
 
@@ -405,16 +430,29 @@ QString FormatSingle(float value, const QString& pattern)
 
 QString FormatSingle(float value, const QString& pattern, const NumberSeparators& separators, float* shown)
 {
-    Decimal d = SingleDecimal(value);
-    if (pattern.isEmpty()) {
-        if (shown != nullptr)
-            *shown = static_cast<float>(DecimalValue(d));
-        return GeneralForm(d, 7, separators.decimal);
-    }
-    const QString text = FormatDecimal(d, pattern, separators.decimal, separators.group, &d);
+    QString text;
+    const float number = AppendSingle(text, value, pattern, separators);
     if (shown != nullptr)
-        *shown = static_cast<float>(DecimalValue(d));
+        *shown = number;
     return text;
+}
+
+float AppendSingle(QString& out, float value, const QString& pattern, const NumberSeparators& separators)
+{
+    Decimal d = SingleDecimal(value);
+    if (pattern.isEmpty())
+        out += GeneralForm(d, 7, separators.decimal);
+    else
+        AppendDecimal(out, d, pattern, separators.decimal, separators.group, &d);
+    return static_cast<float>(DecimalValue(d));
+}
+
+double SingleAsShown(float value, const QString& pattern)
+{
+    Decimal d = SingleDecimal(value);
+    if (!pattern.isEmpty())
+        RoundDecimal(d, DigitsOf(pattern).maxDec());
+    return DecimalValue(d);
 }
 
 QString FormatInvariant(double value, const QString& pattern)

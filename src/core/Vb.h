@@ -64,6 +64,12 @@ QString FormatSingle(float value, const QString& pattern);
 // reads, as CSng would read it back: the value after the rounding, with no text to parse.
 QString FormatSingle(float value, const QString& pattern, const NumberSeparators& separators,
                      float* shown = nullptr);
+// The same text appended to `out`, with no text of its own between (an export appends hundreds of
+// thousands of readings to one line); returns the number the text reads, as `shown` above.
+float AppendSingle(QString& out, float value, const QString& pattern, const NumberSeparators& separators);
+// The number FormatSingle's text of the value reads (as CDbl reads it back), without the text:
+// the value rounded as the pattern shows it.
+double SingleAsShown(float value, const QString& pattern);
 // The same with "." as separator whatever the locale (texts for the instrument or files).
 QString FormatInvariant(double value, const QString& pattern);
 QString FormatSingleInvariant(float value, const QString& pattern);

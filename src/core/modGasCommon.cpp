@@ -4,7 +4,9 @@
 #include "core/modMain.h"
 #include "core/modMainText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace modGasCommon {
@@ -120,6 +122,25 @@ const QString& SmallDecimalsFormat(int16_t decimals)
 
 }  // namespace
 
+std::optional<float> StatusNumber(float value, int16_t decimals)
+{
+    if (value == kRawBlankFFFF || value == kRawBlankFF07 || value == kRawBlankDDDD || !std::isfinite(value))
+        return std::nullopt;
+    // Every special code lies at or below the highest one; a reading above it is a number.
+    static constexpr double kHighestCode = [] {
+        double highest = kSpecials[0].code;
+        for (const Special& s : kSpecials)
+            highest = std::max<double>(highest, s.code);
+        return highest;
+    }();
+    if (const Special* s = value <= kHighestCode ? FindSpecial(value) : nullptr; s != nullptr && s->display != nullptr)
+        return std::nullopt;
+    const double shown = vb::SingleAsShown(value, SmallDecimalsFormat(decimals));
+    if (std::fabs(shown) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;  // its text does not read back as a Single
+    return static_cast<float>(shown);
+}
+
 QString StatusText(float value, int16_t decimals)
 {
     if (value == kRawBlankFFFF || value == kRawBlankFF07) {
@@ -231,37 +252,56 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut, const vb::NumberSeparators& separators)
 {
+    QString text;
+    const GasValueWritten written = AppendGasValue(text, value, decimals, upperLimit, fullScale, decimalsLow,
+                                                   fullScaleLow, lowFlag, unit, unitLow, separators);
+    if (!unitOut.isEmpty()) {
+        unitOut = written.unit != nullptr ? *written.unit : QString();
+        return text;
+    }
+    // With the unit in the text, an over-range word stands alone.
+    if (written.number) {
+        text += u' ';
+        text += *written.unit;
+    }
+    return text;
+}
+
+GasValueWritten AppendGasValue(QString& out, float value, int16_t decimals, float upperLimit, float fullScale,
+                               int16_t decimalsLow, float fullScaleLow, int16_t lowFlag, const QString& unit,
+                               const QString& unitLow, const vb::NumberSeparators& separators)
+{
     if (IsDashMarker(value)) {
-        unitOut.clear();
-        return QStringLiteral("-----");
+        out += QLatin1String("-----");
+        return {};
     }
     if (IsStarMarker(value)) {
-        unitOut.clear();
-        return QStringLiteral("*****");
+        out += QLatin1String("*****");
+        return {};
     }
     if (upperLimit > 0 && value < -(upperLimit / 10.0f)) {
-        unitOut.clear();
-        return QStringLiteral("-OVER");
+        out += QLatin1String("-OVER");
+        return {};
     }
     const bool low = lowFlag != 0;
     const int16_t chosenDecimals = low ? decimalsLow : decimals;
     const QString& chosenUnit = low ? unitLow : unit;
     const float chosenFullScale = low ? fullScaleLow : fullScale;
-    const QString overWord = low ? QStringLiteral("over") : QStringLiteral("OVER");
 
-    float shown = 0;
-    const QString text = vb::FormatSingle(value, SmallDecimalsFormat(chosenDecimals), separators, &shown);
+    const qsizetype start = out.size();
+    const float shown = vb::AppendSingle(out, value, SmallDecimalsFormat(chosenDecimals), separators);
     if (fullScale == -101.0f) {
-        unitOut.clear();
-        return QStringLiteral("-----");
+        out.truncate(start);
+        out += QLatin1String("-----");
+        return {};
     }
     // The test uses the value as shown, after rounding.
-    const bool over = shown > chosenFullScale;
-    if (!unitOut.isEmpty()) {
-        unitOut = chosenUnit;
-        return over ? overWord : text;
+    if (shown > chosenFullScale) {
+        out.truncate(start);
+        out += low ? QLatin1String("over") : QLatin1String("OVER");
+        return {false, &chosenUnit};
     }
-    return over ? overWord : text + ' ' + chosenUnit;
+    return {true, &chosenUnit};
 }
 
 QString UnitSuffix(int16_t unitCode, float ratio, float value, float limit, const QString& overUnit,

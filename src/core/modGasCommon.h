@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace modGasCommon {
@@ -90,6 +91,9 @@ inline constexpr float kRawBlankDDDD = 56797.0f;
 // (0 number, 1 state, 2/3 failure, 4 mode/event, 9 blank marker). A NaN or infinite value shows
 // "*****" (class 9), as FormatGasValue does.
 QString StatusText(float value, int16_t decimals);
+// The number StatusText's text of a reading reads back as a Single, without making the text;
+// none when that text is a word ("-----", "ALARM", ...) or does not read back.
+std::optional<float> StatusNumber(float value, int16_t decimals);
 // The short text of an event code; empty for codes without one.
 QString StatusCodeText(int32_t code);
 // The instrument's status number (decimal text) to its code: 0 for a text that is not a number,
@@ -117,6 +121,18 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut, const vb::NumberSeparators& separators);
+// What AppendGasValue wrote: a number, or a word ("-----", "*****", "-OVER", "OVER", "over");
+// the unit that goes with it (that of the chosen range for a number and an over-range word,
+// none for the others). The unit points to the caller's `unit` or `unitLow`.
+struct GasValueWritten {
+    bool number = false;
+    const QString* unit = nullptr;
+};
+// The text of FormatGasValue appended to `out` (no text of its own: an export writes every reading
+// straight into its line), its unit apart.
+GasValueWritten AppendGasValue(QString& out, float value, int16_t decimals, float upperLimit, float fullScale,
+                               int16_t decimalsLow, float fullScaleLow, int16_t lowFlag, const QString& unit,
+                               const QString& unitLow, const vb::NumberSeparators& separators);
 // The same with the unit in the text, as grids show a reading.
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow);

@@ -1,5 +1,6 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "core/modMainText.h"
 
 #include "QtPrinters.h"
 #include "support/LocaleGuard.h"
@@ -98,4 +99,28 @@ TEST(SpecialValues, DecodeCountSwitchesToHundredsAbove0xD000)
     EXPECT_EQ(DecodeCount(53248), 53248.0f);
     EXPECT_EQ(DecodeCount(53249), 50100.0f);
     EXPECT_EQ(DecodeCount(65535), 1278700.0f);
+}
+
+// The graph takes a reading's number without its text: it must be the number the text reads
+// back, in a point and a comma locale, for halves, signs, every decimal count (also those shown
+// without decimals), large values, the codes that are no special (-208) and the markers and
+// words (none).
+TEST(SpecialValues, StatusNumberIsTheNumberItsTextReadsBack)
+{
+    const float values[] = {0,       -0.0f,   0.05f,   -0.05f,  0.049999f, 12.345f, 12.355f, 20.9f,  99.95f,
+                            99.96f,  100.0f,  -5.5f,   -6.5f,   1.005f,    2.675f,  0.0005f, 7.6f,   1234567.0f,
+                            3.3e7f,  1.0e-6f, -100.5f, -208.0f, 65286.0f,  56796.5f, 17.2f,  1.0f / 3, 2.0f / 3};
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        LocaleGuard guard(locale);
+        for (const float v : values)
+            for (const int16_t decimals : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}, int16_t{3}, int16_t{4}}) {
+                const std::optional<float> number = StatusNumber(v, decimals);
+                ASSERT_TRUE(number.has_value()) << v << " dec " << decimals;
+                EXPECT_EQ(*number, modMain::TextToSingle(StatusText(v, decimals)))
+                    << v << " dec " << decimals << " " << locale.name().toStdString();
+            }
+        for (const float word : {-101.0f, -102.0f, -118.0f, -121.0f, -173.0f, -298.0f, 65535.0f, 65287.0f, 56797.0f,
+                                 std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+            EXPECT_FALSE(StatusNumber(word, 1).has_value()) << word;
+    }
 }

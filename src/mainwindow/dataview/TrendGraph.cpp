@@ -1,5 +1,6 @@
 #include "mainwindow/dataview/TrendGraph.h"
 
+#include "core/ReadingMemo.h"
 #include "core/Settings.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
@@ -39,6 +40,19 @@ void SetBoxColour(QCheckBox* box, int32_t colour)
     p.setColor(QPalette::WindowText, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     box->setPalette(p);
 }
+
+// GraphReading of a channel's readings, each distinct one worked out once. The full scale and
+// decimals are the channel's, the same for every reading.
+class ChannelReadings {
+public:
+    float operator()(float v, float fs, int16_t decimals)
+    {
+        return memo_.Get(ReadingMemo<float>::Key(v), [&] { return GraphReading(v, fs, decimals); });
+    }
+
+private:
+    ReadingMemo<float> memo_;
+};
 
 }  // namespace
 
@@ -89,7 +103,12 @@ float GraphReading(float v, float fs, int16_t decimals)
         return fs;
     if (v <= kNoValue)
         return kGap;
-    return modMain::TextToSingle(modGasCommon::StatusText(v, decimals >= 0 && decimals <= 3 ? decimals : 0));
+    // The reading as its text reads (rounded to the channel's decimals), taken without the text:
+    // a graph of 54,000 samples asks for 162,000 of them.
+    const int16_t shownDecimals = decimals >= 0 && decimals <= 3 ? decimals : 0;
+    if (const std::optional<float> number = modGasCommon::StatusNumber(v, shownDecimals))
+        return *number;
+    return modMain::TextToSingle(modGasCommon::StatusText(v, shownDecimals));
 }
 
 QString GraphDatesTitle(OleDate first, OleDate last)
@@ -152,13 +171,14 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
             decimals[g] = static_cast<int16_t>(record->GasListInfo(g, 3).toInt());
             enabled[g] = Enabled(*record, g);
         }
+        std::array<ChannelReadings, 3> readings;
         if (types == 1) {
             clsInterval& interval = *browse.Interval;
             int32_t n = 0;
             for (int32_t i : PlacedIntervalSamples(interval)) {
                 graph.SetvalueX(n, interval.DateTimes(i));
                 for (int g = 0; g < 3; ++g)
-                    graph.SetvalueY(g, n, enabled[g] ? GraphReading(Reading(interval.GasValue(g, i)), full[g], decimals[g]) : kGap);
+                    graph.SetvalueY(g, n, enabled[g] ? readings[g](Reading(interval.GasValue(g, i)), full[g], decimals[g]) : kGap);
                 ++n;
             }
             for (int g = 0; g < 2; ++g) {
@@ -179,7 +199,7 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
             for (int32_t k = 0; k < dataCount; ++k) {
                 graph.SetvalueX(k, alarm.DateTimes(k));
                 for (int g = 0; g < 3; ++g)
-                    graph.SetvalueY(g, k, GraphReading(alarm.Value(g, k), full[g], decimals[g]));
+                    graph.SetvalueY(g, k, readings[g](alarm.Value(g, k), full[g], decimals[g]));
             }
             graph.SetSampleCount(dataCount);
         }

@@ -117,6 +117,28 @@ void LineWriter::Cell(std::initializer_list<QStringView> parts)
         buffer_ += part;
 }
 
+QString& LineWriter::StartCell()
+{
+    if (!lineStarted_) {
+        buffer_.truncate(0);
+        lineStarted_ = true;
+    } else {
+        buffer_ += separator_;
+    }
+    cellStart_ = buffer_.size();
+    return buffer_;
+}
+
+void LineWriter::FinishCell()
+{
+    const QStringView cell = QStringView(buffer_).sliced(cellStart_);
+    if (!NeedsQuotes(cell, separator_))
+        return;
+    const QString quoted = QuoteField(cell.toString(), separator_);
+    buffer_.truncate(cellStart_);
+    buffer_ += quoted;
+}
+
 void LineWriter::End()
 {
     if (!lineStarted_)
@@ -141,30 +163,43 @@ LongDateWriter::LongDateWriter() : dateSeparator_(modMain::DateSeparator()), tim
 
 QString LongDateWriter::operator()(OleDate date) const
 {
-    QDate d;
-    QTime t;
-    if (date == kNoDate || !OleDateToParts(date, d, t))
-        return {};
     QString text;
-    text.reserve(19 + 2 * (dateSeparator_.size() + timeSeparator_.size()));
-    auto digits = [&text](int n, int width) {
-        QChar out[4];
-        for (int i = width - 1; i >= 0; --i, n /= 10)
-            out[i] = QChar(u'0' + n % 10);
-        text.append(out, width);
-    };
-    digits(d.year(), 4);
-    text += dateSeparator_;
-    digits(d.month(), 2);
-    text += dateSeparator_;
-    digits(d.day(), 2);
-    text += QLatin1Char(' ');
-    digits(t.hour(), 2);
-    text += timeSeparator_;
-    digits(t.minute(), 2);
-    text += timeSeparator_;
-    digits(t.second(), 2);
+    Append(text, date);
     return text;
+}
+
+void LongDateWriter::Append(QString& text, OleDate date) const
+{
+    qint64 day = 0;
+    int seconds = 0;
+    if (!OleDateToDaySeconds(date, day, seconds))
+        return;
+    auto digits = [](QString& out, int n, int width) {
+        QChar d[4];
+        for (int i = width - 1; i >= 0; --i, n /= 10)
+            d[i] = QChar(u'0' + n % 10);
+        out.append(d, width);
+    };
+    if (!dayValid_ || day != day_) {
+        const QDate d = OleDayToDate(day);
+        if (!d.isValid())
+            return;
+        dayText_.truncate(0);
+        digits(dayText_, d.year(), 4);
+        dayText_ += dateSeparator_;
+        digits(dayText_, d.month(), 2);
+        dayText_ += dateSeparator_;
+        digits(dayText_, d.day(), 2);
+        dayText_ += QLatin1Char(' ');
+        day_ = day;
+        dayValid_ = true;
+    }
+    text += dayText_;
+    digits(text, seconds / 3600, 2);
+    text += timeSeparator_;
+    digits(text, seconds / 60 % 60, 2);
+    text += timeSeparator_;
+    digits(text, seconds % 60, 2);
 }
 
 bool RunExport(const std::function<void(const TextSink&)>& build, const TextSink& sink)

@@ -68,6 +68,11 @@ public:
     void Cell(QStringView first, QChar between, QStringView second);
     // A whole number as a cell.
     void NumberCell(int64_t number);
+    // A cell written straight into the line: StartCell gives the line's text with the separator
+    // put, the caller appends the cell's text to it, and FinishCell quotes the cell when it needs
+    // quotes.
+    QString& StartCell();
+    void FinishCell();
     void End();
 
 private:
@@ -79,6 +84,7 @@ private:
     const TextSink& sink_;
     QStringList cells_;
     QString buffer_;
+    qsizetype cellStart_ = 0;
     bool lineStarted_ = false;
 };
 
@@ -90,10 +96,16 @@ class LongDateWriter {
 public:
     LongDateWriter();
     QString operator()(OleDate date) const;
+    // The same appended to `out` (nothing for no date).
+    void Append(QString& out, OleDate date) const;
 
 private:
     QString dateSeparator_;
     QString timeSeparator_;
+    // The date part ("yyyy/mm/dd ") of the last day written: the rows of a log share their days.
+    mutable qint64 day_ = 0;
+    mutable bool dayValid_ = false;
+    mutable QString dayText_;
 };
 
 // Runs a layout: true when it built everything into the sink. A build failure shows its

@@ -1,5 +1,6 @@
 #include "mainwindow/export/TrendExport.h"
 
+#include "core/ReadingMemo.h"
 #include "core/Vb.h"
 #include "core/modGasCommon.h"
 #include "core/modMainText.h"
@@ -69,6 +70,8 @@ struct Channel {
     int16_t decimals = 0, decimalsLow = 0;
     float upperLimit = 0, fullScale = 0, fullScaleLow = 0, factor = -101;
     QString unit, unitLow;
+    // Normal-range readings are divided by the factor (there is one, and the ranges' units differ).
+    bool divides() const { return factor != -101.0f && unit != unitLow; }
 };
 
 std::array<Channel, 3> Channels(const TrendSource& r)
@@ -85,43 +88,73 @@ std::array<Channel, 3> Channels(const TrendSource& r)
     return channels;
 }
 
-// A sample's reading as its value text and its unit apart: normal-range readings of a channel
-// with a conversion factor are divided by it.
-void SampleCells(const Channel& ch, int g, float v, int16_t loFlags, const vb::NumberSeparators& separators,
-                 const ExportContext& cx, LineWriter& w)
-{
-    const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
-    if (v != -121.0f && v != -118.0f && v != -101.0f && ch.factor != -101.0f && ch.unit != ch.unitLow && low == 0)
-        v = v / ch.factor;
-    QString unitOut = QStringLiteral(" ");
-    const QString value = modGasCommon::FormatGasValue(v, ch.decimals, ch.upperLimit, ch.fullScale, ch.decimalsLow,
-                                                       ch.fullScaleLow, low, ch.unit, ch.unitLow, unitOut, separators);
-    if (cx.options.unitSeparated) {
-        w.Cell(value);
-        w.Cell(QLatin1Char(' ') + unitOut);
-    } else {
-        w.Cell(value, QLatin1Char(' '), unitOut);
+// The texts of a channel's readings written so far, each made once. A text depends only on the
+// reading (its bits) and its range, the channel and separators being fixed for the export.
+class ReadingTexts {
+public:
+    // Appends the text of reading v in its range to line; returns its unit (none for a marker).
+    const QString* Append(QString& line, const Channel& ch, float v, int16_t low, const vb::NumberSeparators& separators)
+    {
+        const Text& text = memo_.Get(ReadingMemo<Text>::Key(v, low != 0 ? 1 : 0), [&] {
+            Text made;
+            made.unit = modGasCommon::AppendGasValue(made.text, v, ch.decimals, ch.upperLimit, ch.fullScale,
+                                                     ch.decimalsLow, ch.fullScaleLow, low, ch.unit, ch.unitLow,
+                                                     separators)
+                            .unit;
+            return made;
+        });
+        line += text.text;
+        return text.unit;
     }
-}
 
-// What every sample row is written with, read once per export: the channels, the date writer and
-// the user's number separators.
+private:
+    struct Text {
+        QString text;
+        const QString* unit = nullptr;
+    };
+    ReadingMemo<Text> memo_;
+};
+
+// What every sample row is written with, read once per export: the channels, the date writer,
+// the user's number separators, and the texts of the readings written so far.
 struct RowFormat {
     explicit RowFormat(const std::array<Channel, 3>& c) : channels(c) {}
     std::array<Channel, 3> channels;
     LongDateWriter date;
     vb::NumberSeparators separators = vb::UserSeparators();
+    std::array<ReadingTexts, 3> texts;
 };
 
+// A sample's reading as its value text and its unit apart: normal-range readings of a channel
+// with a conversion factor are divided by it. Written straight into the line.
+void SampleCells(RowFormat& f, int g, float v, int16_t loFlags, const ExportContext& cx, LineWriter& w)
+{
+    const Channel& ch = f.channels[static_cast<size_t>(g)];
+    const int16_t low = static_cast<int16_t>(loFlags & (1 << g));
+    if (v != -121.0f && v != -118.0f && v != -101.0f && low == 0 && ch.divides())
+        v = v / ch.factor;
+    QString& line = w.StartCell();
+    const QString* unit = f.texts[static_cast<size_t>(g)].Append(line, ch, v, low, f.separators);
+    if (cx.options.unitSeparated) {
+        w.FinishCell();
+        w.StartCell();
+    }
+    line += QLatin1Char(' ');
+    if (unit != nullptr)
+        line += *unit;
+    w.FinishCell();
+}
+
 // One sample row: number, date, the three readings.
-void SampleRow(const TrendSource& r, const RowFormat& f, int32_t k, int64_t number, const ExportContext& cx,
+void SampleRow(const TrendSource& r, RowFormat& f, int32_t k, int64_t number, const ExportContext& cx,
                LineWriter& w)
 {
     w.NumberCell(number);
-    w.Cell(f.date(r.DateTimes(k)));
+    f.date.Append(w.StartCell(), r.DateTimes(k));
+    w.FinishCell();
     const int16_t lo = r.LoFlag(k);
     for (int g = 0; g < kChannels; ++g)
-        SampleCells(f.channels[static_cast<size_t>(g)], g, r.GasValue(g, k), lo, f.separators, cx, w);
+        SampleCells(f, g, r.GasValue(g, k), lo, cx, w);
     w.End();
 }
 
@@ -177,7 +210,7 @@ QString EventCell(const IntervalSource& r, int g, int32_t k, float code, const E
 
 void IntervalRows(IntervalSource& r, LineWriter& w, const ExportContext& cx)
 {
-    const RowFormat format(Channels(r));
+    RowFormat format(Channels(r));
     r.RestartOrder();
     int64_t row = 0;
     for (int32_t item = r.NextInOrder(); item != 0; item = r.NextInOrder()) {
@@ -285,7 +318,7 @@ void WriteAlarmTrend(const TrendSource& r, const ExportContext& cx, const TextSi
     }
     w.Blank();
     DataHeader(r, w, cx);
-    const RowFormat format(Channels(r));
+    RowFormat format(Channels(r));
     for (int32_t n = 0; n < r.DataCount(); ++n)
         SampleRow(r, format, n, n + 1, cx, w);
 }

@@ -218,3 +218,28 @@ TEST_F(TrendGraphTest, AnAlarmTrendPlacesEverySampleAndMarksTheAlarmMoment)
 }
 
 }  // namespace
+
+namespace {
+
+// Each distinct reading is worked out once and reused: with more distinct readings than the
+// graph keeps at once, coming back in another order, every point still reads what the reading
+// rule gives for its own reading.
+TEST_F(TrendGraphTest, RepeatedReadingsArePlottedAsTheirOwnRuleGivesThem)
+{
+    browse.Types = 1;
+    std::vector<std::array<float, 3>> samples;
+    for (int i = 0; i < 2000; ++i)
+        samples.push_back({static_cast<float>(i * 37 % 1201) / 10.0f - 5.0f, static_cast<float>(i % 7) * 0.05f,
+                           static_cast<float>(i * 13 % 401) / 4.0f});
+    FillInterval(*browse.Interval, samples);
+    const std::vector<int32_t> placed = PlacedIntervalSamples(*browse.Interval);
+    Show();
+    ASSERT_EQ(graph().SampleCount(), static_cast<int32_t>(placed.size()));
+    for (int32_t n = 0; n < graph().SampleCount(); ++n)
+        for (int g = 0; g < 3; ++g) {
+            const float v = samples[static_cast<size_t>(placed[static_cast<size_t>(n)])][static_cast<size_t>(g)];
+            ASSERT_EQ(graph().valueY(g, n), GraphReading(v, 100, 1)) << "point " << n << " channel " << g << " " << v;
+        }
+}
+
+}  // namespace
