@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 
 using modMain::LoadMessage;
 using twips::Design;
@@ -16,6 +17,18 @@ namespace {
 
 // The designed height of the top row: the view options, the table's boxes and the commands.
 constexpr int kTopRowDesignHeight = 252;
+
+}  // namespace
+
+// The height a push button needs for one line of its caption inside its frame, with a pixel
+// to spare above and below.
+float ButtonHeight(const QPushButton* b)
+{
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    return float(twips::FromPixels(b->fontMetrics().height() + 2 * frame + 2));
+}
+
+namespace {
 
 }  // namespace
 
@@ -108,9 +121,12 @@ void DataViewPage::LoadCaptions()
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
                                static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkOutline)})
         b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
-    // So do the graph's Event and Cursor boxes.
+    // So do the graph's Event and Cursor boxes and its series boxes, and the zoom list.
     for (QCheckBox* b : {chkBrowse[6], chkBrowse[7]})
         b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
+    for (int i = 0; i < 6; ++i)
+        chkBrowse[i]->resize(chkBrowse[i]->width(), rowHeight);
+    cmbBrowse->resize(cmbBrowse->width(), std::max(twips::ToPixels(345), cmbBrowse->sizeHint().height()));
 }
 
 void DataViewPage::LayoutPage()
@@ -133,15 +149,25 @@ void DataViewPage::LayoutPage()
     // width to whole pixels, which may cost up to half a pixel a column.
     for (int c = 0; c < rows.Cols(); ++c) {
         in.BrowseColHidden.push_back(rows.ColHidden(c));
-        in.BrowseNeeded.push_back(rows.ColHidden(c) ? 0 : vfgBrowse->TextWidth(c));
+        // The first column numbers the rows: its widest number is the last row's, which a row
+        // source may not have made yet.
+        in.BrowseNeeded.push_back(rows.ColHidden(c) ? 0 : c == 0 ? vfgBrowse->NumberTextWidth(c) : vfgBrowse->TextWidth(c));
     }
     in.BrowseChrome = float(twips::FromPixels(2 * vfgBrowse->frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
     in.BrowseScrollBar = float(twips::FromPixels(vfgBrowse->verticalScrollBar()->sizeHint().width()));
     in.BrowseRowsHeight = float(twips::FromPixels(vfgBrowse->verticalHeader()->length()));
     const grid::GridModel& summary = vfgSummary->Model();
     in.SummaryCols = summary.Cols();
-    for (int c = 0; c < summary.Cols(); ++c)
+    for (int c = 0; c < summary.Cols(); ++c) {
         in.SummaryColHidden.push_back(summary.ColHidden(c));
+        in.SummaryColWidths.push_back(summary.ColWidth(c) >= 0 ? summary.ColWidth(c)
+                                                                : twips::FromPixels(vfgSummary->columnWidth(c)));
+        in.SummaryNeeded.push_back(summary.ColHidden(c) ? 0 : vfgSummary->TextWidth(c));
+    }
+    in.SummaryChrome =
+        float(twips::FromPixels(2 * vfgSummary->frameWidth()) + summary.VisibleCols() * twips::kTwipsPerPixel / 2);
+    in.SummaryScrollBar = float(twips::FromPixels(vfgSummary->verticalScrollBar()->sizeHint().width()));
+    in.SummaryRowsHeight = float(twips::FromPixels(vfgSummary->verticalHeader()->length()));
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);
@@ -152,6 +178,12 @@ void DataViewPage::LayoutPage()
     in.ComboWidth = twips::Width(cmbBrowse);
     in.IrWidth = twips::Width(fraIr);
     in.GraphHeight = twips::Height(vlnGraph);
+    for (int i : {0, 2, 3, 4})
+        in.ButtonNeed[size_t(i)] = fontfit::ButtonWidth(cmdBrowse[size_t(i)]);
+    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
+    for (int i = 0; i < 6; ++i)
+        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
+    in.EventBoxWidth = twips::Width(chkBrowse[6]);
 
     const layout::DataViewLayout r = layout::LayoutDataView(in);
     vfgBrowse->setVisible(r.BrowseVisible);

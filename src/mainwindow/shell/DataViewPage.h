@@ -37,6 +37,9 @@ public:
     QStringList gasNames;
 };
 
+// The height a push button needs for its caption in its font, in twips.
+float ButtonHeight(const QPushButton* b);
+
 // The captions of the browse controls the Data View page and the trend pop-up have alike: the
 // table/graph options, the event and cursor boxes, the zoom label, the command buttons and the
 // event-only box. Each window adds its own title and gas names.

@@ -2,6 +2,7 @@
 
 #include "mainwindow/shell/TextFit.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -206,6 +207,9 @@ DataLayout LayoutData(const DataInput& in)
 namespace {
 
 // Factor table of the row grid by column count; 0 leaves a column as it is.
+// The gap kept between command buttons whose captions were measured.
+constexpr float kButtonGap = 60;
+
 std::vector<double> BrowseFactors(int k, bool col2Hidden)
 {
     switch (k) {
@@ -260,8 +264,36 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.BoxHeight};
     r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
 
-    // The summary grid above the row grid or the graph.
-    const float T = r.optBrowse0.Bottom() + 120;
+    // The command buttons, right to left: as wide as a share of the grid or as the widest
+    // caption needs. When the captions are measured, the buttons keep a small gap between
+    // them, and where they would run into the top row's boxes they take a row of their own
+    // under it.
+    const float gridWidth = W - 240;
+    const float needed = *std::max_element(in.ButtonNeed.begin(), in.ButtonNeed.end());
+    const bool measured = needed > 0;
+    const float gap = measured ? kButtonGap : 0;
+    const float height = std::max(r.chkEvent.Height, in.ButtonHeight);
+    float bw = std::max(0.12F * gridWidth, needed);
+    const float rowEnd = 120 + gridWidth;
+    const float boxesEnd = (in.Table ? r.chkOutline.Right() : r.optBrowse1.Right()) + 120;
+    const float rowWidth = 4 * bw + 240 + 2 * gap;
+    float top = 240;
+    if (measured && rowEnd - rowWidth < boxesEnd) {
+        bw = std::max(needed, (rowEnd - boxesEnd - 240 - 2 * gap) / 4);
+        if (rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+            r.CommandsOwnRow = true;
+            top = std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()) + kButtonGap;
+        }
+    }
+    r.cmdBrowse[4] = {rowEnd - bw, top, bw, height};
+    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - bw - 240, top, bw, height};
+    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - bw - gap, top, bw, height};
+    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - bw - gap, top, bw, height};
+
+    // The summary grid above the row grid or the graph, under the top row (and the buttons
+    // where they are taller than the boxes or stand in a row of their own).
+    const float rowBottom = std::max(r.optBrowse0.Bottom(), r.cmdBrowse[4].Bottom());
+    const float T = rowBottom + 120;
     r.vlnGraph = {0, 0, 0, in.GraphHeight};
     if (in.SummaryVisible) {
         const float f = (in.Table || in.Graph) ? 0.3F : 0.8F;
@@ -273,8 +305,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
             r.GraphMoved = true;
         }
     } else {
-        r.vfgBrowse = {120, T, W - 240, H - r.optBrowse0.Top - r.optBrowse0.Height - 240};
-        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.optBrowse0.Top - r.optBrowse0.Height - 1200};
+        r.vfgBrowse = {120, T, W - 240, H - rowBottom - 240};
+        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - rowBottom - 1200};
         r.GraphMoved = true;
     }
 
@@ -285,6 +317,26 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)
         r.chkBrowse[i] = {float(i + 1) * S, seriesTop, float(w), in.BoxHeight};
+    // A shown series box whose caption needs more than its step: the shown boxes take the
+    // step their widest caption needs, moved left as far as the row's start where the step
+    // would carry them past its end.
+    float seriesNeed = 0;
+    int shownSeries = 0;
+    for (int i = 0; i < 6; ++i)
+        if (r.BoxVisible[i]) {
+            seriesNeed = std::max(seriesNeed, in.SeriesNeed[size_t(i)]);
+            ++shownSeries;
+        }
+    if (seriesNeed > S) {
+        const float step = std::min(seriesNeed, (W - 240) / float(shownSeries));
+        float left = std::max(120.0F, std::min(S, W - 120 - step * float(shownSeries)));
+        for (int i = 0; i < 6; ++i) {
+            if (!r.BoxVisible[i])
+                continue;
+            r.chkBrowse[i] = {left, seriesTop, step, in.BoxHeight};
+            left += step;
+        }
+    }
 
     // The second row: zoom, the cursor and event boxes, the infrared frame.
     const float R = r.chkBrowse[0].Bottom();
@@ -293,14 +345,9 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.fraIr = {W / 7 * 5, r.cmbBrowse.Top, in.IrWidth, 0};
     r.chkBrowse[6] = {W / 7 * 3, R, 0, in.BoxHeight};
     r.chkBrowse[7] = {W / 7 * 4, R, 0, in.BoxHeight};
-
-    // The command buttons, right to left.
-    const float bw = 0.12F * r.vfgBrowse.Width;
-    r.cmdBrowse[4] = {r.vfgBrowse.Right() - bw, 240, bw, r.chkEvent.Height};
-    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, r.cmdBrowse[4].Width,
-                      r.cmdBrowse[4].Height};
-    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, r.cmdBrowse[3].Width, r.cmdBrowse[3].Height};
-    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, r.cmdBrowse[2].Width, r.cmdBrowse[2].Height};
+    // The Cursor box keeps clear of a wider Event box.
+    if (in.EventBoxWidth > 0)
+        r.chkBrowse[7].Left = std::max(r.chkBrowse[7].Left, r.chkBrowse[6].Left + in.EventBoxWidth + 120);
 
     // The row grid's column widths: shares of the grid's width. The shares add up to the whole
     // grid, frame and scroll bar included, and leave a text-sized column out; with the needs
@@ -340,6 +387,22 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         const double V = r.vfgSummary.Width;
         for (int c = 1; c <= in.SummaryCols - 2; ++c)
             r.SummaryWidths.emplace_back(c, RoundTwips((V - col0 - 0.01 * V) / m));
+        // With the needs known, a column too narrow for its texts (the last one too, which
+        // keeps the width the table gave it) takes what they need from the others' room.
+        if (!in.SummaryNeeded.empty()) {
+            std::vector<int> widths = in.SummaryColWidths;
+            widths.resize(size_t(in.SummaryCols), 0);
+            for (const auto& [c, width] : r.SummaryWidths)
+                widths[size_t(c)] = width;
+            std::vector<bool> hidden = in.SummaryColHidden;
+            hidden.resize(size_t(in.SummaryCols), false);
+            const bool scrolled = in.SummaryRowsHeight > r.vfgSummary.Height - in.SummaryChrome;
+            const float room = V - in.SummaryChrome - (scrolled ? in.SummaryScrollBar : 0);
+            const std::vector<int> fitted = FitColumns(widths, in.SummaryNeeded, hidden, RoundTwips(room));
+            r.SummaryWidths.clear();
+            for (size_t c = 0; c < fitted.size(); ++c)
+                r.SummaryWidths.emplace_back(int(c), fitted[c]);
+        }
     }
     return r;
 }

@@ -130,11 +130,24 @@ struct DataViewInput {
     float BrowseChrome = 0, BrowseScrollBar = 0, BrowseRowsHeight = 0;
     int SummaryCols = 0;
     std::vector<bool> SummaryColHidden{};
+    // The summary grid as the row grid above: its current widths, what its columns need (none:
+    // the shares alone), its frame, scroll bar and rows' height.
+    std::vector<int> SummaryColWidths{};
+    std::vector<int> SummaryNeeded{};
+    float SummaryChrome = 0, SummaryScrollBar = 0, SummaryRowsHeight = 0;
     // design sizes of controls the step moves without resizing
     float OptWidth0 = 855, OptWidth1 = 855, OptHeight = 252;
     float EventWidth = 1215, OutlineWidth = 1455, BoxHeight = 252;
     float ZoomLabelWidth = 444, ComboWidth = 1452, IrWidth = 2775;
     float GraphHeight = 3735;  // current graph height (kept when the graph is not moved)
+    // The chosen display font: what each command button's caption needs on one line (0: not
+    // measured) and the height a button needs for its caption (0: the boxes' height).
+    std::array<float, 5> ButtonNeed{};
+    float ButtonHeight = 0;
+    // What each series box (chkBrowse 0..5) needs for its caption (0: not measured), and the
+    // width of the Event box (0: not measured).
+    std::array<float, 6> SeriesNeed{};
+    float EventBoxWidth = 0;
 };
 struct DataViewLayout {
     bool BrowseVisible = false, GraphVisible = false, IrVisible = false;
@@ -146,6 +159,7 @@ struct DataViewLayout {
     std::array<Box, 8> chkBrowse;  // 0..5 Left/Top/Width; 6, 7 Left/Top
     Box lblTitle1, cmbBrowse, fraIr;
     std::array<Box, 5> cmdBrowse;  // index 1 not placed
+    bool CommandsOwnRow = false;   // the buttons did not fit beside the top row's boxes
     ColumnWidths BrowseWidths, SummaryWidths;
 };
 DataViewLayout LayoutDataView(const DataViewInput& in);
