@@ -6,6 +6,7 @@
 #include "core/modMainText.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/Ui.h"
 #include "popup/PopupGraph.h"
@@ -264,10 +265,20 @@ void frmIntermittence::Form_Resize()
     in.BoxHeight = twips::Height(chkBrowse[0]);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
-    in.IrWidth = twips::Width(fraIr);
     // The radio row stands 240 twips into the frame; a taller title in this font pushes it down.
     in.TitleShift = float(twips::FromPixels(std::max(0, fraMenu->contentsRect().top() + 2 - twips::ToPixels(240))));
     in.DateColumnMin = vfgBrowse->TextWidth(1);
+    for (int i : {0, 2, 3, 4})
+        in.ButtonNeed[size_t(i)] = fontfit::ButtonWidth(cmdBrowse[size_t(i)]);
+    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
+    for (int i = 0; i < 6; ++i)
+        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
+    in.EventBoxWidth = twips::Width(chkBrowse[6]);
+    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
+    FitIrFrame(fraIr, optIr, lblIrCh);
+    in.IrWidth = twips::Width(fraIr);
+    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
+                                         fraIrTag.toUpper() == QLatin1String("TRUE") || !fraIr->isHidden());
 
     popup::PopupLayout r = popup::LayoutPopup(in);
     if (r.Resized) {

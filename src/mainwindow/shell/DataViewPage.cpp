@@ -13,6 +13,38 @@
 using modMain::LoadMessage;
 using twips::Design;
 
+void FitIrFrame(QGroupBox* fraIr, const std::array<QRadioButton*, 2>& optIr, const std::array<QLabel*, 6>& lblIrCh)
+{
+    const float top = 240 + fontfit::TitleShift(fraIr);
+    const float designLefts[2] = {120, 1080};
+    const float designWidths[2] = {855, 735};
+    const float designHeights[2] = {255, 225};
+    float left = 0;
+    float bottom = 0;
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* o = optIr[size_t(i)];
+        const float x = std::max(designLefts[i], left);
+        const float w = std::max(designWidths[i], fontfit::ButtonWidth(o));
+        const float h = std::max(designHeights[i], fontfit::OneLineHeight(o, designHeights[i]));
+        twips::Place(o, {x, top, w, h});
+        left = x + w + 120;
+        bottom = std::max(bottom, top + h);
+    }
+    float right = 0;
+    for (int i = 0; i < 6; ++i) {
+        const float x = std::max(1920.0F, left) + 120 * float(i);
+        twips::Move(lblIrCh[size_t(i)], x, top);
+        right = x + 135;
+        bottom = std::max(bottom, top + twips::Height(lblIrCh[size_t(i)]));
+    }
+    fraIr->resize(twips::ToPixels(std::max(2775.0F, right + 120)), twips::ToPixels(std::max(585.0F, bottom + 60)));
+}
+
+float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown)
+{
+    return std::max({twips::Height(combo), twips::Height(event), irShown ? twips::Height(fraIr) : 0.0F});
+}
+
 namespace {
 
 // The designed height of the top row: the view options, the table's boxes and the commands.
@@ -176,7 +208,6 @@ void DataViewPage::LayoutPage()
     in.BoxHeight = twips::Height(chkEvent);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
-    in.IrWidth = twips::Width(fraIr);
     in.GraphHeight = twips::Height(vlnGraph);
     for (int i : {0, 2, 3, 4})
         in.ButtonNeed[size_t(i)] = fontfit::ButtonWidth(cmdBrowse[size_t(i)]);
@@ -184,6 +215,11 @@ void DataViewPage::LayoutPage()
     for (int i = 0; i < 6; ++i)
         in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
     in.EventBoxWidth = twips::Width(chkBrowse[6]);
+    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
+    FitIrFrame(fraIr, optIr, lblIrCh);
+    in.IrWidth = twips::Width(fraIr);
+    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
+                                         fraIrTag.toUpper() == QLatin1String("TRUE") || fraIr->isVisibleTo(this));
 
     const layout::DataViewLayout r = layout::LayoutDataView(in);
     vfgBrowse->setVisible(r.BrowseVisible);

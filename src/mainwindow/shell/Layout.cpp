@@ -209,6 +209,8 @@ namespace {
 // Factor table of the row grid by column count; 0 leaves a column as it is.
 // The gap kept between command buttons whose captions were measured.
 constexpr float kButtonGap = 60;
+// The designed room under the graph for its two rows of controls.
+constexpr float kRowsUnderGraph = 1080;
 
 std::vector<double> BrowseFactors(int k, bool col2Hidden)
 {
@@ -264,36 +266,18 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.BoxHeight};
     r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
 
-    // The command buttons, right to left: as wide as a share of the grid or as the widest
-    // caption needs. When the captions are measured, the buttons keep a small gap between
-    // them, and where they would run into the top row's boxes they take a row of their own
-    // under it.
-    const float gridWidth = W - 240;
-    const float needed = *std::max_element(in.ButtonNeed.begin(), in.ButtonNeed.end());
-    const bool measured = needed > 0;
-    const float gap = measured ? kButtonGap : 0;
-    const float height = std::max(r.chkEvent.Height, in.ButtonHeight);
-    float bw = std::max(0.12F * gridWidth, needed);
-    const float rowEnd = 120 + gridWidth;
-    const float boxesEnd = (in.Table ? r.chkOutline.Right() : r.optBrowse1.Right()) + 120;
-    const float rowWidth = 4 * bw + 240 + 2 * gap;
-    float top = 240;
-    if (measured && rowEnd - rowWidth < boxesEnd) {
-        bw = std::max(needed, (rowEnd - boxesEnd - 240 - 2 * gap) / 4);
-        if (rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
-            r.CommandsOwnRow = true;
-            top = std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()) + kButtonGap;
-        }
-    }
-    r.cmdBrowse[4] = {rowEnd - bw, top, bw, height};
-    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - bw - 240, top, bw, height};
-    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - bw - gap, top, bw, height};
-    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - bw - gap, top, bw, height};
+    // The command buttons, right to left.
+    const CommandRow commands = PlaceCommandButtons(
+        120, W - 240, (in.Table ? r.chkOutline.Right() : r.optBrowse1.Right()) + 120,
+        std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()), std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
+    r.cmdBrowse = commands.Buttons;
+    r.CommandsOwnRow = commands.OwnRow;
 
     // The summary grid above the row grid or the graph, under the top row (and the buttons
     // where they are taller than the boxes or stand in a row of their own).
     const float rowBottom = std::max(r.optBrowse0.Bottom(), r.cmdBrowse[4].Bottom());
     const float T = rowBottom + 120;
+    const float under = RowsUnderGraph(in.BoxHeight, in.SecondRowHeight);
     r.vlnGraph = {0, 0, 0, in.GraphHeight};
     if (in.SummaryVisible) {
         const float f = (in.Table || in.Graph) ? 0.3F : 0.8F;
@@ -301,12 +285,13 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         r.SummaryMoved = true;
         r.vfgBrowse = {120, r.vfgSummary.Bottom() + 120, W - 240, H - r.vfgSummary.Top - r.vfgSummary.Height - 240};
         if (r.GraphVisible) {
-            r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.vfgSummary.Top - r.vfgSummary.Height - 1200};
+            r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width,
+                          H - r.vfgSummary.Top - r.vfgSummary.Height - 120 - under};
             r.GraphMoved = true;
         }
     } else {
         r.vfgBrowse = {120, T, W - 240, H - rowBottom - 240};
-        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - rowBottom - 1200};
+        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - rowBottom - 120 - under};
         r.GraphMoved = true;
     }
 
@@ -317,26 +302,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)
         r.chkBrowse[i] = {float(i + 1) * S, seriesTop, float(w), in.BoxHeight};
-    // A shown series box whose caption needs more than its step: the shown boxes take the
-    // step their widest caption needs, moved left as far as the row's start where the step
-    // would carry them past its end.
-    float seriesNeed = 0;
-    int shownSeries = 0;
-    for (int i = 0; i < 6; ++i)
-        if (r.BoxVisible[i]) {
-            seriesNeed = std::max(seriesNeed, in.SeriesNeed[size_t(i)]);
-            ++shownSeries;
-        }
-    if (seriesNeed > S) {
-        const float step = std::min(seriesNeed, (W - 240) / float(shownSeries));
-        float left = std::max(120.0F, std::min(S, W - 120 - step * float(shownSeries)));
-        for (int i = 0; i < 6; ++i) {
-            if (!r.BoxVisible[i])
-                continue;
-            r.chkBrowse[i] = {left, seriesTop, step, in.BoxHeight};
-            left += step;
-        }
-    }
+    FitSeriesBoxes(r.chkBrowse, r.BoxVisible, in.SeriesNeed, W, S);
 
     // The second row: zoom, the cursor and event boxes, the infrared frame.
     const float R = r.chkBrowse[0].Bottom();
@@ -345,9 +311,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.fraIr = {W / 7 * 5, r.cmbBrowse.Top, in.IrWidth, 0};
     r.chkBrowse[6] = {W / 7 * 3, R, 0, in.BoxHeight};
     r.chkBrowse[7] = {W / 7 * 4, R, 0, in.BoxHeight};
-    // The Cursor box keeps clear of a wider Event box.
-    if (in.EventBoxWidth > 0)
-        r.chkBrowse[7].Left = std::max(r.chkBrowse[7].Left, r.chkBrowse[6].Left + in.EventBoxWidth + 120);
+    // The Cursor box keeps clear of a wider Event box, the IR frame of the Cursor box.
+    FitSecondRow(r.chkBrowse[6], r.chkBrowse[7], r.fraIr, W, r.cmbBrowse.Right(), in.EventBoxWidth, in.CursorBoxWidth);
 
     // The row grid's column widths: shares of the grid's width. The shares add up to the whole
     // grid, frame and scroll bar included, and leave a text-sized column out; with the needs
@@ -405,6 +370,72 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         }
     }
     return r;
+}
+
+CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, float rowBottom, float height,
+                               const std::array<float, 5>& need)
+{
+    CommandRow row;
+    const float needed = *std::max_element(need.begin(), need.end());
+    const bool measured = needed > 0;
+    const float gap = measured ? kButtonGap : 0;
+    const float rowEnd = gridLeft + gridWidth;
+    float bw = std::max(0.12F * gridWidth, needed);
+    float top = 240;
+    if (measured && rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+        bw = std::max(needed, (rowEnd - boxesEnd - 240 - 2 * gap) / 4);
+        if (rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+            row.OwnRow = true;
+            top = rowBottom + kButtonGap;
+        }
+    }
+    std::array<Box, 5>& b = row.Buttons;
+    b[4] = {rowEnd - bw, top, bw, height};
+    b[3] = {b[4].Left - bw - 240, top, bw, height};
+    b[2] = {b[3].Left - bw - gap, top, bw, height};
+    b[0] = {b[2].Left - bw - gap, top, bw, height};
+    return row;
+}
+
+void FitSeriesBoxes(std::array<Box, 8>& boxes, const std::array<bool, 8>& visible, const std::array<float, 6>& need,
+                    float W, float step)
+{
+    float widest = 0;
+    int shown = 0;
+    for (int i = 0; i < 6; ++i)
+        if (visible[size_t(i)]) {
+            widest = std::max(widest, need[size_t(i)]);
+            ++shown;
+        }
+    if (!(widest > step))
+        return;
+    const float wide = std::min(widest, (W - 240) / float(shown));
+    float left = std::max(120.0F, std::min(step, W - 120 - wide * float(shown)));
+    for (int i = 0; i < 6; ++i) {
+        if (!visible[size_t(i)])
+            continue;
+        boxes[size_t(i)].Left = left;
+        boxes[size_t(i)].Width = wide;
+        left += wide;
+    }
+}
+
+void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, float eventWidth, float cursorWidth)
+{
+    if (!(eventWidth > 0 && cursorWidth > 0))
+        return;
+    cursor.Left = std::max(cursor.Left, event.Left + eventWidth + 120);
+    ir.Left = std::max(ir.Left, cursor.Left + cursorWidth + 120);
+    if (ir.Left + ir.Width > W) {
+        ir.Left = std::max(W - ir.Width, comboRight + 240);
+        cursor.Left = std::max(std::min(cursor.Left, ir.Left - 120 - cursorWidth), comboRight + 240);
+        event.Left = std::max(std::min(event.Left, cursor.Left - 120 - eventWidth), comboRight + 240);
+    }
+}
+
+float RowsUnderGraph(float boxHeight, float secondRowHeight)
+{
+    return std::max(kRowsUnderGraph, 120 + boxHeight + secondRowHeight + 60);
 }
 
 namespace {

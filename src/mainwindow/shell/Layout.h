@@ -145,9 +145,10 @@ struct DataViewInput {
     std::array<float, 5> ButtonNeed{};
     float ButtonHeight = 0;
     // What each series box (chkBrowse 0..5) needs for its caption (0: not measured), and the
-    // width of the Event box (0: not measured).
+    // widths of the Event and Cursor boxes (0: not measured).
     std::array<float, 6> SeriesNeed{};
-    float EventBoxWidth = 0;
+    float EventBoxWidth = 0, CursorBoxWidth = 0;
+    float SecondRowHeight = 0;  // the tallest shown control of the row under the series boxes
 };
 struct DataViewLayout {
     bool BrowseVisible = false, GraphVisible = false, IrVisible = false;
@@ -163,6 +164,33 @@ struct DataViewLayout {
     ColumnWidths BrowseWidths, SummaryWidths;
 };
 DataViewLayout LayoutDataView(const DataViewInput& in);
+
+// The browse windows' shared rules (the Data View page and the trend pop-up).
+//
+// The command buttons Print, Export, Summary and Return, right-aligned to the grid: each as wide
+// as a share of the grid or as the widest caption needs, Return 240 apart from the others. With
+// the captions measured (need above 0) the buttons keep a small gap between them and, where they
+// would run into the row's boxes (ending at boxesEnd), first narrow down to their need and then
+// stand in a row of their own under the boxes' row (ending at rowBottom).
+struct CommandRow {
+    std::array<Box, 5> Buttons;  // index 1 not placed
+    bool OwnRow = false;
+};
+CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, float rowBottom, float height,
+                               const std::array<float, 5>& need);
+// Series boxes whose captions need more than their step of the row take the step the widest
+// needs, moved left as far as the row's start where that step carries them past its end.
+void FitSeriesBoxes(std::array<Box, 8>& boxes, const std::array<bool, 8>& visible, const std::array<float, 6>& need,
+                    float W, float step);
+// The Event and Cursor boxes and the IR frame of the row under the series boxes, placed at
+// their shares of the width: where measured widths (above 0) would run them into each other,
+// the Cursor box moves right of the Event box and the frame right of the Cursor box; where the
+// frame would then run past the row's end, it ends there and the boxes move left of it, as far
+// as the zoom list's end.
+void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, float eventWidth, float cursorWidth);
+// The room under the graph for its two rows of controls: the design's 1080, or what the series
+// boxes and the tallest control of the second row need.
+float RowsUnderGraph(float boxHeight, float secondRowHeight);
 
 // ---- Calibration History page -------------------------------------------------------
 struct HistoryInput {
