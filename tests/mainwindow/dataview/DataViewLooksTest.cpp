@@ -57,14 +57,19 @@ protected:
         DataViewFixture::TearDown();
     }
 
-    // An interval trend whose two gases go into alarm in the same minute, twice.
+    // An interval trend whose two gases go into alarm in the same minute, twice, then warn and
+    // return to normal.
     void AddIntervalWithAlarms()
     {
-        std::vector<IntervalEventRow> events(2);
+        std::vector<IntervalEventRow> events(4);
         events[0].time = kStart + 300 / 86400.0;
         events[0].codes = {-104, -104, -101, -101};
         events[1].time = kStart + 320 / 86400.0;
         events[1].codes = {-105, -105, -101, -101};
+        events[2].time = kStart + 600 / 86400.0;  // a warning and its end: the table's longest words
+        events[2].codes = {-103, -103, -101, -101};
+        events[3].time = kStart + 700 / 86400.0;
+        events[3].codes = {-102, -102, -101, -101};
         StoreInterval(Head(kStart, kStart + 1000 / 86400.0), Samples(kStart, 100, 37), events);
     }
 
