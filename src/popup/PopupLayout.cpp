@@ -1,5 +1,7 @@
 #include "popup/PopupLayout.h"
 
+#include <algorithm>
+
 namespace popup {
 
 using layout::Box;
@@ -46,10 +48,14 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.EventHeight};
 
     // The buttons right-aligned to the table: Return apart, Summary, Export and Print beside it.
+    const bool trim = in.EventNeed > 0;
+    const float boxesEnd = trim ? r.chkEvent.Left + in.EventNeed : r.chkEvent.Right();
     const layout::CommandRow commands =
-        layout::PlaceCommandButtons(120, W - 240, r.chkEvent.Right() + 120, std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()),
+        layout::PlaceCommandButtons(120, W - 240, boxesEnd + 120, std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()),
                                     std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
     r.cmdBrowse = commands.Buttons;
+    if (trim && !commands.OwnRow)
+        r.chkEvent.Width = std::clamp(r.cmdBrowse[0].Left - 120 - r.chkEvent.Left, in.EventNeed, r.chkEvent.Width);
 
     // The summary above the table and the graph, which share their top.
     const float T0 = std::max(r.optBrowse0.Bottom(), r.cmdBrowse[4].Bottom()) + 120;

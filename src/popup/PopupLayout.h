@@ -40,6 +40,7 @@ struct PopupLayoutInput {
     // height of the tallest control under the series boxes.
     std::array<float, 5> ButtonNeed{};
     float ButtonHeight = 0;
+    float EventNeed = 0;  // what the Event Only box's caption needs: the rest the buttons may take
     std::array<float, 6> SeriesNeed{};
     float EventBoxWidth = 0, CursorBoxWidth = 0;
     float SecondRowHeight = 0;

@@ -26,6 +26,9 @@ using twips::Design;
 
 namespace {
 
+// The Event Only box's designed width.
+constexpr float kEventDesignWidth = 1575;
+
 // The window's pictures: an alarm trend, or an interval trend by its sampling kind.
 QIcon TrendIcon(bool intervalKind, bool graph)
 {
@@ -50,7 +53,7 @@ frmIntermittence::frmIntermittence(frmMain& main, QWidget* parent) : QDialog(par
     optBrowse[1] = new QRadioButton(fraBody);
     Design(optBrowse[1], 1332, 240, 972, 252);
     chkEvent = new QCheckBox(fraBody);
-    Design(chkEvent, 2424, 240, 1575, 252);
+    Design(chkEvent, 2424, 240, kEventDesignWidth, 252);
     chkEvent->hide();
     vfgSummary = new grid::GridView(fraBody);
     vfgSummary->hide();
@@ -260,7 +263,8 @@ void frmIntermittence::Form_Resize()
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);
-    in.EventWidth = twips::Width(chkEvent);
+    in.EventNeed = fontfit::ButtonWidth(chkEvent);
+    in.EventWidth = std::max(kEventDesignWidth, in.EventNeed);
     in.EventHeight = twips::Height(chkEvent);
     in.BoxHeight = twips::Height(chkBrowse[0]);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
@@ -269,7 +273,7 @@ void frmIntermittence::Form_Resize()
     in.TitleShift = float(twips::FromPixels(std::max(0, fraMenu->contentsRect().top() + 2 - twips::ToPixels(240))));
     in.DateColumnMin = vfgBrowse->TextWidth(1);
     for (int i : {0, 2, 3, 4})
-        in.ButtonNeed[size_t(i)] = fontfit::ButtonWidth(cmdBrowse[size_t(i)]);
+        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
     in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
     for (int i = 0; i < 6; ++i)
         in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
@@ -300,7 +304,7 @@ void frmIntermittence::Form_Resize()
     cmbBrowse->setVisible(r.ZoomVisible);
     twips::Move(optBrowse[0], r.optBrowse0.Left, r.optBrowse0.Top);
     twips::Move(optBrowse[1], r.optBrowse1.Left, r.optBrowse1.Top);
-    twips::Move(chkEvent, r.chkEvent.Left, r.chkEvent.Top);
+    twips::MoveWidth(chkEvent, r.chkEvent.Left, r.chkEvent.Top, r.chkEvent.Width);
     if (r.SummaryPlaced)
         twips::Place(vfgSummary, r.vfgSummary);
     twips::Place(vfgBrowse, r.vfgBrowse);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 using modMain::LoadMessage;
 using twips::Design;
@@ -45,10 +46,22 @@ float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBo
     return std::max({twips::Height(combo), twips::Height(event), irShown ? twips::Height(fraIr) : 0.0F});
 }
 
+float ButtonCaptionWidth(const QPushButton* b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b);
+    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
+    const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+    return float(twips::FromPixels(text + 2 * frame + margin + 4));
+}
+
 namespace {
 
 // The designed height of the top row: the view options, the table's boxes and the commands.
 constexpr int kTopRowDesignHeight = 252;
+// The Condensed box's designed width.
+constexpr float kOutlineDesignWidth = 1455;
 
 }  // namespace
 
@@ -73,7 +86,7 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
     chkEvent = new QCheckBox(Body());
     Design(chkEvent, 2040, 240, 1215, kTopRowDesignHeight);
     chkOutline = new QCheckBox(Body());
-    Design(chkOutline, 3360, 240, 1455, kTopRowDesignHeight);
+    Design(chkOutline, 3360, 240, kOutlineDesignWidth, kTopRowDesignHeight);
     vfgSummary = new grid::GridView(Body());
     Design(vfgSummary, 120, 600, 3372, 1692);
     vfgSummary->hide();
@@ -204,13 +217,14 @@ void DataViewPage::LayoutPage()
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);
     in.EventWidth = twips::Width(chkEvent);
-    in.OutlineWidth = twips::Width(chkOutline);
+    in.OutlineNeed = fontfit::ButtonWidth(chkOutline);
+    in.OutlineWidth = std::max(kOutlineDesignWidth, in.OutlineNeed);
     in.BoxHeight = twips::Height(chkEvent);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
     in.GraphHeight = twips::Height(vlnGraph);
     for (int i : {0, 2, 3, 4})
-        in.ButtonNeed[size_t(i)] = fontfit::ButtonWidth(cmdBrowse[size_t(i)]);
+        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
     in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
     for (int i = 0; i < 6; ++i)
         in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
@@ -236,7 +250,7 @@ void DataViewPage::LayoutPage()
     twips::Move(optBrowse[0], r.optBrowse0.Left, r.optBrowse0.Top);
     twips::Move(optBrowse[1], r.optBrowse1.Left, r.optBrowse1.Top);
     twips::Move(chkEvent, r.chkEvent.Left, r.chkEvent.Top);
-    twips::Move(chkOutline, r.chkOutline.Left, r.chkOutline.Top);
+    twips::MoveWidth(chkOutline, r.chkOutline.Left, r.chkOutline.Top, r.chkOutline.Width);
     if (r.SummaryMoved)
         twips::Place(vfgSummary, r.vfgSummary);
     twips::Place(vfgBrowse, r.vfgBrowse);

@@ -37,8 +37,10 @@ public:
     QStringList gasNames;
 };
 
-// The height a push button needs for its caption in its font, in twips.
+// The height and the width a push button needs for its caption in its font, in twips (the
+// width without the style's least width of a button).
 float ButtonHeight(const QPushButton* b);
+float ButtonCaptionWidth(const QPushButton* b);
 
 // The infrared range frame's options and channel labels at their designed places, moved apart
 // and the frame grown where the options' captions in the display font need more room.

@@ -267,11 +267,15 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
 
     // The command buttons, right to left.
-    const CommandRow commands = PlaceCommandButtons(
-        120, W - 240, (in.Table ? r.chkOutline.Right() : r.optBrowse1.Right()) + 120,
-        std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()), std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
+    const bool trim = in.Table && in.OutlineNeed > 0;
+    const float boxesEnd = in.Table ? (trim ? r.chkOutline.Left + in.OutlineNeed : r.chkOutline.Right()) : r.optBrowse1.Right();
+    const CommandRow commands = PlaceCommandButtons(120, W - 240, boxesEnd + 120,
+                                                    std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()),
+                                                    std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
     r.cmdBrowse = commands.Buttons;
     r.CommandsOwnRow = commands.OwnRow;
+    if (trim && !commands.OwnRow)
+        r.chkOutline.Width = std::clamp(r.cmdBrowse[0].Left - 120 - r.chkOutline.Left, in.OutlineNeed, r.chkOutline.Width);
 
     // The summary grid above the row grid or the graph, under the top row (and the buttons
     // where they are taller than the boxes or stand in a row of their own).

@@ -144,6 +144,9 @@ struct DataViewInput {
     // measured) and the height a button needs for its caption (0: the boxes' height).
     std::array<float, 5> ButtonNeed{};
     float ButtonHeight = 0;
+    // What the Condensed box's caption needs (0: not measured): the part of its width the
+    // buttons may take when they have no other room.
+    float OutlineNeed = 0;
     // What each series box (chkBrowse 0..5) needs for its caption (0: not measured), and the
     // widths of the Event and Cursor boxes (0: not measured).
     std::array<float, 6> SeriesNeed{};
