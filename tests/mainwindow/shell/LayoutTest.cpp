@@ -282,6 +282,25 @@ TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
     }
 }
 
+// The Condensed box gives up the end its caption leaves empty rather than push the buttons into
+// a row of their own; never below what its caption needs.
+TEST(DataViewLayout, TheCondensedBoxLendsItsEmptyEndToTheButtons)
+{
+    DataViewInput in{9000, 7000};
+    in.Table = true;
+    in.ButtonNeed = {900, 900, 900, 900, 900};
+    in.OutlineNeed = 800;
+    DataViewLayout r = LayoutDataView(in);
+    EXPECT_FALSE(r.CommandsOwnRow);
+    EXPECT_GE(r.chkOutline.Width, 800);
+    EXPECT_LT(r.chkOutline.Width, 1455);
+    EXPECT_LE(r.chkOutline.Right() + 120, r.cmdBrowse[0].Left + 0.01F);
+    in.OutlineNeed = 1400;
+    r = LayoutDataView(in);
+    EXPECT_TRUE(r.CommandsOwnRow);
+    EXPECT_FLOAT_EQ(r.chkOutline.Width, 1455) << "a box over no button keeps its width";
+}
+
 // Series boxes whose captions need more than their share of the row take what they need, moved
 // left; the Cursor box and the IR frame keep clear of the boxes before them and inside the row.
 TEST(DataViewLayout, SeriesAndSecondRowBoxesKeepApart)
