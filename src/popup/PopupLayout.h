@@ -44,6 +44,8 @@ struct PopupLayoutInput {
     std::array<float, 6> SeriesNeed{};
     float EventBoxWidth = 0, CursorBoxWidth = 0;
     float SecondRowHeight = 0;
+    // The grids as measured (no needs: the table's fractions and the summary's shares alone).
+    layout::GridRoom Browse, Summary;
 };
 
 struct PopupLayout {

@@ -272,6 +272,8 @@ void frmIntermittence::Form_Resize()
     // The radio row stands 240 twips into the frame; a taller title in this font pushes it down.
     in.TitleShift = float(twips::FromPixels(std::max(0, fraMenu->contentsRect().top() + 2 - twips::ToPixels(240))));
     in.DateColumnMin = vfgBrowse->TextWidth(1);
+    in.Browse = MeasureGrid(*vfgBrowse, true);
+    in.Summary = MeasureGrid(*vfgSummary, false);
     for (int i : {0, 2, 3, 4})
         in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
     in.ButtonHeight = ButtonHeight(cmdBrowse[0]);

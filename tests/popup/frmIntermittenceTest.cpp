@@ -439,6 +439,8 @@ TEST_F(PopupWindow, WholeAtEveryFontSizeAndLanguage)
                         controls.push_back(b);
                     add("overlap", support::WidgetsThatOverlap(controls));
                     add("table", support::TableCellsThatDoNotFit(*w.vfgBrowse));
+                    add("table", support::ColumnsPastTheEdge(*w.vfgBrowse));
+                    add("summary", support::ColumnsPastTheEdge(*w.vfgSummary));
                     add("summary", support::TableCellsThatDoNotFit(*w.vfgSummary));
                     if (w.vlnGraph->isVisible())
                         add("graph", support::GraphTextsThatOverlap(*w.vlnGraph));

@@ -81,31 +81,54 @@ inline QStringList WidgetsThatOverlap(const std::vector<const QWidget*>& widgets
     return faults;
 }
 
-// Every shown cell of every shown column, title rows included, measured in the font the cell is
-// drawn in.
-inline QStringList TableCellsThatDoNotFit(const QTableView& table)
+// Every shown cell of every shown column of a shown table, measured in the font the cell is drawn
+// in; with the title rows, which a table may show in a table of its own over its top (its rows
+// and itself shown only once the table is drawn scrolled).
+inline QStringList TableCellsThatDoNotFit(const QTableView& table, bool titles = false)
 {
     QStringList faults;
     const QAbstractItemModel* model = table.model();
-    if (model == nullptr || !table.isVisible())
+    if (model == nullptr || (!titles && !table.isVisible()))
         return faults;
+    if (!titles)
+        for (const QTableView* over : table.findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+            for (const QString& f : TableCellsThatDoNotFit(*over, true))
+                faults << QStringLiteral("title ") + f;
     const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     for (int c = 0; c < model->columnCount(); ++c) {
         if (table.isColumnHidden(c) || table.columnWidth(c) == 0)
             continue;
         const int room = table.columnWidth(c) - 2 * margin - (table.showGrid() ? 1 : 0);
         for (int r = 0; r < model->rowCount() && r < 200; ++r) {
-            if (table.isRowHidden(r) || table.columnSpan(r, c) > 1)
+            if ((!titles && table.isRowHidden(r)) || table.columnSpan(r, c) > 1)
                 continue;
             const QModelIndex index = model->index(r, c);
             const QVariant f = index.data(Qt::FontRole);
-            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : table.font());
+            // As the view draws it: the cell's font over the table's.
+            const QFontMetrics fm(f.isValid() ? f.value<QFont>().resolve(table.font()) : table.font());
             const QString text = index.data(Qt::DisplayRole).toString();
             if (fm.horizontalAdvance(text) > room)
                 faults << QStringLiteral("row %1 column %2: \"%3\" needs %4 px, has %5")
                               .arg(r).arg(c).arg(text).arg(fm.horizontalAdvance(text)).arg(room);
         }
     }
+    return faults;
+}
+
+// The shown columns of a table that end past its visible width (the table then scrolls sideways
+// to show them whole).
+inline QStringList ColumnsPastTheEdge(const QTableView& table)
+{
+    QStringList faults;
+    const QAbstractItemModel* model = table.model();
+    if (model == nullptr || !table.isVisible())
+        return faults;
+    int right = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!table.isColumnHidden(c))
+            right += table.columnWidth(c);
+    if (right > table.viewport()->width())
+        faults << QStringLiteral("the columns take %1 px of %2").arg(right).arg(table.viewport()->width());
     return faults;
 }
 

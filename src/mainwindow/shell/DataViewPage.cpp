@@ -41,6 +41,26 @@ void FitIrFrame(QGroupBox* fraIr, const std::array<QRadioButton*, 2>& optIr, con
     fraIr->resize(twips::ToPixels(std::max(2775.0F, right + 120)), twips::ToPixels(std::max(585.0F, bottom + 60)));
 }
 
+layout::GridRoom MeasureGrid(const grid::GridView& grid, bool numbered)
+{
+    layout::GridRoom m;
+    const grid::GridModel& rows = grid.Model();
+    for (int c = 0; c < rows.Cols(); ++c) {
+        const bool hidden = rows.ColHidden(c);
+        m.Hidden.push_back(hidden);
+        m.Widths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c) : twips::FromPixels(grid.columnWidth(c)));
+        // A column of row numbers: its widest number is the last row's, which a row source may
+        // not have made yet.
+        m.Needed.push_back(hidden ? 0 : numbered && c == 0 ? grid.NumberTextWidth(c) : grid.TextWidth(c));
+    }
+    // The columns are fitted to their texts within the grid's inside; the grid rounds each
+    // width to whole pixels, which may cost up to half a pixel a column.
+    m.Chrome = float(twips::FromPixels(2 * grid.frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
+    m.ScrollBar = float(twips::FromPixels(grid.verticalScrollBar()->sizeHint().width()));
+    m.RowsHeight = float(twips::FromPixels(grid.verticalHeader()->length()));
+    return m;
+}
+
 float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown)
 {
     return std::max({twips::Height(combo), twips::Height(event), irShown ? twips::Height(fraIr) : 0.0F});
@@ -187,32 +207,22 @@ void DataViewPage::LayoutPage()
     const grid::GridModel& rows = vfgBrowse->Model();
     in.BrowseCols = rows.Cols();
     in.BrowseCol2Hidden = rows.ColHidden(2);
-    for (int c = 0; c < rows.Cols(); ++c)
-        in.BrowseColWidths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c)
-                                                            : twips::FromPixels(vfgBrowse->columnWidth(c)));
-    // The columns are fitted to their texts within the grid's inside; the grid rounds each
-    // width to whole pixels, which may cost up to half a pixel a column.
-    for (int c = 0; c < rows.Cols(); ++c) {
-        in.BrowseColHidden.push_back(rows.ColHidden(c));
-        // The first column numbers the rows: its widest number is the last row's, which a row
-        // source may not have made yet.
-        in.BrowseNeeded.push_back(rows.ColHidden(c) ? 0 : c == 0 ? vfgBrowse->NumberTextWidth(c) : vfgBrowse->TextWidth(c));
-    }
-    in.BrowseChrome = float(twips::FromPixels(2 * vfgBrowse->frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
-    in.BrowseScrollBar = float(twips::FromPixels(vfgBrowse->verticalScrollBar()->sizeHint().width()));
-    in.BrowseRowsHeight = float(twips::FromPixels(vfgBrowse->verticalHeader()->length()));
+    const layout::GridRoom browse = MeasureGrid(*vfgBrowse, true);
+    in.BrowseColWidths = browse.Widths;
+    in.BrowseColHidden = browse.Hidden;
+    in.BrowseNeeded = browse.Needed;
+    in.BrowseChrome = browse.Chrome;
+    in.BrowseScrollBar = browse.ScrollBar;
+    in.BrowseRowsHeight = browse.RowsHeight;
     const grid::GridModel& summary = vfgSummary->Model();
     in.SummaryCols = summary.Cols();
-    for (int c = 0; c < summary.Cols(); ++c) {
-        in.SummaryColHidden.push_back(summary.ColHidden(c));
-        in.SummaryColWidths.push_back(summary.ColWidth(c) >= 0 ? summary.ColWidth(c)
-                                                                : twips::FromPixels(vfgSummary->columnWidth(c)));
-        in.SummaryNeeded.push_back(summary.ColHidden(c) ? 0 : vfgSummary->TextWidth(c));
-    }
-    in.SummaryChrome =
-        float(twips::FromPixels(2 * vfgSummary->frameWidth()) + summary.VisibleCols() * twips::kTwipsPerPixel / 2);
-    in.SummaryScrollBar = float(twips::FromPixels(vfgSummary->verticalScrollBar()->sizeHint().width()));
-    in.SummaryRowsHeight = float(twips::FromPixels(vfgSummary->verticalHeader()->length()));
+    const layout::GridRoom sums = MeasureGrid(*vfgSummary, false);
+    in.SummaryColHidden = sums.Hidden;
+    in.SummaryColWidths = sums.Widths;
+    in.SummaryNeeded = sums.Needed;
+    in.SummaryChrome = sums.Chrome;
+    in.SummaryScrollBar = sums.ScrollBar;
+    in.SummaryRowsHeight = sums.RowsHeight;
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);

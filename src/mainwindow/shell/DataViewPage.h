@@ -46,6 +46,10 @@ float ButtonCaptionWidth(const QPushButton* b);
 // and the frame grown where the options' captions in the display font need more room.
 void FitIrFrame(QGroupBox* fraIr, const std::array<QRadioButton*, 2>& optIr, const std::array<QLabel*, 6>& lblIrCh);
 
+// What a grid's columns need of its room, measured in its font (the first column's, which numbers
+// the rows when `numbered`, up to its last row).
+layout::GridRoom MeasureGrid(const grid::GridView& grid, bool numbered);
+
 // The height of the tallest control of the row under the graph's series boxes that will show.
 float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown);
 

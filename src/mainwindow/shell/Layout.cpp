@@ -332,9 +332,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
             browse[c] = width;
     }
     if (!in.BrowseNeeded.empty()) {
-        const bool scrolled = in.BrowseRowsHeight > r.vfgBrowse.Height - in.BrowseChrome;
-        const float room = r.vfgBrowse.Width - in.BrowseChrome - (scrolled ? in.BrowseScrollBar : 0);
-        const std::vector<int> fitted = FitColumns(browse, in.BrowseNeeded, in.BrowseColHidden, RoundTwips(room));
+        const std::vector<int> fitted = FitToGrid(browse, in.BrowseNeeded, in.BrowseColHidden, in.BrowseChrome,
+                                                  in.BrowseScrollBar, in.BrowseRowsHeight, r.vfgBrowse);
         r.BrowseWidths.clear();
         for (size_t c = 0; c < fitted.size(); ++c)
             if (c < factors.size() || fitted[c] != browse[c])
@@ -365,9 +364,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
                 widths[size_t(c)] = width;
             std::vector<bool> hidden = in.SummaryColHidden;
             hidden.resize(size_t(in.SummaryCols), false);
-            const bool scrolled = in.SummaryRowsHeight > r.vfgSummary.Height - in.SummaryChrome;
-            const float room = V - in.SummaryChrome - (scrolled ? in.SummaryScrollBar : 0);
-            const std::vector<int> fitted = FitColumns(widths, in.SummaryNeeded, hidden, RoundTwips(room));
+            const std::vector<int> fitted = FitToGrid(widths, in.SummaryNeeded, hidden, in.SummaryChrome,
+                                                      in.SummaryScrollBar, in.SummaryRowsHeight, r.vfgSummary);
             r.SummaryWidths.clear();
             for (size_t c = 0; c < fitted.size(); ++c)
                 r.SummaryWidths.emplace_back(int(c), fitted[c]);
@@ -422,6 +420,15 @@ void FitSeriesBoxes(std::array<Box, 8>& boxes, const std::array<bool, 8>& visibl
         boxes[size_t(i)].Width = wide;
         left += wide;
     }
+}
+
+std::vector<int> FitToGrid(const std::vector<int>& widths, const std::vector<int>& needed,
+                           const std::vector<bool>& hidden, float chrome, float scrollBar, float rowsHeight,
+                           const Box& grid)
+{
+    const bool scrolled = rowsHeight > grid.Height - chrome;
+    const float room = grid.Width - chrome - (scrolled ? scrollBar : 0);
+    return FitColumns(widths, needed, hidden, RoundTwips(room));
 }
 
 void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, float eventWidth, float cursorWidth)

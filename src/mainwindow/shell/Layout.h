@@ -195,6 +195,22 @@ void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, f
 // boxes and the tallest control of the second row need.
 float RowsUnderGraph(float boxHeight, float secondRowHeight);
 
+// A grid's columns as measured in its font: the widths they have now, what their texts need (0 for
+// a hidden column), which are hidden; the width its frame takes, its vertical scroll bar's width
+// and its rows' height.
+struct GridRoom {
+    std::vector<int> Widths;
+    std::vector<int> Needed;
+    std::vector<bool> Hidden;
+    float Chrome = 0, ScrollBar = 0, RowsHeight = 0;
+};
+
+// Column widths fitted to a grid's inside (FitColumns): its width less the frame's and, when its
+// rows are higher than the grid, less the vertical scroll bar's.
+std::vector<int> FitToGrid(const std::vector<int>& widths, const std::vector<int>& needed,
+                           const std::vector<bool>& hidden, float chrome, float scrollBar, float rowsHeight,
+                           const Box& grid);
+
 // ---- Calibration History page -------------------------------------------------------
 struct HistoryInput {
     float PL = 0, PT = 120, PW, PH;

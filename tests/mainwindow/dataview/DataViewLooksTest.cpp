@@ -114,7 +114,7 @@ protected:
     }
 
     // Everything the page shows, checked; a picture saved when asked for.
-    QStringList Faults(const QString& name)
+    QStringList Faults(const QString& name, bool trend = false)
     {
         QApplication::processEvents();
         QStringList faults;
@@ -133,6 +133,10 @@ protected:
         add("overlap", support::WidgetsThatOverlap(controls));
         add("table", support::TableCellsThatDoNotFit(*page->vfgBrowse));
         add("summary", support::TableCellsThatDoNotFit(*page->vfgSummary));
+        if (trend) {  // the trends' tables and summaries are as wide as their grids
+            add("table", support::ColumnsPastTheEdge(*page->vfgBrowse));
+            add("summary", support::ColumnsPastTheEdge(*page->vfgSummary));
+        }
         if (page->vlnGraph->isVisible())
             add("graph", support::GraphTextsThatOverlap(*page->vlnGraph));
         const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
@@ -170,14 +174,15 @@ TEST_F(DataViewLooks, EveryLogKindWholeAtEveryFontSizeAndLanguage)
                     SCOPED_TRACE(name.toStdString());
                     OpenLog(key);
                     ASSERT_EQ(w->VisiblePage(), 3);
-                    QStringList faults = Faults(name + "_table");
-                    if (types == 1 || types == 2) {
+                    const bool trend = types == 1 || types == 2;
+                    QStringList faults = Faults(name + "_table", trend);
+                    if (trend) {
                         page->cmdBrowse[3]->click();  // the summary
-                        faults << Faults(name + "_summary");
+                        faults << Faults(name + "_summary", true);
                         page->optBrowse[1]->click();
                         if (!page->chkBrowse[6]->isChecked())
                             page->chkBrowse[6]->click();  // the events
-                        faults << Faults(name + "_graph");
+                        faults << Faults(name + "_graph", true);
                         page->optBrowse[0]->click();
                         if (page->vfgSummary->isVisible())
                             page->cmdBrowse[3]->click();
