@@ -76,6 +76,11 @@ struct PlotRect {
     float Height = 0;
     float Bottom() const { return Top + Height; }
     float Right() const { return Left + Width; }
+    // A title that does not fit between the series' names (units) has a line of its own.
+    bool TitleTopOwnLine = false;
+    bool TitleBottomOwnLine = false;
+    // The X labels stand lower, clear of the lowest tick labels, where they reach under an axis.
+    bool XLabelsLow = false;
 };
 
 struct GraphData {

@@ -2,6 +2,7 @@
 
 #include "core/Vb.h"
 #include "core/VbDate.h"
+#include "graph/GraphRoom.h"
 #include "graph/GraphScale.h"
 #include "platform/units/Twips.h"
 #include "platform/print/Surface.h"
@@ -13,37 +14,27 @@ namespace graph {
 namespace {
 
 constexpr double kPixel = twips::kTwipsPerPixel;  // one screen pixel, on every surface
-constexpr double kTitleOffset = 1.5;       // text heights of "8888"
 constexpr double kTickLength = 40;
-constexpr double kLabelOffset = 80;
-constexpr double kLabelSpacing = 1.125;
 constexpr double kSideTick = 4 * kPixel;
-constexpr double kAxisColumnWidth = 960;
-constexpr double kFirstLeftColumn = 40;
-constexpr double kFirstRightColumn = 400;  // before the plot's right edge
 constexpr float kGridMix = 0.8f;
-constexpr double kEventRowSpacing = 300;
 constexpr double kMarkerSize = 50;
 constexpr int32_t kGlobalEventColour = 1;  // RGB(1, 0, 0)
 
-// The free stretch of a text line between the texts at its two ends.
-struct TextSpan {
-    double from;
-    double to;
-    void Exclude(double textLeft, double textRight, bool atLeft)
-    {
-        if (atLeft)
-            from = std::max(from, textRight);
-        else
-            to = std::min(to, textLeft);
-    }
-};
+using Kind = DrawnText::Kind;
+
+// Prints a text and notes where it went.
+void PutText(print::Surface& surface, std::vector<DrawnText>& drawn, Kind kind, int series, QPointF at,
+             const QString& text, const QColor& colour)
+{
+    surface.Text(at, text, colour);
+    drawn.push_back({kind, series, QRectF(at, QSizeF(surface.TextWidth(text), surface.TextHeight(text))), text});
+}
 
 // A title, centred on the whole surface as designed; where that would run into the names or
 // units at the ends of its line it is centred in the free stretch between them, and shortened
 // with an ellipsis when even that is too narrow.
-void PrintTitle(print::Surface& surface, const QString& title, const TextSpan& span, double gap, double y,
-                const QColor& colour)
+void PrintTitle(print::Surface& surface, std::vector<DrawnText>& drawn, const QString& title, const TextSpan& span,
+                double gap, double y, const QColor& colour)
 {
     const double from = span.from + gap;
     const double to = span.to - gap;
@@ -65,17 +56,11 @@ void PrintTitle(print::Surface& surface, const QString& title, const TextSpan& s
         w = surface.TextWidth(text);
         x = from + std::max(0.0, (to - from - w) / 2);
     }
-    surface.Text({x, y}, text, colour);
+    PutText(surface, drawn, Kind::Title, -1, {x, y}, text, colour);
 }
 
-// The name a column's name and unit are placed by: the third column's name, when longer than
-// three letters, is placed as wide as "H2S" (and may run past its column's edge).
-QString MeasuredName(const GraphSeries& g, int s)
-{
-    return s == 2 && g.Name.size() > 3 ? QStringLiteral("H2S") : g.Name;
-}
-
-void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings)
+void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
+              std::vector<DrawnText>& drawn)
 {
     const PlotRect& p = data.plot;
     const double bottom = p.Bottom();
@@ -86,27 +71,13 @@ void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, cons
                           print::LineStyle::DashDotDot};
     surface.Box(QRectF(QPointF(p.Left, p.Top), QPointF(p.Right(), bottom)), pen);
 
-    const double titleGap = kTitleOffset * surface.TextHeight(QStringLiteral("8888"));
-    // X ticks: about a tenth of the window apart, a label only where it clears the one before.
-    const int32_t nT = data.PosXStp != 0 ? int32_t(Round((data.MaxX - data.MinX) / (data.PosXStp / data.Zoom))) : 0;
-    int32_t step = nT != 0 ? int32_t(Round(double(data.SampleCount) / nT)) : 0;
-    if (step <= 0)
-        step = 1;
-    double lastEnd = 0;
-    for (int32_t i = 0; i < data.SampleCount; i += step) {
-        const float xi = float(data.X(i));
-        if (xi < data.MinX || xi > data.MaxX)
-            continue;
-        const double x = xPos(data, xi);
-        const QString label = vb::FormatDate(data.SampleDate(i), data.FormatX);
-        const double w = surface.TextWidth(label);
-        if (!(lastEnd < x - w / 2))
-            continue;
-        surface.Line({x, bottom}, {x, bottom + kTickLength}, pen);
-        surface.Text({x - w / 2, bottom + kLabelOffset}, label, scale);
-        lastEnd = x + kLabelSpacing * w / 2;
-        if (xi != data.MinX && xi != data.MaxX)
-            surface.Line({x, p.Top}, {x, bottom}, grid);
+    const ScaleRoom room = MeasureScales(data, surface);
+    const TextLines lines = LinesOf(data, room, rect);
+    for (const XLabel& label : XLabels(data, surface)) {
+        surface.Line({label.x, bottom}, {label.x, bottom + kTickLength}, pen);
+        PutText(surface, drawn, Kind::XLabel, -1, {label.x - label.width / 2, lines.XLabels}, label.text, scale);
+        if (label.grid)
+            surface.Line({label.x, p.Top}, {label.x, bottom}, grid);
     }
 
     for (int k = 1; k <= 9; ++k) {
@@ -117,49 +88,34 @@ void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, cons
     }
 
     // One column of name, tick labels and unit per shown series; hidden ones keep their margin.
-    struct Column {
-        int s;
-        double edge;  // the texts end here
-    };
-    std::vector<Column> columns;
-    double left = rect.left() + kFirstLeftColumn;
-    double right = p.Right() - kFirstRightColumn;
-    const int count = data.SeriesCount();
-    for (int s = 0; s < count; ++s) {
-        if (!data.series[size_t(s)].Visible)
-            continue;
-        double& col = IsLeftSeries(s, count) ? left : right;
-        columns.push_back({s, col + kAxisColumnWidth});
-        col += kAxisColumnWidth;
-    }
-    // The names and units share their lines with the titles: a title keeps clear of them.
-    TextSpan top{rect.left(), rect.right()};
-    TextSpan foot{rect.left(), rect.right()};
-    for (const Column& c : columns) {
-        const GraphSeries& g = data.series[size_t(c.s)];
-        const QString measured = MeasuredName(g, c.s);
-        const bool onLeft = IsLeftSeries(c.s, count);
-        top.Exclude(c.edge - surface.TextWidth(measured), c.edge, onLeft);
-        foot.Exclude(c.edge - surface.TextWidth(g.unit), c.edge, onLeft);
-    }
+    // A title that does not fit between the names or units of its line has a line of its own.
+    const std::vector<AxisColumn> columns = AxisColumns(data, room, rect);
+    const TitleSpans spans = FreeSpans(data, columns, rect, surface);
+    const TextSpan whole{rect.left(), rect.right()};
     const double gap = surface.TextWidth(QStringLiteral("  "));
     if (!data.TitleTop.isEmpty())
-        PrintTitle(surface, data.TitleTop, top, gap, p.Top - titleGap, scale);
+        PrintTitle(surface, drawn, data.TitleTop, p.TitleTopOwnLine ? whole : spans.top, gap, lines.TitleTop, scale);
     if (!data.TitleBottom.isEmpty())
-        PrintTitle(surface, data.TitleBottom, foot, gap, bottom + titleGap, scale);
+        PrintTitle(surface, drawn, data.TitleBottom, p.TitleBottomOwnLine ? whole : spans.foot, gap, lines.TitleBottom,
+                   scale);
 
-    const double halfDigits = surface.TextHeight(QStringLiteral("00000")) / 2;
-    for (const Column& c : columns) {
+    for (const AxisColumn& c : columns) {
         GraphSeries& g = data.series[size_t(c.s)];
-        const int32_t nY = g.PosYStp != 0 ? int32_t(Round((g.MaxY - g.MinY) / g.PosYStp)) : 0;
         const QColor colour = print::RgbColor(g.Colour);
-        const QString measured = MeasuredName(g, c.s);
-        surface.Text({c.edge - surface.TextWidth(measured), rect.top() + 2 * kPixel}, g.Name, colour);
-        surface.Text({c.edge - surface.TextWidth(g.unit), bottom + titleGap}, g.unit, colour);
-        for (int32_t k = 0; k <= nY; ++k) {
+        PutText(surface, drawn, Kind::Name, c.s, {c.Edge - NamePlaceWidth(g, c.s, c, surface), rect.top() + 2 * kPixel},
+                g.Name, colour);
+        PutText(surface, drawn, Kind::Unit, c.s, {c.Edge - surface.TextWidth(g.unit), lines.Units}, g.unit, colour);
+        // Upwards from the lowest; in a plot too low for all of them, a label only where it
+        // clears the one printed below it.
+        double lastTop = 1e300;
+        for (int32_t k = 0, nY = TickCount(g); k <= nY; ++k) {
             const float v = float(k) * g.PosYStp + g.MinY;
-            const QString text = g.FormatY.isEmpty() ? vb::CStr(v) : vb::FormatSingle(v, g.FormatY);
-            surface.Text({c.edge - surface.TextWidth(text), yPos(data, v, c.s) - halfDigits}, text, colour);
+            const QString text = TickLabel(g, k);
+            const double y = yPos(data, v, c.s) - room.HalfDigits;
+            if (y + surface.TextHeight(text) > lastTop)
+                continue;
+            PutText(surface, drawn, Kind::YLabel, c.s, {c.Edge - surface.TextWidth(text), y}, text, colour);
+            lastTop = y;
         }
     }
 }
@@ -197,7 +153,50 @@ void DrawEventMarker(print::Surface& surface, double x, double y, bool up, doubl
     surface.Triangle(points, c, print::Pen{c, settings.DrawLineWidth, print::LineStyle::Solid});
 }
 
-std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surface, const DrawSettings& settings)
+// The rectangle a marker covers: from its tip one pixel off the row to its base.
+QRectF MarkerBox(double x, double row, bool up)
+{
+    const double half = 0.83 * kMarkerSize;
+    const double height = 2.2 * kMarkerSize;
+    return up ? QRectF(x - half, row + kPixel, 2 * half, height - kPixel)
+              : QRectF(x - half, row - height, 2 * half, height - kPixel);
+}
+
+// The rows of the event markers and their texts. The design's rows (a left series' row 300
+// plus 150 a series below the plot's top, its text 240 above it; a right series' row 600 plus
+// 150 a series above the bottom, its text 120 under it; the global row 300 above the bottom,
+// its text 180 above the bottom) stand where the event texts fit them; a text too tall for
+// them gets the room it needs, so that no row's text or marker runs into another row's.
+struct EventRows {
+    double LeftFirst = 300;
+    double LeftPitch = 150;
+    double LeftText = 240;   // the text's top above its row
+    double RightFirst = 600;
+    double RightPitch = 150;
+    double RightText = 120;  // the text's top under its row
+    double Global = 300;
+    double GlobalText = 180;
+
+    explicit EventRows(double textHeight, int count)
+    {
+        const double marker = 2.2 * kMarkerSize;
+        LeftText = std::max(LeftText, marker + textHeight + kPixel);
+        LeftFirst = std::max(LeftFirst, LeftText + kPixel);
+        LeftPitch = std::max(LeftPitch, LeftText + kPixel);
+        GlobalText = std::max(GlobalText, textHeight + kPixel);
+        Global = std::max(Global, GlobalText + 120);
+        RightPitch = std::max(RightPitch, marker + RightText + textHeight + kPixel);
+        const double firstRight = Round(count / 2.0);
+        RightFirst = std::max(RightFirst, Global + RightText + textHeight + kPixel - firstRight * RightPitch);
+    }
+    double Row(int s, int count, double top, double bottom) const
+    {
+        return IsLeftSeries(s, count) ? top + LeftFirst + s * LeftPitch : bottom - RightFirst - s * RightPitch;
+    }
+};
+
+std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surface, const DrawSettings& settings,
+                                         std::vector<DrawnText>& texts)
 {
     std::vector<DrawnMarker> drawn;
     const QFont kept = surface.Font();
@@ -207,6 +206,7 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
     surface.SetFont(small);
     const int count = data.SeriesCount();
     const double bottom = data.plot.Bottom();
+    const EventRows rows(surface.TextHeight(QStringLiteral("8")), count);
     for (int s = 0; s < count; ++s) {
         GraphSeriesEvents& ev = data.events[size_t(s)];
         if (!ev.EventVisible)
@@ -220,20 +220,14 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
             if (text.isEmpty() || float(event.X) < data.MinX || float(event.X) > data.MaxX)
                 continue;
             const double x = xPos(data, float(event.X));
-            double row;
-            double textTop;
-            if (IsLeftSeries(s, count)) {
-                row = (s / 2.0 + 1) * kEventRowSpacing + data.plot.Top;
-                textTop = row - 240;
-            } else {
-                row = bottom - (s / 2.0 + 2) * kEventRowSpacing;
-                textTop = row + 120;
-            }
+            const double row = rows.Row(s, count, data.plot.Top, bottom);
+            const double textTop = IsLeftSeries(s, count) ? row - rows.LeftText : row + rows.RightText;
             DrawEventMarker(surface, x, row, false, kMarkerSize, data.series[size_t(s)].Colour, settings);
+            texts.push_back({Kind::EventMarker, s, MarkerBox(x, row, false), text});
             ev.EventRowY = float(row);
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
-                surface.Text({x - w / 2, textTop}, text, colour);
+                PutText(surface, texts, Kind::EventText, s, {x - w / 2, textTop}, text, colour);
                 lastEnd = x + w / 2;
             }
             drawn.push_back({s, e, event.X, float(row)});
@@ -248,10 +242,12 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
             if (text.isEmpty() || xi < data.MinX || xi > data.MaxX)
                 continue;
             const double x = xPos(data, xi);
-            DrawEventMarker(surface, x, bottom - kEventRowSpacing, true, kMarkerSize, kGlobalEventColour, settings);
+            DrawEventMarker(surface, x, bottom - rows.Global, true, kMarkerSize, kGlobalEventColour, settings);
+            texts.push_back({Kind::EventMarker, -1, MarkerBox(x, bottom - rows.Global, true), text});
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
-                surface.Text({x - w / 2, bottom - 180}, text, print::RgbColor(kGlobalEventColour));
+                PutText(surface, texts, Kind::EventText, -1, {x - w / 2, bottom - rows.GlobalText}, text,
+                        print::RgbColor(kGlobalEventColour));
                 lastEnd = x + w / 2;
             }
         }
@@ -281,9 +277,9 @@ DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rec
     LayoutPlot(data, surface, rect);
     if (!(data.XScale > 0))
         return result;
-    DrawAxes(data, surface, rect, settings);
+    DrawAxes(data, surface, rect, settings, result.Texts);
     DrawCurves(data, surface, settings);
-    result.Markers = DrawEventLabels(data, surface, settings);
+    result.Markers = DrawEventLabels(data, surface, settings, result.Texts);
     result.Drawn = true;
     return result;
 }

@@ -34,9 +34,20 @@ struct DrawnMarker {
     float Row = 0;
 };
 
+// Where a text or an event marker went, as measured on the surface: what a check of the
+// drawing's layout compares (texts apart from each other and from the plot's frame).
+struct DrawnText {
+    enum class Kind { XLabel, YLabel, Name, Unit, Title, EventText, EventMarker };
+    Kind kind = Kind::XLabel;
+    int Series = -1;  // -1: the scale's own texts and the global events
+    QRectF Box;
+    QString Text;
+};
+
 struct DrawResult {
     bool Drawn = false;  // false: a window of zero width, nothing drawn after the layout
     std::vector<DrawnMarker> Markers;
+    std::vector<DrawnText> Texts;
 };
 
 // Lays out and draws. The caller has cleared the surface.

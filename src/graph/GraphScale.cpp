@@ -1,7 +1,9 @@
 #include "graph/GraphScale.h"
 
 #include "core/Vb.h"
+#include "graph/GraphRoom.h"
 #include "platform/print/Surface.h"
+#include "platform/units/Twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@ constexpr float kMarginExtra = 850;
 constexpr float kTopMargin = 120;
 constexpr float kBottomExtra = 120;
 constexpr float kHeadroom = 1.2f;
+constexpr double kTitleLines = 1.5;  // the top title stands this many lines above the plot
 
 // A computed range value held within the single-precision range (huge readings).
 float ToSingle(double v)
@@ -44,6 +47,8 @@ bool IsLeftSeries(int s, int count)
 void LayoutPlot(GraphData& data, const print::Surface& surface, const QRectF& rect)
 {
     data.FormatX = QStringLiteral("mm/dd hh:nn:ss");
+    // The Y ranges first: the tick labels they give are measured for the room of the axes.
+    AutoScaleY(data);
     const int count = data.SeriesCount();
     const int titles = int(!data.TitleTop.isEmpty()) + int(!data.TitleBottom.isEmpty());
     float total = 0;
@@ -56,18 +61,18 @@ void LayoutPlot(GraphData& data, const print::Surface& surface, const QRectF& re
         if (IsLeftSeries(s, count))
             left += width;
     }
+    // The margins as designed, or wider where the axes' texts need more.
+    const ScaleRoom room = MeasureScales(data, surface);
+    const float leftMargin = std::max(left, float(room.LeftNeed));
+    const float rightMargin = std::max(total - left, float(room.RightNeed));
     const float titleHeight = float(surface.TextHeight(data.TitleBottom));
     PlotRect& p = data.plot;
-    p.Left = float(rect.left()) + left;
-    p.Top = float(rect.top()) + (titles > 0 ? kTopMargin + titleHeight : kTopMargin);
-    p.Width = float(rect.width()) - total;
-    p.Height = float(rect.height()) - float(surface.TextHeight(QStringLiteral("8"))) - float(titles + 1) * titleHeight -
-               kBottomExtra;
+    p.Left = float(rect.left()) + leftMargin;
+    p.Width = float(rect.width()) - leftMargin - rightMargin;
     if (p.Width <= 0)
         p.Width = 1;
-    if (p.Height <= 0)
-        p.Height = 1;
 
+    // The X window: its labels' places depend on the plot's width only.
     if (data.MaxX == 0)
         data.MinX = 0;
     if (data.MaxX <= 0 || !(data.MaxX > data.MinX)) {
@@ -78,6 +83,33 @@ void LayoutPlot(GraphData& data, const print::Surface& surface, const QRectF& re
     }
     data.PosXStp = (data.MaxX - data.MinX) / 10;
     data.XScale = data.MaxX != data.MinX ? p.Width / (data.MaxX - data.MinX) : 0;
+
+    // A title that does not fit between the names or units at the ends of its line gets a line
+    // of its own; X labels that reach under an axis column stand clear of its lowest labels.
+    const std::vector<AxisColumn> columns = AxisColumns(data, room, rect);
+    const TitleSpans spans = FreeSpans(data, columns, rect, surface);
+    p.XLabelsLow = XLabelsReachColumns(XLabels(data, surface), columns, room);
+    p.TitleTopOwnLine = !data.TitleTop.isEmpty() && !FitsSpan(data.TitleTop, spans.top, surface);
+    p.TitleBottomOwnLine = !data.TitleBottom.isEmpty() && !FitsSpan(data.TitleBottom, spans.foot, surface);
+
+    // Above the plot: the names' line (and the top title's), clear of the highest tick labels.
+    const double pixel = twips::kTwipsPerPixel;
+    const double h = room.Line;
+    double top = titles > 0 ? kTopMargin + titleHeight : kTopMargin;
+    top = std::max(top, pixel + h + room.HalfDigits);
+    if (!data.TitleTop.isEmpty())
+        top = std::max(top, p.TitleTopOwnLine ? 4 * pixel + 2 * h + room.HalfDigits : kTitleLines * h);
+    // Under it: the X labels, then the units' line (and the foot title's).
+    const float designBottom = float(surface.TextHeight(QStringLiteral("8"))) + float(titles + 1) * titleHeight +
+                               kBottomExtra - float(titles > 0 ? kTopMargin + titleHeight : kTopMargin);
+    p.Top = float(rect.top() + top);
+    p.Height = 0;
+    const TextLines lines = LinesOf(data, room, rect);
+    const double below = (p.TitleBottomOwnLine ? lines.TitleBottom : lines.Units) + h + pixel - p.Top;
+    p.Height = float(rect.height()) - float(top) - std::max(designBottom, float(below));
+    if (p.Height <= 0)
+        p.Height = 1;
+
     AutoScaleY(data);
 }
 

@@ -321,6 +321,7 @@ void uclVlnGraph::Redraw()
     if (data_.series.size() < 2 || data_.SampleCount < 1)
         return;
     Cls();
+    drawnTexts_.clear();
     graph::DrawResult result;
     if (drawObj_ == nullptr) {
         print::PainterSurface surface(picture_, print::RgbColor(backColor_));
@@ -332,6 +333,7 @@ void uclVlnGraph::Redraw()
                                   settings_);
     }
     markers_ = std::move(result.Markers);
+    drawnTexts_ = std::move(result.Texts);
     if (hslWidth->isVisibleTo(this)) {
         const int h = ScrollBarHeight();
         hslWidth->setGeometry(0, height() - h - kScrollGapPixels, width(), h);

@@ -182,6 +182,8 @@ public:
     const graph::GraphData& Data() const { return data_; }
     QScrollBar* hslWidth = nullptr;
     QLabel* lblMsg = nullptr;
+    // Where the texts and event markers of the last drawing went, in twips of the picture.
+    const std::vector<graph::DrawnText>& DrawnTexts() const { return drawnTexts_; }
     // Where the cursor line stands on the picture, in pixels (-1 before any drawing).
     int CursorLinePixel() const { return cursorDrawn_ ? cursorLine_.x1() : -1; }
 
@@ -219,6 +221,7 @@ private:
     graph::GraphData data_;
     graph::DrawSettings settings_;
     std::vector<graph::DrawnMarker> markers_;
+    std::vector<graph::DrawnText> drawnTexts_;
     QImage picture_;
     print::Surface* drawObj_ = nullptr;
     float drawRect_[4] = {0, 0, 1000, 1000};

@@ -1,5 +1,7 @@
 #include "popup/PopupLayout.h"
 
+#include <algorithm>
+
 namespace popup {
 
 using layout::Box;
@@ -45,8 +47,18 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
     r.optBrowse1 = {r.optBrowse0.Right() + 120, 240, in.OptWidth1, in.OptHeight};
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.EventHeight};
 
+    // The buttons right-aligned to the table: Return apart, Summary, Export and Print beside it.
+    const bool trim = in.EventNeed > 0;
+    const float boxesEnd = trim ? r.chkEvent.Left + in.EventNeed : r.chkEvent.Right();
+    const layout::CommandRow commands =
+        layout::PlaceCommandButtons(120, W - 240, boxesEnd + 120, std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()),
+                                    std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
+    r.cmdBrowse = commands.Buttons;
+    if (trim && !commands.OwnRow)
+        r.chkEvent.Width = std::clamp(r.cmdBrowse[0].Left - 120 - r.chkEvent.Left, in.EventNeed, r.chkEvent.Width);
+
     // The summary above the table and the graph, which share their top.
-    const float T0 = r.optBrowse0.Bottom() + 120;
+    const float T0 = std::max(r.optBrowse0.Bottom(), r.cmdBrowse[4].Bottom()) + 120;
     float T1 = T0;
     if (in.SummaryVisible) {
         r.vfgSummary = {120, T0, W - 240, 0.3F * H};
@@ -54,36 +66,36 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
         T1 = r.vfgSummary.Bottom() + 120;
     }
     r.vfgBrowse = {120, T1, W - 240, H - T1 - 120};
-    r.vlnGraph = {120, T1, r.vfgBrowse.Width, H - T1 - 1080};
+    r.vlnGraph = {120, T1, r.vfgBrowse.Width, H - T1 - layout::RowsUnderGraph(in.BoxHeight, in.SecondRowHeight)};
 
     // The series boxes share the width in n parts, the first part left empty. Lengths are kept
     // in floats and whole twips in int, so a frame wider than 16 bits of twips lays out as well.
     int n = 0;
+    std::array<bool, 8> shown{};
     if (in.Graph)
-        for (bool visible : in.BoxVisible)
-            n += visible ? 1 : 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            shown[i] = in.BoxVisible[i];
+            n += shown[i] ? 1 : 0;
+        }
     if (n == 0)
         n = 1;
     const float part = W / float(n);
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)
         r.chkBrowse[i] = {float(i + 1) * part, seriesTop, float(RoundTwips(part)), in.BoxHeight};
+    layout::FitSeriesBoxes(r.chkBrowse, shown, in.SeriesNeed, W, part);
 
     const float R2 = r.chkBrowse[0].Bottom();
     r.lblTitle1 = {120, R2, in.ZoomLabelWidth, 0};
     r.cmbBrowse = {r.lblTitle1.Right() + 240, R2, in.ComboWidth, 0};
     r.chkBrowse[6] = {3 * W / 7, R2, 0, in.BoxHeight};
     r.chkBrowse[7] = {4 * W / 7, R2, 0, in.BoxHeight};
+    // The Cursor box keeps clear of a wider Event box, the IR frame of the Cursor box.
     r.fraIr = {5 * W / 7, r.cmbBrowse.Top, in.IrWidth, 0};
+    layout::FitSecondRow(r.chkBrowse[6], r.chkBrowse[7], r.fraIr, W, r.cmbBrowse.Right(), in.EventBoxWidth,
+                         in.CursorBoxWidth);
 
-    // The buttons right-aligned to the table: Return apart, Summary, Export and Print touching.
     const Box& G = r.vfgBrowse;
-    const float bw = 0.12F * G.Width;
-    r.cmdBrowse[4] = {G.Left + G.Width - bw, 240, bw, r.chkEvent.Height};
-    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, bw, r.chkEvent.Height};
-    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, bw, r.chkEvent.Height};
-    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, bw, r.chkEvent.Height};
-
     std::vector<int> widths = in.BrowseColWidths;
     widths.resize(std::max<size_t>(widths.size(), 2), 0);
     const std::vector<double> fractions = TableWidthFractions(in.BrowseCols);
@@ -94,6 +106,16 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
         r.BrowseWidths.emplace_back(int(c), w);
         if (c < widths.size())
             widths[c] = w;
+    }
+    // With the needs known, the columns are fitted to their texts within the table.
+    if (!in.Browse.Needed.empty()) {
+        const std::vector<int> fitted = layout::FitToGrid(widths, in.Browse.Needed, in.Browse.Hidden, in.Browse.Chrome,
+                                                          in.Browse.ScrollBar, in.Browse.RowsHeight, r.vfgBrowse);
+        r.BrowseWidths.clear();
+        for (size_t c = 0; c < fitted.size(); ++c)
+            if (c < fractions.size() || fitted[c] != widths[c])
+                r.BrowseWidths.emplace_back(int(c), fitted[c]);
+        widths = fitted;
     }
 
     // The summary's label column spans the table's number and date columns.
@@ -108,6 +130,20 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
         const double S = r.vfgSummary.Width;
         for (int c = 1; c <= in.SummaryCols - 2; ++c)
             r.SummaryWidths.emplace_back(c, RoundTwips((S - col0 - 0.01 * S) / m));
+        // With the needs known, a column too narrow for its texts takes room from the others.
+        if (!in.Summary.Needed.empty()) {
+            std::vector<int> current = in.Summary.Widths;
+            current.resize(size_t(in.SummaryCols), 0);
+            for (const auto& [c, width] : r.SummaryWidths)
+                current[size_t(c)] = width;
+            std::vector<bool> hidden = in.Summary.Hidden;
+            hidden.resize(size_t(in.SummaryCols), false);
+            const std::vector<int> fitted = layout::FitToGrid(current, in.Summary.Needed, hidden, in.Summary.Chrome,
+                                                              in.Summary.ScrollBar, in.Summary.RowsHeight, r.vfgSummary);
+            r.SummaryWidths.clear();
+            for (size_t c = 0; c < fitted.size(); ++c)
+                r.SummaryWidths.emplace_back(int(c), fitted[c]);
+        }
     }
     return r;
 }

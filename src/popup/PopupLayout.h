@@ -35,6 +35,17 @@ struct PopupLayoutInput {
     float TitleShift = 0;
     // The width the date column's texts need in the grid's font; the column gets at least that.
     int DateColumnMin = 0;
+    // The display font: what the command buttons' captions need (0: not measured) and the
+    // buttons' height, what the series boxes' captions need, the Event box's width and the
+    // height of the tallest control under the series boxes.
+    std::array<float, 5> ButtonNeed{};
+    float ButtonHeight = 0;
+    float EventNeed = 0;  // what the Event Only box's caption needs: the rest the buttons may take
+    std::array<float, 6> SeriesNeed{};
+    float EventBoxWidth = 0, CursorBoxWidth = 0;
+    float SecondRowHeight = 0;
+    // The grids as measured (no needs: the table's fractions and the summary's shares alone).
+    layout::GridRoom Browse, Summary;
 };
 
 struct PopupLayout {

@@ -6,6 +6,7 @@
 #include "core/modMainText.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/Ui.h"
 #include "popup/PopupGraph.h"
@@ -24,6 +25,9 @@ using modMain::LoadMessage;
 using twips::Design;
 
 namespace {
+
+// The Event Only box's designed width.
+constexpr float kEventDesignWidth = 1575;
 
 // The window's pictures: an alarm trend, or an interval trend by its sampling kind.
 QIcon TrendIcon(bool intervalKind, bool graph)
@@ -49,7 +53,7 @@ frmIntermittence::frmIntermittence(frmMain& main, QWidget* parent) : QDialog(par
     optBrowse[1] = new QRadioButton(fraBody);
     Design(optBrowse[1], 1332, 240, 972, 252);
     chkEvent = new QCheckBox(fraBody);
-    Design(chkEvent, 2424, 240, 1575, 252);
+    Design(chkEvent, 2424, 240, kEventDesignWidth, 252);
     chkEvent->hide();
     vfgSummary = new grid::GridView(fraBody);
     vfgSummary->hide();
@@ -259,15 +263,28 @@ void frmIntermittence::Form_Resize()
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);
-    in.EventWidth = twips::Width(chkEvent);
+    in.EventNeed = fontfit::ButtonWidth(chkEvent);
+    in.EventWidth = std::max(kEventDesignWidth, in.EventNeed);
     in.EventHeight = twips::Height(chkEvent);
     in.BoxHeight = twips::Height(chkBrowse[0]);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
-    in.IrWidth = twips::Width(fraIr);
     // The radio row stands 240 twips into the frame; a taller title in this font pushes it down.
     in.TitleShift = float(twips::FromPixels(std::max(0, fraMenu->contentsRect().top() + 2 - twips::ToPixels(240))));
     in.DateColumnMin = vfgBrowse->TextWidth(1);
+    in.Browse = MeasureGrid(*vfgBrowse, true);
+    in.Summary = MeasureGrid(*vfgSummary, false);
+    for (int i : {0, 2, 3, 4})
+        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
+    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
+    for (int i = 0; i < 6; ++i)
+        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
+    in.EventBoxWidth = twips::Width(chkBrowse[6]);
+    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
+    FitIrFrame(fraIr, optIr, lblIrCh);
+    in.IrWidth = twips::Width(fraIr);
+    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
+                                         fraIrTag.toUpper() == QLatin1String("TRUE") || !fraIr->isHidden());
 
     popup::PopupLayout r = popup::LayoutPopup(in);
     if (r.Resized) {
@@ -289,7 +306,7 @@ void frmIntermittence::Form_Resize()
     cmbBrowse->setVisible(r.ZoomVisible);
     twips::Move(optBrowse[0], r.optBrowse0.Left, r.optBrowse0.Top);
     twips::Move(optBrowse[1], r.optBrowse1.Left, r.optBrowse1.Top);
-    twips::Move(chkEvent, r.chkEvent.Left, r.chkEvent.Top);
+    twips::MoveWidth(chkEvent, r.chkEvent.Left, r.chkEvent.Top, r.chkEvent.Width);
     if (r.SummaryPlaced)
         twips::Place(vfgSummary, r.vfgSummary);
     twips::Place(vfgBrowse, r.vfgBrowse);

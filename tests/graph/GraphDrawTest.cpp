@@ -203,7 +203,10 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
     const graph::DrawResult r = graph::DrawGraph(d, surface, QRectF(0, 0, 17500, 8000), settings);
     const graph::PlotRect& p = d.plot;
     const double x = graph::xPos(d, 10);
-    const double rows[] = {p.Top + 300, p.Top + 450, p.Bottom() - 900};
+    // The recording surface's texts are 200 high, taller than the rows 150 apart would hold
+    // under a text 240 above its row: each row takes its text and marker (110) with a pixel
+    // between them, 340 a row on the left, 445 on the right.
+    const double rows[] = {p.Top + 340, p.Top + 680, p.Bottom() - 600 - 2 * 445};
     const std::vector<RecordedCall> triangles = surface.Calls(Kind::Triangle);
     ASSERT_EQ(triangles.size(), 5u);  // three series at 10 s, one at MaxX, the global one
     for (int s = 0; s < 3; ++s) {
@@ -219,7 +222,7 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
         EXPECT_FLOAT_EQ(d.events[size_t(s)].EventRowY, float(rows[s]));
         const RecordedCall text = surface.Texts(QStringLiteral("E%1").arg(s)).at(0);
         EXPECT_DOUBLE_EQ(text.points[0].x(), x - 100);
-        EXPECT_DOUBLE_EQ(text.points[0].y(), s < 2 ? rows[s] - 240 : rows[s] + 120);
+        EXPECT_DOUBLE_EQ(text.points[0].y(), s < 2 ? rows[s] - 325 : rows[s] + 120);
         EXPECT_FALSE(text.font.bold());
         EXPECT_DOUBLE_EQ(text.font.pointSizeF(), 9 - 3.5);
     }
@@ -227,8 +230,8 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
     EXPECT_EQ(surface.Texts(QStringLiteral("AT")).size(), 1u);
     const RecordedCall& global = triangles.back();
     EXPECT_EQ(global.color, QColor(1, 0, 0));
-    EXPECT_EQ(global.points[0], QPointF(graph::xPos(d, 180), p.Bottom() - 300 + 15)) << "pointing up";
-    EXPECT_DOUBLE_EQ(surface.Texts(QStringLiteral("Alarm")).at(0).points[0].y(), p.Bottom() - 180);
+    EXPECT_EQ(global.points[0], QPointF(graph::xPos(d, 180), p.Bottom() - 335 + 15)) << "pointing up";
+    EXPECT_DOUBLE_EQ(surface.Texts(QStringLiteral("Alarm")).at(0).points[0].y(), p.Bottom() - 215);
     EXPECT_EQ(r.Markers.size(), 4u) << "the series markers drawn, for the hit test";
     EXPECT_TRUE(surface.Font().bold()) << "the texts' font change is undone";
 }

@@ -123,7 +123,10 @@ TEST(GraphScale, AForeignRectangleAndADegenerateOne)
     print::RecordingSurface surface(20000, 20000);
     graph::LayoutPlot(d, surface, QRectF(300, 8000, 15000, 6000));
     EXPECT_FLOAT_EQ(d.plot.Left, 300);
-    EXPECT_FLOAT_EQ(d.plot.Top, 8000 + 120);
+    // Without titles the plot's top stands 120 below the rectangle's, unless the series' names
+    // need more: here the name line (a pixel under the top, 200 high) over the highest tick
+    // label (half its height above the plot), touching it by a pixel at most.
+    EXPECT_FLOAT_EQ(d.plot.Top, 8000 + 15 + 200 + 100);
     graph::LayoutPlot(d, surface, QRectF(0, 0, 0, 0));
     EXPECT_FLOAT_EQ(d.plot.Width, 1);
     EXPECT_FLOAT_EQ(d.plot.Height, 1);

@@ -10,6 +10,7 @@
 #include "popup/AlarmTrendPopup.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
+#include "support/LooksCheck.h"
 #include "support/TextFit.h"
 
 #include "AlarmRecord.h"
@@ -397,6 +398,58 @@ TEST_F(PopupWindow, RowNumbersShowWholeAtALargeFont)
             const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
             if (!out.isEmpty())
                 w.grab().save(QStringLiteral("%1/popup_%2_%3.png").arg(out).arg(language).arg(size));
+        }
+    }
+    modMain::SetMessageLanguageOverride("");
+}
+
+// The window in English and Japanese, at 9 and 14 pt, at its smallest and large, with its table
+// and summary and with its graph and events: every text whole, no two controls over each other,
+// every cell and title in its column, the graph's texts and markers apart and off the frame.
+TEST_F(PopupWindow, WholeAtEveryFontSizeAndLanguage)
+{
+    const int64_t seq = AlarmTrend(360);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            for (const QSize window : {QSize(1, 1), QSize(1900, 1100)}) {
+                for (const bool graphView : {false, true}) {
+                    const QString name = QStringLiteral("%1_%2pt_%3_%4")
+                                             .arg(language).arg(size).arg(window.width())
+                                             .arg(graphView ? "graph" : "table");
+                    SCOPED_TRACE(name.toStdString());
+                    modMain::SetMessageLanguageOverride(language);
+                    main->ApplyDisplayFont(support::DisplayFontForTest(size));
+                    main->LoadMainCaptions();
+                    DataView(!graphView, true);
+                    frmIntermittence& w = OpenPopup(seq);
+                    w.resize(window);
+                    QApplication::processEvents();
+                    QStringList faults;
+                    auto add = [&](const QString& what, const QStringList& found) {
+                        for (const QString& f : found.mid(0, 6))
+                            faults << what + ": " + f;
+                    };
+                    add("text", support::TextsThatDoNotFit(w));
+                    std::vector<const QWidget*> controls{w.optBrowse[0], w.optBrowse[1], w.chkEvent,  w.vfgSummary,
+                                                         w.vfgBrowse,    w.vlnGraph,     w.lblTitle1, w.cmbBrowse,
+                                                         w.fraIr};
+                    for (int i : {0, 2, 3, 4})
+                        controls.push_back(w.cmdBrowse[size_t(i)]);
+                    for (const QCheckBox* b : w.chkBrowse)
+                        controls.push_back(b);
+                    add("overlap", support::WidgetsThatOverlap(controls));
+                    add("table", support::TableCellsThatDoNotFit(*w.vfgBrowse));
+                    add("table", support::ColumnsPastTheEdge(*w.vfgBrowse));
+                    add("summary", support::ColumnsPastTheEdge(*w.vfgSummary));
+                    add("summary", support::TableCellsThatDoNotFit(*w.vfgSummary));
+                    if (w.vlnGraph->isVisible())
+                        add("graph", support::GraphTextsThatOverlap(*w.vlnGraph));
+                    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+                    const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+                    if (!out.isEmpty())
+                        w.grab().save(QStringLiteral("%1/popup_%2.png").arg(out, name));
+                }
+            }
         }
     }
     modMain::SetMessageLanguageOverride("");

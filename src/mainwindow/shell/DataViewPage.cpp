@@ -8,14 +8,92 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using modMain::LoadMessage;
 using twips::Design;
+
+void FitIrFrame(QGroupBox* fraIr, const std::array<QRadioButton*, 2>& optIr, const std::array<QLabel*, 6>& lblIrCh)
+{
+    const float top = 240 + fontfit::TitleShift(fraIr);
+    const float designLefts[2] = {120, 1080};
+    const float designWidths[2] = {855, 735};
+    const float designHeights[2] = {255, 225};
+    float left = 0;
+    float bottom = 0;
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* o = optIr[size_t(i)];
+        const float x = std::max(designLefts[i], left);
+        const float w = std::max(designWidths[i], fontfit::ButtonWidth(o));
+        const float h = std::max(designHeights[i], fontfit::OneLineHeight(o, designHeights[i]));
+        twips::Place(o, {x, top, w, h});
+        left = x + w + 120;
+        bottom = std::max(bottom, top + h);
+    }
+    float right = 0;
+    for (int i = 0; i < 6; ++i) {
+        const float x = std::max(1920.0F, left) + 120 * float(i);
+        twips::Move(lblIrCh[size_t(i)], x, top);
+        right = x + 135;
+        bottom = std::max(bottom, top + twips::Height(lblIrCh[size_t(i)]));
+    }
+    fraIr->resize(twips::ToPixels(std::max(2775.0F, right + 120)), twips::ToPixels(std::max(585.0F, bottom + 60)));
+}
+
+layout::GridRoom MeasureGrid(const grid::GridView& grid, bool numbered)
+{
+    layout::GridRoom m;
+    const grid::GridModel& rows = grid.Model();
+    for (int c = 0; c < rows.Cols(); ++c) {
+        const bool hidden = rows.ColHidden(c);
+        m.Hidden.push_back(hidden);
+        m.Widths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c) : twips::FromPixels(grid.columnWidth(c)));
+        // A column of row numbers: its widest number is the last row's, which a row source may
+        // not have made yet.
+        m.Needed.push_back(hidden ? 0 : numbered && c == 0 ? grid.NumberTextWidth(c) : grid.TextWidth(c));
+    }
+    // The columns are fitted to their texts within the grid's inside; the grid rounds each
+    // width to whole pixels, which may cost up to half a pixel a column.
+    m.Chrome = float(twips::FromPixels(2 * grid.frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
+    m.ScrollBar = float(twips::FromPixels(grid.verticalScrollBar()->sizeHint().width()));
+    m.RowsHeight = float(twips::FromPixels(grid.verticalHeader()->length()));
+    return m;
+}
+
+float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown)
+{
+    return std::max({twips::Height(combo), twips::Height(event), irShown ? twips::Height(fraIr) : 0.0F});
+}
+
+float ButtonCaptionWidth(const QPushButton* b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b);
+    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
+    const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+    return float(twips::FromPixels(text + 2 * frame + margin + 4));
+}
 
 namespace {
 
 // The designed height of the top row: the view options, the table's boxes and the commands.
 constexpr int kTopRowDesignHeight = 252;
+// The Condensed box's designed width.
+constexpr float kOutlineDesignWidth = 1455;
+
+}  // namespace
+
+// The height a push button needs for one line of its caption inside its frame, with a pixel
+// to spare above and below.
+float ButtonHeight(const QPushButton* b)
+{
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    return float(twips::FromPixels(b->fontMetrics().height() + 2 * frame + 2));
+}
+
+namespace {
 
 }  // namespace
 
@@ -28,7 +106,7 @@ DataViewPage::DataViewPage(QWidget* parent) : Page(parent)
     chkEvent = new QCheckBox(Body());
     Design(chkEvent, 2040, 240, 1215, kTopRowDesignHeight);
     chkOutline = new QCheckBox(Body());
-    Design(chkOutline, 3360, 240, 1455, kTopRowDesignHeight);
+    Design(chkOutline, 3360, 240, kOutlineDesignWidth, kTopRowDesignHeight);
     vfgSummary = new grid::GridView(Body());
     Design(vfgSummary, 120, 600, 3372, 1692);
     vfgSummary->hide();
@@ -108,9 +186,12 @@ void DataViewPage::LoadCaptions()
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(optBrowse[0]), static_cast<QAbstractButton*>(optBrowse[1]),
                                static_cast<QAbstractButton*>(chkEvent), static_cast<QAbstractButton*>(chkOutline)})
         b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
-    // So do the graph's Event and Cursor boxes.
+    // So do the graph's Event and Cursor boxes and its series boxes, and the zoom list.
     for (QCheckBox* b : {chkBrowse[6], chkBrowse[7]})
         b->resize(std::max(b->width(), b->sizeHint().width()), rowHeight);
+    for (int i = 0; i < 6; ++i)
+        chkBrowse[i]->resize(chkBrowse[i]->width(), rowHeight);
+    cmbBrowse->resize(cmbBrowse->width(), std::max(twips::ToPixels(345), cmbBrowse->sizeHint().height()));
 }
 
 void DataViewPage::LayoutPage()
@@ -126,32 +207,43 @@ void DataViewPage::LayoutPage()
     const grid::GridModel& rows = vfgBrowse->Model();
     in.BrowseCols = rows.Cols();
     in.BrowseCol2Hidden = rows.ColHidden(2);
-    for (int c = 0; c < rows.Cols(); ++c)
-        in.BrowseColWidths.push_back(rows.ColWidth(c) >= 0 ? rows.ColWidth(c)
-                                                            : twips::FromPixels(vfgBrowse->columnWidth(c)));
-    // The columns are fitted to their texts within the grid's inside; the grid rounds each
-    // width to whole pixels, which may cost up to half a pixel a column.
-    for (int c = 0; c < rows.Cols(); ++c) {
-        in.BrowseColHidden.push_back(rows.ColHidden(c));
-        in.BrowseNeeded.push_back(rows.ColHidden(c) ? 0 : vfgBrowse->TextWidth(c));
-    }
-    in.BrowseChrome = float(twips::FromPixels(2 * vfgBrowse->frameWidth()) + rows.VisibleCols() * twips::kTwipsPerPixel / 2);
-    in.BrowseScrollBar = float(twips::FromPixels(vfgBrowse->verticalScrollBar()->sizeHint().width()));
-    in.BrowseRowsHeight = float(twips::FromPixels(vfgBrowse->verticalHeader()->length()));
+    const layout::GridRoom browse = MeasureGrid(*vfgBrowse, true);
+    in.BrowseColWidths = browse.Widths;
+    in.BrowseColHidden = browse.Hidden;
+    in.BrowseNeeded = browse.Needed;
+    in.BrowseChrome = browse.Chrome;
+    in.BrowseScrollBar = browse.ScrollBar;
+    in.BrowseRowsHeight = browse.RowsHeight;
     const grid::GridModel& summary = vfgSummary->Model();
     in.SummaryCols = summary.Cols();
-    for (int c = 0; c < summary.Cols(); ++c)
-        in.SummaryColHidden.push_back(summary.ColHidden(c));
+    const layout::GridRoom sums = MeasureGrid(*vfgSummary, false);
+    in.SummaryColHidden = sums.Hidden;
+    in.SummaryColWidths = sums.Widths;
+    in.SummaryNeeded = sums.Needed;
+    in.SummaryChrome = sums.Chrome;
+    in.SummaryScrollBar = sums.ScrollBar;
+    in.SummaryRowsHeight = sums.RowsHeight;
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);
     in.EventWidth = twips::Width(chkEvent);
-    in.OutlineWidth = twips::Width(chkOutline);
+    in.OutlineNeed = fontfit::ButtonWidth(chkOutline);
+    in.OutlineWidth = std::max(kOutlineDesignWidth, in.OutlineNeed);
     in.BoxHeight = twips::Height(chkEvent);
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
-    in.IrWidth = twips::Width(fraIr);
     in.GraphHeight = twips::Height(vlnGraph);
+    for (int i : {0, 2, 3, 4})
+        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
+    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
+    for (int i = 0; i < 6; ++i)
+        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
+    in.EventBoxWidth = twips::Width(chkBrowse[6]);
+    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
+    FitIrFrame(fraIr, optIr, lblIrCh);
+    in.IrWidth = twips::Width(fraIr);
+    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
+                                         fraIrTag.toUpper() == QLatin1String("TRUE") || fraIr->isVisibleTo(this));
 
     const layout::DataViewLayout r = layout::LayoutDataView(in);
     vfgBrowse->setVisible(r.BrowseVisible);
@@ -168,7 +260,7 @@ void DataViewPage::LayoutPage()
     twips::Move(optBrowse[0], r.optBrowse0.Left, r.optBrowse0.Top);
     twips::Move(optBrowse[1], r.optBrowse1.Left, r.optBrowse1.Top);
     twips::Move(chkEvent, r.chkEvent.Left, r.chkEvent.Top);
-    twips::Move(chkOutline, r.chkOutline.Left, r.chkOutline.Top);
+    twips::MoveWidth(chkOutline, r.chkOutline.Left, r.chkOutline.Top, r.chkOutline.Width);
     if (r.SummaryMoved)
         twips::Place(vfgSummary, r.vfgSummary);
     twips::Place(vfgBrowse, r.vfgBrowse);

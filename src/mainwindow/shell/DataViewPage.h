@@ -37,6 +37,22 @@ public:
     QStringList gasNames;
 };
 
+// The height and the width a push button needs for its caption in its font, in twips (the
+// width without the style's least width of a button).
+float ButtonHeight(const QPushButton* b);
+float ButtonCaptionWidth(const QPushButton* b);
+
+// The infrared range frame's options and channel labels at their designed places, moved apart
+// and the frame grown where the options' captions in the display font need more room.
+void FitIrFrame(QGroupBox* fraIr, const std::array<QRadioButton*, 2>& optIr, const std::array<QLabel*, 6>& lblIrCh);
+
+// What a grid's columns need of its room, measured in its font (the first column's, which numbers
+// the rows when `numbered`, up to its last row).
+layout::GridRoom MeasureGrid(const grid::GridView& grid, bool numbered);
+
+// The height of the tallest control of the row under the graph's series boxes that will show.
+float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown);
+
 // The captions of the browse controls the Data View page and the trend pop-up have alike: the
 // table/graph options, the event and cursor boxes, the zoom label, the command buttons and the
 // event-only box. Each window adds its own title and gas names.

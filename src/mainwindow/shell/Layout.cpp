@@ -2,6 +2,7 @@
 
 #include "mainwindow/shell/TextFit.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -221,6 +222,11 @@ DataLayout LayoutData(const DataInput& in)
 namespace {
 
 // Factor table of the row grid by column count; 0 leaves a column as it is.
+// The gap kept between command buttons whose captions were measured.
+constexpr float kButtonGap = 60;
+// The designed room under the graph for its two rows of controls.
+constexpr float kRowsUnderGraph = 1080;
+
 std::vector<double> BrowseFactors(int k, bool col2Hidden)
 {
     switch (k) {
@@ -275,8 +281,22 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.chkEvent = {r.optBrowse1.Right() + 120, 240, in.EventWidth, in.BoxHeight};
     r.chkOutline = {r.chkEvent.Right() + 120, 240, in.OutlineWidth, in.BoxHeight};
 
-    // The summary grid above the row grid or the graph.
-    const float T = r.optBrowse0.Bottom() + 120;
+    // The command buttons, right to left.
+    const bool trim = in.Table && in.OutlineNeed > 0;
+    const float boxesEnd = in.Table ? (trim ? r.chkOutline.Left + in.OutlineNeed : r.chkOutline.Right()) : r.optBrowse1.Right();
+    const CommandRow commands = PlaceCommandButtons(120, W - 240, boxesEnd + 120,
+                                                    std::max(r.optBrowse0.Bottom(), r.chkEvent.Bottom()),
+                                                    std::max(r.chkEvent.Height, in.ButtonHeight), in.ButtonNeed);
+    r.cmdBrowse = commands.Buttons;
+    r.CommandsOwnRow = commands.OwnRow;
+    if (trim && !commands.OwnRow)
+        r.chkOutline.Width = std::clamp(r.cmdBrowse[0].Left - 120 - r.chkOutline.Left, in.OutlineNeed, r.chkOutline.Width);
+
+    // The summary grid above the row grid or the graph, under the top row (and the buttons
+    // where they are taller than the boxes or stand in a row of their own).
+    const float rowBottom = std::max(r.optBrowse0.Bottom(), r.cmdBrowse[4].Bottom());
+    const float T = rowBottom + 120;
+    const float under = RowsUnderGraph(in.BoxHeight, in.SecondRowHeight);
     r.vlnGraph = {0, 0, 0, in.GraphHeight};
     if (in.SummaryVisible) {
         const float f = (in.Table || in.Graph) ? 0.3F : 0.8F;
@@ -284,12 +304,13 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         r.SummaryMoved = true;
         r.vfgBrowse = {120, r.vfgSummary.Bottom() + 120, W - 240, H - r.vfgSummary.Top - r.vfgSummary.Height - 240};
         if (r.GraphVisible) {
-            r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.vfgSummary.Top - r.vfgSummary.Height - 1200};
+            r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width,
+                          H - r.vfgSummary.Top - r.vfgSummary.Height - 120 - under};
             r.GraphMoved = true;
         }
     } else {
-        r.vfgBrowse = {120, T, W - 240, H - r.optBrowse0.Top - r.optBrowse0.Height - 240};
-        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - r.optBrowse0.Top - r.optBrowse0.Height - 1200};
+        r.vfgBrowse = {120, T, W - 240, H - rowBottom - 240};
+        r.vlnGraph = {120, r.vfgBrowse.Top, r.vfgBrowse.Width, H - rowBottom - 120 - under};
         r.GraphMoved = true;
     }
 
@@ -300,6 +321,7 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)
         r.chkBrowse[i] = {float(i + 1) * S, seriesTop, float(w), in.BoxHeight};
+    FitSeriesBoxes(r.chkBrowse, r.BoxVisible, in.SeriesNeed, W, S);
 
     // The second row: zoom, the cursor and event boxes, the infrared frame.
     const float R = r.chkBrowse[0].Bottom();
@@ -308,14 +330,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
     r.fraIr = {W / 7 * 5, r.cmbBrowse.Top, in.IrWidth, 0};
     r.chkBrowse[6] = {W / 7 * 3, R, 0, in.BoxHeight};
     r.chkBrowse[7] = {W / 7 * 4, R, 0, in.BoxHeight};
-
-    // The command buttons, right to left.
-    const float bw = 0.12F * r.vfgBrowse.Width;
-    r.cmdBrowse[4] = {r.vfgBrowse.Right() - bw, 240, bw, r.chkEvent.Height};
-    r.cmdBrowse[3] = {r.cmdBrowse[4].Left - r.cmdBrowse[4].Width - 240, 240, r.cmdBrowse[4].Width,
-                      r.cmdBrowse[4].Height};
-    r.cmdBrowse[2] = {r.cmdBrowse[3].Left - r.cmdBrowse[3].Width, 240, r.cmdBrowse[3].Width, r.cmdBrowse[3].Height};
-    r.cmdBrowse[0] = {r.cmdBrowse[2].Left - r.cmdBrowse[2].Width, 240, r.cmdBrowse[2].Width, r.cmdBrowse[2].Height};
+    // The Cursor box keeps clear of a wider Event box, the IR frame of the Cursor box.
+    FitSecondRow(r.chkBrowse[6], r.chkBrowse[7], r.fraIr, W, r.cmbBrowse.Right(), in.EventBoxWidth, in.CursorBoxWidth);
 
     // The row grid's column widths: shares of the grid's width. The shares add up to the whole
     // grid, frame and scroll bar included, and leave a text-sized column out; with the needs
@@ -331,9 +347,8 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
             browse[c] = width;
     }
     if (!in.BrowseNeeded.empty()) {
-        const bool scrolled = in.BrowseRowsHeight > r.vfgBrowse.Height - in.BrowseChrome;
-        const float room = r.vfgBrowse.Width - in.BrowseChrome - (scrolled ? in.BrowseScrollBar : 0);
-        const std::vector<int> fitted = FitColumns(browse, in.BrowseNeeded, in.BrowseColHidden, RoundTwips(room));
+        const std::vector<int> fitted = FitToGrid(browse, in.BrowseNeeded, in.BrowseColHidden, in.BrowseChrome,
+                                                  in.BrowseScrollBar, in.BrowseRowsHeight, r.vfgBrowse);
         r.BrowseWidths.clear();
         for (size_t c = 0; c < fitted.size(); ++c)
             if (c < factors.size() || fitted[c] != browse[c])
@@ -355,8 +370,98 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         const double V = r.vfgSummary.Width;
         for (int c = 1; c <= in.SummaryCols - 2; ++c)
             r.SummaryWidths.emplace_back(c, RoundTwips((V - col0 - 0.01 * V) / m));
+        // With the needs known, a column too narrow for its texts (the last one too, which
+        // keeps the width the table gave it) takes what they need from the others' room.
+        if (!in.SummaryNeeded.empty()) {
+            std::vector<int> widths = in.SummaryColWidths;
+            widths.resize(size_t(in.SummaryCols), 0);
+            for (const auto& [c, width] : r.SummaryWidths)
+                widths[size_t(c)] = width;
+            std::vector<bool> hidden = in.SummaryColHidden;
+            hidden.resize(size_t(in.SummaryCols), false);
+            const std::vector<int> fitted = FitToGrid(widths, in.SummaryNeeded, hidden, in.SummaryChrome,
+                                                      in.SummaryScrollBar, in.SummaryRowsHeight, r.vfgSummary);
+            r.SummaryWidths.clear();
+            for (size_t c = 0; c < fitted.size(); ++c)
+                r.SummaryWidths.emplace_back(int(c), fitted[c]);
+        }
     }
     return r;
+}
+
+CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, float rowBottom, float height,
+                               const std::array<float, 5>& need)
+{
+    CommandRow row;
+    const float needed = *std::max_element(need.begin(), need.end());
+    const bool measured = needed > 0;
+    const float gap = measured ? kButtonGap : 0;
+    const float rowEnd = gridLeft + gridWidth;
+    float bw = std::max(0.12F * gridWidth, needed);
+    float top = 240;
+    if (measured && rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+        bw = std::max(needed, (rowEnd - boxesEnd - 240 - 2 * gap) / 4);
+        if (rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+            row.OwnRow = true;
+            top = rowBottom + kButtonGap;
+        }
+    }
+    std::array<Box, 5>& b = row.Buttons;
+    b[4] = {rowEnd - bw, top, bw, height};
+    b[3] = {b[4].Left - bw - 240, top, bw, height};
+    b[2] = {b[3].Left - bw - gap, top, bw, height};
+    b[0] = {b[2].Left - bw - gap, top, bw, height};
+    return row;
+}
+
+void FitSeriesBoxes(std::array<Box, 8>& boxes, const std::array<bool, 8>& visible, const std::array<float, 6>& need,
+                    float W, float step)
+{
+    float widest = 0;
+    int shown = 0;
+    for (int i = 0; i < 6; ++i)
+        if (visible[size_t(i)]) {
+            widest = std::max(widest, need[size_t(i)]);
+            ++shown;
+        }
+    if (!(widest > step))
+        return;
+    const float wide = std::min(widest, (W - 240) / float(shown));
+    float left = std::max(120.0F, std::min(step, W - 120 - wide * float(shown)));
+    for (int i = 0; i < 6; ++i) {
+        if (!visible[size_t(i)])
+            continue;
+        boxes[size_t(i)].Left = left;
+        boxes[size_t(i)].Width = wide;
+        left += wide;
+    }
+}
+
+std::vector<int> FitToGrid(const std::vector<int>& widths, const std::vector<int>& needed,
+                           const std::vector<bool>& hidden, float chrome, float scrollBar, float rowsHeight,
+                           const Box& grid)
+{
+    const bool scrolled = rowsHeight > grid.Height - chrome;
+    const float room = grid.Width - chrome - (scrolled ? scrollBar : 0);
+    return FitColumns(widths, needed, hidden, RoundTwips(room));
+}
+
+void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, float eventWidth, float cursorWidth)
+{
+    if (!(eventWidth > 0 && cursorWidth > 0))
+        return;
+    cursor.Left = std::max(cursor.Left, event.Left + eventWidth + 120);
+    ir.Left = std::max(ir.Left, cursor.Left + cursorWidth + 120);
+    if (ir.Left + ir.Width > W) {
+        ir.Left = std::max(W - ir.Width, comboRight + 240);
+        cursor.Left = std::max(std::min(cursor.Left, ir.Left - 120 - cursorWidth), comboRight + 240);
+        event.Left = std::max(std::min(event.Left, cursor.Left - 120 - eventWidth), comboRight + 240);
+    }
+}
+
+float RowsUnderGraph(float boxHeight, float secondRowHeight)
+{
+    return std::max(kRowsUnderGraph, 120 + boxHeight + secondRowHeight + 60);
 }
 
 namespace {

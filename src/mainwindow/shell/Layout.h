@@ -130,11 +130,28 @@ struct DataViewInput {
     float BrowseChrome = 0, BrowseScrollBar = 0, BrowseRowsHeight = 0;
     int SummaryCols = 0;
     std::vector<bool> SummaryColHidden{};
+    // The summary grid as the row grid above: its current widths, what its columns need (none:
+    // the shares alone), its frame, scroll bar and rows' height.
+    std::vector<int> SummaryColWidths{};
+    std::vector<int> SummaryNeeded{};
+    float SummaryChrome = 0, SummaryScrollBar = 0, SummaryRowsHeight = 0;
     // design sizes of controls the step moves without resizing
     float OptWidth0 = 855, OptWidth1 = 855, OptHeight = 252;
     float EventWidth = 1215, OutlineWidth = 1455, BoxHeight = 252;
     float ZoomLabelWidth = 444, ComboWidth = 1452, IrWidth = 2775;
     float GraphHeight = 3735;  // current graph height (kept when the graph is not moved)
+    // The chosen display font: what each command button's caption needs on one line (0: not
+    // measured) and the height a button needs for its caption (0: the boxes' height).
+    std::array<float, 5> ButtonNeed{};
+    float ButtonHeight = 0;
+    // What the Condensed box's caption needs (0: not measured): the part of its width the
+    // buttons may take when they have no other room.
+    float OutlineNeed = 0;
+    // What each series box (chkBrowse 0..5) needs for its caption (0: not measured), and the
+    // widths of the Event and Cursor boxes (0: not measured).
+    std::array<float, 6> SeriesNeed{};
+    float EventBoxWidth = 0, CursorBoxWidth = 0;
+    float SecondRowHeight = 0;  // the tallest shown control of the row under the series boxes
 };
 struct DataViewLayout {
     bool BrowseVisible = false, GraphVisible = false, IrVisible = false;
@@ -146,9 +163,53 @@ struct DataViewLayout {
     std::array<Box, 8> chkBrowse;  // 0..5 Left/Top/Width; 6, 7 Left/Top
     Box lblTitle1, cmbBrowse, fraIr;
     std::array<Box, 5> cmdBrowse;  // index 1 not placed
+    bool CommandsOwnRow = false;   // the buttons did not fit beside the top row's boxes
     ColumnWidths BrowseWidths, SummaryWidths;
 };
 DataViewLayout LayoutDataView(const DataViewInput& in);
+
+// The browse windows' shared rules (the Data View page and the trend pop-up).
+//
+// The command buttons Print, Export, Summary and Return, right-aligned to the grid: each as wide
+// as a share of the grid or as the widest caption needs, Return 240 apart from the others. With
+// the captions measured (need above 0) the buttons keep a small gap between them and, where they
+// would run into the row's boxes (ending at boxesEnd), first narrow down to their need and then
+// stand in a row of their own under the boxes' row (ending at rowBottom).
+struct CommandRow {
+    std::array<Box, 5> Buttons;  // index 1 not placed
+    bool OwnRow = false;
+};
+CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, float rowBottom, float height,
+                               const std::array<float, 5>& need);
+// Series boxes whose captions need more than their step of the row take the step the widest
+// needs, moved left as far as the row's start where that step carries them past its end.
+void FitSeriesBoxes(std::array<Box, 8>& boxes, const std::array<bool, 8>& visible, const std::array<float, 6>& need,
+                    float W, float step);
+// The Event and Cursor boxes and the IR frame of the row under the series boxes, placed at
+// their shares of the width: where measured widths (above 0) would run them into each other,
+// the Cursor box moves right of the Event box and the frame right of the Cursor box; where the
+// frame would then run past the row's end, it ends there and the boxes move left of it, as far
+// as the zoom list's end.
+void FitSecondRow(Box& event, Box& cursor, Box& ir, float W, float comboRight, float eventWidth, float cursorWidth);
+// The room under the graph for its two rows of controls: the design's 1080, or what the series
+// boxes and the tallest control of the second row need.
+float RowsUnderGraph(float boxHeight, float secondRowHeight);
+
+// A grid's columns as measured in its font: the widths they have now, what their texts need (0 for
+// a hidden column), which are hidden; the width its frame takes, its vertical scroll bar's width
+// and its rows' height.
+struct GridRoom {
+    std::vector<int> Widths;
+    std::vector<int> Needed;
+    std::vector<bool> Hidden;
+    float Chrome = 0, ScrollBar = 0, RowsHeight = 0;
+};
+
+// Column widths fitted to a grid's inside (FitColumns): its width less the frame's and, when its
+// rows are higher than the grid, less the vertical scroll bar's.
+std::vector<int> FitToGrid(const std::vector<int>& widths, const std::vector<int>& needed,
+                           const std::vector<bool>& hidden, float chrome, float scrollBar, float rowsHeight,
+                           const Box& grid);
 
 // ---- Calibration History page -------------------------------------------------------
 struct HistoryInput {

@@ -474,11 +474,11 @@ int GridView::CellTextPixels(int row, int col) const
     return QFontMetrics(f).horizontalAdvance(text) + margin;
 }
 
-void GridView::FitNumberColumn(int col)
+int GridView::NumberTextWidth(int col) const
 {
     const GridModel& m = *model_;
-    if (col < 0 || col >= m.Cols() || m.ColHidden(col))
-        return;
+    if (col < 0 || col >= m.Cols())
+        return 0;
     int needed = TextWidth(col);
     // The numbers grow down the rows: the last shown row holds the widest, also when a row
     // source has not made it yet.
@@ -488,6 +488,15 @@ void GridView::FitNumberColumn(int col)
             break;
         }
     }
+    return needed;
+}
+
+void GridView::FitNumberColumn(int col)
+{
+    const GridModel& m = *model_;
+    if (col < 0 || col >= m.Cols() || m.ColHidden(col))
+        return;
+    const int needed = NumberTextWidth(col);
     if (needed > CurrentWidth(col))
         model_->SetColWidth(col, needed);
 }

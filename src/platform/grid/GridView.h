@@ -45,6 +45,9 @@ public:
     int TextWidth(int col) const;
     // The width, in twips, a column has now (the model's, or the view's default).
     int CurrentWidth(int col) const;
+    // What a column of numbers that grow down the rows needs: its measured texts and the last
+    // shown row's, in twips.
+    int NumberTextWidth(int col) const;
     // Widens a column of row numbers to hold its widest number whole in the view's font; a
     // width that holds them already stays.
     void FitNumberColumn(int col);

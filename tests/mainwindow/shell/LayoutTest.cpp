@@ -243,6 +243,87 @@ TEST(DataViewLayout, GraphModeWorkedExample)
     EXPECT_FLOAT_EQ(r.chkBrowse[0].Width, 4500);
 }
 
+// With the captions measured, the command buttons are as wide as the widest needs and a gap
+// apart; where they would cover the table's boxes they narrow to their need, and where even that
+// does not fit they stand in a row of their own, the grid under them. Taller buttons push the
+// grid down as well.
+TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
+{
+    struct Case {
+        float W, need, height;
+        bool ownRow;
+        float width;  // expected button width
+    };
+    // The top row's boxes end at 4860; the buttons stand 120 right of them at the least.
+    for (const Case& c : {Case{12000, 900, 0, false, 1411.2F}, Case{12000, 1500, 0, false, 1500},
+                          Case{10000, 1000, 0, false, 1135}, Case{12000, 1700, 0, true, 1700},
+                          Case{12000, 900, 400, false, 1411.2F}}) {
+        SCOPED_TRACE(testing::Message() << c.W << " " << c.need << " " << c.height);
+        DataViewInput in{c.W, 7000};
+        in.Table = true;
+        in.ButtonNeed = {c.need, c.need, c.need, c.need, c.need};
+        in.ButtonHeight = c.height;
+        const DataViewLayout r = LayoutDataView(in);
+        EXPECT_EQ(r.CommandsOwnRow, c.ownRow);
+        EXPECT_NEAR(r.cmdBrowse[0].Width, c.width, 0.05);
+        EXPECT_NEAR(r.cmdBrowse[4].Right(), 120 + c.W - 240, 0.05) << "Return ends at the grid's edge";
+        EXPECT_NEAR(r.cmdBrowse[3].Left, r.cmdBrowse[4].Left - c.width - 240, 0.05);
+        EXPECT_NEAR(r.cmdBrowse[2].Right(), r.cmdBrowse[3].Left - 60, 0.05) << "a gap between the buttons";
+        EXPECT_NEAR(r.cmdBrowse[0].Right(), r.cmdBrowse[2].Left - 60, 0.05);
+        EXPECT_FLOAT_EQ(r.cmdBrowse[0].Height, std::max(252.0F, c.height));
+        if (c.ownRow) {
+            EXPECT_FLOAT_EQ(r.cmdBrowse[0].Top, r.chkOutline.Bottom() + 60);
+        } else {
+            EXPECT_FLOAT_EQ(r.cmdBrowse[0].Top, 240);
+            EXPECT_GE(r.cmdBrowse[0].Left, r.chkOutline.Right() + 120) << "clear of the Condensed box";
+        }
+        EXPECT_FLOAT_EQ(r.vfgBrowse.Top, std::max(r.chkOutline.Bottom(), r.cmdBrowse[0].Bottom()) + 120);
+        EXPECT_FLOAT_EQ(r.vfgBrowse.Bottom(), 7000 - 120);
+    }
+}
+
+// The Condensed box gives up the end its caption leaves empty rather than push the buttons into
+// a row of their own; never below what its caption needs.
+TEST(DataViewLayout, TheCondensedBoxLendsItsEmptyEndToTheButtons)
+{
+    DataViewInput in{9000, 7000};
+    in.Table = true;
+    in.ButtonNeed = {900, 900, 900, 900, 900};
+    in.OutlineNeed = 800;
+    DataViewLayout r = LayoutDataView(in);
+    EXPECT_FALSE(r.CommandsOwnRow);
+    EXPECT_GE(r.chkOutline.Width, 800);
+    EXPECT_LT(r.chkOutline.Width, 1455);
+    EXPECT_LE(r.chkOutline.Right() + 120, r.cmdBrowse[0].Left + 0.01F);
+    in.OutlineNeed = 1400;
+    r = LayoutDataView(in);
+    EXPECT_TRUE(r.CommandsOwnRow);
+    EXPECT_FLOAT_EQ(r.chkOutline.Width, 1455) << "a box over no button keeps its width";
+}
+
+// Series boxes whose captions need more than their share of the row take what they need, moved
+// left; the Cursor box and the IR frame keep clear of the boxes before them and inside the row.
+TEST(DataViewLayout, SeriesAndSecondRowBoxesKeepApart)
+{
+    DataViewInput in{9000, 7000};
+    in.Graph = true;
+    in.BrowseBoxVisible = {true, true, true, false, false, false, true, true};
+    in.IrTag = "True";
+    in.SeriesNeed = {2500, 2000, 1000, 0, 0, 0};
+    in.EventBoxWidth = 1500;
+    in.CursorBoxWidth = 1500;
+    in.IrWidth = 3000;
+    const DataViewLayout r = LayoutDataView(in);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(r.chkBrowse[i].Width, 2500) << i;
+    EXPECT_FLOAT_EQ(r.chkBrowse[1].Left, r.chkBrowse[0].Right());
+    EXPECT_LE(r.chkBrowse[2].Right(), 9000 - 120);
+    EXPECT_GE(r.chkBrowse[7].Left, r.chkBrowse[6].Left + 1500 + 120);
+    EXPECT_GE(r.fraIr.Left, r.chkBrowse[7].Left + 1500 + 120);
+    EXPECT_LE(r.fraIr.Right(), 9000);
+    EXPECT_GE(r.chkBrowse[6].Left, r.cmbBrowse.Right() + 240);
+}
+
 TEST(DataViewLayout, NeitherModeAndSummaryColumns)
 {
     DataViewInput in{9000, 7000};
