@@ -17,6 +17,7 @@
 #include "support/TextFit.h"
 
 #include "DataViewFixture.h"
+#include "DataViewWindow.h"
 
 #include <QApplication>
 
@@ -28,31 +29,18 @@ namespace {
 
 const OleDate kStart = OleDateFromParts(2020, 3, 5, 10, 0, 0);
 
-class DataViewLooks : public DataViewFixture {
+class DataViewLooks : public DataViewFixture, protected DataViewWindow {
 protected:
     void SetUp() override
     {
         DataViewFixture::SetUp();
         modMain::CurrentSettings = modMain::Settings{};
         modMain::ServiceMode = true;
-        w = std::make_unique<frmMain>();
-        w->InitMainDefaults();
-        w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
-        w->LoadMainCaptions();
-        library = std::make_unique<library::LibraryPageCommands>(*w);
-        detail::InstallDetailView(*w);
-        view = std::make_unique<DataViewController>(*w);
-        w->uclZM43->SetLogFolder(dir_.path());
-        w->show();
-        w->Form_Activate();
-        page = w->DataView();
+        OpenDataViewWindow(dir_.path());
     }
     void TearDown() override
     {
-        view.reset();
-        library.reset();
-        w->CloseWithoutQuestion();
-        w.reset();
+        CloseDataViewWindow();
         modMain::ServiceMode = false;
         DataViewFixture::TearDown();
     }
@@ -147,10 +135,6 @@ protected:
 
     ui::RecordingUi recorder;
     ui::ScopedUi scoped{recorder};
-    std::unique_ptr<frmMain> w;
-    std::unique_ptr<library::LibraryPageCommands> library;
-    std::unique_ptr<DataViewController> view;
-    DataViewPage* page = nullptr;
 };
 
 TEST_F(DataViewLooks, EveryLogKindWholeAtEveryFontSizeAndLanguage)

@@ -21,6 +21,7 @@
 #include "support/StoredLogFixture.h"
 #include "support/TextFit.h"
 #include "support/Unprivileged.h"
+#include "DataViewWindow.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -72,32 +73,17 @@ TEST(DataViewRules, EventWordsAndTheCertificateRow)
     EXPECT_EQ(CertificateBeforeRow(table, 4, 2), std::nullopt);
 }
 
-class DataViewPageTest : public StoredLogFixture {
+class DataViewPageTest : public StoredLogFixture, protected DataViewWindow {
 protected:
     void SetUp() override
     {
         StoredLogFixture::SetUp();
         modMain::CurrentSettings = modMain::Settings{};
-        w = std::make_unique<frmMain>();
-        w->InitMainDefaults();
-        w->ApplyDisplayFont(shellsettings::ToQFont(modMain::FontSetting{}));
-        w->LoadMainCaptions();
-        library = std::make_unique<library::LibraryPageCommands>(*w);
-        detail::InstallDetailView(*w);
-        view = std::make_unique<DataViewController>(*w);
-        // The start-up points the communication log at the application folder; the first
-        // activation writes to it. Here that folder is the test's own.
-        w->uclZM43->SetLogFolder(dir_.path());
-        w->show();
-        w->Form_Activate();
-        page = w->DataView();
+        OpenDataViewWindow(dir_.path());
     }
     void TearDown() override
     {
-        view.reset();
-        library.reset();
-        w->CloseWithoutQuestion();
-        w.reset();
+        CloseDataViewWindow();
         StoredLogFixture::TearDown();
     }
 
@@ -168,10 +154,6 @@ protected:
 
     ui::RecordingUi recorder;
     ui::ScopedUi scoped{recorder};
-    std::unique_ptr<frmMain> w;
-    std::unique_ptr<library::LibraryPageCommands> library;
-    std::unique_ptr<DataViewController> view;
-    DataViewPage* page = nullptr;
 };
 
 TEST_F(DataViewPageTest, TheWholeRoadFromTheDataPageAndBack)
