@@ -274,17 +274,7 @@ void frmIntermittence::Form_Resize()
     in.DateColumnMin = vfgBrowse->TextWidth(1);
     in.Browse = MeasureGrid(*vfgBrowse, true);
     in.Summary = MeasureGrid(*vfgSummary, false);
-    for (int i : {0, 2, 3, 4})
-        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
-    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
-    for (int i = 0; i < 6; ++i)
-        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
-    in.EventBoxWidth = twips::Width(chkBrowse[6]);
-    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
-    FitIrFrame(fraIr, optIr, lblIrCh);
-    in.IrWidth = twips::Width(fraIr);
-    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
-                                         fraIrTag.toUpper() == QLatin1String("TRUE") || !fraIr->isHidden());
+    MeasureBrowseRows(in, *this, fraIrTag.toUpper() == QLatin1String("TRUE") || !fraIr->isHidden());
 
     popup::PopupLayout r = popup::LayoutPopup(in);
     if (r.Resized) {

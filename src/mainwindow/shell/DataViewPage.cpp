@@ -233,17 +233,7 @@ void DataViewPage::LayoutPage()
     in.ZoomLabelWidth = twips::Width(lblTitle1);
     in.ComboWidth = twips::Width(cmbBrowse);
     in.GraphHeight = twips::Height(vlnGraph);
-    for (int i : {0, 2, 3, 4})
-        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(cmdBrowse[size_t(i)]);
-    in.ButtonHeight = ButtonHeight(cmdBrowse[0]);
-    for (int i = 0; i < 6; ++i)
-        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(chkBrowse[size_t(i)]);
-    in.EventBoxWidth = twips::Width(chkBrowse[6]);
-    in.CursorBoxWidth = twips::Width(chkBrowse[7]);
-    FitIrFrame(fraIr, optIr, lblIrCh);
-    in.IrWidth = twips::Width(fraIr);
-    in.SecondRowHeight = SecondRowHeight(cmbBrowse, chkBrowse[6], fraIr,
-                                         fraIrTag.toUpper() == QLatin1String("TRUE") || fraIr->isVisibleTo(this));
+    MeasureBrowseRows(in, *this, fraIrTag.toUpper() == QLatin1String("TRUE") || fraIr->isVisibleTo(this));
 
     const layout::DataViewLayout r = layout::LayoutDataView(in);
     vfgBrowse->setVisible(r.BrowseVisible);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "graph/uclVlnGraph.h"
+#include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/Page.h"
+#include "mainwindow/shell/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +54,24 @@ layout::GridRoom MeasureGrid(const grid::GridView& grid, bool numbered);
 
 // The height of the tallest control of the row under the graph's series boxes that will show.
 float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBox* fraIr, bool irShown);
+
+// What the command buttons, the series boxes and the row under them need in the display font, for
+// the layout of the Data View page and of the trend pop-up (the two windows name these controls
+// alike); grows the infrared frame around its options first.
+template <class Input, class Window>
+void MeasureBrowseRows(Input& in, const Window& w, bool irShown)
+{
+    for (int i : {0, 2, 3, 4})
+        in.ButtonNeed[size_t(i)] = ButtonCaptionWidth(w.cmdBrowse[size_t(i)]);
+    in.ButtonHeight = ButtonHeight(w.cmdBrowse[0]);
+    for (int i = 0; i < 6; ++i)
+        in.SeriesNeed[size_t(i)] = fontfit::ButtonWidth(w.chkBrowse[size_t(i)]);
+    in.EventBoxWidth = twips::Width(w.chkBrowse[6]);
+    in.CursorBoxWidth = twips::Width(w.chkBrowse[7]);
+    FitIrFrame(w.fraIr, w.optIr, w.lblIrCh);
+    in.IrWidth = twips::Width(w.fraIr);
+    in.SecondRowHeight = SecondRowHeight(w.cmbBrowse, w.chkBrowse[6], w.fraIr, irShown);
+}
 
 // The captions of the browse controls the Data View page and the trend pop-up have alike: the
 // table/graph options, the event and cursor boxes, the zoom label, the command buttons and the
