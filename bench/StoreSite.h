@@ -52,6 +52,70 @@ inline int64_t MaxSeq(db::Connection& conn, const QString& table)
     return q.Step() ? q.ColumnInt64(0) : 0;
 }
 
+// The detail rows of an instrument's event, history and setting-change heads, written straight
+// with SQL and numbered on from each table's largest SeqNo.
+class DetailRows {
+public:
+    struct Ids {
+        QString user, station, serial;
+    };
+
+    explicit DetailRows(db::Connection& conn)
+        : conn_(conn),
+          event_(conn.Prepare("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                              "VALUES (?, ?, 0, 'CH4(100%LEL)', -104, ?)")),
+          trouble_(conn.Prepare("INSERT INTO Trouble_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                                "VALUES (?, ?, 15, 'Body', -121, ?)")),
+          power_(conn.Prepare("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, -1)")),
+          calibration_(conn.Prepare(
+              "INSERT INTO cHistory (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, "
+              "Gas1Before, Gas1After) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50)")),
+          bump_(conn.Prepare(
+              "INSERT INTO Bump (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, Gas1Before, "
+              "Gas1After, Gas1Judge) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50, 1)")),
+          setting_(conn.Prepare("INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, Dates, SettingData) "
+                                "VALUES (?, ?, ?, '1', '2020-01-01 00:00:00', ?)")),
+          settingData_(304, QLatin1Char('A'))
+    {
+    }
+
+    // One row under the head relNo of `types` (5 alarm, 6 trouble, 7 power events, 3 calibrations,
+    // 10 bump tests, 14 setting changes) at `date`; `count` is a power event's log count, the IDs
+    // those a history row repeats.
+    void Add(int64_t types, int64_t relNo, const QString& date, int64_t count, const Ids& ids)
+    {
+        switch (types) {
+        case 5: Numbered(event_, "Alarm_Event").Bind(2, relNo).Bind(3, date).Run(); break;
+        case 6: Numbered(trouble_, "Trouble_Event").Bind(2, relNo).Bind(3, date).Run(); break;
+        case 7: Numbered(power_, "Power_Event").Bind(2, relNo).Bind(3, count).Bind(4, date).Run(); break;
+        case 14: Numbered(setting_, "Setting_Event").Bind(2, relNo).Bind(3, date).Bind(4, settingData_).Run(); break;
+        case 3:
+        case 10:
+            Numbered(types == 3 ? calibration_ : bump_, types == 3 ? "cHistory" : "Bump")
+                .Bind(2, relNo).Bind(3, ids.user).Bind(4, ids.station).Bind(5, ids.serial).Bind(6, date).Run();
+            break;
+        default: break;
+        }
+    }
+
+private:
+    // The statement reset with the table's next SeqNo bound.
+    db::Statement& Numbered(db::Statement& s, const char* table)
+    {
+        const QString name = QString::fromLatin1(table);
+        auto next = next_.find(name);
+        if (next == next_.end())
+            next = next_.emplace(name, MaxSeq(conn_, name)).first;
+        s.Reset();
+        return s.Bind(1, ++next->second);
+    }
+
+    db::Connection& conn_;
+    db::Statement event_, trouble_, power_, calibration_, bump_, setting_;
+    const QString settingData_;
+    std::map<QString, int64_t> next_;
+};
+
 // A new site of `logs` logs: per instrument (one for every hundred logs, at least ten) its event,
 // history and setting-change heads with their detail rows, the rest interval trends (with two
 // events each) and alarm trends of those instruments, spread over the months of two years.
@@ -80,34 +144,22 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
         db::Statement intervalEvent = conn.Prepare(
             "INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
             "CommonData) VALUES (?, ?, ?, ?, -104, 0, 0, '')");
-        db::Statement event = conn.Prepare("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) "
-                                           "VALUES (?, ?, 0, 'CH4(100%LEL)', -104, ?)");
-        db::Statement trouble = conn.Prepare("INSERT INTO Trouble_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, "
-                                             "Dates) VALUES (?, ?, 15, 'Body', -121, ?)");
-        db::Statement power =
-            conn.Prepare("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, -1)");
-        db::Statement calibration = conn.Prepare(
-            "INSERT INTO cHistory (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, Gas1Before, "
-            "Gas1After) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50)");
-        db::Statement bump = conn.Prepare(
-            "INSERT INTO Bump (SeqNo, RelNo, UserID, StationID, SerialNo, WriteDates, Dates, Gas1Name, Gas1Before, "
-            "Gas1After, Gas1Judge) VALUES (?, ?, ?, ?, ?, '2020-01-01 00:00:00', ?, 'CH4', 48, 50, 1)");
-        db::Statement setting = conn.Prepare(
-            "INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, Dates, SettingData) VALUES (?, ?, ?, '1', "
-            "'2020-01-01 00:00:00', ?)");
-        const QString settingData(304, QLatin1Char('A'));
+        DetailRows details(conn);
         std::map<QString, int64_t> next;
         auto seq = [&next](const char* table) { return ++next[QString::fromLatin1(table)]; };
         const OleDate first = OleDateFromParts(2018, 1, 1);
         auto when = [&](int64_t n) { return OleDateToDbText(first + static_cast<double>(n % 730) + (n % 1440) / 1440.0); };
         const int instruments = std::max(10, logs / 100);
+        auto ids = [](int instrument) {
+            return DetailRows::Ids{QStringLiteral("USER%1").arg(instrument), QStringLiteral("STATION%1").arg(instrument % 7),
+                                   QStringLiteral("SITE%1").arg(instrument, 6, 10, QLatin1Char('0'))};
+        };
         auto bindHead = [&](int64_t seqNo, const QString& names, const QString& dates, int instrument, int types,
                             const QString& folder) {
+            const DetailRows::Ids id = ids(instrument);
             head.Reset();
             head.Bind(1, seqNo).Bind(2, names).Bind(3, dates).Bind(4, dates).Bind(5, int64_t(seqNo % 100 + 1))
-                .Bind(6, QStringLiteral("USER%1").arg(instrument)).Bind(7, QStringLiteral("STATION%1").arg(instrument % 7))
-                .Bind(8, QStringLiteral("SITE%1").arg(instrument, 6, 10, QLatin1Char('0'))).Bind(9, int64_t(types))
-                .Bind(10, folder);
+                .Bind(6, id.user).Bind(7, id.station).Bind(8, id.serial).Bind(9, int64_t(types)).Bind(10, folder);
             head.Run();
         };
         int64_t made = 0;
@@ -115,34 +167,17 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
             const struct {
                 int types;
                 const char* names;
-                db::Statement* detail;
                 int rows;
-            } heads[] = {{5, "Alarm Events", &event, 10},     {6, "Trouble Events", &trouble, 5},
-                         {7, "Power Events", &power, 10},     {3, "Calibration Histories", &calibration, 3},
-                         {10, "Bump Test", &bump, 2},         {14, "Setting Events", &setting, 5}};
+            } heads[] = {{5, "Alarm Events", 10},          {6, "Trouble Events", 5}, {7, "Power Events", 10},
+                         {3, "Calibration Histories", 3}, {10, "Bump Test", 2},     {14, "Setting Events", 5}};
             for (const auto& h : heads) {
                 if (made >= logs)
                     break;
                 const int64_t relNo = seq("Log_head");
                 bindHead(relNo, h.names, when(relNo), i, h.types, QStringLiteral("-----"));
                 ++made;
-                for (int r = 0; r < h.rows; ++r) {
-                    db::Statement& d = *h.detail;
-                    d.Reset();
-                    const QString date = when(relNo * 16 + r);
-                    if (h.detail == &event || h.detail == &trouble) {
-                        d.Bind(1, seq(h.detail == &event ? "Alarm_Event" : "Trouble_Event")).Bind(2, relNo).Bind(3, date);
-                    } else if (h.detail == &power) {
-                        d.Bind(1, seq("Power_Event")).Bind(2, relNo).Bind(3, int64_t(r)).Bind(4, date);
-                    } else if (h.detail == &setting) {
-                        d.Bind(1, seq("Setting_Event")).Bind(2, relNo).Bind(3, date).Bind(4, settingData);
-                    } else {
-                        d.Bind(1, seq(h.detail == &bump ? "Bump" : "cHistory")).Bind(2, relNo)
-                            .Bind(3, QStringLiteral("USER%1").arg(i)).Bind(4, QStringLiteral("STATION%1").arg(i % 7))
-                            .Bind(5, QStringLiteral("SITE%1").arg(i, 6, 10, QLatin1Char('0'))).Bind(6, date);
-                    }
-                    d.Run();
-                }
+                for (int r = 0; r < h.rows; ++r)
+                    details.Add(h.types, relNo, when(relNo * 16 + r), r, ids(i));
             }
         }
         for (int64_t k = 0; made < logs; ++k, ++made) {
@@ -172,27 +207,45 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
 }
 
 // What a store added to the site: its rows in SeqNo order, every value as text (the time of the
-// store left out), then every file under the data folder with its bytes.
-inline QByteArray Added(const Site& site)
+// store left out), then every file under the data folder with its bytes. Unnumbered, SeqNo is left
+// out and a RelNo names its head by type and name, so that stores into different sites compare;
+// the heads of events, histories and setting changes are then listed whether the store added or
+// found them (a store into a site that holds them must use them, not add others).
+inline QByteArray Added(const Site& site, bool numbered = true)
 {
     QByteArray all;
     db::Connection conn = db::Connection::Open(site.db);
+    std::map<int64_t, QByteArray> heads;
+    for (db::Statement q = conn.Prepare("SELECT SeqNo, Types, Names FROM Log_head"); !numbered && q.Step();)
+        heads[q.ColumnInt64(0)] = q.ColumnText(1).toUtf8() + '/' + q.ColumnText(2).toUtf8();
     for (const auto& [table, storeTime] : Tables()) {
-        db::Statement q = conn.Prepare("SELECT * FROM " + table + " WHERE SeqNo > ? ORDER BY SeqNo");
-        q.Bind(1, site.maxSeq.at(table));
+        const bool allHeads = !numbered && table == QLatin1String("Log_head");
+        db::Statement q = conn.Prepare("SELECT * FROM " + table + (allHeads ? "" : " WHERE SeqNo > ?") + " ORDER BY SeqNo");
+        if (!allHeads)
+            q.Bind(1, site.maxSeq.at(table));
+        QByteArray foundHeads;  // after the heads of trends, whose numbers come first in an empty site
         while (q.Step()) {
-            all += table.toUtf8() + ':';
             const bool headOfStore =
                 table == QLatin1String("Log_head") && HeadDatesIsStoreTime(q.ColumnInt64(q.ColumnIndex("Types")));
+            if (allHeads && !headOfStore && q.ColumnInt64(q.ColumnIndex("SeqNo")) <= site.maxSeq.at(table))
+                continue;
+            QByteArray& row = allHeads && headOfStore ? foundHeads : all;
+            row += table.toUtf8() + ':';
             for (int c = 0; c < q.ColumnCount(); ++c) {
                 const QString name = q.ColumnName(c);
+                if (!numbered && name == QLatin1String("SeqNo"))
+                    continue;
                 const bool skip = storeTime.contains(name, Qt::CaseInsensitive)
                                   && (table != QLatin1String("Log_head") || headOfStore);
-                all += skip ? QByteArray("<now>") : q.IsNull(c) ? QByteArray("<null>") : q.ColumnText(c).toUtf8();
-                all += '|';
+                if (!numbered && name == QLatin1String("RelNo") && !q.IsNull(c))
+                    row += heads[q.ColumnInt64(c)];
+                else
+                    row += skip ? QByteArray("<now>") : q.IsNull(c) ? QByteArray("<null>") : q.ColumnText(c).toUtf8();
+                row += '|';
             }
-            all += '\n';
+            row += '\n';
         }
+        all += foundHeads;
     }
     QStringList files;
     for (QDirIterator it(site.data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
@@ -206,22 +259,77 @@ inline QByteArray Added(const Site& site)
     return all;
 }
 
-// Takes away what a store added: the rows above each table's largest SeqNo before it and the
-// files. A site holds none of the image's instruments, so a store changes no row it had.
-inline void TakeBack(const Site& site)
+// Deletes from each table the rows `where` picks (its parameter the table's number in `seqNos`)
+// and every file under the data folder.
+inline void DeleteRows(const Site& site, const QString& where, const std::map<QString, int64_t>& seqNos)
 {
     {
         db::Connection conn = db::Connection::Open(site.db);
         db::Transaction tx(conn);
         for (const auto& [table, _] : Tables()) {
-            db::Statement d = conn.Prepare("DELETE FROM " + table + " WHERE SeqNo > ?");
-            d.Bind(1, site.maxSeq.at(table));
+            db::Statement d = conn.Prepare("DELETE FROM " + table + " WHERE " + where);
+            d.Bind(1, seqNos.at(table));
             d.Run();
         }
         tx.Commit();
     }
     QDir(site.data).removeRecursively();
     QDir().mkpath(site.data);
+}
+
+// Takes away what a store added: the rows above each table's largest SeqNo before it and the
+// files. A site holds none of the image's instruments, so a store changes no row it had.
+inline void TakeBack(const Site& site) { DeleteRows(site, QStringLiteral("SeqNo > ?"), site.maxSeq); }
+
+// Rows a year of an instrument's daily downloads add under its head of a type: alarm, trouble and
+// power events, calibrations, bump tests, setting changes.
+inline int RowsAYear(int64_t types)
+{
+    switch (types) {
+    case 5: return 500;
+    case 6: return 200;
+    case 7: return 1500;
+    case 3: case 10: case 14: return 365;
+    default: return 0;
+    }
+}
+
+// Makes the site one whose instrument has `years` of history: under every event, history and
+// setting-change head it holds, RowsAYear rows a year straight with SQL, spread evenly over the
+// years before `end`; then the rows numbered up to `stored` (what a store of the image left) but
+// those heads, and the files, are taken away again, so that a store finds the heads with years of
+// rows under them and every entry of the image new.
+inline void MakeHistory(Site& site, int years, OleDate end, const std::map<QString, int64_t>& stored)
+{
+    {
+        db::Connection conn = db::Connection::Open(site.db);
+        db::Transaction tx(conn);
+        struct Head {
+            int64_t seqNo, types;
+            DetailRows::Ids ids;
+        };
+        std::vector<Head> heads;
+        for (db::Statement q = conn.Prepare("SELECT SeqNo, Types, UserID, StationID, SerialNo FROM Log_head"); q.Step();)
+            heads.push_back({q.ColumnInt64(0), q.ColumnInt64(1), {q.ColumnText(2), q.ColumnText(3), q.ColumnText(4)}});
+        DetailRows rows(conn);
+        for (const Head& h : heads) {
+            const int n = RowsAYear(h.types) * years;
+            for (int k = 0; k < n; ++k)
+                rows.Add(h.types, h.seqNo, OleDateToDbText(end - years * 365.0 * (n - k) / n), k, h.ids);
+            // Kept out of the numbers the deletes below pick, for a moment.
+            if (HeadDatesIsStoreTime(h.types)) {
+                db::Statement keep = conn.Prepare("UPDATE Log_head SET SeqNo = -SeqNo WHERE SeqNo = ?");
+                keep.Bind(1, h.seqNo);
+                keep.Run();
+            }
+        }
+        tx.Commit();
+    }
+    DeleteRows(site, QStringLiteral("SeqNo BETWEEN 1 AND ?"), stored);
+    db::Connection conn = db::Connection::Open(site.db);
+    conn.Execute(QStringLiteral("UPDATE Log_head SET SeqNo = -SeqNo WHERE SeqNo < 0"));
+    for (const auto& [table, _] : Tables())
+        site.maxSeq[table] = MaxSeq(conn, table);
 }
 
 // Peak memory of the process since the last ResetPeak, and the memory in use now (kB).

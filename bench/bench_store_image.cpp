@@ -60,6 +60,27 @@ bool ProgramStore(const Site& site)
     return report.AllStored();
 }
 
+// The site of the image's own instrument with `years` of its history: the image stored into an
+// empty site (its heads made with the image's identity), then years of rows under those heads,
+// all dated before the image's entries, and the rest of the image's store taken away again.
+Site& HistorySiteOf(int years)
+{
+    static std::map<int, std::unique_ptr<Site>> sites;
+    auto& site = sites[years];
+    if (!site) {
+        site = MakeSite(0, Image());
+        ProgramStore(*site);
+        std::map<QString, int64_t> stored;
+        {
+            db::Connection conn = db::Connection::Open(site->db);
+            for (const auto& [table, _] : Tables())
+                stored[table] = MaxSeq(conn, table);
+        }
+        MakeHistory(*site, years, OleDateFromParts(2019, 1, 1), stored);
+    }
+    return *site;
+}
+
 // ---- the plain loader -------------------------------------------------------------------------
 
 // The rows and files the program's store leaves in an empty site: the values the plain loader
@@ -399,14 +420,43 @@ bool SameOutputs(Site& site, std::string* why)
     return checked[site.logs] = same;
 }
 
-// Times `store` into the site of state.range(0) logs; with `repeat`, the image is stored once
-// first and the timed store finds everything stored.
-void TimeStore(benchmark::State& state, const Store& store, bool repeat)
+// A store into a site of the image's own instrument adds the rows and files a store into an empty
+// site adds (their numbers aside) and no head, and a repeat adds nothing; checked once per site
+// before anything is timed.
+bool AddsWhatAnEmptySiteGets(Site& site, std::string* why)
+{
+    static const QByteArray empty = [] {
+        const std::unique_ptr<Site> e = MakeSite(0, Image());
+        return ProgramStore(*e) ? Added(*e, false) : QByteArray();
+    }();
+    static std::map<const Site*, std::string> checked;  // why the check failed, empty when it passed
+    if (const auto done = checked.find(&site); done != checked.end()) {
+        *why = done->second;
+        return why->empty();
+    }
+    const bool stored = ProgramStore(site);
+    const QByteArray first = Added(site, false);
+    const bool repeatOk = stored && ProgramStore(site) && Added(site, false) == first;
+    TakeBack(site);
+    if (!stored || empty.isEmpty())
+        *why = "the store failed";
+    else if (!repeatOk)
+        *why = "a repeat added or changed rows";
+    else if (first != empty)
+        *why = "the store added other rows or files than into an empty site";
+    checked[&site] = *why;
+    return why->empty();
+}
+
+// Times `store` into the site siteOf(state.range(0)) once `check` passed on it; with `repeat`, the
+// image is stored once first and the timed store finds everything stored.
+void TimeStore(benchmark::State& state, Site& (*siteOf)(int), bool (*check)(Site&, std::string*), const Store& store,
+               bool repeat)
 {
     LocaleGuard locale{QLocale::c()};
-    Site& site = SiteOf(static_cast<int>(state.range(0)));
+    Site& site = siteOf(static_cast<int>(state.range(0)));
     std::string why;
-    if (!SameOutputs(site, &why)) {
+    if (!check(site, &why)) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -440,10 +490,18 @@ void TimeStore(benchmark::State& state, const Store& store, bool repeat)
     state.counters["written_kB"] = static_cast<double>(written) / 1024.0 / static_cast<double>(state.iterations());
 }
 
-void BM_StoreImage(benchmark::State& state) { TimeStore(state, ProgramStore, false); }
-void BM_RepeatImage(benchmark::State& state) { TimeStore(state, ProgramStore, true); }
-void BM_PlainStoreImage(benchmark::State& state) { TimeStore(state, PlainStoreOk, false); }
-void BM_PlainRepeatImage(benchmark::State& state) { TimeStore(state, PlainStoreOk, true); }
+void BM_StoreImage(benchmark::State& state) { TimeStore(state, SiteOf, SameOutputs, ProgramStore, false); }
+void BM_RepeatImage(benchmark::State& state) { TimeStore(state, SiteOf, SameOutputs, ProgramStore, true); }
+void BM_PlainStoreImage(benchmark::State& state) { TimeStore(state, SiteOf, SameOutputs, PlainStoreOk, false); }
+void BM_PlainRepeatImage(benchmark::State& state) { TimeStore(state, SiteOf, SameOutputs, PlainStoreOk, true); }
+void BM_StoreImageOnItsHistory(benchmark::State& state)
+{
+    TimeStore(state, HistorySiteOf, AddsWhatAnEmptySiteGets, ProgramStore, false);
+}
+void BM_RepeatImageOnItsHistory(benchmark::State& state)
+{
+    TimeStore(state, HistorySiteOf, AddsWhatAnEmptySiteGets, ProgramStore, true);
+}
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
@@ -452,12 +510,21 @@ void Sizes(benchmark::internal::Benchmark* b)
         b->Arg(logs);
 }
 
+void Years(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("years")->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int years : {0, 1, 2})
+        b->Arg(years);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StoreImage)->Apply(Sizes);
 BENCHMARK(BM_PlainStoreImage)->Apply(Sizes);
 BENCHMARK(BM_RepeatImage)->Apply(Sizes);
 BENCHMARK(BM_PlainRepeatImage)->Apply(Sizes);
+BENCHMARK(BM_StoreImageOnItsHistory)->Apply(Years);
+BENCHMARK(BM_RepeatImageOnItsHistory)->Apply(Years);
 
 int main(int argc, char** argv)
 {
