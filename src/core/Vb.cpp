@@ -120,9 +120,6 @@ QString FractionDigits(const Decimal& d, int count)
     return QString::fromStdString(s);
 }
 
-// Appends the decimal in the pattern's form to `out`; `rounded`, when given, receives the decimal
-// as the text shows it. Built straight into the caller's text: an export formats hundreds of
-// thousands of readings into one line buffer.
 // What a pattern asks for: forced integer digits, forced and optional decimals, grouping.
 struct PatternDigits {
     int minInt = 0;
@@ -153,14 +150,14 @@ PatternDigits DigitsOf(const QString& pattern)
     return p;
 }
 
+// Appends the decimal in the pattern's form to `out`; `rounded`, when given, receives the decimal
+// as the text shows it. Built straight into the caller's text: an export formats hundreds of
+// thousands of readings into one line buffer.
 void AppendDecimal(QString& out, Decimal d, const QString& pattern, const QString& separator, const QString& group,
                    Decimal* rounded = nullptr)
 {
-    const PatternDigits p = DigitsOf(pattern);
-    const int minInt = p.minInt;
-    const int minDec = p.minDec;
-    const bool grouping = p.grouping;
-    const int maxDec = p.maxDec();
+    const auto [minInt, minDec, optionalDec, grouping] = DigitsOf(pattern);
+    const int maxDec = minDec + optionalDec;
 
     RoundDecimal(d, maxDec);
     if (rounded != nullptr)

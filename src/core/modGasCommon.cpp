@@ -244,17 +244,9 @@ QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fu
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut)
 {
-    return FormatGasValue(value, decimals, upperLimit, fullScale, decimalsLow, fullScaleLow, lowFlag, unit, unitLow,
-                          unitOut, vb::UserSeparators());
-}
-
-QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
-                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
-                       QString& unitOut, const vb::NumberSeparators& separators)
-{
     QString text;
     const GasValueWritten written = AppendGasValue(text, value, decimals, upperLimit, fullScale, decimalsLow,
-                                                   fullScaleLow, lowFlag, unit, unitLow, separators);
+                                                   fullScaleLow, lowFlag, unit, unitLow, vb::UserSeparators());
     if (!unitOut.isEmpty()) {
         unitOut = written.unit != nullptr ? *written.unit : QString();
         return text;

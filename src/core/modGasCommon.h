@@ -117,10 +117,6 @@ QString DecimalsFormat(int16_t decimals);
 QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
                        float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
                        QString& unitOut);
-// The same with the user's separators read before, for many readings in a row.
-QString FormatGasValue(float value, int16_t decimals, float upperLimit, float fullScale, int16_t decimalsLow,
-                       float fullScaleLow, int16_t lowFlag, const QString& unit, const QString& unitLow,
-                       QString& unitOut, const vb::NumberSeparators& separators);
 // What AppendGasValue wrote: a number, or a word ("-----", "*****", "-OVER", "OVER", "over");
 // the unit that goes with it (that of the chosen range for a number and an over-range word,
 // none for the others). The unit points to the caller's `unit` or `unitLow`.
