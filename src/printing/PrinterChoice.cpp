@@ -29,11 +29,6 @@ namespace {
 constexpr int kTextOk = 7010;      // "OK"
 constexpr int kTextCancel = 7011;  // "Cancel"
 
-void Place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
-}
-
 }  // namespace
 
 frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
@@ -44,11 +39,6 @@ frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
     cmbList = new QComboBox(this);
     cmdOk = new QPushButton(modMain::LoadMessage(kTextOk), this);
     cmdCan = new QPushButton(modMain::LoadMessage(kTextCancel), this);
-    Place(lblTitle, 0, 120, 972, 252);
-    Place(cmbList, 1080, 120, 3012, 276);
-    Place(cmdOk, 360, 480, 1452, 372);
-    Place(cmdCan, 1920, 480, 1452, 372);
-    setFixedSize(twips::ToPixels(4200), twips::ToPixels(870));
     cmdOk->setDefault(true);
     int preselect = -1;
     for (int i = 0; i < printers.queues.size(); ++i) {

@@ -8,11 +8,10 @@
 #include "graph/uclVlnGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
+#include "mainwindow/dataview/TrendGraph.h"
 #include "printing/Pages.h"
 #include "printing/RecordBags.h"
 #include "printing/TextNumbers.h"
-#include "mainwindow/dataview/TrendGraph.h"
-
 
 namespace printing {
 

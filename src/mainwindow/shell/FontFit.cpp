@@ -61,6 +61,21 @@ QString Remembered(const QWidget* w, const QString& text)
     return w->property(kCaption).toString();
 }
 
+// Shows a control's caption broken into the lines that fit the room (between words; in Japanese
+// where the writing changes) and remembers the caption; returns the number of lines.
+template <class Control>
+int ShowWrapped(Control* w, const QString& caption, float room)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    const QStringList lines =
+        coreui::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
+    const QString text = lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
+    w->setProperty(kCaption, caption);
+    w->setText(text);
+    w->setProperty(kWrapped, text);
+    return int(std::max<qsizetype>(1, lines.size()));
+}
+
 }  // namespace
 
 QString Caption(const QAbstractButton* b) { return Remembered(b, b->text()); }
@@ -70,16 +85,8 @@ QString Caption(const QLabel* label) { return Remembered(label, label->text()); 
 float WrapButton(QAbstractButton* b, float width, float designHeight)
 {
     const QString caption = Caption(b);
-    const float room = width - Twips(ButtonExtra(b));
-    const QFontMetrics fm = b->fontMetrics();
-    QStringList lines =
-        coreui::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
-    const QString text = lines.isEmpty() ? caption : lines.join(QLatin1Char('\n'));
-    b->setProperty(kCaption, caption);
-    b->setText(text);
-    b->setProperty(kWrapped, text);
-    return layout::TextHeight(designHeight, int(std::max<qsizetype>(1, lines.size())), LineHeight(b),
-                              DesignLineHeight(b));
+    const int lines = ShowWrapped(b, caption, width - Twips(ButtonExtra(b)));
+    return layout::TextHeight(designHeight, lines, LineHeight(b), DesignLineHeight(b));
 }
 
 float ButtonWidth(const QAbstractButton* b)
@@ -96,18 +103,10 @@ float LabelHeight(QLabel* label, float width, float designHeight)
 {
     int lines = 1;
     if (label->wordWrap()) {
-        // The caption broken into lines here, between words and in Japanese where the writing
-        // changes: the label's own breaking would split a Japanese word anywhere.
-        const QString caption = Caption(label);
-        const QFontMetrics fm = label->fontMetrics();
+        // The caption broken into lines here: the label's own breaking would split a Japanese
+        // word anywhere.
         const float room = width - Twips(2 * (label->frameWidth() + label->margin()) + 2);
-        const QStringList wrapped =
-            coreui::WrapWords(caption, room, [&](const QString& t) { return Twips(fm.horizontalAdvance(t)); });
-        const QString text = wrapped.isEmpty() ? caption : wrapped.join(QLatin1Char('\n'));
-        label->setProperty(kCaption, caption);
-        label->setText(text);
-        label->setProperty(kWrapped, text);
-        lines = int(std::max<qsizetype>(1, wrapped.size()));
+        lines = ShowWrapped(label, Caption(label), room);
     }
     // Each line takes a line spacing.
     const float spaced = Twips(lines * label->fontMetrics().lineSpacing() + 2 * (label->frameWidth() + label->margin()));

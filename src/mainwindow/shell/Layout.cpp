@@ -221,12 +221,12 @@ DataLayout LayoutData(const DataInput& in)
 
 namespace {
 
-// Factor table of the row grid by column count; 0 leaves a column as it is.
 // The gap kept between command buttons whose captions were measured.
 constexpr float kButtonGap = 60;
 // The designed room under the graph for its two rows of controls.
 constexpr float kRowsUnderGraph = 1080;
 
+// Factor table of the row grid by column count; 0 leaves a column as it is.
 std::vector<double> BrowseFactors(int k, bool col2Hidden)
 {
     switch (k) {
