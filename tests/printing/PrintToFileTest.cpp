@@ -3,6 +3,7 @@
 // printing failed, once, and leaves the older file as it was and nothing beside it.
 #include "PrintFixtures.h"
 #include "printing/GoPrinter.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 
@@ -17,19 +18,6 @@
 using namespace printing;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // pdfinfo's page count of a file; -1 when it is no readable PDF.
 int PdfPages(const QString& file)
@@ -79,7 +67,7 @@ protected:
         destination.file = pdf;
         // The queue's command: a stand-in that keeps a copy of the file it is handed.
         const QString lp = bin.filePath(QStringLiteral("lp"));
-        WriteAll(lp, "#!/bin/sh\nfor a; do last=\"$a\"; done\ncp \"$last\" \"$ZL4_TEST_QUEUE_COPY\"\n");
+        WriteFile(lp, "#!/bin/sh\nfor a; do last=\"$a\"; done\ncp \"$last\" \"$ZL4_TEST_QUEUE_COPY\"\n");
         QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         queueCopy = spool.filePath(QStringLiteral("queued.pdf"));
         oldPath = qgetenv("PATH");
@@ -122,7 +110,7 @@ protected:
 TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
 {
     ASSERT_EQ(PrintList(), JobOutcome::Printed);
-    const QByteArray older = ReadAll(pdf);
+    const QByteArray older = ReadFile(pdf);
     ASSERT_EQ(PdfPages(pdf), 1);
     ASSERT_GT(older.size(), 4096);
     ASSERT_EQ(messages, 0);
@@ -145,7 +133,7 @@ TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
         SCOPED_TRACE(c.what);
         QFile::remove(pdf);
         if (c.olderFile)
-            WriteAll(pdf, older);
+            WriteFile(pdf, older);
         destination = {};
         destination.pdf = !c.queue;
         destination.queue = QStringLiteral("Office");
@@ -157,7 +145,7 @@ TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
         EXPECT_EQ(answer.toStdString(), "failed, 1 message(s)");
         EXPECT_EQ(Names(out.path()), c.olderFile ? "job.pdf" : "");
         if (c.olderFile) {
-            EXPECT_TRUE(ReadAll(pdf) == older);
+            EXPECT_TRUE(ReadFile(pdf) == older);
         }
         // A short document never reaches the queue, and its file is gone.
         EXPECT_EQ(Names(spool.path()), "");
@@ -234,7 +222,7 @@ private:
 // keeps that true; removing the older file first, or writing over it, does not.
 TEST_F(PrintToFileTest, TheOlderFileIsReplacedByOneRenameAndByNothingElse)
 {
-    WriteAll(pdf, "older");
+    WriteFile(pdf, "older");
     FolderSteps steps(out.path());
     ASSERT_TRUE(steps.Watching());
     ASSERT_EQ(PrintList(), JobOutcome::Printed);
