@@ -16,22 +16,9 @@
 #include <unistd.h>
 
 using namespace printing;
+using printtest::PdfPages;
 
 namespace {
-
-// pdfinfo's page count of a file; -1 when it is no readable PDF.
-int PdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
 
 // Everything in a folder, hidden files included, as one line.
 std::string Names(const QString& folder)
