@@ -4,6 +4,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
 #include "support/KilledChild.h"
+#include "support/QueryPlan.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -226,13 +227,7 @@ TEST_F(DatabaseTest, DuplicateCheckAndDetailRowsAreFoundThroughAnIndex)
 {
     ASSERT_EQ(modMain::CreateDatabaseFile(DbPath()), "");
     db::Connection conn = db::Connection::Open(DbPath());
-    const auto plan = [&](const QString& sql) {
-        db::Statement q = conn.Prepare("EXPLAIN QUERY PLAN " + sql);
-        QStringList steps;
-        while (q.Step())
-            steps << q.ColumnText(q.ColumnIndex("detail"));
-        return steps.join("; ");
-    };
+    const auto plan = [&](const QString& sql) { return QueryPlan(conn, sql); };
     EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND "
                      "Types = ?")
                     .contains("USING INDEX Log_head_Dates"));

@@ -30,15 +30,6 @@ QString RunTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int PdfPages(const QString& file)
-{
-    const QString info = RunTool("pdfinfo", {file});
-    for (const QString& line : info.split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
-
 // What a fake document received. The job owns and destroys the document itself, so the test
 // keeps the page and the counts.
 struct FakeDevice {

@@ -11,6 +11,7 @@
 #include "platform/print/RecordingSurface.h"
 #include "printing/PrintJob.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,20 @@ inline std::vector<size_t> PageStarts(const print::RecordingSurface& s)
         if (s.Calls()[i].kind == print::RecordedCall::Kind::NewPage)
             starts.push_back(i);
     return starts;
+}
+
+// pdfinfo's page count of a file; -1 when it is no readable PDF.
+inline int PdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.section(':', 1).trimmed().toInt();
+    return -1;
 }
 
 }  // namespace printtest

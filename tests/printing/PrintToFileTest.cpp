@@ -3,6 +3,7 @@
 // printing failed, once, and leaves the older file as it was and nothing beside it.
 #include "PrintFixtures.h"
 #include "printing/GoPrinter.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 
@@ -15,35 +16,9 @@
 #include <unistd.h>
 
 using namespace printing;
+using printtest::PdfPages;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// pdfinfo's page count of a file; -1 when it is no readable PDF.
-int PdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.section(':', 1).trimmed().toInt();
-    return -1;
-}
 
 // Everything in a folder, hidden files included, as one line.
 std::string Names(const QString& folder)
@@ -79,7 +54,7 @@ protected:
         destination.file = pdf;
         // The queue's command: a stand-in that keeps a copy of the file it is handed.
         const QString lp = bin.filePath(QStringLiteral("lp"));
-        WriteAll(lp, "#!/bin/sh\nfor a; do last=\"$a\"; done\ncp \"$last\" \"$ZL4_TEST_QUEUE_COPY\"\n");
+        WriteFile(lp, "#!/bin/sh\nfor a; do last=\"$a\"; done\ncp \"$last\" \"$ZL4_TEST_QUEUE_COPY\"\n");
         QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         queueCopy = spool.filePath(QStringLiteral("queued.pdf"));
         oldPath = qgetenv("PATH");
@@ -122,7 +97,7 @@ protected:
 TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
 {
     ASSERT_EQ(PrintList(), JobOutcome::Printed);
-    const QByteArray older = ReadAll(pdf);
+    const QByteArray older = ReadFile(pdf);
     ASSERT_EQ(PdfPages(pdf), 1);
     ASSERT_GT(older.size(), 4096);
     ASSERT_EQ(messages, 0);
@@ -145,7 +120,7 @@ TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
         SCOPED_TRACE(c.what);
         QFile::remove(pdf);
         if (c.olderFile)
-            WriteAll(pdf, older);
+            WriteFile(pdf, older);
         destination = {};
         destination.pdf = !c.queue;
         destination.queue = QStringLiteral("Office");
@@ -157,7 +132,7 @@ TEST_F(PrintToFileTest, AFullDiskLeavesTheOlderFileAndSaysPrintingFailedOnce)
         EXPECT_EQ(answer.toStdString(), "failed, 1 message(s)");
         EXPECT_EQ(Names(out.path()), c.olderFile ? "job.pdf" : "");
         if (c.olderFile) {
-            EXPECT_TRUE(ReadAll(pdf) == older);
+            EXPECT_TRUE(ReadFile(pdf) == older);
         }
         // A short document never reaches the queue, and its file is gone.
         EXPECT_EQ(Names(spool.path()), "");
@@ -234,7 +209,7 @@ private:
 // keeps that true; removing the older file first, or writing over it, does not.
 TEST_F(PrintToFileTest, TheOlderFileIsReplacedByOneRenameAndByNothingElse)
 {
-    WriteAll(pdf, "older");
+    WriteFile(pdf, "older");
     FolderSteps steps(out.path());
     ASSERT_TRUE(steps.Watching());
     ASSERT_EQ(PrintList(), JobOutcome::Printed);

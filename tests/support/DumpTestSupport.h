@@ -1,23 +1,11 @@
 #pragma once
 // A connected link to the simulated instrument with a memory image to serve, for the transfer
 // tests of the link and the end-to-end download.
+#include "support/FileBytes.h"
 #include "support/SimLink.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Every byte value occurs, control characters and frame terminators among them.
 inline QByteArray PatternImage()
