@@ -107,6 +107,28 @@ protected:
         return q.Step() ? modTrendFile::SampleFilePath(dataFolder_, q.ColumnText(0), q.ColumnText(1)) : QString();
     }
 
+    // An alarm trend of n samples a minute apart from start, with CH4 (%LEL), CO (ppm) and the
+    // temperature channel enabled; sample i reads i % 50 on each.
+    int64_t AddAlarmTrend(OleDate start, int n, int sampling = 0)
+    {
+        const int64_t seqNo = Add({.types = 2, .dates = start, .sampling = sampling});
+        Open()
+            .Prepare("UPDATE Log_Head SET Interval = 60, Gas1Name = 'CH4', Gas1Full = 100, Gas1Point = 0, "
+                     "Gas1Unit = '%LEL', Gas1Enable = -1, Gas2Name = 'CO', Gas2Full = 500, Gas2Point = 0, "
+                     "Gas2Unit = 'ppm', Gas2Enable = -1, Gas3Name = 'TMP', Gas3Full = 100, Gas3Point = 0, "
+                     "Gas3Unit = 'C', Gas3Enable = -1 WHERE SeqNo = ?")
+            .Bind(1, seqNo)
+            .Run();
+        modTrendFile::SampleBuffer buffer;
+        for (int i = 0; i < n; ++i)
+            for (int channel = 1; channel <= 3; ++channel)
+                buffer.Put(i + 1, channel, static_cast<float>(i % 50), start + i / 1440.0);
+        QFile f(SampleFileOf(seqNo));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buffer.Bytes());
+        return seqNo;
+    }
+
     // Every table's rows as "table:SeqNo" (detail rows as "table:RelNo"), for exact comparisons.
     std::map<QString, std::vector<int64_t>> Rows()
     {

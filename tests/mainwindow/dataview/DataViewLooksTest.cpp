@@ -62,24 +62,7 @@ protected:
     }
 
     // An alarm trend of n samples a minute apart with its three channels enabled.
-    void AddAlarm(int n)
-    {
-        const int64_t seqNo = Add({.types = 2, .dates = kStart});
-        Open()
-            .Prepare("UPDATE Log_Head SET Interval = 60, Gas1Name = 'CH4', Gas1Full = 100, Gas1Point = 0, "
-                     "Gas1Unit = '%LEL', Gas1Enable = -1, Gas2Name = 'CO', Gas2Full = 500, Gas2Point = 0, "
-                     "Gas2Unit = 'ppm', Gas2Enable = -1, Gas3Name = 'TMP', Gas3Full = 100, Gas3Point = 0, "
-                     "Gas3Unit = 'C', Gas3Enable = -1 WHERE SeqNo = ?")
-            .Bind(1, seqNo)
-            .Run();
-        modTrendFile::SampleBuffer buffer;
-        for (int i = 0; i < n; ++i)
-            for (int channel = 1; channel <= 3; ++channel)
-                buffer.Put(i + 1, channel, static_cast<float>(i % 50), kStart + i / 1440.0);
-        QFile f(SampleFileOf(seqNo));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(buffer.Bytes());
-    }
+    void AddAlarm(int n) { AddAlarmTrend(kStart, n); }
 
     // The type folders of the tree, one per kind of log stored.
     std::vector<std::pair<QString, int>> Folders()

@@ -108,25 +108,7 @@ protected:
     }
 
     // An alarm trend of `n` samples a minute apart with its three channels enabled.
-    int64_t AddAlarm(int n, int sampling = 0)
-    {
-        const int64_t seqNo = Add({.types = 2, .dates = kStart, .sampling = sampling});
-        Open()
-            .Prepare("UPDATE Log_Head SET Interval = 60, Gas1Name = 'CH4', Gas1Full = 100, Gas1Point = 0, "
-                     "Gas1Unit = '%LEL', Gas1Enable = -1, Gas2Name = 'CO', Gas2Full = 500, Gas2Point = 0, "
-                     "Gas2Unit = 'ppm', Gas2Enable = -1, Gas3Name = 'TMP', Gas3Full = 100, Gas3Point = 0, "
-                     "Gas3Unit = 'C', Gas3Enable = -1 WHERE SeqNo = ?")
-            .Bind(1, seqNo)
-            .Run();
-        modTrendFile::SampleBuffer buffer;
-        for (int i = 0; i < n; ++i)
-            for (int channel = 1; channel <= 3; ++channel)
-                buffer.Put(i + 1, channel, static_cast<float>(i % 50), kStart + i / 1440.0);
-        QFile f(SampleFileOf(seqNo));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(buffer.Bytes());
-        return seqNo;
-    }
+    int64_t AddAlarm(int n, int sampling = 0) { return AddAlarmTrend(kStart, n, sampling); }
     // Row 181 lies in the middle of the shown rows, give or take the half row of an odd count.
     static testing::AssertionResult AlarmMomentCentred(const grid::GridView& grid)
     {
