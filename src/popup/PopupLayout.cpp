@@ -70,15 +70,8 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
 
     // The series boxes share the width in n parts, the first part left empty. Lengths are kept
     // in floats and whole twips in int, so a frame wider than 16 bits of twips lays out as well.
-    int n = 0;
-    std::array<bool, 8> shown{};
-    if (in.Graph)
-        for (size_t i = 0; i < shown.size(); ++i) {
-            shown[i] = in.BoxVisible[i];
-            n += shown[i] ? 1 : 0;
-        }
-    if (n == 0)
-        n = 1;
+    const std::array<bool, 8> shown = in.Graph ? in.BoxVisible : std::array<bool, 8>{};
+    const int n = std::max(1, int(std::count(shown.begin(), shown.end(), true)));
     const float part = W / float(n);
     const float seriesTop = r.vlnGraph.Bottom() + 120;
     for (int i = 0; i < 6; ++i)

@@ -5,7 +5,6 @@
 #include "core/modMain.h"
 #include "platform/ui/Ui.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace exporttext {
@@ -68,53 +67,16 @@ void LineWriter::EndLine()
 
 void LineWriter::Cell(const QString& cell)
 {
-    if (!lineStarted_) {
-        buffer_.truncate(0);
-        lineStarted_ = true;
-    } else {
-        buffer_ += separator_;
-    }
-    if (NeedsQuotes(cell, separator_))
-        buffer_ += QuoteField(cell, separator_);
-    else
-        buffer_ += cell;
-}
-
-void LineWriter::Cell(QStringView first, QChar between, QStringView second)
-{
-    Cell({first, QStringView(&between, 1), second});
+    StartCell() += cell;
+    FinishCell();
 }
 
 void LineWriter::NumberCell(int64_t number)
 {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    char16_t text[24];
-    const char* from = digits;
-    std::copy(from, end, text);
-    Cell({QStringView(text, end - digits)});
-}
-
-void LineWriter::Cell(std::initializer_list<QStringView> parts)
-{
-    bool quote = false;
-    for (const QStringView part : parts)
-        quote = quote || NeedsQuotes(part, separator_);
-    if (quote) {
-        QString joined;
-        for (const QStringView part : parts)
-            joined += part;
-        Cell(joined);
-        return;
-    }
-    if (!lineStarted_) {
-        buffer_.truncate(0);
-        lineStarted_ = true;
-    } else {
-        buffer_ += separator_;
-    }
-    for (const QStringView part : parts)
-        buffer_ += part;
+    StartCell() += QLatin1String(digits, end - digits);
+    FinishCell();
 }
 
 QString& LineWriter::StartCell()

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
 #include <stdexcept>
 
 namespace exporttext {
@@ -64,8 +63,6 @@ public:
     // The same, a cell at a time into the line's text (no list between): Cell for each cell, then
     // End.
     void Cell(const QString& cell);
-    // One cell of two texts with a character between (a reading, a blank, its unit).
-    void Cell(QStringView first, QChar between, QStringView second);
     // A whole number as a cell.
     void NumberCell(int64_t number);
     // A cell written straight into the line: StartCell gives the line's text with the separator
@@ -77,8 +74,6 @@ public:
 
 private:
     void Put(const QString& piece);
-    // The parts joined as one cell, straight into the line.
-    void Cell(std::initializer_list<QStringView> parts);
 
     QString separator_;
     const TextSink& sink_;

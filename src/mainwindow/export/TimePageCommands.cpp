@@ -77,8 +77,8 @@ void TimePageCommands::cmbSerial_Click()
     page.vfgTimeSummary->AutoSize(kColNo, kColBump);
     // The setting column keeps its width unless that cuts its heading or its texts.
     grid::GridView& view = *page.vfgTimeSummary;
-    if (view.TextWidth(kColSetting) > view.CurrentWidth(kColSetting))
-        view.Model().SetColWidth(kColSetting, view.TextWidth(kColSetting));
+    if (const int needed = view.TextWidth(kColSetting); needed > view.CurrentWidth(kColSetting))
+        view.Model().SetColWidth(kColSetting, needed);
 }
 
 void TimePageCommands::chkItem_Click(int index)

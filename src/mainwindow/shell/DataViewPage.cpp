@@ -76,15 +76,6 @@ float ButtonCaptionWidth(const QPushButton* b)
     return float(twips::FromPixels(text + 2 * frame + margin + 4));
 }
 
-namespace {
-
-// The designed height of the top row: the view options, the table's boxes and the commands.
-constexpr int kTopRowDesignHeight = 252;
-// The Condensed box's designed width.
-constexpr float kOutlineDesignWidth = 1455;
-
-}  // namespace
-
 // The height a push button needs for one line of its caption inside its frame, with a pixel
 // to spare above and below.
 float ButtonHeight(const QPushButton* b)
@@ -94,6 +85,11 @@ float ButtonHeight(const QPushButton* b)
 }
 
 namespace {
+
+// The designed height of the top row: the view options, the table's boxes and the commands.
+constexpr int kTopRowDesignHeight = 252;
+// The Condensed box's designed width.
+constexpr float kOutlineDesignWidth = 1455;
 
 }  // namespace
 

@@ -115,7 +115,7 @@ struct DataViewInput {
     bool Table = false;  // optBrowse(0)
     bool Graph = false;  // optBrowse(1)
     bool SummaryVisible = false;
-    std::array<bool, 8> BrowseBoxVisible{};  // chkBrowse(0..7) as Part of the view left them
+    std::array<bool, 8> BrowseBoxVisible{};  // chkBrowse(0..7) as the rest of the view left them
     QString IrTag{};
     bool IrVisible = false;
     int BrowseCols = 0;
