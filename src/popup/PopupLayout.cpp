@@ -101,43 +101,12 @@ PopupLayout LayoutPopup(const PopupLayoutInput& in)
             widths[c] = w;
     }
     // With the needs known, the columns are fitted to their texts within the table.
-    if (!in.Browse.Needed.empty()) {
-        const std::vector<int> fitted = layout::FitToGrid(widths, in.Browse.Needed, in.Browse.Hidden, in.Browse.Chrome,
-                                                          in.Browse.ScrollBar, in.Browse.RowsHeight, r.vfgBrowse);
-        r.BrowseWidths.clear();
-        for (size_t c = 0; c < fitted.size(); ++c)
-            if (c < fractions.size() || fitted[c] != widths[c])
-                r.BrowseWidths.emplace_back(int(c), fitted[c]);
-        widths = fitted;
-    }
+    r.BrowseWidths = layout::FitPlacedColumns(r.BrowseWidths, widths, fractions.size(), in.Browse, r.vfgBrowse);
 
     // The summary's label column spans the table's number and date columns.
-    if (in.SummaryVisible && in.SummaryCols >= 1) {
-        const int col0 = widths[0] + widths[1];
-        r.SummaryWidths.emplace_back(0, col0);
-        int m = 0;
-        for (int c = 1; c < in.SummaryCols; ++c)
-            m += (c < int(in.SummaryColHidden.size()) && in.SummaryColHidden[c]) ? 0 : 1;
-        if (m == 0)
-            m = 1;
-        const double S = r.vfgSummary.Width;
-        for (int c = 1; c <= in.SummaryCols - 2; ++c)
-            r.SummaryWidths.emplace_back(c, RoundTwips((S - col0 - 0.01 * S) / m));
-        // With the needs known, a column too narrow for its texts takes room from the others.
-        if (!in.Summary.Needed.empty()) {
-            std::vector<int> current = in.Summary.Widths;
-            current.resize(size_t(in.SummaryCols), 0);
-            for (const auto& [c, width] : r.SummaryWidths)
-                current[size_t(c)] = width;
-            std::vector<bool> hidden = in.Summary.Hidden;
-            hidden.resize(size_t(in.SummaryCols), false);
-            const std::vector<int> fitted = layout::FitToGrid(current, in.Summary.Needed, hidden, in.Summary.Chrome,
-                                                              in.Summary.ScrollBar, in.Summary.RowsHeight, r.vfgSummary);
-            r.SummaryWidths.clear();
-            for (size_t c = 0; c < fitted.size(); ++c)
-                r.SummaryWidths.emplace_back(int(c), fitted[c]);
-        }
-    }
+    if (in.SummaryVisible && in.SummaryCols >= 1)
+        r.SummaryWidths = layout::SummaryColumnWidths(widths[0] + widths[1], in.SummaryCols, in.SummaryColHidden,
+                                                      in.Summary, r.vfgSummary);
     return r;
 }
 

@@ -346,47 +346,61 @@ DataViewLayout LayoutDataView(const DataViewInput& in)
         if (c < browse.size())
             browse[c] = width;
     }
-    if (!in.BrowseNeeded.empty()) {
-        const std::vector<int> fitted = FitToGrid(browse, in.BrowseNeeded, in.BrowseColHidden, in.BrowseChrome,
-                                                  in.BrowseScrollBar, in.BrowseRowsHeight, r.vfgBrowse);
-        r.BrowseWidths.clear();
-        for (size_t c = 0; c < fitted.size(); ++c)
-            if (c < factors.size() || fitted[c] != browse[c])
-                r.BrowseWidths.emplace_back(int(c), fitted[c]);
-        browse = fitted;
-    }
+    r.BrowseWidths = FitPlacedColumns(r.BrowseWidths, browse, factors.size(),
+                                      {{}, in.BrowseNeeded, in.BrowseColHidden, in.BrowseChrome, in.BrowseScrollBar,
+                                       in.BrowseRowsHeight},
+                                      r.vfgBrowse);
 
     // The summary grid's column widths follow the row grid's first two columns.
-    if (in.SummaryVisible && in.SummaryCols >= 1) {
-        const int col0 = browse[0] + browse[1];
-        r.SummaryWidths.emplace_back(0, col0);
-        int m = 0;
-        for (int c = 1; c < in.SummaryCols; ++c) {
-            const bool hidden = c < int(in.SummaryColHidden.size()) && in.SummaryColHidden[c];
-            m += hidden ? 0 : 1;
-        }
-        if (m == 0)
-            m = 1;
-        const double V = r.vfgSummary.Width;
-        for (int c = 1; c <= in.SummaryCols - 2; ++c)
-            r.SummaryWidths.emplace_back(c, RoundTwips((V - col0 - 0.01 * V) / m));
-        // With the needs known, a column too narrow for its texts (the last one too, which
-        // keeps the width the table gave it) takes what they need from the others' room.
-        if (!in.SummaryNeeded.empty()) {
-            std::vector<int> widths = in.SummaryColWidths;
-            widths.resize(size_t(in.SummaryCols), 0);
-            for (const auto& [c, width] : r.SummaryWidths)
-                widths[size_t(c)] = width;
-            std::vector<bool> hidden = in.SummaryColHidden;
-            hidden.resize(size_t(in.SummaryCols), false);
-            const std::vector<int> fitted = FitToGrid(widths, in.SummaryNeeded, hidden, in.SummaryChrome,
-                                                      in.SummaryScrollBar, in.SummaryRowsHeight, r.vfgSummary);
-            r.SummaryWidths.clear();
-            for (size_t c = 0; c < fitted.size(); ++c)
-                r.SummaryWidths.emplace_back(int(c), fitted[c]);
-        }
-    }
+    if (in.SummaryVisible && in.SummaryCols >= 1)
+        r.SummaryWidths = SummaryColumnWidths(browse[0] + browse[1], in.SummaryCols, in.SummaryColHidden,
+                                              {in.SummaryColWidths, in.SummaryNeeded, in.SummaryColHidden,
+                                               in.SummaryChrome, in.SummaryScrollBar, in.SummaryRowsHeight},
+                                              r.vfgSummary);
     return r;
+}
+
+ColumnWidths FitPlacedColumns(const ColumnWidths& placed, std::vector<int>& widths, size_t sized,
+                              const GridRoom& room, const Box& grid)
+{
+    if (room.Needed.empty())
+        return placed;
+    const std::vector<int> fitted =
+        FitToGrid(widths, room.Needed, room.Hidden, room.Chrome, room.ScrollBar, room.RowsHeight, grid);
+    ColumnWidths shown;
+    for (size_t c = 0; c < fitted.size(); ++c)
+        if (c < sized || fitted[c] != widths[c])
+            shown.emplace_back(int(c), fitted[c]);
+    widths = fitted;
+    return shown;
+}
+
+ColumnWidths SummaryColumnWidths(int labelWidth, int cols, const std::vector<bool>& colHidden, const GridRoom& room,
+                                 const Box& grid)
+{
+    ColumnWidths placed{{0, labelWidth}};
+    int m = 0;
+    for (int c = 1; c < cols; ++c)
+        m += (c < int(colHidden.size()) && colHidden[c]) ? 0 : 1;
+    if (m == 0)
+        m = 1;
+    const double V = grid.Width;
+    for (int c = 1; c <= cols - 2; ++c)
+        placed.emplace_back(c, RoundTwips((V - labelWidth - 0.01 * V) / m));
+    if (room.Needed.empty())
+        return placed;
+    std::vector<int> widths = room.Widths;
+    widths.resize(size_t(cols), 0);
+    for (const auto& [c, width] : placed)
+        widths[size_t(c)] = width;
+    std::vector<bool> hidden = room.Hidden;
+    hidden.resize(size_t(cols), false);
+    const std::vector<int> fitted =
+        FitToGrid(widths, room.Needed, hidden, room.Chrome, room.ScrollBar, room.RowsHeight, grid);
+    ColumnWidths all;
+    for (size_t c = 0; c < fitted.size(); ++c)
+        all.emplace_back(int(c), fitted[c]);
+    return all;
 }
 
 CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, float rowBottom, float height,

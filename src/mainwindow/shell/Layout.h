@@ -211,6 +211,19 @@ std::vector<int> FitToGrid(const std::vector<int>& widths, const std::vector<int
                            const std::vector<bool>& hidden, float chrome, float scrollBar, float rowsHeight,
                            const Box& grid);
 
+// A grid's placed widths once its columns are fitted to what they show within `grid` (nothing to
+// fit while the needs are unknown): the first `sized` columns, which the layout sized, always; the
+// others where fitting changed them. `widths` (every column's) becomes the fitted widths.
+ColumnWidths FitPlacedColumns(const ColumnWidths& placed, std::vector<int>& widths, size_t sized,
+                              const GridRoom& room, const Box& grid);
+
+// The summary grid's widths under a row grid: its label column `labelWidth` wide (the row grid's
+// number and date columns), the others but the last sharing what is left among the columns
+// `colHidden` leaves shown; then, with the needs known, a column too narrow for its texts (the
+// last too, which keeps the width its table gave it) takes room from the others.
+ColumnWidths SummaryColumnWidths(int labelWidth, int cols, const std::vector<bool>& colHidden, const GridRoom& room,
+                                 const Box& grid);
+
 // ---- Calibration History page -------------------------------------------------------
 struct HistoryInput {
     float PL = 0, PT = 120, PW, PH;
