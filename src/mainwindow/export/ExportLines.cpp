@@ -16,30 +16,31 @@ QString StringTableText(int number)
 
 namespace {
 
-// Whether a field needs quotes: it holds the separator, a quote, CR or LF. One pass over the field
-// for the usual one-character separator.
-bool NeedsQuotes(QStringView field, const QString& separator)
+// Whether a field needs quotes: it holds the separator, a quote, CR or LF.
+bool NeedsQuotes(QStringView field, QChar separator)
 {
-    if (separator.size() == 1) {
-        const QChar sep = separator.front();
-        for (const QChar c : field)
-            if (c == sep || c == u'"' || c == u'\r' || c == u'\n')
-                return true;
-        return false;
-    }
-    return (!separator.isEmpty() && field.contains(separator)) || field.contains(QLatin1Char('"'))
-           || field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+    for (const QChar c : field)
+        if (c == separator || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
 }
 
 }  // namespace
 
-QString QuoteField(const QString& field, const QString& separator)
+QString QuoteField(const QString& field, QChar separator)
 {
     if (!NeedsQuotes(field, separator))
         return field;
     QString quoted = field;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+LineWriter::LineWriter(const QString& separator, const TextSink& sink) : sink_(sink)
+{
+    if (separator.size() != 1)
+        throw std::invalid_argument("an export separator is one character");
+    separator_ = separator.front();
 }
 
 void LineWriter::Line(const QStringList& cells)

@@ -47,11 +47,14 @@ public:
 };
 
 // The field as it goes into a line with that separator.
-QString QuoteField(const QString& field, const QString& separator);
+QString QuoteField(const QString& field, QChar separator);
 
 class LineWriter {
 public:
-    LineWriter(const QString& separator, const TextSink& sink) : separator_(separator), sink_(sink) {}
+    // The separator is one character (a TAB, or the user's list separator): one that is not is a
+    // caller's mistake, refused at once rather than written as lines whose fields cannot be told
+    // apart.
+    LineWriter(const QString& separator, const TextSink& sink);
 
     // Cells joined by the separator, then CR LF.
     void Line(const QStringList& cells);
@@ -75,7 +78,7 @@ public:
 private:
     void Put(const QString& piece);
 
-    QString separator_;
+    QChar separator_;
     const TextSink& sink_;
     QStringList cells_;
     QString buffer_;

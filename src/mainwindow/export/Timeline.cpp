@@ -236,7 +236,7 @@ void FillTimeline(grid::GridModel& g, const std::vector<TimelineRow>& rows)
 QByteArray TimeCsvBytes(const grid::GridModel& g)
 {
     QString text;
-    const QString separator = QStringLiteral(",");
+    const QChar separator = u',';
     for (int r = 0; r < g.Rows(); ++r) {
         for (int c = 0; c < g.Cols(); ++c) {
             if (c > 0)

@@ -41,8 +41,21 @@ TEST(ExportQuoting, OnlyFieldsThatWouldShiftColumnsAreQuoted)
         {" 12 %LEL", ",", " 12 %LEL"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QuoteField(QString::fromLatin1(c.field), QString::fromLatin1(c.separator)), QString::fromLatin1(c.written))
+        EXPECT_EQ(QuoteField(QString::fromLatin1(c.field), QLatin1Char(c.separator[0])), QString::fromLatin1(c.written))
             << c.field;
+}
+
+// Every separator the program offers is one character; any other would make fields that cannot be
+// told apart, so a writer refuses it before a line is written.
+TEST(ExportQuoting, AWriterRefusesASeparatorThatIsNotOneCharacter)
+{
+    int pieces = 0;
+    const TextSink sink = [&pieces](QStringView) { return ++pieces > 0; };
+    for (const char* separator : {"", ";;", ", "})
+        EXPECT_THROW(LineWriter(QString::fromLatin1(separator), sink), std::invalid_argument) << separator;
+    LineWriter tab(QStringLiteral("\t"), sink);
+    tab.Line({QStringLiteral("a\tb"), QStringLiteral("c")});
+    EXPECT_EQ(pieces, 1);
 }
 
 // An interval trend whose every row walk fails after `rows` rows, as a record operation that fails.

@@ -237,8 +237,8 @@ TEST_F(TimePage, AHiddenColumnStaysHiddenAcrossRebuildsAndIsStillExported)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray expected = "No,Date Time,Power Event,Trouble Event,Interval Trend,Alarm Event,Alarm Trend,Calibration,"
-                                "Bump Test,Setting Event\r\n1," + QuoteField(T(At(9, 0, 0)), ",").toUtf8()
-                                + ",ON,,,,,,,\r\n2," + QuoteField(T(At(9, 5, 0)), ",").toUtf8() + ",,,,,,,,Change\r\n";
+                                "Bump Test,Setting Event\r\n1," + QuoteField(T(At(9, 0, 0)), u',').toUtf8()
+                                + ",ON,,,,,,,\r\n2," + QuoteField(T(At(9, 5, 0)), u',').toUtf8() + ",,,,,,,,Change\r\n";
     EXPECT_EQ(f.readAll(), expected);
     w->Time()->chkItem[0]->setChecked(true);
     EXPECT_FALSE(Grid().ColHidden(kColSetting));
