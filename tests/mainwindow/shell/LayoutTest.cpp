@@ -386,6 +386,31 @@ TEST(DataViewLayout, ColumnsFitTheirTextsWithinTheGridsInside)
     EXPECT_EQ(WidthOf(r.SummaryWidths, 0), WidthOf(r.BrowseWidths, 0) + WidthOf(r.BrowseWidths, 1));
 }
 
+// The vertical scroll bar comes as soon as the rows are taller than the grid's inside (its height
+// less the frame), not only when they are taller than the grid: rows a little taller than the
+// inside would otherwise put the last column under the scroll bar.
+TEST(DataViewLayout, TheScrollBarsRoomIsLeftOnceTheRowsPassTheInside)
+{
+    const Box grid{0, 0, 6000, 3000};
+    const float chrome = 60, scrollBar = 255;
+    const std::vector<int> widths(4, 1500);
+    const std::vector<int> needed(4, 0);
+    const std::vector<bool> hidden(4, false);
+    struct Case {
+        float rowsHeight;
+        bool scrolled;
+    };
+    for (const Case c : {Case{0, false}, Case{2940, false}, Case{2941, true}, Case{2999, true}, Case{9000, true}}) {
+        const std::vector<int> fitted = FitToGrid(widths, needed, hidden, chrome, scrollBar, c.rowsHeight, grid);
+        int total = 0;
+        for (int w : fitted)
+            total += w;
+        const int room = RoundTwips(grid.Width - chrome - (c.scrolled ? scrollBar : 0));
+        EXPECT_LE(total, room) << "rows " << c.rowsHeight;
+        EXPECT_GE(total, room - 5) << "rows " << c.rowsHeight << ": the columns still fill the grid";
+    }
+}
+
 TEST(HistoryLayout, WorkedExampleBothBoxes)
 {
     HistoryLayout r = LayoutHistory({0, 120, 9600, 7800, false, 8, 8});
