@@ -325,13 +325,14 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     progress_.Unload();
     transfer.End();
     StoreReport stored;
-    if (ok) {
+    if (ok)
         stored = stores_.Run(imagePath_, instrument);
-        notHeldSerial_ = instrument.SerialNo();
-        notHeld_ = stored.NotHeld();
-    } else {
+    else
         stored.outcome.fill(StoreOutcome::NotAvailable);
-    }
+    // A download whose image never came stored nothing: a removal asked for now would lose every
+    // log of the instrument, and its question must say so.
+    notHeldSerial_ = instrument.SerialNo();
+    notHeld_ = stored.NotHeld();
     if (report)
         *report = stored;
     host_.SetBusyCursor(false);

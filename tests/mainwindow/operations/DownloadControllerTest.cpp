@@ -324,6 +324,9 @@ TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStor
     controller.Stores().SetRunner(LogType::PowerEvents, nullptr);
     const QString lost = T(5374, {QStringLiteral("Interval Trend, Alarm Trend, Power Events")}) + T(5343);
     const QString plain = T(5343);
+    const QString all = T(5374, {QStringLiteral("Interval Trend, Alarm Trend, Alarm Events, Trouble Events, "
+                                                "Calibration History, BumpTest, Power Events, Setting Events")})
+                        + T(5343);
     const struct {
         const char* name;
         std::function<void()> before;
@@ -343,6 +346,20 @@ TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStor
              controller.cmdDown_Click(2);
          },
          plain},
+        {"after a download whose image did not come",
+         [this] {
+             link.fetches = {DumpOutcome::TimedOut};
+             controller.cmdDown_Click(2);
+         },
+         all},
+        {"after a download cancelled during the transfer",
+         [this] {
+             controller.cmdDown_Click(2);  // stores everything again
+             link.cancelDuringDump = true;
+             controller.cmdDown_Click(2);
+             link.cancelDuringDump = false;
+         },
+         all},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
