@@ -32,6 +32,9 @@ public:
     // The whole memory image into the image file; a transfer cut off by a block time-out is
     // repeated once.
     virtual DumpOutcome FetchBinDump(const QString& path) = 0;
+    // Why the last transfer failed, in the link's words (the file and the system's reason for an
+    // image file that could not be written); empty when it did not fail.
+    virtual QString DumpError() const = 0;
     // Hands the image file to a collection's reader (the link writes its own log lines).
     virtual void ReadBinDump(const QString& path, const BinaryLogReader& reader) = 0;
     virtual bool GetRomDump2(const QString& path) = 0;

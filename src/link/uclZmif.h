@@ -66,6 +66,7 @@ public:
         return reader_.GetLatestBumpHistory(&instrument);
     }
     DumpOutcome FetchBinDump(const QString& path) override { return transfer_.FetchBinDump(path); }
+    QString DumpError() const override { return transfer_.DumpError(); }
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         transfer_.ReadBinDump(path, reader);

@@ -318,10 +318,14 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     // the progress window as its DumpMessage).
     const DumpOutcome outcome = link_.FetchBinDump(imagePath_);
     ok = outcome == DumpOutcome::Done;
-    if (ok || outcome == DumpOutcome::Cancelled)
+    if (ok || outcome == DumpOutcome::Cancelled) {
         link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
-    else
+    } else {
         host_.AddStatusLine(Text(kTextLogDataFailed), kRed);
+        // An image file that cannot be written is the user's to mend: name it and the reason.
+        if (outcome == DumpOutcome::FileError && !link_.DumpError().isEmpty())
+            host_.AddStatusLine(link_.DumpError(), kRed);
+    }
     progress_.Unload();
     transfer.End();
     StoreReport stored;

@@ -227,11 +227,21 @@ TEST_P(FetchRoads, AFetchedImageIsStoredAndAFailureStoresNothing)
 {
     const FetchCase& c = GetParam();
     link.fetches = {c.outcome};
+    // What the link says of the failure; only an image file that could not be written is the
+    // user's to mend, so only that reason reaches the status box.
+    const QString why = QStringLiteral("The memory image /app/ZL4.DAT could not be written: Permission denied");
+    link.dumpError = c.outcome == DumpOutcome::Done ? QString() : why;
     controller.cmdDown_Click(2);
     EXPECT_EQ(link.Count(QStringLiteral("EP")), 1);
     EXPECT_EQ(host.ColorOf(T(5466)).isValid(), c.failedLine);
     if (c.failedLine) {
         EXPECT_EQ(host.ColorOf(T(5466)), kRed);
+    }
+    if (c.outcome == DumpOutcome::FileError) {
+        EXPECT_EQ(host.ColorOf(why), kRed);
+        EXPECT_EQ(host.Texts().indexOf(why), host.Texts().indexOf(T(5466)) + 1) << "the reason right after the failure";
+    } else {
+        EXPECT_FALSE(host.ColorOf(why).isValid());
     }
     EXPECT_EQ(storeRuns > 0, c.stored);
     // The instrument's serial number is read again after an image that came.

@@ -29,6 +29,7 @@ struct Line {
 class FakeLink : public operations::OperationsLink {
 public:
     bool connected = true;
+    QString dumpError;  // what DumpError says
     int32_t status = operations::kConnectedIdle;
     bool cancel = false;
     QStringList log;
@@ -60,6 +61,7 @@ public:
     bool GetLatestHistory(clsInstrument&) override { calls << QStringLiteral("SO,R,"); return true; }
     bool GetLatestBumpHistory(clsInstrument&) override { calls << QStringLiteral("BO,R,"); return true; }
     DumpOutcome FetchBinDump(const QString& path) override;
+    QString DumpError() const override { return dumpError; }
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         ++readBinDumps;
