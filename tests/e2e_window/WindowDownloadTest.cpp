@@ -557,6 +557,22 @@ TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
     EXPECT_TRUE(SerialLog().contains(line)) << qPrintable(SerialLog());
 }
 
+// An application folder where the memory image cannot be written: the download fails, and the
+// status box says which file and why, not only that the download failed.
+TEST_F(EndToEnd, AMemoryImageThatCannotBeWrittenIsNamedWithTheSystemsReason)
+{
+    const QString image = dir.filePath(QStringLiteral("ZL4.DAT"));
+    ASSERT_TRUE(QDir().mkpath(image));  // a folder in the file's place: no account may write it
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    window->Download()->cmdDown[0]->click();
+    EXPECT_EQ(StatusColor(T(5466).trimmed()), QColor(255, 0, 0)) << qPrintable(StatusText());
+    const QString reason = QStringLiteral("The memory image %1 could not be written: ").arg(image);
+    EXPECT_TRUE(StatusText().contains(reason)) << qPrintable(StatusText());
+    EXPECT_EQ(StatusColor(reason), QColor(255, 0, 0));
+    EXPECT_EQ(LogHeadRows(), 0);
+}
+
 // A store killed after placing a sample file and before its commit left the file and the journal
 // that names it; the start takes that file away before anything else writes, and touches no other.
 TEST_F(EndToEnd, TheStartTakesAwayASampleFileACrashLeftWithoutItsRow)
