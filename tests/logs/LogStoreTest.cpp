@@ -324,6 +324,8 @@ TEST_F(LogStore, ALaterLogAtAnEarlierLogsFileTakesBackOnlyItsOwn)
                     QDir(files_).removeRecursively();
                     QDir().mkpath(files_);
                     Open().Execute("DELETE FROM Rows");
+                    for (const QString& left : Journals())  // from a case that failed
+                        QFile::remove(dir_.filePath(left));
                     if (fileBefore)
                         Write(path, "old samples");
                     const QStringList before = Entries();
