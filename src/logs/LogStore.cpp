@@ -125,8 +125,7 @@ StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statement
 StoreBatch::~StoreBatch()
 {
     // Nothing left to take back after a commit. A file not as it was stays in the journal.
-    QString why;
-    if (TakeBack(0, &why) && !keepJournal_)
+    if (TakeBack(0, nullptr) && !keepJournal_)
         journal_.Finish();
 }
 
@@ -140,8 +139,7 @@ void StoreBatch::Commit()
             throw db::Error(why);
         tx_.Commit();
     } catch (const db::Error&) {
-        QString why;
-        if (TakeBack(0, &why) && !keepJournal_)
+        if (TakeBack(0, nullptr) && !keepJournal_)
             journal_.Finish();
         throw;
     }
@@ -181,12 +179,12 @@ bool StoreBatch::TakeBack(size_t from, QString* why)
         case Before::SetAside: done = Rename(FileJournal::TemporaryOf(f.path), f.path); break;
         case Before::Covered: break;
         }
-        if (!done && back) {
+        if (!done && back && why) {
             *why = f.before == Before::Nothing
                        ? QStringLiteral("%1: cannot be removed: %2").arg(QDir::toNativeSeparators(f.path), ErrnoText())
                        : CannotPutBack(f.path);
-            back = false;
         }
+        back = back && done;
         RemoveFolders(f.madeFolders);
         placed_.pop_back();
     }

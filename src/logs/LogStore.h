@@ -64,7 +64,8 @@ private:
         QStringList madeFolders;  // folders made for it, outermost first
     };
     // Takes back the files placed from index `from` on, newest first. False when any could not be
-    // put back or removed: what is left is noted in the journal, which then stays.
+    // put back or removed (*why, when given, says which): what is left is noted in the journal,
+    // which then stays.
     bool TakeBack(size_t from, QString* why);
     // True when a file this batch placed earlier at path holds already what a rollback puts back
     // there (the older file kept aside, or none).
