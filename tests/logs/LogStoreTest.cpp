@@ -132,7 +132,8 @@ protected:
     void DropDeferredKey() const { Open().Execute("DROP TABLE Child; DROP TABLE Parent"); }
     static void FailCommit(db::Connection& conn) { conn.Execute("INSERT INTO Child VALUES (7)"); }
 
-    // The settling of the next start, a file owned by the rows named as the file (in any case).
+    // The settling of the next start: a file is owned by the rows named as the file, capitals or
+    // not (so "a" and "A" are two log names that map to one file).
     QStringList SettleAtStart() const
     {
         return logs::CompleteFileJournals(dir_.filePath("store.db"), [this](const QString& path, bool) {
