@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -102,55 +103,94 @@ bool Rename(const QString& from, const QString& to)
     return ::rename(Native(from).constData(), Native(to).constData()) == 0;
 }
 
+// Removes the file at path; true when it is gone (or was not there).
+bool Remove(const QString& path) { return ::unlink(Native(path).constData()) == 0 || errno == ENOENT; }
+
+// Swaps the files at a and b in one step. False with errno; EINVAL, ENOSYS or EOPNOTSUPP: the
+// file system cannot swap names.
+bool Exchange(const QString& a, const QString& b)
+{
+    return ::renameat2(AT_FDCWD, Native(a).constData(), AT_FDCWD, Native(b).constData(), RENAME_EXCHANGE) == 0;
+}
+
+QString CannotPutBack(const QString& path)
+{
+    return QStringLiteral("%1: cannot be put back: %2").arg(QDir::toNativeSeparators(path), ErrnoText());
+}
+
 }  // namespace
 
 StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statements_(conn), journal_(conn.Path()) {}
 
 StoreBatch::~StoreBatch()
 {
-    TakeBack(0);  // nothing left to take back after a commit
-    journal_.Finish();
+    // Nothing left to take back after a commit. A file not as it was stays in the journal.
+    if (TakeBack(0, nullptr) && !keepJournal_)
+        journal_.Finish();
 }
 
 void StoreBatch::Commit()
 {
     try {
+        if (!failure_.isEmpty())
+            throw db::Error(failure_);
         QString why;
         if (!journal_.Sync(&why))
             throw db::Error(why);
         tx_.Commit();
     } catch (const db::Error&) {
-        TakeBack(0);
-        journal_.Finish();
+        if (TakeBack(0, nullptr) && !keepJournal_)
+            journal_.Finish();
         throw;
     }
     for (const PlacedFile& f : placed_) {
-        if (f.kept)
-            ::unlink(Native(FileJournal::KeptOf(f.path)).constData());
+        if (f.before == Before::Kept && !Remove(FileJournal::KeptOf(f.path)))
+            keepJournal_ = true;  // the next start removes it
     }
     placed_.clear();
-    journal_.Finish();
+    if (!keepJournal_)
+        journal_.Finish();
 }
 
 bool StoreBatch::KeepsAside(const QString& path) const
 {
     for (const PlacedFile& f : placed_)
-        if (f.kept && f.path == path)
+        if (f.path == path)
             return true;
     return false;
 }
 
-void StoreBatch::TakeBack(size_t from)
+void StoreBatch::Unsettled(const QString& why, bool failed)
 {
+    keepJournal_ = true;
+    if (failed && failure_.isEmpty())
+        failure_ = why;
+}
+
+bool StoreBatch::TakeBack(size_t from, QString* why)
+{
+    bool back = true;
     while (placed_.size() > from) {
         const PlacedFile& f = placed_.back();
-        if (f.kept)
-            Rename(FileJournal::KeptOf(f.path), f.path);
-        else
-            QFile::remove(f.path);
+        bool done = true;
+        switch (f.before) {
+        case Before::Nothing: done = Remove(f.path); break;
+        case Before::Kept: done = Rename(FileJournal::KeptOf(f.path), f.path); break;
+        case Before::SetAside: done = Rename(FileJournal::TemporaryOf(f.path), f.path); break;
+        case Before::Covered: break;
+        }
+        if (!done && back && why) {
+            *why = f.before == Before::Nothing
+                       ? QStringLiteral("%1: cannot be removed: %2").arg(QDir::toNativeSeparators(f.path), ErrnoText())
+                       : CannotPutBack(f.path);
+        }
+        back = back && done;
         RemoveFolders(f.madeFolders);
         placed_.pop_back();
     }
+    if (!back)
+        keepJournal_ = true;
+    return back;
 }
 
 LogScope::LogScope(StoreBatch& batch) : batch_(batch), firstFile_(batch.placed_.size())
@@ -173,38 +213,40 @@ LogScope::~LogScope()
     } catch (const db::Error&) {
         // The batch's own rollback (its commit fails after this) takes the rows back instead.
     }
-    batch_.TakeBack(firstFile_);
+    // The rows of the batch's other logs would not match their files: the batch does not commit.
+    QString why;
+    if (!batch_.TakeBack(firstFile_, &why))
+        batch_.Unsettled(why, true);
 }
 
 bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    StoreBatch::PlacedFile placed{path, false, {}};
-    const QString temporary = FileJournal::TemporaryOf(path);
-    const QString kept = FileJournal::KeptOf(path);
+    using Before = StoreBatch::Before;
+    StoreBatch::PlacedFile placed{path, Before::Nothing, {}};
+    const bool there = QFileInfo(path).isFile();
     const QStringList missing = MissingFolders(QFileInfo(path).absolutePath());
     std::vector<FileJournal::Entry> notes;
     for (const QString& folder : missing)
         notes.emplace_back(FileJournal::Kind::MadeFolder, folder);
-    notes.emplace_back(QFileInfo(path).isFile() ? FileJournal::Kind::Replaced : FileJournal::Kind::Placed, path);
+    notes.emplace_back(there ? FileJournal::Kind::Replaced : FileJournal::Kind::Placed, path);
     QString why;
     if (batch_.journal_.Note(notes, &why) && MakeFolders(missing, placed.madeFolders, &why)) {
-        if (WriteWholeFile(temporary, bytes, &why)) {
-            // The file it replaces waits aside until the batch commits, unless an earlier file of
-            // this batch at the same place keeps the one from before the batch there already.
-            const bool keep = QFileInfo(path).isFile() && !batch_.KeepsAside(path);
-            if (keep && !Rename(path, kept)) {
-                why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
-            } else {
-                placed.kept = keep;
-                if (Rename(temporary, path)) {
-                    batch_.placed_.push_back(placed);
-                    return true;
-                }
-                why = ErrnoText();
-                if (keep)
-                    Rename(kept, path);
-            }
-            ::unlink(Native(temporary).constData());
+        // The file it replaces waits aside until the batch commits, unless an earlier file of
+        // this batch at the same place holds what a rollback puts back there already: then the
+        // file it replaces is that earlier log's, which waits aside until this log is in.
+        const bool keep = there && !batch_.KeepsAside(path);
+        if (keep) {
+            placed.before = Before::Kept;
+        } else if (batch_.KeepsAside(path)) {
+            placed.before = Before::SetAside;
+            for (size_t i = firstFile_; i < batch_.placed_.size(); ++i)
+                if (batch_.placed_[i].path == path)
+                    placed.before = Before::Covered;  // this log's own file: its first placement decides
+        }
+        if (placed.before == Before::SetAside || placed.before == Before::Covered ? PlaceOver(placed, bytes, &why)
+                                                                                   : PlaceNew(placed, bytes, &why)) {
+            batch_.placed_.push_back(placed);
+            return true;
         }
         RemoveFolders(placed.madeFolders);
     }
@@ -213,10 +255,77 @@ bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* re
     return false;
 }
 
+bool LogScope::PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why)
+{
+    const QString& path = placed.path;
+    const QString temporary = FileJournal::TemporaryOf(path);
+    const QString kept = FileJournal::KeptOf(path);
+    const bool keep = placed.before == StoreBatch::Before::Kept;
+    if (!WriteWholeFile(temporary, bytes, why))
+        return false;
+    if (keep && !Rename(path, kept)) {
+        *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+    } else {
+        if (Rename(temporary, path))
+            return true;
+        *why = ErrnoText();
+        if (keep && !Rename(kept, path))
+            batch_.Unsettled(CannotPutBack(path), true);
+    }
+    if (!Remove(temporary))
+        batch_.Unsettled(*why, false);
+    return false;
+}
+
+bool LogScope::PlaceOver(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why)
+{
+    const QString& path = placed.path;
+    const QString temporary = FileJournal::TemporaryOf(path);
+    const bool setAside = placed.before == StoreBatch::Before::SetAside;
+    if (setAside) {
+        // The earlier log's file and the new one swap names in one step.
+        if (!WriteWholeFile(temporary, bytes, why))
+            return false;
+        if (Exchange(temporary, path))
+            return true;
+        const bool cannotSwap = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+        *why = ErrnoText();
+        if (!Remove(temporary)) {
+            batch_.Unsettled(*why, false);
+            return false;
+        }
+        if (!cannotSwap)
+            return false;
+        // A file system that cannot swap names: the earlier file goes aside first, then the new
+        // one is written in its place.
+        if (!Rename(path, temporary)) {
+            *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+            return false;
+        }
+    }
+    // Written in place: the file that was there waits aside, or is this log's own, which the
+    // log's rollback takes back with its first placement.
+    if (WriteWholeFile(path, bytes, why))
+        return true;
+    if (setAside && !Rename(temporary, path))
+        batch_.Unsettled(CannotPutBack(path), true);
+    return false;
+}
+
 void LogScope::Commit()
 {
     batch_.conn_.Execute(QStringLiteral("RELEASE ") + kSavepoint);
     done_ = true;
+    // The log is in: the files of earlier logs it placed over go; the batch's first placement at
+    // each path still takes it back to what was there before the batch.
+    for (size_t i = firstFile_; i < batch_.placed_.size(); ++i) {
+        StoreBatch::PlacedFile& f = batch_.placed_[i];
+        if (f.before == StoreBatch::Before::SetAside) {
+            f.before = StoreBatch::Before::Covered;
+            if (!Remove(FileJournal::TemporaryOf(f.path)))
+                batch_.Unsettled(QString(), false);  // the next start removes it
+        }
+    }
 }
 
 }  // namespace logs

@@ -14,10 +14,12 @@
 //     batch.Commit();                              // a failed commit takes the files back
 //
 // A file replaced by a log's file is kept aside until the batch commits, so that a batch that
-// does not commit leaves the old file as it was. Every file a batch places is noted in its file
-// journal (logs/FileJournal.h) before it is touched, so that when the program dies before the
-// batch is settled, the next start takes away the files whose rows never came and puts back the
-// files they replaced.
+// does not commit leaves the old file as it was; a file a later log of the batch places over an
+// earlier log's waits aside until the later log is in, so that the later log taken back leaves
+// the earlier one's file as it was. Every file a batch places is noted in its file journal
+// (logs/FileJournal.h) before it is touched, so that when the program dies before the batch is
+// settled, the next start takes away the files whose rows never came and puts back the files
+// they replaced.
 #include "logs/FileJournal.h"
 #include "logs/StatementCache.h"
 #include "platform/db/Sqlite.h"
@@ -34,33 +36,51 @@ class StoreBatch {
 public:
     // Begins the transaction (db::Error when it cannot; the connection must not be in one).
     explicit StoreBatch(db::Connection& conn);
-    // Not committed: rolls the rows back and takes back every file the batch put in place.
+    // Not committed: rolls the rows back and takes back every file the batch put in place. The
+    // journal stays for the next start when any of them could not be put back or removed.
     ~StoreBatch();
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
 
     db::Connection& Connection() const { return conn_; }
     // Commits the rows, then lets go of the replaced files. Throws db::Error when the commit
-    // (or the journal before it) fails; the files of the batch are then taken back.
+    // (or the journal before it) fails, or when a log's files could not all be taken back; the
+    // files of the batch are then taken back.
     void Commit();
 
 private:
     friend class LogScope;
+    // What a rollback puts back where a file is placed.
+    enum class Before : char {
+        Nothing,   // no file was there: the placed file goes
+        Kept,      // the file from before the batch, waiting under FileJournal::KeptOf(path)
+        SetAside,  // the file of an earlier log of the batch, waiting under FileJournal::TemporaryOf(path)
+                   // until this log is in
+        Covered,   // an earlier placement at path decides: nothing to do for this one
+    };
     struct PlacedFile {
         QString path;
-        bool kept = false;          // the file it replaced waits under FileJournal::KeptOf(path)
-        QStringList madeFolders;    // folders made for it, outermost first
+        Before before = Before::Nothing;
+        QStringList madeFolders;  // folders made for it, outermost first
     };
-    // Takes back the files placed from index `from` on, newest first.
-    void TakeBack(size_t from);
-    // True when a file this batch placed earlier keeps the older file at path aside already.
+    // Takes back the files placed from index `from` on, newest first. False when any could not be
+    // put back or removed (*why, when given, says which): what is left is noted in the journal,
+    // which then stays.
+    bool TakeBack(size_t from, QString* why);
+    // True when a file this batch placed earlier at path holds already what a rollback puts back
+    // there (the older file kept aside, or none).
     bool KeepsAside(const QString& path) const;
+    // A file could not be put back as it was: the journal stays, and when the rows of the batch
+    // would not match their files any more (failed), the batch does not commit.
+    void Unsettled(const QString& why, bool failed);
 
     db::Connection& conn_;
     db::Transaction tx_;
     StatementCache statements_;
     FileJournal journal_;
     std::vector<PlacedFile> placed_;
+    bool keepJournal_ = false;  // a file is not final: the next start settles it from the journal
+    QString failure_;           // why the batch may not commit (a log's files could not be taken back)
 };
 
 class LogScope {
@@ -75,14 +95,22 @@ public:
 
     db::Connection& Connection() const { return batch_.Connection(); }
     // Writes bytes as the whole file at path (missing folders are made) through a temporary
-    // file beside it that replaces the old file only when all of it is on the disk.
+    // file beside it that replaces the old file only when all of it is on the disk (on a file
+    // system that cannot swap two names, a file of an earlier log of the batch is first set aside
+    // and the new one written in its place).
     // False with *reason when it could not: the old file is then as it was and nothing made for
-    // it is left behind.
+    // it is left behind (a file this log placed itself before is gone: the log is to be dropped).
     bool PutFile(const QString& path, const QByteArray& bytes, QString* reason);
     // The log is in: its rows and files now stand or fall with the batch.
     void Commit();
 
 private:
+    // Places the file through a temporary one, keeping the file it replaces aside when it is the
+    // one from before the batch.
+    bool PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why);
+    // Places the file over one an earlier placement of the batch put there.
+    bool PlaceOver(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why);
+
     StoreBatch& batch_;
     size_t firstFile_;
     bool done_ = false;

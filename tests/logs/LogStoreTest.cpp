@@ -10,12 +10,59 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// Runs work in a forked child as on a file system that cannot swap two names in one step (the
+// call that does so fails there as it fails on such a file system); true when work returned true.
+bool WithoutNameSwaps(const std::function<bool()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        bool passed = false;
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+            && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0) {
+            try {
+                passed = work();
+            } catch (...) {
+            }
+        }
+        std::fflush(nullptr);
+        ::_exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A database with one table of rows and a folder for the files of the logs.
 class LogStore : public ::testing::Test {
@@ -70,6 +117,32 @@ protected:
     }
 
     QStringList Entries() const { return testsupport::FolderEntries(files_); }
+    QStringList Journals() const
+    {
+        return QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden);
+    }
+
+    // A table whose deferred foreign key is checked only at COMMIT (FailCommit then makes the
+    // batch's commit fail), and its removal.
+    void AddDeferredKey() const
+    {
+        Open().Execute("CREATE TABLE Parent (Id INTEGER PRIMARY KEY);"
+                       "CREATE TABLE Child (P INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)");
+    }
+    void DropDeferredKey() const { Open().Execute("DROP TABLE Child; DROP TABLE Parent"); }
+    static void FailCommit(db::Connection& conn) { conn.Execute("INSERT INTO Child VALUES (7)"); }
+
+    // The settling of the next start: a file is owned by the rows named as the file, capitals or
+    // not (so "a" and "A" are two log names that map to one file).
+    QStringList SettleAtStart() const
+    {
+        return logs::CompleteFileJournals(dir_.filePath("store.db"), [this](const QString& path, bool) {
+            db::Connection conn = Open();
+            db::Statement q = conn.Prepare("SELECT COUNT(*) FROM Rows WHERE Name = ? COLLATE NOCASE");
+            q.Bind(1, QFileInfo(path).completeBaseName());
+            return q.Step() && q.ColumnInt64(0) > 0;
+        });
+    }
 
     QTemporaryDir dir_;
     QString files_;
@@ -105,16 +178,14 @@ TEST_F(LogStore, RowsThatAreNotCommittedTakeTheirFilesBack)
         std::function<void(db::Connection&)> inBatch;
         bool commitBatch;
     };
-    const auto failingCommit = [](db::Connection& conn) {
-        // A deferred foreign key is checked only at COMMIT, which then fails.
-        conn.Execute("PRAGMA foreign_keys = ON; CREATE TABLE Parent (Id INTEGER PRIMARY KEY);"
-                     "CREATE TABLE Child (P INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)");
+    const auto failingCommit = [this](db::Connection& conn) {
+        conn.Execute("PRAGMA foreign_keys = ON");
+        AddDeferredKey();
     };
     const Case cases[] = {
         {"each log left uncommitted", false, {}, {}, true},
         {"the batch left uncommitted", true, {}, {}, false},
-        {"the batch's commit fails", true, failingCommit,
-         [](db::Connection& conn) { conn.Execute("INSERT INTO Child VALUES (7)"); }, true},
+        {"the batch's commit fails", true, failingCommit, FailCommit, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,10 +218,8 @@ TEST_F(LogStore, RowsThatAreNotCommittedTakeTheirFilesBack)
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(Read(replaced), "old samples");
         EXPECT_EQ(Entries(), before);  // no new file or folder, no copy kept aside
-        if (c.beforeBatch) {
-            db::Connection conn = Open();
-            conn.Execute("DROP TABLE Child; DROP TABLE Parent");
-        }
+        if (c.beforeBatch)
+            DropDeferredKey();
     }
 }
 
@@ -237,50 +306,257 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
 }
 
+// Two logs of one batch whose names map to one file: the later log's file stands only once the
+// later log is in; taken back right after its file is placed, it leaves the earlier log's file;
+// a batch that does not commit leaves what was there before it. Also where the file system cannot
+// swap two names in one step.
+TEST_F(LogStore, ALaterLogAtAnEarlierLogsFileTakesBackOnlyItsOwn)
+{
+    const QString path = File("19/05/a.Dat");
+    AddDeferredKey();
+    for (const bool swaps : {true, false}) {
+        for (const bool fileBefore : {true, false}) {
+            for (const bool laterIn : {true, false}) {
+                for (const bool batchIn : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << (swaps ? "" : "names cannot be swapped, ")
+                                                    << (fileBefore ? "a file before" : "no file before")
+                                                    << (laterIn ? ", the later log in" : ", the later log taken back")
+                                                    << (batchIn ? "" : ", the batch's commit fails"));
+                    QDir(files_).removeRecursively();
+                    QDir().mkpath(files_);
+                    Open().Execute("DELETE FROM Rows");
+                    for (const QString& left : Journals())  // from a case that failed
+                        QFile::remove(dir_.filePath(left));
+                    if (fileBefore)
+                        Write(path, "old samples");
+                    const QStringList before = Entries();
+                    const auto work = [&] {
+                        db::Connection conn = Open();
+                        conn.Execute("PRAGMA foreign_keys = ON");
+                        logs::StoreBatch batch(conn);
+                        if (!StoreLog(batch, "a", path, "earlier") || !StoreLog(batch, "A", path, "later", laterIn))
+                            return false;
+                        if (!batchIn)
+                            FailCommit(conn);
+                        try {
+                            batch.Commit();
+                        } catch (const db::Error&) {
+                            return !batchIn;
+                        }
+                        return batchIn;
+                    };
+                    EXPECT_TRUE(swaps ? work() : WithoutNameSwaps(work));
+                    if (batchIn) {
+                        EXPECT_EQ(Rows("a"), 1);
+                        EXPECT_EQ(Rows("A"), laterIn ? 1 : 0);
+                        EXPECT_EQ(Read(path), laterIn ? "later" : "earlier");
+                        EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));
+                    } else {
+                        EXPECT_EQ(Rows(), 0);
+                        EXPECT_EQ(Read(path), fileBefore ? "old samples" : "<missing>");
+                        EXPECT_EQ(Entries(), before);
+                    }
+                    EXPECT_EQ(Journals(), QStringList());
+                }
+            }
+        }
+    }
+}
+
+// A file that cannot be put back or removed when the files of a batch are taken back or let go
+// (its folder has become read-only) is left to the next start with the journal, which then puts
+// it right; a log whose file cannot be put back keeps its batch from committing.
+TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
+{
+    const QString path = File("19/05/a.Dat");
+    const QString folder = QFileInfo(path).path();
+    const QString other = File("20/01/b.Dat");
+    const auto lock = [&] { return ::chmod(QFile::encodeName(folder).constData(), 0555) == 0; };
+    struct Case {
+        const char* name;
+        bool fileBefore;
+        // The batch's work in the unprivileged child, `lock` at the point where the folder is to
+        // become read-only; true when it went as the case expects.
+        std::function<bool(db::Connection&)> work;
+        bool stored;  // the batch's rows are in
+    };
+    const Case cases[] = {
+        {"the batch left uncommitted", true,
+         [&](db::Connection& conn) {
+             logs::StoreBatch batch(conn);
+             return StoreLog(batch, "a", path, "new samples") && lock();
+         },
+         false},
+        {"the batch's commit fails", false,
+         [&](db::Connection& conn) {
+             conn.Execute("PRAGMA foreign_keys = ON");
+             logs::StoreBatch batch(conn);
+             if (!StoreLog(batch, "a", path, "new samples") || !lock())
+                 return false;
+             FailCommit(conn);
+             try {
+                 batch.Commit();
+             } catch (const db::Error&) {
+                 return true;
+             }
+             return false;
+         },
+         false},
+        {"a log taken back", true,
+         [&](db::Connection& conn) {
+             logs::StoreBatch batch(conn);
+             if (!StoreLog(batch, "b", other, "other samples"))
+                 return false;
+             {
+                 logs::LogScope log(batch);
+                 log.Connection().Execute("INSERT INTO Rows (Name) VALUES ('a')");
+                 if (!log.PutFile(path, "new samples", nullptr) || !lock())
+                     return false;
+             }
+             try {
+                 batch.Commit();
+             } catch (const db::Error& e) {
+                 return e.Text().contains("a.Dat");
+             }
+             return false;
+         },
+         false},
+        {"the commit lets go of the replaced file", true,
+         [&](db::Connection& conn) {
+             logs::StoreBatch batch(conn);
+             if (!StoreLog(batch, "a", path, "new samples") || !lock())
+                 return false;
+             batch.Commit();
+             return true;
+         },
+         true},
+    };
+    AddDeferredKey();
+    // The unprivileged child writes the database and the files, and owns the folder it locks.
+    QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(dir_.filePath("store.db"), QFileDevice::Permissions(0x6666));
+    const passwd* nobody = ::getpwnam("nobody");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QDir(files_).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::setPermissions(files_, QFileDevice::Permissions(0x7777));
+        Open().Execute("DELETE FROM Rows");
+        if (c.fileBefore)
+            Write(path, "old samples");
+        const QStringList before = Entries();
+        if (nobody) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const testsupport::ChildResult result = testsupport::RunUnprivileged([&] {
+            db::Connection conn = Open();
+            return c.work(conn);
+        });
+        if (result == testsupport::ChildResult::Unavailable) {
+            std::printf("[ SKIPPED  ] %s: cannot be made here\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(result, testsupport::ChildResult::Passed);
+        EXPECT_EQ(Journals().size(), 1);  // the journal stays for the next start
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Journals(), QStringList());
+        if (c.stored) {
+            EXPECT_EQ(Rows(), 1);
+            EXPECT_EQ(Read(path), "new samples");
+            EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));
+        } else {
+            EXPECT_EQ(Rows(), 0);
+            EXPECT_EQ(Read(path), c.fileBefore ? "old samples" : "<missing>");
+            EXPECT_EQ(Entries(), before);
+        }
+    }
+}
+
 // A batch killed at any file operation of its store is settled at the next start: either nothing
 // of it is left (the file it replaced as it was) or all of it, and no journal, temporary file or
-// file kept aside remains.
+// file kept aside remains. Also where two logs of the batch (their names map to one file) place
+// the same file.
 TEST_F(LogStore, ABatchKilledAtAnyFileOperationIsSettledWholeOrAbsentAtTheNextStart)
 {
     const QString replaced = File("19/05/a.Dat");
     const QString fresh = File("20/01/b.Dat");
-    const auto prepare = [&] {
-        QDir(files_).removeRecursively();
-        QDir().mkpath(files_);
-        Open().Execute("DELETE FROM Rows");
-        Write(replaced, "old samples");
-    };
-    const auto work = [&] {
-        db::Connection conn = Open();
-        logs::StoreBatch batch(conn);
-        if (!StoreLog(batch, "a", replaced, "new a") || !StoreLog(batch, "b", fresh, "new b"))
+    const auto store = [](logs::StoreBatch& batch, const char* name, const QString& path, const QByteArray& bytes,
+                          bool commit = true) {
+        if (!StoreLog(batch, name, path, bytes, commit))
             throw std::runtime_error("not stored");
-        batch.Commit();
     };
-    // A file is owned by the row named as the file.
-    const auto owned = [&](const QString& path, bool) { return Rows(QFileInfo(path).completeBaseName()) > 0; };
-    prepare();
-    const QStringList before = Entries();
-    work();
-    const QStringList after = Entries();
+    struct Case {
+        const char* name;
+        std::function<void(logs::StoreBatch&)> logs;
+    };
+    const Case cases[] = {
+        {"a file a log",
+         [&](logs::StoreBatch& b) {
+             store(b, "a", replaced, "new a");
+             store(b, "b", fresh, "new b");
+         }},
+        {"a later log over the replaced file, taken back",
+         [&](logs::StoreBatch& b) {
+             store(b, "a", replaced, "new a");
+             store(b, "A", replaced, "new A", false);
+             store(b, "b", fresh, "new b");
+         }},
+        {"a later log over the replaced file, in",
+         [&](logs::StoreBatch& b) {
+             store(b, "a", replaced, "new a");
+             store(b, "A", replaced, "new A");
+             store(b, "b", fresh, "new b");
+         }},
+        {"a later log over a new file, taken back",
+         [&](logs::StoreBatch& b) {
+             store(b, "b", fresh, "new b");
+             store(b, "B", fresh, "new B", false);
+             store(b, "a", replaced, "new a");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepare = [&] {
+            QDir(files_).removeRecursively();
+            QDir().mkpath(files_);
+            Open().Execute("DELETE FROM Rows");
+            Write(replaced, "old samples");
+        };
+        const auto work = [&] {
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            c.logs(batch);
+            batch.Commit();
+        };
+        prepare();
+        const QStringList before = Entries();
+        work();
+        const QStringList after = Entries();
+        const int64_t rows = Rows();
+        const QByteArray replacedAfter = Read(replaced);
+        const QByteArray freshAfter = Read(fresh);
 
-    const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(logs::CompleteFileJournals(dir_.filePath("store.db"), owned), QStringList());
-        if (Rows() == 0) {
-            EXPECT_EQ(Entries(), before);
-            EXPECT_EQ(Read(replaced), "old samples");
-        } else {
-            EXPECT_EQ(Rows(), 2);
-            EXPECT_EQ(Entries(), after);
-            EXPECT_EQ(Read(replaced), "new a");
-            EXPECT_EQ(Read(fresh), "new b");
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(SettleAtStart(), QStringList());
+            if (Rows() == 0) {
+                EXPECT_EQ(Entries(), before);
+                EXPECT_EQ(Read(replaced), "old samples");
+            } else {
+                EXPECT_EQ(Rows(), rows);
+                EXPECT_EQ(Entries(), after);
+                EXPECT_EQ(Read(replaced), replacedAfter);
+                EXPECT_EQ(Read(fresh), freshAfter);
+            }
+            EXPECT_EQ(Journals(), QStringList());
+        });
+        if (points == 0) {
+            GTEST_SKIP();
         }
-        EXPECT_EQ(QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden), QStringList());
-    });
-    if (points == 0)
-        GTEST_SKIP();
-    EXPECT_GT(points, 10);
+        EXPECT_GT(points, 10);
+    }
 }
 
 }  // namespace
