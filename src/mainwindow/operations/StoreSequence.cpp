@@ -41,25 +41,21 @@ const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
      false},
 }};
 
-// The batch of the download being stored (StoreSequence::Run): every step's logs go into its one
-// transaction, so that the download costs one sync of the database instead of one per type.
-logs::StoreBatch* g_download = nullptr;
-
 db::Connection OpenStore(const QString& path)
 {
     return path.isEmpty() ? modMain::OpenDatabase() : db::Connection::Open(path);
 }
 
-// Runs store(batch) for the logs of one step. Inside a download's batch over the same database
-// the step has a savepoint of its own: when the step fails as a whole (store throws), its rows
-// and files are taken back and the other steps' stay. Without one the step is a batch of its own,
-// committed at its end. Throws db::Error.
+// Runs store(batch) for the logs of one step. Inside the download's batch (download, when it is
+// over the same database) the step has a savepoint of its own: when the step fails as a whole
+// (store throws), its rows and files are taken back and the other steps' stay. Without one the
+// step is a batch of its own, committed at its end. Throws db::Error.
 template <typename Store>
-void StoreStep(const QString& path, Store&& store)
+void StoreStep(logs::StoreBatch* download, const QString& path, Store&& store)
 {
-    if (g_download && (path.isEmpty() || path == g_download->Connection().Path())) {
-        logs::LogScope step(*g_download);
-        store(*g_download);
+    if (download && (path.isEmpty() || path == download->Connection().Path())) {
+        logs::LogScope step(*download);
+        store(*download);
         step.Commit();
         return;
     }
@@ -83,7 +79,8 @@ bool ReadImage(Collection& logs, const QString& imagePath, OperationsLink& link)
 }
 
 template <typename Collection>
-StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                      logs::StoreBatch* download)
 {
     Collection logs;
     const bool read = ReadImage(logs, imagePath, link);
@@ -103,7 +100,7 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     // All logs through one connection in one transaction; each log is still stored whole or not
     // at all, and a failed commit fails every log.
     try {
-        StoreStep(logs.Item(1)->DatabasePath(),
+        StoreStep(download, logs.Item(1)->DatabasePath(),
                   [&](logs::StoreBatch& batch) { count.error = logs.UpdateAll(batch) > 0; });
     } catch (const db::Error& e) {
         count.error = true;
@@ -165,14 +162,16 @@ QString LogTypeName(LogType type)
     return {};
 }
 
-StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                              logs::StoreBatch* download)
 {
-    return StoreTrend<clsIntervals>(imagePath, link, instrument);
+    return StoreTrend<clsIntervals>(imagePath, link, instrument, download);
 }
 
-StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                           logs::StoreBatch* download)
 {
-    return StoreTrend<clsAlarms>(imagePath, link, instrument);
+    return StoreTrend<clsAlarms>(imagePath, link, instrument, download);
 }
 
 StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, OperationsHost& host,
@@ -181,7 +180,7 @@ StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, Oper
     host.AddStatusLine(modMain::LoadMessage(kTextSnapShotDownload), kGreen);
     const OleDate started = OleNow();
     link.AddLog(QStringLiteral("Snap Shot start ") + vb::NowText());
-    const StoreCount count = StoreTrend<clsSnapShots>(imagePath, link, instrument);
+    const StoreCount count = StoreTrend<clsSnapShots>(imagePath, link, instrument, nullptr);
     for (const QString& reason : count.reasons)
         link.AddLog(reason);
     StoreOutcome outcome = StoreOutcome::Stored;
@@ -202,7 +201,8 @@ StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, Oper
     return outcome;
 }
 
-StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument)
+StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                        logs::StoreBatch* download)
 {
     clsHistorys histories;
     const bool read = ReadImage(histories, imagePath, link);
@@ -224,7 +224,7 @@ StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstr
     if (stored.empty())
         return count;
     try {
-        StoreStep(stored.front()->DatabasePath(), [&](logs::StoreBatch& batch) {
+        StoreStep(download, stored.front()->DatabasePath(), [&](logs::StoreBatch& batch) {
             for (const auto& record : stored) {
                 record->HistoryUpdate(batch);
                 if (record->Error()) {
@@ -271,15 +271,11 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
         batch.reset();
         conn.reset();
     }
-    struct Download {
-        explicit Download(logs::StoreBatch* batch) { g_download = batch; }
-        ~Download() { g_download = nullptr; }
-    } download(batch ? &*batch : nullptr);
+    logs::StoreBatch* download = batch ? &*batch : nullptr;
     for (int i = 0; i < kLogTypeCount; ++i) {
         const auto at = static_cast<size_t>(i);
-        report.outcome[at] = RunStep(static_cast<LogType>(i), imagePath, instrument, &report.skipped[at]);
+        report.outcome[at] = RunStep(static_cast<LogType>(i), imagePath, instrument, &report.skipped[at], download);
     }
-    g_download = nullptr;
     if (batch) {
         try {
             batch->Commit();
@@ -316,7 +312,8 @@ void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
         host_.ArchiveSerialLog();
 }
 
-StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument, int* skipped)
+StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsInstrument& instrument, int* skipped,
+                                    logs::StoreBatch* download)
 {
     const StoreStepTexts& t = StepTexts(type);
     const StoreRunner& runner = runners_[static_cast<size_t>(type)];
@@ -337,7 +334,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
 
     StoreOutcome outcome = StoreOutcome::NotAvailable;
     if (runner) {
-        const StoreCount count = runner(imagePath, link_, instrument);
+        const StoreCount count = runner(imagePath, link_, instrument, download);
         if (skipped)
             *skipped = count.skipped;
         if (count.skipped > 0)

@@ -17,6 +17,10 @@
 #include <array>
 #include <functional>
 
+namespace logs {
+class StoreBatch;
+}
+
 namespace operations {
 
 enum class StoreOutcome { Stored, NoData, Failed, NotAvailable };
@@ -31,8 +35,11 @@ struct StoreCount {
     int skipped = 0;
     QStringList reasons = {};
 };
+// download: the batch of the download the step is part of, whose transaction its logs go into
+// (in a savepoint of the step's own); nullptr for a step run alone, which stores its logs in a
+// batch of its own and commits it.
 using StoreRunner = std::function<StoreCount(const QString& imagePath, OperationsLink& link,
-                                             clsInstrument& instrument)>;
+                                             clsInstrument& instrument, logs::StoreBatch* download)>;
 
 enum class LogType { IntervalTrend, AlarmTrend, AlarmEvents, TroubleEvents, History, PowerEvents, SettingEvents, Count };
 inline constexpr int kLogTypeCount = static_cast<int>(LogType::Count);
@@ -74,12 +81,13 @@ public:
     bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
 
     // Runs every step in order on the image file, all of them in one transaction committed at
-    // the end (a step run alone commits its own). The first step that fails with a reason shows
+    // the end (the batch is handed to each step). The first step that fails with a reason shows
     // it in the status box ("Database error. ..."); every reason goes to the communication log.
     // When the final commit fails, every step that had stored its logs reads as failed.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
+    // One step; without download it is run alone and commits its own batch.
     StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument,
-                         int* skipped = nullptr);
+                         int* skipped = nullptr, logs::StoreBatch* download = nullptr);
 
 private:
     void CommitFailed(StoreReport& report, const QString& reason);
@@ -92,10 +100,13 @@ private:
 };
 
 // The runners of the two trend types.
-StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
-StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                              logs::StoreBatch* download = nullptr);
+StoreCount StoreAlarmTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                           logs::StoreBatch* download = nullptr);
 // The runner of the calibration and bump-test histories: every record with entries is stored.
-StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument);
+StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
+                        logs::StoreBatch* download = nullptr);
 
 // Snapshots, benzene-select snapshots and leak checks of an image file. Not one of the steps
 // above and started by no command: their region lies beyond the image a download fetches, so

@@ -33,7 +33,7 @@ protected:
         // Stores that count what they were asked to do; every type has one unless a test
         // takes it away.
         for (int i = 0; i < kLogTypeCount; ++i)
-            controller.Stores().SetRunner(static_cast<LogType>(i), [this](const QString&, OperationsLink&, clsInstrument&) {
+            controller.Stores().SetRunner(static_cast<LogType>(i), [this](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
                 ++storeRuns;
                 modesAtStore << gate.Mode();
                 return StoreCount{logsPerType, false};
@@ -322,13 +322,13 @@ TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStor
 {
     // The interval trend failed, two alarm trend logs were left out for their headers, the
     // power events have no store yet; the rest were stored or had no data.
-    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return Refused("/data/ZL4.mdb: database is locked");
     });
-    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return StoreCount{3, false, 2};
     });
-    controller.Stores().SetRunner(LogType::TroubleEvents, [](const QString&, OperationsLink&, clsInstrument&) {
+    controller.Stores().SetRunner(LogType::TroubleEvents, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return StoreCount{};
     });
     controller.Stores().SetRunner(LogType::PowerEvents, nullptr);
@@ -350,7 +350,7 @@ TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStor
         {"after a download that stored everything",
          [this] {
              for (LogType t : {LogType::IntervalTrend, LogType::AlarmTrend, LogType::PowerEvents})
-                 controller.Stores().SetRunner(t, [](const QString&, OperationsLink&, clsInstrument&) {
+                 controller.Stores().SetRunner(t, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
                      return StoreCount{1, false};
                  });
              controller.cmdDown_Click(2);
@@ -461,8 +461,8 @@ TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)
         instrument.SetSerialNo(QString::fromLatin1(serial));  // not taken for a refused power-off
     };
     again("SN0002");
-    controller.Stores().SetRunner(LogType::PowerEvents, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{0, false}; });
-    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{3, false, 1}; });
+    controller.Stores().SetRunner(LogType::PowerEvents, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) { return StoreCount{0, false}; });
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) { return StoreCount{3, false, 1}; });
     controller.RunAutomaticDownload();
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
     EXPECT_EQ(host.ColorOf(T(5435)), kRed);
@@ -470,7 +470,7 @@ TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)
 
     // With every type stored the data is removed before the switch-off.
     again("SN0003");
-    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{3, false}; });
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) { return StoreCount{3, false}; });
     controller.RunAutomaticDownload();
     EXPECT_EQ(link.calls.indexOf(QStringLiteral("XC,W,")) < link.calls.indexOf(QStringLiteral("RO,W,")), true);
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
@@ -481,7 +481,7 @@ TEST_F(DownloadFixture, AutomaticRemovalClearsOnlyWhenEveryLogTypeWasStored)
 TEST_F(DownloadFixture, AStoreFailureKeepsTheInstrumentsData)
 {
     modMain::CurrentSettings.AutoRemoveData = true;
-    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{2, true}; });
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) { return StoreCount{2, true}; });
     controller.RunAutomaticDownload();
     EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
     EXPECT_EQ(host.ColorOf(T(5421)), kRed);
@@ -504,13 +504,13 @@ const StoreEnd kStoreEnds[] = {
     {"everything stored", [](StoreSequence&) {}, false},
     {"no data and no store yet",
      [](StoreSequence& s) {
-         s.SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) { return StoreCount{}; });
+         s.SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) { return StoreCount{}; });
          s.SetRunner(LogType::AlarmEvents, nullptr);
      },
      false},
     {"the database refused the interval trend",
      [](StoreSequence& s) {
-         s.SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+         s.SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
              return Refused("/data/ZL4.mdb: statement failed: attempt to write a readonly database "
                             "[INSERT INTO Log_Head (SeqNo) VALUES (?)]");
          });
@@ -568,10 +568,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreEnds, ::testing::ValuesIn(kStoreEnds), [](c
 
 TEST_F(DownloadFixture, OnlyTheFirstStoreFailureOfADownloadIsShownAndEveryReasonIsLogged)
 {
-    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return Refused("/data/ZL4.mdb: database is locked");
     });
-    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+    controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return StoreCount{1, true, 0, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."),
                                        QStringLiteral("/data/ZL4.mdb: database disk image is malformed")}};
     });

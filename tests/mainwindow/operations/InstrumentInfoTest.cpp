@@ -142,7 +142,7 @@ TEST(StoreSequenceOrder, TypesWithoutAStoreCountAsNotStored)
         stores.SetRunner(t, StoreRunner{});
     QStringList order;
     for (LogType t : {LogType::IntervalTrend, LogType::AlarmTrend})
-        stores.SetRunner(t, [&order, t](const QString&, OperationsLink&, clsInstrument&) {
+        stores.SetRunner(t, [&order, t](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
             order << QString::number(static_cast<int>(t));
             return StoreCount{t == LogType::IntervalTrend ? 0 : 3, false};
         });

@@ -380,7 +380,7 @@ TEST_F(StoreRunners, AHistoryThatCannotBeStoredOrReadIsAFailureThatSaysWhy)
         fakes::FakeHost host;
         StoreSequence stores(link, host);
         // An earlier step's failure already spoke; the history's is shown all the same.
-        stores.SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&) {
+        stores.SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
             StoreCount count;
             count.error = true;
             count.reasons << QStringLiteral("interval trouble");

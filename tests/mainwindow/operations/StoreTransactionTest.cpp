@@ -17,14 +17,17 @@ using namespace operations;
 
 namespace {
 
-// Counts the commits of every connection opened while it lives; with refuse set, turns each of
-// them into a rollback (as a commit the disk refuses).
+// Counts the connections opened while it lives and the commits of each; with refuse set, turns
+// every commit into a rollback (as a commit the disk refuses); with oneConnection set, refuses
+// every connection after the first at once (instead of letting it wait on the first's lock).
 class CommitWatch {
 public:
     CommitWatch()
     {
         commits = 0;
+        opens = 0;
         refuse = false;
+        oneConnection = false;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
     }
     ~CommitWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen)); }
@@ -32,11 +35,17 @@ public:
     CommitWatch& operator=(const CommitWatch&) = delete;
 
     static inline int commits = 0;
+    static inline int opens = 0;
     static inline bool refuse = false;
+    static inline bool oneConnection = false;
 
 private:
-    static int OnOpen(sqlite3* db, const char**, const void*)
+    static int OnOpen(sqlite3* db, const char** message, const void*)
     {
+        if (++opens > 1 && oneConnection) {
+            *message = sqlite3_mprintf("a second connection while the download's is open");
+            return SQLITE_ERROR;
+        }
         sqlite3_commit_hook(
             db,
             [](void*) {
@@ -91,16 +100,25 @@ const StepRows kSteps[] = {
     {LogType::SettingEvents, "14", {"Setting_Event"}},
 };
 
+// Every step stores through the download's own connection and batch: a step that opened a
+// connection of its own would wait on the batch's write lock until the busy timeout; here it is
+// refused at once, and the step fails.
 TEST_F(StoreTransaction, ADownloadAndItsRepeatCommitOnceEach)
 {
     CommitWatch watch;
     for (const char* pass : {"first store", "repeat"}) {
         SCOPED_TRACE(pass);
         CommitWatch::commits = 0;
+        CommitWatch::opens = 0;
+        CommitWatch::oneConnection = true;
         const StoreReport report = Run();
+        CommitWatch::oneConnection = false;
         for (const StepRows& step : kSteps)
             EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Stored) << int(step.type);
+        EXPECT_EQ(CommitWatch::opens, 1);
         EXPECT_EQ(CommitWatch::commits, 1);
+        for (const StepRows& step : kSteps)
+            EXPECT_GT(Heads(step.types), 0) << int(step.type);
     }
 }
 
