@@ -17,9 +17,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include <cstddef>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,6 +59,40 @@ protected:
     QString path;
 };
 
+// The number of a process that has ended.
+pid_t EndedProcess()
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// From now on this process is refused unnamed files, as on a file system without them (a memory
+// stick's): a save names its file from the start.
+void RefuseUnnamedFiles()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
+        throw std::runtime_error("no filter");
+}
+
+// A temporary name as a save of ZL4.ini by process pid makes it.
+QByteArray SaveName(const QByteArray& pid, const char* letters)
+{
+    return "ZL4.ini.zl4-" + pid + "-" + letters + ".tmp";
+}
+
 TEST_F(SafeSaveFileTest, AWriteCutShortKeepsTheOldFileAndGivesTheSystemsReason)
 {
     const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
@@ -67,29 +109,34 @@ TEST_F(SafeSaveFileTest, AWriteCutShortKeepsTheOldFileAndGivesTheSystemsReason)
         {"one byte past the limit", {100, 1}, 100, "10", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QByteArray whole;
-        for (size_t i = 0; i < c.pieces.size(); ++i)
-            whole += QByteArray(c.pieces[i], char('a' + i));
-        const QString answer = testsupport::WithFileSizeLimit(c.limit, [&] {
-            SafeSaveFile file(path);
-            QString writes;
-            qsizetype at = 0;
-            for (int size : c.pieces) {
-                writes += file.Write(whole.mid(at, size)) ? QLatin1Char('1') : QLatin1Char('0');
-                at += size;
+        for (bool unnamed : {true, false}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(unnamed ? "unnamed until complete" : "named from the start");
+            QByteArray whole;
+            for (size_t i = 0; i < c.pieces.size(); ++i)
+                whole += QByteArray(c.pieces[i], char('a' + i));
+            const QString answer = testsupport::WithFileSizeLimit(c.limit, [&] {
+                if (!unnamed)
+                    RefuseUnnamedFiles();
+                SafeSaveFile file(path);
+                QString writes;
+                qsizetype at = 0;
+                for (int size : c.pieces) {
+                    writes += file.Write(whole.mid(at, size)) ? QLatin1Char('1') : QLatin1Char('0');
+                    at += size;
+                }
+                return writes + (file.Commit() ? QStringLiteral("|committed") : QStringLiteral("|") + file.ErrorText());
+            });
+            if (c.replaced) {
+                EXPECT_EQ(answer, QString::fromLatin1(c.writes) + "|committed");
+                EXPECT_EQ(Content(), whole);
+            } else {
+                EXPECT_EQ(answer, QString::fromLatin1(c.writes) + "|" + tooLarge);
+                EXPECT_EQ(Content(), QByteArray(kOld));
             }
-            return writes + (file.Commit() ? QStringLiteral("|committed") : QStringLiteral("|") + file.ErrorText());
-        });
-        if (c.replaced) {
-            EXPECT_EQ(answer, QString::fromLatin1(c.writes) + "|committed");
-            EXPECT_EQ(Content(), whole);
-        } else {
-            EXPECT_EQ(answer, QString::fromLatin1(c.writes) + "|" + tooLarge);
-            EXPECT_EQ(Content(), QByteArray(kOld));
+            EXPECT_EQ(Files(), QStringList{"ZL4.ini"});  // no temporary file left
+            SafeSaveFile::Save(path, kOld);
         }
-        EXPECT_EQ(Files(), QStringList{"ZL4.ini"});  // no temporary file left
-        SafeSaveFile::Save(path, kOld);
     }
 }
 
@@ -105,26 +152,9 @@ TEST_F(SafeSaveFileTest, AFileThatCannotBeCreatedIsReportedAndWritesNothing)
     EXPECT_EQ(Content(), QByteArray(kOld));
 }
 
-// The number of a process that has ended.
-pid_t EndedProcess()
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-// A temporary name as a save of ZL4.ini by process pid makes it.
-QByteArray SaveName(const QByteArray& pid, const char* letters)
-{
-    return "ZL4.ini.zl4-" + pid + "-" + letters + ".tmp";
-}
-
 // A save killed before each of its file operations in turn (the last of them puts the new file in
 // place): the older file is whole, and the next save of the file, or the start, leaves nothing
-// beside it, also when the file is written through a link.
+// beside it, also when the file is written through a link or has its name from the start.
 TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNothingElse)
 {
     static constexpr char kNew[] = "new settings\r\n";
@@ -134,13 +164,17 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
         bool older;        // a file is there before the save
         bool throughLink;  // ZL4.ini is a link to real/ZL4.ini
         bool start;        // what comes after: the start; else the next save
+        bool unnamed;      // the system offers the save unnamed files
     } cases[] = {
-        {"an older file, the next save", true, false, false},
-        {"an older file, the start", true, false, true},
-        {"no older file, the next save", false, false, false},
-        {"no older file, the start", false, false, true},
-        {"through a link, the next save", true, true, false},
-        {"through a link, the start", true, true, true},
+        {"an older file, the next save", true, false, false, true},
+        {"an older file, the start", true, false, true, true},
+        {"no older file, the next save", false, false, false, true},
+        {"no older file, the start", false, false, true, true},
+        {"through a link, the next save", true, true, false, true},
+        {"through a link, the start", true, true, true, true},
+        {"no unnamed files, the next save", true, false, false, false},
+        {"no unnamed files, the start", true, false, true, false},
+        {"no unnamed files, no older file", false, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +202,11 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
                 if (c.older)
                     WriteFile(file, kOld);
             },
-            [&] { SafeSaveFile::Save(path, kNew); },
+            [&] {
+                if (!c.unnamed)
+                    RefuseUnnamedFiles();
+                SafeSaveFile::Save(path, kNew);
+            },
             [&](int n, bool finished) {
                 SCOPED_TRACE(n);
                 EXPECT_EQ(ReadFile(file), finished ? QByteArray(kNew) : before);
@@ -186,8 +224,8 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
         if (points == 0)
             GTEST_SKIP();
         EXPECT_GE(points, 4);
-        // The state this is about is reached: a kill between naming the new file and its rename.
-        if (c.older) {
+        // The state this is about is reached: a kill after the new file was named, before its rename.
+        if (c.older || !c.unnamed) {
             EXPECT_GE(leftBehind, 1);
         }
     }
@@ -270,6 +308,22 @@ TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
         WriteFile(path, kOld);
+    }
+}
+
+// A file dropped without a commit (a print job given up) leaves the old file and nothing else.
+TEST_F(SafeSaveFileTest, AFileDroppedWithoutACommitLeavesTheOldFileAlone)
+{
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed until complete" : "named from the start");
+        testsupport::KilledAfter([&] {
+            if (!unnamed)
+                RefuseUnnamedFiles();
+            SafeSaveFile file(path);
+            file.Write("new");
+        });
+        EXPECT_EQ(Content(), QByteArray(kOld));
+        EXPECT_EQ(Entries(), "ZL4.ini");
     }
 }
 
