@@ -1,30 +1,185 @@
 #include "core/SafeSaveFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The system's reason for the call that just failed; Qt 6.4 reports a short write or a failed
-// flush as "Unknown error".
-QString SystemReason(const QString& fallback)
+// A temporary name: the file's name, kMark, the saving process's number, '-', kRandom letters or
+// digits, kEnd.
+constexpr char kMark[] = ".zl4-";
+constexpr char kEnd[] = ".tmp";
+constexpr int kRandom = 6;
+constexpr int kPidDigits = 10;
+constexpr int kLongestSuffix = sizeof kMark - 1 + kPidDigits + 1 + kRandom + sizeof kEnd - 1;
+constexpr int kAttempts = 16;  // names tried before a save gives up on finding a free one
+
+QString ReasonOf(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What a temporary name of fileName starts with: the name, cut so that the longest temporary name
+// still fits the system's limit on a name.
+QByteArray TemporaryPrefix(const QByteArray& fileName)
 {
-    const int err = errno;
-    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : fallback;
+    return fileName.left(NAME_MAX - kLongestSuffix) + kMark;
+}
+
+QByteArray TemporaryName(const QByteArray& fileName)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray random(kRandom, '\0');
+    for (char& c : random)
+        c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return TemporaryPrefix(fileName) + QByteArray::number(::getpid()) + '-' + random + kEnd;
+}
+
+// The number of the process that made name as a temporary name of fileName; 0 when name has not
+// exactly that shape.
+pid_t MakerOf(const QByteArray& name, const QByteArray& fileName)
+{
+    const QByteArray prefix = TemporaryPrefix(fileName);
+    const qsizetype endSize = sizeof kEnd - 1;
+    if (!name.startsWith(prefix) || !name.endsWith(kEnd))
+        return 0;
+    const QByteArray middle = name.mid(prefix.size(), name.size() - prefix.size() - endSize);  // "<pid>-<random>"
+    const qsizetype dash = middle.size() - kRandom - 1;
+    if (dash < 1 || dash > kPidDigits || middle[dash] != '-' || middle[0] == '0')
+        return 0;
+    for (qsizetype i = 0; i < middle.size(); ++i) {
+        if (i < dash ? !IsDigit(middle[i]) : i > dash && !IsLetterOrDigit(middle[i]))
+            return 0;
+    }
+    const qint64 pid = middle.left(dash).toLongLong();
+    return pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+bool HasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A plain file of this user with no other name: what a save leaves.
+bool LooksLeftOver(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+
+// Where a symbolic link (or a chain of them) leads, even when nothing is there; path when it is
+// no link or the chain does not end. QSaveFile's rule, so that the link stays a link.
+QString WhereLinksLead(const QString& path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}
+
+// The unnamed file can be given a name through /proc only.
+bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", F_OK) == 0; }
+
+// Removes the leftovers of saves of target, a path that is no link.
+void RemoveLeftoversOf(const QString& target)
+{
+    const QFileInfo info(target);
+    const QByteArray fileName = QFile::encodeName(info.fileName());
+    if (fileName.isEmpty())
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(QFile::encodeName(info.path()).constData()), ::closedir);
+    if (!folder)
+        return;
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (MakerOf(entry->d_name, fileName) != 0)
+            names << QByteArray(entry->d_name);
+    }
+    const int at = ::dirfd(folder.get());
+    for (const QByteArray& name : names) {
+        struct stat seen {};
+        if (::fstatat(at, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(seen)
+            || !HasEnded(MakerOf(name, fileName)))
+            continue;
+        // A save holds its file locked until it is renamed: a file nobody holds is no save's in
+        // progress, even of a process this system does not see.
+        const int fd = ::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat now {};
+        if (::fstat(fd, &opened) == 0 && SameFile(opened, seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(at, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, seen)
+            && LooksLeftOver(now))
+            ::unlinkat(at, name.constData(), 0);
+        ::close(fd);
+    }
 }
 
 }  // namespace
 
-SafeSaveFile::SafeSaveFile(const QString& path) : file_(path)
+SafeSaveFile::SafeSaveFile(const QString& path) : target_(path)
 {
-    // Unbuffered: every write reaches the file at once, so a short write shows where it happens,
-    // with the system's reason still in errno.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(file_.errorString());
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable()) {
+        Fail(QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path));
+        return;
+    }
+    if (existing.isDir()) {
+        Fail(QCoreApplication::translate("QSaveFile", "Filename refers to a directory"));
+        return;
+    }
+    target_ = WhereLinksLead(path);
+    // Before the new file takes room of its own.
+    RemoveLeftoversOf(target_);
+
+    const QFileInfo info(target_);
+    const QByteArray folder = QFile::encodeName(info.path());
+    // Until it has the old file's permissions, the new file is the user's alone.
+    const mode_t mode = existing.exists() ? 0600 : 0666;
+    if (CanNameUnnamedFiles()) {
+        fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
+            Fail(ReasonOf(errno));
+            return;
+        }
+    }
+    if (fd_ < 0) {
+        // A file system without unnamed files: the temporary name from the start.
+        int err = EEXIST;
+        for (int attempt = 0; attempt < kAttempts && fd_ < 0 && err == EEXIST; ++attempt) {
+            named_ = folder + '/' + TemporaryName(QFile::encodeName(info.fileName()));
+            fd_ = ::open(named_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            err = errno;
+        }
+        if (fd_ < 0) {
+            named_.clear();
+            Fail(ReasonOf(err));
+            return;
+        }
+    }
+    // Held until the file is closed or the process ends; a file system without locks leaves the
+    // process number alone to keep the file from other saves' cleaning.
+    ::flock(fd_, LOCK_EX);
+    struct stat old {};
+    if (existing.exists() && ::stat(QFile::encodeName(target_).constData(), &old) == 0)
+        ::fchmod(fd_, old.st_mode & 0777);
 }
+
+SafeSaveFile::~SafeSaveFile() { Drop(); }
 
 void SafeSaveFile::Fail(const QString& reason)
 {
@@ -32,42 +187,77 @@ void SafeSaveFile::Fail(const QString& reason)
         error_ = reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
 }
 
+void SafeSaveFile::Drop()
+{
+    // Removed while still locked, so no other save's cleaning takes it first.
+    if (!named_.isEmpty())
+        ::unlink(named_.constData());
+    named_.clear();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
 bool SafeSaveFile::Write(const QByteArray& bytes)
 {
     if (!error_.isEmpty())
         return false;
-    errno = 0;
-    const qint64 written = file_.write(bytes);
-    if (written != bytes.size()) {
-        Fail(SystemReason(QStringLiteral("only %1 of %2 bytes could be written")
-                              .arg(std::max<qint64>(written, 0))
-                              .arg(bytes.size())));
+    if (fd_ < 0) {
+        Fail({});
         return false;
+    }
+    // Straight to the file: a short write shows where it happens, with the system's reason.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Fail(n < 0 ? ReasonOf(errno)
+                       : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(bytes.size()));
+            return false;
+        }
+        written += n;
     }
     return true;
 }
 
 bool SafeSaveFile::Commit()
 {
+    if (error_.isEmpty() && fd_ < 0)
+        Fail({});
+    // A file system that allots space only when the data goes to the disk reports a full disk
+    // here. EINVAL: a file that cannot be synced at all, which loses nothing.
+    if (error_.isEmpty() && ::fsync(fd_) != 0 && errno != EINVAL)
+        Fail(ReasonOf(errno));
     if (error_.isEmpty()) {
-        errno = 0;
-        if (!file_.flush())
-            Fail(SystemReason(file_.errorString()));
-        // A file system that allots space only when the data goes to the disk reports a full disk
-        // here. EINVAL: a file that cannot be synced at all, which loses nothing.
-        else if (::fsync(file_.handle()) != 0 && errno != EINVAL)
-            Fail(SystemReason(file_.errorString()));
+        const QFileInfo info(target_);
+        const QByteArray target = QFile::encodeName(target_);
+        if (named_.isEmpty()) {
+            // The unnamed file takes the place of no file at once; an older file is replaced by a
+            // rename from a temporary name.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+            int err = 0;
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
+                err = errno;
+            for (int attempt = 0; attempt < kAttempts && err == EEXIST; ++attempt) {
+                const QByteArray name =
+                    QFile::encodeName(info.path()) + '/' + TemporaryName(QFile::encodeName(info.fileName()));
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    named_ = name;
+                err = named_.isEmpty() ? errno : 0;
+            }
+            if (err != 0)
+                Fail(ReasonOf(err));
+        }
+        if (error_.isEmpty() && !named_.isEmpty()) {
+            if (::rename(named_.constData(), target.constData()) == 0)
+                named_.clear();
+            else
+                Fail(ReasonOf(errno));
+        }
     }
-    if (!error_.isEmpty()) {
-        file_.cancelWriting();
-        file_.commit();  // removes the temporary file; the old one stays
-        return false;
-    }
-    if (!file_.commit()) {
-        Fail(file_.errorString());
-        return false;
-    }
-    return true;
+    Drop();  // the new file, when it did not take its place; the old one stays
+    return error_.isEmpty();
 }
 
 QString SafeSaveFile::Save(const QString& path, const QByteArray& bytes)
@@ -77,3 +267,5 @@ QString SafeSaveFile::Save(const QString& path, const QByteArray& bytes)
     file.Commit();
     return file.ErrorText();
 }
+
+void SafeSaveFile::RemoveLeftovers(const QString& path) { RemoveLeftoversOf(WhereLinksLead(path)); }

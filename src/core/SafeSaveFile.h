@@ -3,8 +3,8 @@
 //
 // QSaveFile alone does not guarantee that: on Qt 6.4 its commit() returns true after a write that
 // failed (a full disk, a file-size limit), and the short file replaces the good one. This class
-// checks every write, flushes and syncs the new file and checks that too before the rename; on any
-// failure the old file stays as it was and ErrorText() says why in the system's words.
+// checks every write, syncs the new file and checks that too before the rename; on any failure the
+// old file stays as it was and ErrorText() says why in the system's words.
 //
 //     SafeSaveFile file(path);
 //     file.Write(header);                     // as often as needed; after a failure, writes do nothing
@@ -14,21 +14,35 @@
 //
 // or, for a file written at once:
 //     const QString error = SafeSaveFile::Save(path, bytes);   // empty on success
+//
+// The new file has no name until it is complete (an unnamed file of the folder where the system
+// offers one). To replace an older file it is then named "<name>.zl4-<pid>-<6 letters>.tmp" and
+// renamed over it; a kill between the two leaves that name behind. The next save of the same file
+// (and the start, for the program's own files) removes such a file, but only one of exactly that
+// shape, a plain file of this user with no other name, whose process (by the number in its name)
+// has ended and which no process holds locked: the saving process locks its file until the rename,
+// so a save in progress, even one of another system sharing the folder, is never disturbed.
+// Anything else beside the file stays.
+//
+// A path that is a symbolic link is written where the link leads (the link stays a link), as
+// QSaveFile does.
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 class SafeSaveFile {
 public:
-    // Opens the temporary file beside path at once; a failure shows in Write, Commit and ErrorText.
+    // Opens the new file beside path at once; a failure shows in Write, Commit and ErrorText.
+    // Removes the leftovers of earlier saves of path first.
     explicit SafeSaveFile(const QString& path);
+    // Without a Commit the new file is dropped and the old one stays.
+    ~SafeSaveFile();
     SafeSaveFile(const SafeSaveFile&) = delete;
     SafeSaveFile& operator=(const SafeSaveFile&) = delete;
 
     // Appends bytes. False when they, or anything before them, could not be written.
     bool Write(const QByteArray& bytes);
     // Puts the new file in place of the old one when everything was written and synced. False: the
-    // old file is as it was, the temporary file is gone, and ErrorText() says why.
+    // old file is as it was, the new file is gone, and ErrorText() says why.
     bool Commit();
     // Why the file could not be written; empty while everything went well.
     QString ErrorText() const { return error_; }
@@ -36,9 +50,16 @@ public:
     // The whole file at once: the empty text on success, else ErrorText().
     static QString Save(const QString& path, const QByteArray& bytes);
 
+    // Removes what saves of path that were killed before they ended left beside it (see above).
+    // Nothing is said about a leftover that cannot be removed: it only takes room.
+    static void RemoveLeftovers(const QString& path);
+
 private:
     void Fail(const QString& reason);
+    void Drop();
 
-    QSaveFile file_;
+    QString target_;     // where the file goes: path, or where its links lead
+    QByteArray named_;   // the new file's name while it has one (no unnamed file here)
+    int fd_ = -1;
     QString error_;
 };

@@ -3,6 +3,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Database.h"
+#include "core/SafeSaveFile.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/TextNumbers.h"
@@ -174,6 +175,9 @@ bool frmMain::Form_Load()
     }
     for (const QString& problem : opening.problems)
         AddStatusLine(problem, QColor(255, 0, 0));
+    // What a save of the program's own files left beside them when it was killed half-way.
+    SafeSaveFile::RemoveLeftovers(modMain::SettingsFilePath(appFolder_));
+    SafeSaveFile::RemoveLeftovers(QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT")));
     // Sample files that a crash left in the middle of a store or a delete are settled by their
     // rows before anything else writes.
     if (opening.outcome == modMain::DatabaseOpening::Outcome::Opened) {
