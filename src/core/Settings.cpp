@@ -46,7 +46,7 @@ void ApplyBuiltInDefaults(Settings& settings, const QString& appFolder)
             settings.CalibRange[i] = ranges[i];
     }
     for (float& width : settings.PrtWidth) {
-        if (width < 1 || width > 100)
+        if (width < kPrintWidthLeast || width > kPrintWidthMost)
             width = 1;
     }
     if (settings.CalSpanOffWait == 0)

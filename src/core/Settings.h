@@ -100,6 +100,10 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// Print line widths work from 1 to 100; outside, the built-in width 1 applies.
+inline constexpr float kPrintWidthLeast = 1;
+inline constexpr float kPrintWidthMost = 100;
+
 // Colours are 32-bit numbers with red in the lowest byte, then green, then blue.
 inline constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 

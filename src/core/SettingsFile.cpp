@@ -5,6 +5,7 @@
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "core/clsToken.h"
+#include "platform/serial/SerialControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,15 @@ namespace modMain {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+
+// The values a fresh record holds: what a value that cannot work gives way to.
+const Settings& BuiltIn()
+{
+    static const Settings builtIn;
+    return builtIn;
+}
+
+QString Dec(float value) { return vb::CStr(value); }
 
 // ---------------------------------------------------------------- reading values
 
@@ -62,6 +72,45 @@ public:
 
     int16_t Int16(int k, int16_t fallback) const { return Whole<int16_t>(k, fallback); }
     int32_t Int32(int k, int32_t fallback) const { return Whole<int32_t>(k, fallback); }
+
+    // A whole number that works only from 1 up (a link time-out in seconds: at 0 no answer is
+    // waited for; a retry count: at 0 the connect request is never sent). Anything else, a text
+    // that is no number or a number beyond 16 bits among it, gives way to the built-in value.
+    int16_t Positive16(int k, int16_t builtIn) const
+    {
+        double value = 0;
+        if (Number(k, value)) {
+            const double rounded = vb::RoundHalfEven(value);
+            if (rounded >= 1 && rounded <= std::numeric_limits<int16_t>::max())
+                return static_cast<int16_t>(rounded);
+        }
+        GaveWayTo(QString::number(builtIn));
+        return builtIn;
+    }
+
+    // A decimal that works only from least to most; anything else gives way to the built-in value.
+    float Within(int k, float least, float most, float builtIn) const
+    {
+        double value = 0;
+        if (Number(k, value) && value >= least && value <= most)
+            return static_cast<float>(value);
+        GaveWayTo(Dec(builtIn));
+        return builtIn;
+    }
+
+    // The line's value cannot work and the built-in value holds instead.
+    void GaveWayTo(const QString& builtIn) const
+    {
+        outcome_ = QStringLiteral("the value cannot work; the built-in value %1 is used instead").arg(builtIn);
+    }
+    // The line is left out for the reason given; its values are not repeated in the report.
+    void LeftOut(const QString& outcome) const
+    {
+        outcome_ = outcome;
+        valuesHidden_ = true;
+    }
+    QString Outcome() const { return outcome_; }
+    bool ValuesHidden() const { return valuesHidden_; }
 
     float Single(int k, float fallback) const
     {
@@ -117,6 +166,8 @@ private:
 
     const clsToken& token_;
     QString rawValue_;
+    mutable QString outcome_;  // empty while the line's values are taken as read
+    mutable bool valuesHidden_ = false;
 };
 
 using Apply = std::function<void(const LineValues&, Settings&)>;
@@ -191,10 +242,31 @@ void ApplyDefaultValue2(const LineValues& v, Settings& s)
 
 void ApplyPassword(const LineValues& v, Settings& s)
 {
-    // Only a hash is accepted; anything else (the old scrambled form) leaves the built-in password,
-    // whose hash the next write stores.
-    if (IsAppPasswordHash(v.Text(1)))
+    // Only a hash is accepted; anything else (the old scrambled form, a damaged hash) leaves the
+    // built-in password, whose hash the next write stores. The user is told: the password that
+    // guards deletion has changed under them.
+    if (IsAppPasswordHash(v.Text(1))) {
         s.AppPasswordHash = v.Text(1);
+        return;
+    }
+    v.LeftOut(s.AppPasswordHash.isEmpty()
+                  ? QStringLiteral("it holds no password this program can check; the built-in password applies")
+                  : QStringLiteral("it holds no password this program can check; the password of an earlier "
+                                   "line applies"));
+}
+
+void ApplyCommSettings(const LineValues& v, Settings& s)
+{
+    // Settings the port cannot take would leave it at the speed it was created with, where the
+    // instrument never answers.
+    const QString text = v.WholeText();
+    serial::LineSettings parsed;
+    if (serial::ParseLineSettings(text, parsed)) {
+        s.CommSettings = text;
+        return;
+    }
+    s.CommSettings = BuiltIn().CommSettings;
+    v.GaveWayTo(s.CommSettings);
 }
 
 const QHash<QString, Apply>& KeyTable()
@@ -204,10 +276,10 @@ const QHash<QString, Apply>& KeyTable()
         {"SERIAL LOG FILE", [](const LineValues& v, Settings& s) { s.SerialLogFile = v.Text(1).toUpper() == "ON"; }},
         {"FACTORY RECORD SUFFIX", [](const LineValues& v, Settings& s) { s.FactoryRecordSuffix = v.WholeText(); }},
         {"IRCOMM NUM", [](const LineValues& v, Settings& s) { s.IrCommNum = v.Int16(1, 4); }},
-        {"COMM SETTINGS", [](const LineValues& v, Settings& s) { s.CommSettings = v.WholeText(); }},
-        {"TIMEOUT", [](const LineValues& v, Settings& s) { s.Timeout = v.Int16(1, 3); }},
+        {"COMM SETTINGS", ApplyCommSettings},
+        {"TIMEOUT", [](const LineValues& v, Settings& s) { s.Timeout = v.Positive16(1, BuiltIn().Timeout); }},
         {"DELAY", [](const LineValues& v, Settings& s) { s.Delay = v.Int16(1, 100); }},
-        {"RETRY", [](const LineValues& v, Settings& s) { s.Retry = v.Int16(1, 3); }},
+        {"RETRY", [](const LineValues& v, Settings& s) { s.Retry = v.Positive16(1, BuiltIn().Retry); }},
         {"AUTO LOAD MODE",
          [](const LineValues& v, Settings& s) {
              s.AutoLoad = v.Truth(1);
@@ -254,8 +326,8 @@ const QHash<QString, Apply>& KeyTable()
          }},
         {"PRT WIDTH",
          [](const LineValues& v, Settings& s) {
-             s.PrtWidth[0] = v.Single(1, 1);
-             s.PrtWidth[1] = v.Single(2, 1);
+             for (int i = 0; i < 2; ++i)
+                 s.PrtWidth[i] = v.Within(1 + i, kPrintWidthLeast, kPrintWidthMost, BuiltIn().PrtWidth[i]);
          }},
         {"ZL-4", ApplyPassword},
         {"DATALOCATION", [](const LineValues& v, Settings& s) { s.DataLocation = v.WholeText(); }},
@@ -273,6 +345,16 @@ const QHash<QString, Apply>& KeyTable()
     return table;
 }
 
+// A line as the user is shown it: TABs as blanks, and cut short when it is long.
+QString ShownLine(const QString& line)
+{
+    constexpr qsizetype kLongest = 60;
+    QString shown = QString(line).replace(kTab, QStringLiteral(" ")).trimmed();
+    if (shown.size() > kLongest)
+        shown = shown.left(kLongest - 3) + QStringLiteral("...");
+    return shown;
+}
+
 QStringList SplitLines(const QString& text)
 {
     QString normal = text;
@@ -287,7 +369,6 @@ QStringList SplitLines(const QString& text)
 
 QString Truth(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 QString Upper(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
-QString Dec(float value) { return vb::CStr(value); }
 QString Whole(int64_t value) { return QString::number(value); }
 QString Quoted(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
 
@@ -344,7 +425,7 @@ QString SettingsFilePath(const QString& folder)
     return folder + QDir::separator() + QStringLiteral("ZL4.ini");
 }
 
-void ReadSettingsText(const QString& text, Settings& settings)
+QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
 {
     clsToken token;
     token.ClearDelimiters();
@@ -355,7 +436,10 @@ void ReadSettingsText(const QString& text, Settings& settings)
     token.AddStrings(QStringLiteral("'"));
 
     const QHash<QString, Apply>& keys = KeyTable();
-    for (const QString& line : SplitLines(text)) {
+    QList<ReplacedLine> replaced;
+    const QStringList lines = SplitLines(text);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
         try {
             token.SetSource(line);
         } catch (const std::exception&) {
@@ -369,21 +453,26 @@ void ReadSettingsText(const QString& text, Settings& settings)
         QString rawValue = line.mid(line.indexOf(kTab) + 1);
         while (rawValue.startsWith(kTab))
             rawValue.remove(0, 1);
-        (*apply)(LineValues(token, rawValue), settings);
+        const LineValues values(token, rawValue);
+        (*apply)(values, settings);
+        if (!values.Outcome().isEmpty())
+            replaced << ReplacedLine{int(n + 1), ShownLine(values.ValuesHidden() ? token.Tokens(0) : line),
+                                     values.Outcome()};
     }
+    return replaced;
 }
 
-void ReadSettingsFile(const QString& path, Settings& settings)
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings)
 {
     if (!QFileInfo(path).isFile())
-        return;
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    ReadSettingsBytes(file.readAll(), settings);
+        return {};
+    return ReadSettingsBytes(file.readAll(), settings);
 }
 
-void ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
+QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
 {
     // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
     // rather than losing its non-ASCII characters.
@@ -391,7 +480,15 @@ void ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
-    ReadSettingsText(text, settings);
+    return ReadSettingsText(text, settings);
+}
+
+QString ReplacedLineText(const QString& path, const ReplacedLine& replaced)
+{
+    return QStringLiteral("The settings file %1, line %2 \"%3\": %4.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(replaced.number)
+        .arg(replaced.line, replaced.outcome);
 }
 
 QString SettingsFileText(const Settings& s, const QDateTime& now)
@@ -507,7 +604,14 @@ QString WriteSettingsFile(const QString& path, const Settings& settings, const Q
     return {};
 }
 
-void LoadSettingsFile(const QString& appFolder) { ReadSettingsFile(SettingsFilePath(appFolder), CurrentSettings); }
+QStringList LoadSettingsFile(const QString& appFolder)
+{
+    const QString path = SettingsFilePath(appFolder);
+    QStringList texts;
+    for (const ReplacedLine& replaced : ReadSettingsFile(path, CurrentSettings))
+        texts << ReplacedLineText(path, replaced);
+    return texts;
+}
 
 QString SaveSettingsFile(const QString& appFolder)
 {

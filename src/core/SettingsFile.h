@@ -5,25 +5,43 @@
 // Reading never stops early: a value that is not a number, or a number too large for its setting,
 // takes that value's default and the next values and lines are still read; a "Gas Inst" or "ChgGas"
 // line whose channel or choice lies outside the tables is skipped.
+// A value the program cannot work with (a link time-out or retry count below 1, serial settings the
+// port cannot take, a print width outside 1 to 100, a password line that holds no password hash)
+// gives way to the built-in value, and the reading reports the line, so that the user learns of
+// it; the built-in value is what the next write stores.
 // Writing goes to a temporary file that replaces the old one only when all of it is on the disk
 // (SafeSaveFile): a full disk keeps the old file.
 #include "core/Settings.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace modMain {
 
 // The settings file of a folder: the folder, a separator unless it ends in one, "ZL4.ini".
 QString SettingsFilePath(const QString& folder);
 
-// Applies every setting line of the text to settings (lines end in CR LF, LF or a lone CR).
-void ReadSettingsText(const QString& text, Settings& settings);
+// A line whose value the program cannot work with; the setting took its built-in value instead.
+struct ReplacedLine {
+    int number = 0;   // the file's first line is 1
+    QString line;     // the line as read, TABs shown as blanks (of the password line only its key)
+    QString outcome;  // what holds instead, as the user is told
+
+    bool operator==(const ReplacedLine&) const = default;
+};
+
+// Applies every setting line of the text to settings (lines end in CR LF, LF or a lone CR); returns
+// the lines whose value gave way to the built-in one, in the order of the text.
+QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings);
 // Applies the settings of a file's bytes: UTF-8, or Latin-1 when they are not UTF-8.
-void ReadSettingsBytes(const QByteArray& bytes, Settings& settings);
+QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings);
 // Reads the file when it is an ordinary file; nothing changes when there is none or it cannot be read.
-void ReadSettingsFile(const QString& path, Settings& settings);
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings);
+// The status-box text for a replaced line of the file at path.
+QString ReplacedLineText(const QString& path, const ReplacedLine& replaced);
 
 // The complete file as written, lines ended by CR LF; "Last update" shows now. Execute Count is
 // written one higher than settings holds. The password line holds the stored hash, or a new hash
@@ -34,7 +52,8 @@ QString WriteSettingsFile(const QString& path, const Settings& settings,
                           const QDateTime& now = QDateTime::currentDateTime());
 
 // The program's own reading and writing: ZL4.ini in the application folder, CurrentSettings.
-void LoadSettingsFile(const QString& appFolder);
+// The reading returns a text for each replaced line, for the status box.
+QStringList LoadSettingsFile(const QString& appFolder);
 QString SaveSettingsFile(const QString& appFolder);
 
 }  // namespace modMain

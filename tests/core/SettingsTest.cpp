@@ -170,15 +170,15 @@ TEST_F(SettingsTest, LastUpdateIsTheGeneralDateAndTheOldFormStillReads)
 
 TEST_F(SettingsTest, TextsThatTheSyntaxWouldCutAreQuotedAndReadWhole)
 {
+    // (COMM Settings is written the same way, but no such text is a serial setting: see
+    // ValuesThatCannotWorkGiveWayToTheBuiltInOnesAndAreReported.)
     for (const QString& text : {QString("/data/o'neil/zl4"), QString("a;b"), QString("tab\there"), QString("'lead"),
                                 QString(" blanks "), QString("plain")}) {
         modMain::Settings s;
         s.DataLocation = text;
-        s.CommSettings = text;
         s.FactoryRecordSuffix = text;
         const modMain::Settings read = Read(modMain::SettingsFileText(s, kWritten));
         EXPECT_EQ(read.DataLocation, text);
-        EXPECT_EQ(read.CommSettings, text);
         EXPECT_EQ(read.FactoryRecordSuffix, text);
     }
     EXPECT_EQ(Read("DataLocation\t'C:\\ZL4'\t; old form\r\n").DataLocation, "C:\\ZL4");
@@ -293,8 +293,8 @@ TEST_F(SettingsTest, DecimalCommaLocaleWritesAndReadsCommasAndStillReadsPoints)
     expected.ExecuteCount += 1;
     EXPECT_TRUE(Read(text) == expected);
 
-    const modMain::Settings points = Read("Prt Width\t2.5\t0.75\r\nSize Values\t1\t7680.5\t5760\r\n");
-    EXPECT_EQ(points.PrtWidth, (std::array<float, 2>{2.5f, 0.75f}));
+    const modMain::Settings points = Read("Prt Width\t2.5\t1.75\r\nSize Values\t1\t7680.5\t5760\r\n");
+    EXPECT_EQ(points.PrtWidth, (std::array<float, 2>{2.5f, 1.75f}));
     EXPECT_EQ(points.SizeValues->Width, 7680.5f);
 }
 
@@ -381,6 +381,140 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZL4.ini"});
+}
+
+// A value the program cannot work with gives way to the built-in one: the reading names the line
+// and says what holds instead, and the next write stores the working value. The reading goes on.
+TEST_F(SettingsTest, ValuesThatCannotWorkGiveWayToTheBuiltInOnesAndAreReported)
+{
+    const QString builtInValue = "the value cannot work; the built-in value %1 is used instead";
+    const QString builtInPassword = "it holds no password this program can check; the built-in password applies";
+    QString damagedHash = modMain::HashAppPassword("Secret");
+    damagedHash.replace("$m=", "$q=");
+    struct Case {
+        QString line;     // as the file holds it
+        QString shown;    // as the report shows it
+        QString outcome;  // what the report says holds instead
+        QString written;  // the line the next write holds
+        std::function<bool(const modMain::Settings&)> check;
+    } cases[] = {
+        {"Timeout\t-1", "Timeout -1", builtInValue.arg(3), "Timeout\t3", [](auto& s) { return s.Timeout == 3; }},
+        {"Timeout\t0", "Timeout 0", builtInValue.arg(3), "Timeout\t3", [](auto& s) { return s.Timeout == 3; }},
+        {"Timeout\t0.4", "Timeout 0.4", builtInValue.arg(3), "Timeout\t3", [](auto& s) { return s.Timeout == 3; }},
+        {"Timeout\tsoon", "Timeout soon", builtInValue.arg(3), "Timeout\t3", [](auto& s) { return s.Timeout == 3; }},
+        {"Timeout\t40000", "Timeout 40000", builtInValue.arg(3), "Timeout\t3", [](auto& s) { return s.Timeout == 3; }},
+        {"Retry\t0", "Retry 0", builtInValue.arg(3), "Retry\t3", [](auto& s) { return s.Retry == 3; }},
+        {"Retry\t-2", "Retry -2", builtInValue.arg(3), "Retry\t3", [](auto& s) { return s.Retry == 3; }},
+        {"COMM Settings\tfast please", "COMM Settings fast please", builtInValue.arg("921600,n,8,1"),
+         "COMM Settings\t921600,n,8,1", [](auto& s) { return s.CommSettings == "921600,n,8,1"; }},
+        {"COMM Settings\t921600,x,8,1", "COMM Settings 921600,x,8,1", builtInValue.arg("921600,n,8,1"),
+         "COMM Settings\t921600,n,8,1", [](auto& s) { return s.CommSettings == "921600,n,8,1"; }},
+        {"COMM Settings\t921600,n,8", "COMM Settings 921600,n,8", builtInValue.arg("921600,n,8,1"),
+         "COMM Settings\t921600,n,8,1", [](auto& s) { return s.CommSettings == "921600,n,8,1"; }},
+        {"COMM Settings\t''", "COMM Settings ''", builtInValue.arg("921600,n,8,1"), "COMM Settings\t921600,n,8,1",
+         [](auto& s) { return s.CommSettings == "921600,n,8,1"; }},
+        {"Prt Width\t-2\t3", "Prt Width -2 3", builtInValue.arg(1), "Prt Width\t1\t3",
+         [](auto& s) { return s.PrtWidth == std::array<float, 2>{1, 3}; }},
+        {"Prt Width\t2\t1e30", "Prt Width 2 1e30", builtInValue.arg(1), "Prt Width\t2\t1",
+         [](auto& s) { return s.PrtWidth == std::array<float, 2>{2, 1}; }},
+        {"Prt Width\t0\t100.5", "Prt Width 0 100.5", builtInValue.arg(1), "Prt Width\t1\t1",
+         [](auto& s) { return s.PrtWidth == std::array<float, 2>{1, 1}; }},
+        // The password line is named by its key only: an old scrambled password is not repeated.
+        {"ZL-4\tBJBJCJBJBJAJCJAJBJDJCJAJ", "ZL-4", builtInPassword, {},
+         [](auto& s) { return s.AppPasswordHash.isEmpty() && modMain::VerifyAppPassword(s, "qzt"); }},
+        {"ZL-4\t" + damagedHash, "ZL-4", builtInPassword, {},
+         [](auto& s) { return s.AppPasswordHash.isEmpty() && modMain::VerifyAppPassword(s, "qzt"); }},
+    };
+    for (const Case& c : cases) {
+        modMain::Settings read;
+        const QList<modMain::ReplacedLine> replaced =
+            modMain::ReadSettingsText("; a comment\r\n" + c.line + "\r\nIrCOMM Num\t9\r\n", read);
+        EXPECT_TRUE(c.check(read)) << c.line.toStdString();
+        EXPECT_EQ(read.IrCommNum, 9) << c.line.toStdString();
+        ASSERT_EQ(replaced.size(), 1) << c.line.toStdString();
+        EXPECT_EQ(replaced[0].number, 2) << c.line.toStdString();
+        EXPECT_EQ(replaced[0].line, c.shown) << c.line.toStdString();
+        EXPECT_EQ(replaced[0].outcome, c.outcome) << c.line.toStdString();
+        const QStringList written = WrittenLines(modMain::SettingsFileText(read, kWritten));
+        if (!c.written.isEmpty())
+            EXPECT_TRUE(written.contains(c.written)) << c.line.toStdString();
+        // What is written back is read back without a report.
+        modMain::Settings again;
+        EXPECT_TRUE(modMain::ReadSettingsText(modMain::SettingsFileText(read, kWritten), again).isEmpty())
+            << c.line.toStdString();
+    }
+
+    // After a good password line a broken one leaves that password in force, and says so.
+    const QString hash = modMain::HashAppPassword("Secret");
+    modMain::Settings read;
+    const QList<modMain::ReplacedLine> replaced = modMain::ReadSettingsText("ZL-4\t" + hash + "\nZL-4\tjunk\n", read);
+    EXPECT_EQ(read.AppPasswordHash, hash);
+    EXPECT_EQ(replaced, (QList<modMain::ReplacedLine>{
+                            {2, "ZL-4", "it holds no password this program can check; the password of an earlier line applies"}}));
+}
+
+// Values that work are taken as they stand and nothing is reported, at the edges of their ranges too.
+TEST_F(SettingsTest, ValuesThatWorkAreTakenWithoutAReport)
+{
+    const QString hash = modMain::HashAppPassword("Secret");
+    struct Case {
+        QString line;
+        std::function<bool(const modMain::Settings&)> check;
+    } cases[] = {
+        {"Timeout\t1", [](auto& s) { return s.Timeout == 1; }},
+        {"Timeout\t32767", [](auto& s) { return s.Timeout == 32767; }},
+        {"Timeout\t4.6", [](auto& s) { return s.Timeout == 5; }},
+        {"Retry\t1", [](auto& s) { return s.Retry == 1; }},
+        {"Retry\t50", [](auto& s) { return s.Retry == 50; }},
+        {"COMM Settings\t115200,e,7,2", [](auto& s) { return s.CommSettings == "115200,e,7,2"; }},
+        {"COMM Settings\t9600,N,8,1.5", [](auto& s) { return s.CommSettings == "9600,N,8,1.5"; }},
+        {"Prt Width\t1\t100", [](auto& s) { return s.PrtWidth == std::array<float, 2>{1, 100}; }},
+        {"Prt Width\t2.5\t99.5", [](auto& s) { return s.PrtWidth == std::array<float, 2>{2.5f, 99.5f}; }},
+        {"ZL-4\t" + hash, [&](auto& s) { return s.AppPasswordHash == hash; }},
+        // Keys outside these rules keep reading as they did.
+        {"Delay\t-5", [](auto& s) { return s.Delay == -5; }},
+        {"Timeout", [](auto& s) { return s.Timeout == modMain::Settings{}.Timeout; }},
+    };
+    for (const Case& c : cases) {
+        modMain::Settings read;
+        EXPECT_TRUE(modMain::ReadSettingsText(c.line + "\r\n", read).isEmpty()) << c.line.toStdString();
+        EXPECT_TRUE(c.check(read)) << c.line.toStdString();
+    }
+}
+
+// The program's own reading: one text per replaced line, naming the file and the line; the exit
+// writes the working values back.
+TEST_F(SettingsTest, TheProgramsReadingNamesTheFileAndTheLineAndTheExitWritesTheWorkingValue)
+{
+    const QString path = modMain::SettingsFilePath(dir.path());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(";\r\nTimeout\t-1\r\nRetry\t5\r\nPrt Width\t-3\t2\r\nZL-4\tBJBJCJBJBJAJCJAJBJDJCJAJ\r\n");
+    }
+    const modMain::Settings previous = modMain::CurrentSettings;
+    modMain::CurrentSettings = modMain::Settings{};
+    const QStringList texts = modMain::LoadSettingsFile(dir.path());
+    const QString error = modMain::SaveSettingsFile(dir.path());
+    const modMain::Settings kept = modMain::CurrentSettings;
+    modMain::CurrentSettings = previous;
+    const QString file = QDir::toNativeSeparators(path);
+    EXPECT_EQ(texts, QStringList({"The settings file " + file + ", line 2 \"Timeout -1\": the value cannot work; "
+                                  "the built-in value 3 is used instead.",
+                                  "The settings file " + file + ", line 4 \"Prt Width -3 2\": the value cannot work; "
+                                  "the built-in value 1 is used instead.",
+                                  "The settings file " + file + ", line 5 \"ZL-4\": it holds no password this program "
+                                  "can check; the built-in password applies."}));
+    ASSERT_EQ(error, "");
+    const QStringList written = WrittenLines(QString::fromUtf8(ReadFile(path)));
+    EXPECT_FALSE(written.contains("Timeout\t-1"));
+    EXPECT_TRUE(written.contains("Timeout\t3"));
+    EXPECT_TRUE(written.contains("Retry\t5"));
+    EXPECT_TRUE(written.contains("Prt Width\t1\t2"));
+    EXPECT_EQ(kept.Retry, 5);
+    modMain::Settings again;
+    EXPECT_TRUE(modMain::ReadSettingsFile(path, again).isEmpty());
+    EXPECT_TRUE(modMain::VerifyAppPassword(again, "qzt"));
 }
 
 TEST_F(SettingsTest, BuiltInDefaultsKeepWhatTheFileGaveWhereTheyApplyOnlyWhileUnset)

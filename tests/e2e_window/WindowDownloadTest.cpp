@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QDirIterator>
@@ -571,6 +572,51 @@ TEST_F(EndToEnd, AMemoryImageThatCannotBeWrittenIsNamedWithTheSystemsReason)
     EXPECT_TRUE(StatusText().contains(reason)) << qPrintable(StatusText());
     EXPECT_EQ(StatusColor(reason), QColor(255, 0, 0));
     EXPECT_EQ(LogHeadRows(), 0);
+}
+
+// A settings file whose time-out, serial settings, print widths and password cannot work: the start
+// says so in red, once for each line; the link works on the built-in values (a time-out of -1 let
+// every memory block time out at once, so no log was ever stored) and the exit writes the working
+// values back. A value that works is kept.
+TEST_F(EndToEnd, SettingsThatCannotWorkAreReplacedSaidOnceAndWrittenBackWorking)
+{
+    const QString ini = dir.filePath(QStringLiteral("ZL4.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(";\r\nTimeout\t-1\r\nRetry\t4\r\nCOMM Settings\tfast\r\nPrt Width\t-3\t1e9\r\n"
+                "ZL-4\tBJBJCJBJBJAJCJAJBJDJCJAJ\r\n");
+    }
+    StartWindow();
+    const QString file = QDir::toNativeSeparators(ini);
+    const QString cannot = QStringLiteral("the value cannot work; the built-in value %1 is used instead.");
+    const QStringList said = {
+        "The settings file " + file + ", line 2 \"Timeout -1\": " + cannot.arg(3),
+        "The settings file " + file + ", line 4 \"COMM Settings fast\": " + cannot.arg("921600,n,8,1"),
+        "The settings file " + file + ", line 5 \"Prt Width -3 1e9\": " + cannot.arg(1),
+        "The settings file " + file + ", line 6 \"ZL-4\": it holds no password this program can check; "
+                                      "the built-in password applies.",
+    };
+    for (const QString& line : said) {
+        EXPECT_EQ(StatusText().count(line), 1) << qPrintable(line) << "\n" << qPrintable(StatusText());
+        EXPECT_EQ(StatusColor(line), QColor(255, 0, 0)) << qPrintable(line);
+    }
+    EXPECT_FALSE(StatusText().contains("line 3")) << qPrintable(StatusText());
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    window->Download()->cmdDown[0]->click();
+    EXPECT_EQ(LogHeadRows(kTrendTypes), int64_t(built.expected.intervals.size() + built.expected.alarms.size()))
+        << qPrintable(StatusText());
+
+    window->CloseWithoutQuestion();
+    window->close();  // the exit writes the settings file
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList written = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    for (const char* line : {"Timeout\t3", "Retry\t4", "COMM Settings\t921600,n,8,1", "Prt Width\t1\t1"})
+        EXPECT_TRUE(written.contains(QLatin1String(line))) << line;
+    const QStringList password = written.filter(QRegularExpression(QStringLiteral("^ZL-4\t")));
+    ASSERT_EQ(password.size(), 1);
+    EXPECT_TRUE(password[0].startsWith(QStringLiteral("ZL-4\t$argon2id$"))) << qPrintable(password[0]);
 }
 
 // A store killed after placing a sample file and before its commit left the file and the journal

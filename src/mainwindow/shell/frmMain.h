@@ -52,6 +52,9 @@ public:
     ~frmMain() override;
 
     Hooks hooks;
+    // Finds the instrument's USB serial converters by USB identifier (their port names); empty:
+    // the system's finder. Tests give their own, so that the machine's devices decide nothing.
+    std::function<QStringList(const QString& identifier)> findConverters;
 
     DownloadPage* Download() const { return download_; }
     InstrumentsPage* Instruments() const { return instruments_; }
@@ -107,7 +110,8 @@ public:
     void InitMainDefaults();
     void LoadMainCaptions();
     bool OpenCommPort();
-    // The port error text with the device and the system's reason for the last failed opening.
+    // The port error text with the reason the last opening left no usable port (the device and
+    // the system's reason, or no converter found).
     QString PortErrorLine() const;
     void SaveDisplaySettings();
     // The window's part of the restart after the instrument was switched off: settings written,
@@ -161,6 +165,11 @@ private:
     bool loaded_ = false;  // the start-up ran, so the unload has settings to write
     bool firstActivation_ = true;
     QString appFolder_;
+    QString portFailure_;  // why the last port opening left no usable port; empty when it did not
     QString memoryImagePath_;
     std::array<QString, layout::kPageButtonCount> buttonCaption_;
+
+    // The port error line in red in the status box (and the log once it is started), the port
+    // lamp red and the connect lamp grey.
+    void ShowPortFailure();
 };

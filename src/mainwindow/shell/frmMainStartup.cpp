@@ -16,6 +16,7 @@
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
+#include "platform/serial/InfraredControl.h"
 #include "platform/serial/PortNames.h"
 #include "platform/ui/Ui.h"
 
@@ -108,15 +109,33 @@ void frmMain::LoadMainCaptions()
 
 QString frmMain::PortErrorLine() const
 {
-    return modMain::LoadMessageOrEmpty(kTextPortError) + QStringLiteral(" (%1)").arg(uclZM43->PortOpenFailure());
+    return modMain::LoadMessageOrEmpty(kTextPortError) + QStringLiteral(" (%1)").arg(portFailure_);
+}
+
+void frmMain::ShowPortFailure()
+{
+    // The device and the system's reason with the text; in the log too once this run's log has
+    // been started (Form_Load writes it there after the old log is put aside).
+    AddStatusLine(PortErrorLine(), QColor(255, 0, 0));
+    if (loaded_)
+        uclZM43->AddLog(PortErrorLine());
+    // The port lamp shows the failure, as it does for a failing infrared port.
+    download_->shpStatus[0]->SetColors(kLampRed);
+    download_->shpStatus[1]->SetColors(kLampGrey);
 }
 
 bool frmMain::OpenCommPort()
 {
     modMain::Settings& s = modMain::CurrentSettings;
-    modAddLib::FindUsbModulePort(QStringLiteral("VID_10C4&PID_EA60"), [](const QString& text, const QString& title) {
-        ui::Current().MessageBox(nullptr, text, title, ui::Icon::Critical, ui::Buttons::Ok);
-    });
+    bool several = false;
+    modAddLib::FindUsbModulePort(
+        QStringLiteral("VID_10C4&PID_EA60"),
+        [&several](const QString& text, const QString& title) {
+            several = true;
+            ui::Current().MessageBox(nullptr, text, title, ui::Icon::Critical, ui::Buttons::Ok);
+        },
+        findConverters);
+    portFailure_.clear();
     if (s.IrCommNum != 0) {
         uclZM43->SetSerialComm(true);
         uclZM43->SetCommPort(s.IrCommNum);
@@ -126,18 +145,21 @@ bool frmMain::OpenCommPort()
         uclZM43->SetSettings(s.CommSettings);
         uclZM43->SetPortOpen(true);
         if (!uclZM43->PortOpen()) {
-            // The device and the system's reason with the text; in the log too once this run's
-            // log has been started (Form_Load writes it there after the old log is put aside).
-            AddStatusLine(PortErrorLine(), QColor(255, 0, 0));
-            if (loaded_)
-                uclZM43->AddLog(PortErrorLine());
-            // The port lamp shows the failure, as it does for a failing infrared port.
-            download_->shpStatus[0]->SetColors(kLampRed);
-            download_->shpStatus[1]->SetColors(kLampGrey);
+            portFailure_ = uclZM43->PortOpenFailure();
+            ShowPortFailure();
         }
         return true;
     }
     uclZM43->SetSerialComm(false);
+    if (!uclZM43->Engine().InfraredControl().available()) {
+        // Without the infrared transport, no converter leaves no port the instrument could be on
+        // (the serial control's stored port is a built-in one): said as a port that does not
+        // open is said, or the lamp would show green over a link that can never connect.
+        portFailure_ = several ? modMain::LoadMessageOrEmpty(kTextSeveralConverters)
+                               : QStringLiteral("no USB serial converter is connected");
+        ShowPortFailure();
+        return false;
+    }
     uclZM43->SetPortOpen(true);
     return false;
 }
@@ -161,7 +183,9 @@ bool frmMain::Form_Load()
     s.Timeout = 3;
     // The settings file; it fills the default instrument and sets the window's size, state and
     // grouping boxes.
-    modMain::LoadSettingsFile(appFolder_);
+    // Lines whose value cannot work have given way to built-in values: said once, here.
+    for (const QString& problem : modMain::LoadSettingsFile(appFolder_))
+        AddStatusLine(problem, QColor(255, 0, 0));
     modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
     shellsettings::ApplyWindowSettings(s, *this);
     // The database and its lock: another copy holding it ends this one.
@@ -230,7 +254,7 @@ bool frmMain::Form_Load()
     const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
     if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
         AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
-    if (!uclZM43->PortOpenFailure().isEmpty())
+    if (!portFailure_.isEmpty())
         uclZM43->AddLog(PortErrorLine());
     // The file-name suffix box and where the memory image is kept.
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
@@ -276,6 +300,7 @@ void frmMain::RestartWindow()
         end.insertFragment(lines);
         download_->rtbLog->setTextCursor(end);
     }
+    // A line replaced at the start was told then, and the file just written holds its working value.
     modMain::LoadSettingsFile(appFolder_);
     modMain::ApplySettingsToInstrument(s, modMain::DefaultInstrument());
     const QFont font = shellsettings::ToQFont(s.DisplayFont);

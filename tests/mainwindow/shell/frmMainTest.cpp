@@ -3,6 +3,8 @@
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
+#include "support/FakeInfraredControl.h"
+#include "support/FakeSerialControl.h"
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
@@ -218,13 +220,16 @@ TEST_F(MainWindow, RestartShowsTheDownloadPageAgain)
     w->AddStatusLine("before", QColor(0, 192, 0));
     int shown = -1;
     QObject::connect(w.get(), &frmMain::PageShown, [&](int page) { shown = page; });
+    // The converter was pulled out meanwhile: the port opened again says so below the run's lines.
+    w->findConverters = [](const QString&) { return QStringList{}; };
     w->RestartWindow();
     EXPECT_EQ(w->VisiblePage(), 0);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(w->FirstActivation());
-    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\n") << "the run's lines stay above its result";
+    const QString port = "Communication Ports Error. Restart this program. (no USB serial converter is connected)\n";
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\n" + port) << "the run's lines stay above its result";
     w->AddStatusLine("after", QColor(0, 0, 255));
-    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\nafter\n");
+    EXPECT_EQ(w->Download()->rtbLog->Lines(), "before\n" + port + "after\n");
 }
 
 TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
@@ -240,6 +245,68 @@ TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face);
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim);
     EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face);
+}
+
+// Where the infrared transport does not exist, no converter leaves no port: it is said as a port
+// that does not open is said, in the language of the texts, and the port lamp turns red. With more
+// than one converter the reason is the finder's message.
+TEST_F(MainWindow, NoConverterWithoutInfraredLightsThePortLampRedAndAsksForARestart)
+{
+    ASSERT_FALSE(w->uclZM43->Engine().InfraredControl().available());
+    struct Case {
+        const char* language;
+        QStringList converters;
+        QString line;
+        int messageBoxes;
+    } cases[] = {
+        {"EN", {}, "Communication Ports Error. Restart this program. (no USB serial converter is connected)\n", 0},
+        {"JP", {}, "通信ポートエラー。\nプログラムを再起動してください。 (no USB serial converter is connected)\n", 0},
+        {"EN", {"COM3", "COM4"},
+         "Communication Ports Error. Restart this program. (More than one USB Serial Converter is connected.)\n", 1},
+    };
+    for (const Case& c : cases) {
+        modMain::SetMessageLanguageOverride(c.language);
+        w->InitMainDefaults();  // the port lamp green, the status box empty
+        w->Download()->shpStatus[1]->SetColors(kLampGreen);
+        fake.messages.clear();
+        QString asked;
+        w->findConverters = [&](const QString& identifier) {
+            asked = identifier;
+            return c.converters;
+        };
+        EXPECT_FALSE(w->OpenCommPort());
+        EXPECT_EQ(asked, "VID_10C4&PID_EA60");
+        EXPECT_EQ(w->Download()->rtbLog->Lines(), c.line) << c.language;
+        EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face) << c.language;
+        EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim) << c.language;
+        EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face) << c.language;
+        EXPECT_FALSE(w->uclZM43->PortOpen()) << c.language;
+        EXPECT_EQ(fake.messages.size(), c.messageBoxes) << c.language;
+    }
+}
+
+// Where an infrared transport exists (a fake one here), no converter opens it, and nothing is said.
+TEST(MainWindowPort, NoConverterOpensTheInfraredPortWhereThereIsOne)
+{
+    ui::RecordingUi fake;
+    ui::Install(&fake);
+    QTemporaryDir logDir;
+    auto* infrared = new serial::FakeInfraredControl;
+    auto* link = new uclZmif(nullptr, new serial::FakeSerialControl, infrared);  // the window's child
+    link->SetLogFolder(logDir.path());
+    {
+        frmMain w(nullptr, link);
+        w.InitMainDefaults();
+        w.findConverters = [](const QString&) { return QStringList{}; };
+        EXPECT_FALSE(w.OpenCommPort());
+        EXPECT_TRUE(infrared->isOpen());
+        EXPECT_TRUE(link->PortOpen());
+        EXPECT_EQ(w.Download()->rtbLog->Lines(), "");
+        EXPECT_EQ(w.Download()->shpStatus[0]->Colors().Face, kLampGreen.Face);
+        EXPECT_TRUE(fake.messages.isEmpty());
+        w.CloseWithoutQuestion();
+    }
+    ui::Install(nullptr);
 }
 
 // The font dialog opens on the face the button is drawn in, not on a stored name the system
