@@ -165,8 +165,9 @@ TEST_F(App, AnExitThatCannotWriteTheSettingsFileSaysSoAndReleasesTheLock)
         EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit) << "killed by signal " << limited.exitCode();
         EXPECT_TRUE(report.contains("\nmessage\tZL-4 - Data Logger Management Program\t")) << report.toStdString();
         EXPECT_TRUE(report.contains("exit\t0\n")) << report.toStdString();
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(report.contains("answer\tOk\nexit\t0\n")) << report.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
         EXPECT_EQ(ReadText(P("ZL4.ini")), ini) << "the settings file of the last run stays whole";
     }

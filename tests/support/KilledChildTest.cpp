@@ -62,17 +62,22 @@ TEST(KilledChild, WhereAChildCannotBeFollowedTheKillPointTestIsSkippedWithTheRea
         if (helper == 0) {
             if (!Refuse(c.refused))
                 ::_exit(kCannotRefuse);
-            const int points = testsupport::ForEachKillPoint(
-                [] {}, [&file] { std::fclose(std::fopen(file.c_str(), "w")); }, [](int, bool) {});
-            if (points != 0 || !::testing::Test::IsSkipped() || ::testing::Test::HasFailure())
-                ::_exit(kNotSkipped);
+            // What this helper adds to the test's result (the earlier cases' parts are there too).
             const testing::TestResult& result =
                 *::testing::UnitTest::GetInstance()->current_test_info()->result();
-            for (int i = 0; i < result.total_part_count(); ++i)
-                if (result.GetTestPartResult(i).skipped()
-                    && std::string(result.GetTestPartResult(i).message()).find(c.reason) != std::string::npos)
-                    ::_exit(kSkippedWithReason);
-            ::_exit(kNoReason);
+            const int before = result.total_part_count();
+            const int points = testsupport::ForEachKillPoint(
+                [] {}, [&file] { std::fclose(std::fopen(file.c_str(), "w")); }, [](int, bool) {});
+            if (points != 0 || result.total_part_count() == before)
+                ::_exit(kNotSkipped);
+            bool reasonGiven = false;
+            for (int i = before; i < result.total_part_count(); ++i) {
+                const testing::TestPartResult& part = result.GetTestPartResult(i);
+                if (!part.skipped())
+                    ::_exit(kNotSkipped);
+                reasonGiven = reasonGiven || std::string(part.message()).find(c.reason) != std::string::npos;
+            }
+            ::_exit(reasonGiven ? kSkippedWithReason : kNoReason);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(helper, &status, 0), helper);
