@@ -1,15 +1,27 @@
 # The layering test's own test: plants one fault at a time into a copy of src/ (or of the folder
 # table) and expects CheckLayers.cmake to refuse it with the fault named, and to pass the
-# unchanged copy and a sound downward include.
+# unchanged copy and a sound downward include. The copy lives in a folder of its own that the
+# run makes in the temporary folder ($TMPDIR, else /tmp) and removes at its end, so that runs
+# side by side share nothing and none leaves anything behind.
 #
-#   cmake -DSOURCE_DIR=<src> -DTABLE=<build>/zl4_folders.cmake -DWORK=<scratch folder> -P CheckLayersTest.cmake
+#   cmake -DSOURCE_DIR=<src> -DTABLE=<build>/zl4_folders.cmake -P CheckLayersTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT SOURCE_DIR OR NOT TABLE OR NOT WORK)
-  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src> -DTABLE=<folder table> -DWORK=<folder> -P CheckLayersTest.cmake")
+if(NOT SOURCE_DIR OR NOT TABLE)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src> -DTABLE=<folder table> -P CheckLayersTest.cmake")
 endif()
 set(checker ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
-file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND mktemp -d -t zl4-layering-XXXXXXXX
+                RESULT_VARIABLE rc OUTPUT_VARIABLE WORK ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT rc EQUAL 0 OR NOT IS_DIRECTORY "${WORK}")
+  message(FATAL_ERROR "no scratch folder could be made: ${err}")
+endif()
+# Removes the scratch folder, and only a folder of the name made above.
+function(remove_work)
+  if(WORK MATCHES "^/.+/zl4-layering-[A-Za-z0-9]+$" AND IS_DIRECTORY "${WORK}")
+    file(REMOVE_RECURSE "${WORK}")
+  endif()
+endfunction()
 file(COPY ${SOURCE_DIR}/ DESTINATION ${WORK}/src)
 file(READ ${TABLE} table)
 
@@ -64,6 +76,7 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
+remove_work()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

@@ -3,15 +3,20 @@
 // is each page that becomes visible and the window caption. No other dialog opens: file
 // dialogs read as cancelled, no font or colour is chosen, the clipboard stays inside the
 // program. Without the variable nothing of this is active.
+//
+// With ZL4_TEST_SHOW_BOXES set as well, each box is written there and then really shown, and
+// the answer it got is written after it; ZL4_TEST_CLICK=<caption> clicks the button of that
+// caption once the first page shows, and writes the title of the modal window it opened.
 #pragma once
 
+#include "platform/ui/QtUi.h"
 #include "platform/ui/Ui.h"
 
 #include <QString>
 
 class TestReportUi : public ui::Services {
 public:
-    explicit TestReportUi(QString path) : path_(std::move(path)) {}
+    TestReportUi(QString path, bool showBoxes) : path_(std::move(path)), showBoxes_(showBoxes) {}
     ui::Answer MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
                           ui::Buttons buttons) override;
     QString OpenFileName(QWidget*, const ui::FileRequest&) override { return {}; }
@@ -23,8 +28,12 @@ public:
     void SetClipboardImage(const QImage&) override {}
     void Beep() override {}
     void Line(const QString& line);
+    // Clicks the button of window with this caption, as a user would.
+    void Click(QWidget& window, const QString& caption);
 
 private:
     QString path_;
+    bool showBoxes_;
+    ui::QtServices shown_;
     QString clipboardText_;
 };

@@ -1,6 +1,7 @@
 // zl4: the main window is the program. ZL4_LANGUAGE ("EN" or "JP") pins the language of the
 // texts (the string table's and Qt's own); SIGTERM, SIGINT and SIGHUP close the window cleanly
-// without the closing question (settings written, database lock released).
+// without the closing question (settings written, database lock released), whatever box or
+// dialog is open at the time.
 #include "app/TestReport.h"
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
@@ -19,7 +20,9 @@
 #include "printing/certificate/PrintCertificatePage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 #include <sys/socket.h>
@@ -28,12 +31,83 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_endAsked = 0;
 
 void OnSignal(int)
 {
+    g_endAsked = 1;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
+
+// Ends the program when a signal asks for it. A box or dialog open at that moment runs an event
+// loop of its own, in which the window's close cannot finish: every open one (and any that the
+// code it returns to opens next) is closed as cancelled first, then the window closes as it does
+// without the closing question. Before the main event loop runs, main() ends the run itself
+// once the start-up is over.
+class EndOnSignal {
+public:
+    EndOnSignal()
+    {
+        closer_.setInterval(20);
+        QObject::connect(&closer_, &QTimer::timeout, [this] { Step(); });
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+            return;
+        notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char c = 0;
+            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+            Asked();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(sig, &action, nullptr);
+    }
+
+    // True once a signal asked the program to end; from then on open boxes and dialogs are closed.
+    bool Asked()
+    {
+        if (g_endAsked == 0)
+            return false;
+        if (!closer_.isActive()) {
+            closer_.start();
+            Step();
+        }
+        return true;
+    }
+
+    // The main event loop runs the window: from now on the end closes the window itself.
+    void WindowRunning(frmMain& window) { window_ = &window; }
+
+private:
+    void Step()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        if (window_ == nullptr)
+            return;
+        if (window_->isVisible())
+            window_->CloseWithoutQuestion();
+        else
+            QApplication::quit();
+    }
+
+    QTimer closer_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    frmMain* window_ = nullptr;
+};
 
 }  // namespace
 
@@ -45,6 +119,8 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zl4"));
+    // From the start on: a box shown while the window is built or loaded ends with the rest.
+    EndOnSignal endOnSignal;
 
     const QString language = qEnvironmentVariable("ZL4_LANGUAGE").toUpper();
     if (language == QLatin1String("EN") || language == QLatin1String("JP"))
@@ -54,7 +130,8 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<TestReportUi> report;
     if (qEnvironmentVariableIsSet("ZL4_TEST_REPORT")) {
-        report = std::make_unique<TestReportUi>(qEnvironmentVariable("ZL4_TEST_REPORT"));
+        report = std::make_unique<TestReportUi>(qEnvironmentVariable("ZL4_TEST_REPORT"),
+                                                qEnvironmentVariableIsSet("ZL4_TEST_SHOW_BOXES"));
         ui::Install(report.get());
     }
 
@@ -102,26 +179,25 @@ int main(int argc, char* argv[])
             report->Line(QStringLiteral("caption\t%1").arg(window.windowTitle()));
         });
     }
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-            char c = 0;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-            window.CloseWithoutQuestion();
-        });
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
-            sigaction(sig, &action, nullptr);
+    if (report && qEnvironmentVariableIsSet("ZL4_TEST_CLICK")) {
+        const QString caption = qEnvironmentVariable("ZL4_TEST_CLICK");
+        QObject::connect(
+            &window, &frmMain::PageShown, &window,
+            [&window, &report, caption] {
+                QTimer::singleShot(0, &window, [&window, &report, caption] { report->Click(window, caption); });
+            },
+            Qt::SingleShotConnection);
     }
 
     if (!window.Form_Load())
         return 1;
-    window.show();
-    const int rc = QApplication::exec();
+    int rc = 0;
+    if (!endOnSignal.Asked()) {
+        window.show();
+        endOnSignal.WindowRunning(window);
+        rc = QApplication::exec();
+    }
+    // Settings written and the lock released, also when the signal came before the window ran.
     window.Form_Unload();
     if (report)
         report->Line(QStringLiteral("exit\t%1").arg(rc));

@@ -36,7 +36,8 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
 
 class App : public ::testing::Test {
 protected:
-    void Start(QProcess& p, const QString& report, rlim_t fileSizeLimit = RLIM_INFINITY)
+    void Start(QProcess& p, const QString& report, rlim_t fileSizeLimit = RLIM_INFINITY,
+               const QStringList& moreEnvironment = {})
     {
         if (fileSizeLimit != RLIM_INFINITY) {
             // Files of the program may not grow beyond the limit, as on a disk that is full; the
@@ -53,6 +54,8 @@ protected:
         env.insert("ZL4_LANGUAGE", "EN");
         env.insert("ZL4_TEST_REPORT", report);
         env.insert("ZL4_SERIAL_PORT", dir.filePath("no-such-port"));
+        for (const QString& entry : moreEnvironment)
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(Zl4(), {});
@@ -148,15 +151,87 @@ TEST_F(App, AnExitThatCannotWriteTheSettingsFileSaysSoAndReleasesTheLock)
     const QString ini = ReadText(P("ZL4.ini"));
     ASSERT_GT(ini.size(), 2048);
 
-    QProcess limited;
-    Start(limited, P("r.txt"), 2048);
-    ASSERT_TRUE(WaitFor([&] { return ReadText(P("r.txt")).contains("caption\t"); }));
-    limited.terminate();
-    ASSERT_TRUE(limited.waitForFinished(15000));
-    const QString report = ReadText(P("r.txt"));
-    EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit) << "killed by signal " << limited.exitCode();
-    EXPECT_TRUE(report.contains("\nmessage\tZL-4 - Data Logger Management Program\t")) << report.toStdString();
-    EXPECT_TRUE(report.contains("exit\t0\n")) << report.toStdString();
+    // The box comes with the close that the signal starts. Answered by the report, or really
+    // shown: then it is open while that close waits, and the signal must close it too.
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "box shown" : "box answered by the report");
+        const QString reportFile = P(shown ? "shown.txt" : "answered.txt");
+        QProcess limited;
+        Start(limited, reportFile, 2048, shown ? QStringList{"ZL4_TEST_SHOW_BOXES=1"} : QStringList{});
+        ASSERT_TRUE(WaitFor([&] { return ReadText(reportFile).contains("caption\t"); }));
+        limited.terminate();
+        ASSERT_TRUE(limited.waitForFinished(15000)) << "the box stayed open";
+        const QString report = ReadText(reportFile);
+        EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit) << "killed by signal " << limited.exitCode();
+        EXPECT_TRUE(report.contains("\nmessage\tZL-4 - Data Logger Management Program\t")) << report.toStdString();
+        EXPECT_TRUE(report.contains("exit\t0\n")) << report.toStdString();
+        if (shown) {
+            EXPECT_TRUE(report.contains("answer\tOk\nexit\t0\n")) << report.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+        EXPECT_EQ(ReadText(P("ZL4.ini")), ini) << "the settings file of the last run stays whole";
+    }
+}
+
+// A signal ends the program whatever box or dialog it shows: each open one is closed as
+// cancelled, the window closes as without the closing question, and the lock goes with it.
+// Boxes are really shown here (ZL4_TEST_SHOW_BOXES), so nothing but the signal closes them.
+
+TEST_F(App, ASignalEndsASecondCopyWhoseRefusalIsOpen)
+{
+    QProcess first;
+    Start(first, P("first.txt"));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("first.txt")).contains("caption\t"); }));
+
+    QProcess second;
+    Start(second, P("second.txt"), RLIM_INFINITY, {"ZL4_TEST_SHOW_BOXES=1"});
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("second.txt")).contains("message\t"); }));
+    second.terminate();
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the refusal stayed open";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(ReadText(P("second.txt")).contains("A data base is being used for"));
+    EXPECT_TRUE(ReadText(P("second.txt")).contains("answer\tOk\n"));
+    EXPECT_TRUE(QFile::exists(P("ZL4.LCK"))) << "the refused copy leaves the holder's lock alone";
+    EXPECT_FALSE(QFile::exists(P("ZL4.ini"))) << "the refused copy writes no settings";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
-    EXPECT_EQ(ReadText(P("ZL4.ini")), ini) << "the settings file of the last run stays whole";
+}
+
+TEST_F(App, EachEndingSignalEndsTheRunWhateverTheWindowHasOpen)
+{
+    struct Case {
+        const char* click;   // the button that opens it
+        int signal;
+        const char* opened;  // a line of the report once it is open
+    };
+    const Case cases[] = {
+        // The closing question of the Exit button, in whose close the signal's close cannot run.
+        {"Exit", SIGTERM, "message\tZL-4\tEnd ?\n"},
+        {"Exit", SIGINT, "message\tZL-4\tEnd ?\n"},
+        {"Exit", SIGHUP, "message\tZL-4\tEnd ?\n"},
+        // A dialog of the program's own.
+        {"Detail Settings", SIGTERM, "modal\tZL-4 Detail Settings\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.click) + " " + std::to_string(c.signal));
+        QFile::remove(P("ZL4.ini"));
+        QFile::remove(P("r.txt"));
+        QProcess p;
+        Start(p, P("r.txt"), RLIM_INFINITY,
+              {"ZL4_TEST_SHOW_BOXES=1", QStringLiteral("ZL4_TEST_CLICK=%1").arg(c.click)});
+        ASSERT_TRUE(WaitFor([&] { return ReadText(P("r.txt")).contains(c.opened); }))
+            << ReadText(P("r.txt")).toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(15000)) << "it stayed open";
+        const QString report = ReadText(P("r.txt"));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_FALSE(report.contains("answer\tYes")) << "closed as cancelled: " << report.toStdString();
+        EXPECT_TRUE(report.endsWith("exit\t0\n")) << report.toStdString();
+        EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+        EXPECT_TRUE(ReadText(P("ZL4.ini")).contains("Size Values"));
+    }
 }

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -61,6 +62,10 @@ enum class ChildEnd {
 };
 
 namespace detail {
+
+// How the child tells that it cannot be followed, before its work starts.
+constexpr int kTraceRefused = 5;   // the system refused to let the parent trace it
+constexpr int kFilterRefused = 6;  // the system refused its system-call filter
 
 // The system calls that change a file or a folder, or put one on the disk (an open only when it
 // writes, creates or truncates).
@@ -112,18 +117,24 @@ inline bool TraceFileOperations()
 // Runs work in a forked child whose file operations the parent follows, and kills the child as it
 // is about to make its n-th file operation (from 1): a file opened for writing, written, synced,
 // truncated, renamed, linked or removed, a folder made or removed. The operation is not made.
-inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work)
+// When the child cannot be followed, why is put in untraceable.
+inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work, std::string* untraceable = nullptr)
 {
+    const auto refused = [untraceable](const char* why) {
+        if (untraceable != nullptr)
+            *untraceable = why;
+        return ChildEnd::Untraceable;
+    };
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
         return ChildEnd::Failed;
     if (child == 0) {
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(5);
+            ::_exit(detail::kTraceRefused);
         ::raise(SIGSTOP);  // the parent follows from here
         if (!detail::TraceFileOperations())
-            ::_exit(5);
+            ::_exit(detail::kFilterRefused);
         try {
             work();
         } catch (...) {
@@ -132,12 +143,16 @@ inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work)
         ::_exit(0);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+    if (::waitpid(child, &status, 0) != child)
+        return ChildEnd::Failed;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == detail::kTraceRefused)
+        return refused("the system does not let a process trace its child (ptrace refused)");
+    if (!WIFSTOPPED(status))
         return ChildEnd::Failed;
     if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL) != 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        return ChildEnd::Untraceable;
+        return refused("the system does not let a process follow its child's system calls (ptrace options refused)");
     }
     int count = 0;
     int signal = 0;
@@ -148,8 +163,8 @@ inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work)
         if (::waitpid(child, &status, 0) != child)
             break;
         if (WIFEXITED(status)) {
-            if (WEXITSTATUS(status) == 5)
-                return ChildEnd::Untraceable;
+            if (WEXITSTATUS(status) == detail::kFilterRefused)
+                return refused("the system does not let a process filter its system calls (seccomp refused)");
             return WEXITSTATUS(status) == 0 ? ChildEnd::Finished : ChildEnd::Failed;
         }
         if (WIFSIGNALED(status))
@@ -165,7 +180,7 @@ inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work)
             || info.op != PTRACE_SYSCALL_INFO_SECCOMP) {
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
-            return ChildEnd::Untraceable;
+            return refused("the system does not tell which system call a followed child makes");
         }
         if (detail::IsFileOperation(static_cast<long>(info.seccomp.nr), info.seccomp.args) && ++count == n) {
             ::kill(child, SIGKILL);
@@ -182,14 +197,15 @@ inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work)
 // For n = 1, 2, ...: prepare() makes the state before, work runs in a child killed before its
 // n-th file operation, then check(n, false) looks at what is left; the first run in which work
 // ends by itself is checked with check(n, true) and ends the loop. Returns how many kill points
-// the work has (0 and a skip message when the child cannot be followed here). A child that fails
-// is a test failure.
+// the work has; 0 when the child cannot be followed here, with the test marked skipped and the
+// reason given. A child that fails is a test failure.
 inline int ForEachKillPoint(const std::function<void()>& prepare, const std::function<void()>& work,
                             const std::function<void(int n, bool finished)>& check, int limit = 20000)
 {
     for (int n = 1; n <= limit; ++n) {
         prepare();
-        switch (KilledAtFileOperation(n, work)) {
+        std::string untraceable;
+        switch (KilledAtFileOperation(n, work, &untraceable)) {
         case ChildEnd::Killed:
             check(n, false);
             break;
@@ -197,7 +213,7 @@ inline int ForEachKillPoint(const std::function<void()>& prepare, const std::fun
             check(n, true);
             return n - 1;
         case ChildEnd::Untraceable:
-            std::printf("[ SKIPPED  ] the system calls of a child cannot be followed here\n");
+            [&untraceable] { GTEST_SKIP() << "no kill points here: " << untraceable; }();
             return 0;
         case ChildEnd::Failed:
             ADD_FAILURE() << "the work failed in the child killed at operation " << n;

@@ -105,7 +105,15 @@ Answer QtServices::MessageBox(QWidget* parent, const QString& text, const QStrin
     case QMessageBox::Cancel: return Answer::Cancel;
     default: break;
     }
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    // Closed without a button (the program is ending, or its event loop has been left): the
+    // answer that goes no further, as Esc gives.
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: break;
+    }
+    return Answer::Cancel;
 }
 
 QString QtServices::OpenFileName(QWidget* parent, const FileRequest& request)

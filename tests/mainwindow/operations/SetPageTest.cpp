@@ -14,6 +14,7 @@
 #include "support/RecordingUi.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace operations;
@@ -367,16 +368,19 @@ namespace {
 
 TEST_F(SetPageFixture, FramDumpIsRefusedDuringLiveReadingsAndAsksFirst)
 {
+    QTemporaryDir appFolder;
+    ASSERT_TRUE(appFolder.isValid());
     SetCommands commands(link, host, progress, gate, get);
     link.runDensty = true;
-    EXPECT_FALSE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_FALSE(commands.FramDump(appFolder.path()));
     EXPECT_EQ(recorder.messages.last().text, T(5367));
     link.runDensty = false;
     recorder.answers = {ui::Answer::No};
-    EXPECT_FALSE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_FALSE(commands.FramDump(appFolder.path()));
     EXPECT_EQ(link.Count(QStringLiteral("EF")), 0);
-    EXPECT_TRUE(commands.FramDump(QStringLiteral("/tmp")));
+    EXPECT_TRUE(commands.FramDump(appFolder.path()));
     EXPECT_EQ(link.Count(QStringLiteral("EF")), 1);
+    EXPECT_EQ(link.romDumpPath, appFolder.filePath(QStringLiteral("DumpEF.dat")));
     EXPECT_EQ(progress.modesAtLoad.last(), OperationMode::MemoryTransfer);
     EXPECT_EQ(gate.Mode(), OperationMode::Idle);
     EXPECT_EQ(host.ColorOf(T(5464)), kAutoStart);

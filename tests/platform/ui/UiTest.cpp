@@ -1,6 +1,10 @@
+#include "platform/ui/QtUi.h"
 #include "platform/ui/Ui.h"
 #include "support/RecordingUi.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Ui, RecordingServicesReplaceTheRealOnesForTheirScope)
@@ -34,4 +38,31 @@ TEST(Ui, FilterPairsBecomeQtFilters)
     EXPECT_EQ(ui::QtFilterFromPairs("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"),
               "All files (*.*);;Comma separated (*.csv)");
     EXPECT_EQ(ui::QtFilterFromPairs("Text|*.txt;*.log|"), "Text (*.txt *.log)");
+}
+
+// A box closed without one of its buttons (as every open box is when the program is told to end)
+// goes no further: it answers what Esc would, never the button that goes on.
+TEST(Ui, AQtBoxClosedWithoutAButtonAnswersAsCancelled)
+{
+    struct Case {
+        ui::Buttons buttons;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {ui::Buttons::Ok, ui::Answer::Ok},
+        {ui::Buttons::OkCancel, ui::Answer::Cancel},
+        {ui::Buttons::YesNo, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, ui::Answer::Cancel},
+    };
+    ui::QtServices qt;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start();
+    for (const Case& c : cases)
+        EXPECT_EQ(qt.MessageBox(nullptr, "Go on?", "ZL-4", ui::Icon::Question, c.buttons), c.answer)
+            << static_cast<int>(c.buttons);
 }
