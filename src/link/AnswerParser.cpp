@@ -64,6 +64,8 @@ bool LinkEngine::ApplyRule(QString& text)
 void LinkEngine::TakeReport()
 {
     if (results_.connectedModel) {
+        if (switchOffAnswered_)
+            ++pollAnswersSinceSwitchOff_;
         modelName_ = *results_.connectedModel;
         modMain::SetReportedModelName(modelName_);
         if (linkState_ != LinkConnected) {

@@ -157,6 +157,12 @@ bool LinkEngine::DisConnect()
     return false;
 }
 
+void LinkEngine::SetSwitchOffAnswered(bool answered)
+{
+    switchOffAnswered_ = answered;
+    pollsSinceSwitchOff_ = pollAnswersSinceSwitchOff_ = 0;
+}
+
 void LinkEngine::SetTimerEnabled(bool on)
 {
     if (on)

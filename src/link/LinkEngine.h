@@ -157,10 +157,16 @@ public:
     void CloseAfterPowerOff(int ticks);
     // Whether the instrument answered the switch-off command (the command that switched it off
     // sets this). The link clears it as soon as it sees the instrument gone: lines dropped or read
-    // off, a connect poll left unanswered, the port lost. While it holds, an instrument that
-    // connects is the one that was told to switch off and is still on.
-    void SetSwitchOffAnswered(bool answered) { switchOffAnswered_ = answered; }
-    bool StillOnAfterSwitchOff() const { return switchOffAnswered_; }
+    // off, the port lost. On lines that tell nothing its answers tell: an instrument that is on
+    // answers every connect poll, if need be after the poll was given up and sent again, while
+    // one that switched off never answers the polls it missed. While the mark holds and every
+    // connect poll sent since has had its answer, an instrument that connects is the one that
+    // was told to switch off and is still on.
+    void SetSwitchOffAnswered(bool answered);
+    bool StillOnAfterSwitchOff() const
+    {
+        return switchOffAnswered_ && pollAnswersSinceSwitchOff_ >= pollsSinceSwitchOff_;
+    }
     // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
     // empty when it opened. The main window reports it (the log of the run may not be there yet).
     QString PortOpenFailure() const { return portOpenFailure_; }
@@ -261,6 +267,9 @@ private:
     bool binaryRetry_ = false;
     bool bytesReceived_ = false;
     bool switchOffAnswered_ = false;
+    // Connect polls sent and connect answers taken since the switch-off was answered.
+    int pollsSinceSwitchOff_ = 0;
+    int pollAnswersSinceSwitchOff_ = 0;
     // Connect polling gave up; the sequences started again by the engine itself give up quietly.
     bool pollGaveUp_ = false;
     bool quietGiveUp_ = false;

@@ -308,6 +308,8 @@ void LinkEngine::EngineTick()
                     emit ConnectRetry(retryCounter_ / 5);
                 SetStatus(StReading);
                 DataSend(ZmFrame::BuildFrame(QStringLiteral("RC,R,"), QChar(EOT)), false);
+                if (switchOffAnswered_)
+                    ++pollsSinceSwitchOff_;
             } else {
                 SetStatus(StIdle);
                 SetLinkState(LinkNone);
@@ -317,10 +319,9 @@ void LinkEngine::EngineTick()
             }
             tickCounter_ = 0;
         } else if (tickCounter_ > 10) {
+            // The poll is given up, not the instrument: a late answer still counts as its answer.
             SetStatus(StIdle);
             tickCounter_ = 0;
-            // Nothing answered the poll: an instrument told to switch off has done so.
-            switchOffAnswered_ = false;
         }
     } else if (linkState_ == LinkNone) {
         PollAgainWhileUnconnected();

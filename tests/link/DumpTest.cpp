@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 #include "support/DumpTestSupport.h"
 
+#include "core/OleDate.h"
 #include "link/DumpListing.h"
 #include "support/FakeInfraredControl.h"
 #include "support/FileSizeLimit.h"
@@ -227,6 +228,13 @@ TEST_F(DumpTest, EveryRoadOutOfAnOperationLeavesTheLinkHearing)
              const bool read = link.GetInstrument(inst);
              QObject::disconnect(c);
              return !read && link.Status() == LinkEngine::StCancelled;
+         }},
+        {"a single command cancelled",
+         [&] {
+             const auto c = QObject::connect(&link, &uclZmif::StsTransmit, &link, [&] { link.SetCancel(true); });
+             const bool set = link.SetDateTime(OleDateFromParts(2030, 1, 1));
+             QObject::disconnect(c);
+             return !set && link.Status() == LinkEngine::StCancelled;
          }},
     };
     for (const Road& road : roads) {

@@ -152,6 +152,48 @@ TEST_F(EngineTest, PollingStartsAgainWhileTheLinesStayOnButNotWhileTheyAreOff)
     EXPECT_EQ(alarm.count(), 2);
 }
 
+// After a switch-off the instrument answered, an instrument that connects on lines that tell
+// nothing is the one still on when it answered every connect poll, however late: a poll given up
+// and sent again whose answer comes after the next one went out was heard. A poll that never
+// gets its answer was missed by an instrument that had switched off.
+TEST_F(EngineTest, AnInstrumentStillOnAfterItsSwitchOffIsToldByThePollsItAnswered)
+{
+    struct Case {
+        const char* name;
+        int pollsGivenUp; // polls sent before the first answer came
+        int answers;      // connect answers that come then, one after the other
+        bool stillOn;
+    };
+    const Case cases[] = {
+        {"the first poll answered", 0, 1, true},
+        {"a poll given up, then both answered late", 1, 2, true},
+        {"two polls given up, then all three answered late", 2, 3, true},
+        {"a poll missed, the next one answered", 1, 1, false},
+        {"two polls missed, the next one answered", 2, 1, false},
+    };
+    engine.SetRetry(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port->setLines(0);
+        engine.SetSwitchOffAnswered(true);
+        port->sent.clear();
+        port->setLines(serial::ModemCts | serial::ModemDsr);
+        engine.EngineTick();
+        // Each poll is given up on the 11th tick after it and sent again on the 12th.
+        for (int tick = 0; tick < 12 * c.pollsGivenUp; ++tick)
+            engine.EngineTick();
+        ASSERT_EQ(port->sent.size(), c.pollsGivenUp + 1);
+        for (int i = 0; i < c.answers; ++i) {
+            port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+            ASSERT_TRUE(engine.Connected());
+        }
+        EXPECT_EQ(engine.StillOnAfterSwitchOff(), c.stillOn);
+        // Lines that read off tell of an instrument gone whatever it answered.
+        port->setLines(0);
+        EXPECT_FALSE(engine.StillOnAfterSwitchOff());
+    }
+}
+
 // The checks of the parser, in their order, each seen from the outside: what is logged,
 // whether the answer was taken, and what LastPayload holds.
 TEST_F(EngineTest, ParserChecksInOrder)

@@ -126,6 +126,9 @@ TEST_F(SimLinkTest, TheLinkTellsAnInstrumentThatStayedOnFromOneThatWent)
         {"refused", "refuse", nullptr, false, true},
         {"never told: the cable was pulled", "stay", "pull", false, false},
     };
+    // Whether the switch-off was answered is what is tried here, not how soon: the simulator
+    // shares the computer with the test and may be slow to answer.
+    link.SetTimeout(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!link.Connected()) {
@@ -145,13 +148,18 @@ TEST_F(SimLinkTest, TheLinkTellsAnInstrumentThatStayedOnFromOneThatWent)
         }
         // The main window opens the port again after a switch-off.
         SignalRecorder connected(&link, &uclZmif::OnConnect);
+        const int unheard = sim.Query(QStringLiteral("unheard")).toInt();
         OpenPort();
         if (!c.stillOn && !c.beforeSwitchOff) {
-            // Off: the polls go unanswered until it is switched on again.
-            ASSERT_TRUE(PumpUntil([&] { return LogEntries(link).count(QStringLiteral(" > [STX]0001RC,R,[ETX]FB[EOT]")) >= 2; }));
+            // Off: it is switched on again once a poll has come while it was off.
+            ASSERT_TRUE(PumpUntil([&] { return sim.Query(QStringLiteral("unheard")).toInt() > unheard; }));
             ASSERT_TRUE(sim.Apply(QStringLiteral("power on")));
         }
         ASSERT_TRUE(PumpUntil([&] { return connected.count() == 1; }));
+        // One that stayed on may have answered a poll late, after it was sent again: the answer
+        // to the poll sent again is then still on its way.
+        if (c.stillOn)
+            PumpUntil([&] { return link.StillOnAfterPowerOff(); });
         EXPECT_EQ(link.StillOnAfterPowerOff(), c.stillOn);
     }
 }

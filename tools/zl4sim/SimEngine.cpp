@@ -36,8 +36,10 @@ void SimEngine::receive(const QByteArray& bytes)
 
 void SimEngine::handle(const Request& request)
 {
-    if (instrument_.state().poweredOff)
+    if (instrument_.state().poweredOff) {
+        ++unheard_;
         return;
+    }
     ++total_;
     last_ = request.frame;
     if (!request.wellFormed || !request.checksumOk)
@@ -170,12 +172,14 @@ QString SimEngine::control(const QString& line)
             sink_(bytes);
     } else if (command == QLatin1String("count")) {
         return QStringLiteral("ok %1").arg(requestCount(rest.toLatin1()));
+    } else if (command == QLatin1String("unheard")) {
+        return QStringLiteral("ok %1").arg(unheard_);
     } else if (command == QLatin1String("last")) {
         return QStringLiteral("ok ") + QString::fromLatin1(Spell(last_));
     } else if (command == QLatin1String("reset")) {
         faults_ = Faults{};
         counts_.clear();
-        total_ = 0;
+        total_ = unheard_ = 0;
     } else if (QString reply; DumpControl(instrument_, command, rest, reply)) {
         return reply;
     } else if (QString reply = SettingsControl(instrument_, command, rest); !reply.isEmpty()) {

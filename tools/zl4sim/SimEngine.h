@@ -60,6 +60,7 @@ private:
     QByteArray lastSent_;
     QMap<QByteArray, int> counts_;
     int total_ = 0;
+    int unheard_ = 0; // frames that came while the instrument was switched off
     QByteArray last_;
 };
 

@@ -13,7 +13,8 @@
 //   set KEY TEXT   the data of a plain read answer ("set ZQ,R 12")
 //   split KEY N    answers of KEY come in N blocks (ETB between them)
 //   send HEX       raw bytes now (stray characters, partial frames)
-//   count [KEY]    requests taken (of one key); last: the last frame received; reset
+//   count [KEY]    requests taken (of one key); unheard: frames that came while switched off;
+//                  last: the last frame received; reset
 //   pull           the cable pulled: the pseudo-terminal closed (and the link removed)
 //   plug           the cable plugged in again: a new pseudo-terminal (behind the same link)
 //   quit
