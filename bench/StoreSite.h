@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -116,6 +117,31 @@ private:
     std::map<QString, int64_t> next_;
 };
 
+// The two events of an interval trend, a minute and two after its start, numbered on from the
+// table's largest SeqNo.
+class TrendEvents {
+public:
+    explicit TrendEvents(db::Connection& conn)
+        : insert_(conn.Prepare("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, "
+                               "Gas3Event, CommonData) VALUES (?, ?, ?, ?, -104, 0, 0, '')")),
+          next_(MaxSeq(conn, QStringLiteral("Interval_Event")))
+    {
+    }
+    void Add(int64_t relNo, OleDate start)
+    {
+        for (int e = 0; e < 2; ++e) {
+            insert_.Reset();
+            insert_.Bind(1, ++next_).Bind(2, relNo).Bind(3, OleDateToDbText(start + (e + 1) / 1440.0))
+                .Bind(4, OleDateToDbText(start));
+            insert_.Run();
+        }
+    }
+
+private:
+    db::Statement insert_;
+    int64_t next_;
+};
+
 // A new site of `logs` logs: per instrument (one for every hundred logs, at least ten) its event,
 // history and setting-change heads with their detail rows, the rest interval trends (with two
 // events each) and alarm trends of those instruments, spread over the months of two years.
@@ -141,9 +167,7 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
             "Interval, Sampling, FolderID, Dcount, LunchBreak, Gas1Name, Gas1Full, Gas1Unit, Gas1Max, Gas1Min, "
             "Gas1Avr, Gas2Name, Gas2Full, Gas2Unit, Gas2Max, Gas2Min, Gas2Avr, Model) VALUES (?, ?, ?, ?, ?, ?, ?, "
             "?, ?, 120, 60, 0, ?, 30, 0, 'CH4', 100, '%LEL', 12.5, 0, 3.25, 'CO', 500, 'ppm', 40, 0, 6.5, 'ZL-4')");
-        db::Statement intervalEvent = conn.Prepare(
-            "INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
-            "CommonData) VALUES (?, ?, ?, ?, -104, 0, 0, '')");
+        TrendEvents intervalEvents(conn);
         DetailRows details(conn);
         std::map<QString, int64_t> next;
         auto seq = [&next](const char* table) { return ++next[QString::fromLatin1(table)]; };
@@ -192,12 +216,8 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
                                       .arg(instrument, 6, 10, QLatin1Char('0'));
             const int64_t relNo = seq("Log_head");
             bindHead(relNo, names, dates, instrument, alarm ? 2 : 1, folder);
-            for (int e = 0; !alarm && e < 2; ++e) {
-                intervalEvent.Reset();
-                intervalEvent.Bind(1, seq("Interval_Event")).Bind(2, relNo)
-                    .Bind(3, OleDateToDbText(start + (e + 1) / 1440.0)).Bind(4, dates);
-                intervalEvent.Run();
-            }
+            if (!alarm)
+                intervalEvents.Add(relNo, start);
         }
         tx.Commit();
     }
@@ -294,11 +314,46 @@ inline int RowsAYear(int64_t types)
     }
 }
 
+// An instrument downloaded daily: an interval trend a day (with its two events) over the `years`
+// before `end`, each begun at another time of the morning, its head a copy of the instrument's
+// first interval trend head but for its start, end, log number, name and month folder. Rows
+// only: the store's checks read no sample file.
+inline void AddDailyTrends(db::Connection& conn, int years, OleDate end)
+{
+    db::Statement first = conn.Prepare("SELECT SeqNo, SerialNo, FolderID FROM Log_head WHERE Types = 1 ORDER BY SeqNo");
+    if (years <= 0 || !first.Step())
+        return;
+    const int64_t pattern = first.ColumnInt64(0);
+    const QString serial = first.ColumnText(1);
+    const QString separator = first.ColumnText(2).mid(2, 1);
+    QStringList copied = conn.Columns("Log_head");
+    for (const char* own : {"SeqNo", "Names", "Dates", "Last", "LogNo", "FolderID"})
+        copied.removeAll(QString::fromLatin1(own));
+    const QString columns = copied.join(", ");
+    db::Statement head = conn.Prepare("INSERT INTO Log_head (SeqNo, Names, Dates, Last, LogNo, FolderID, " + columns
+                                      + ") SELECT ?, ?, ?, ?, ?, ?, " + columns + " FROM Log_head WHERE SeqNo = ?");
+    TrendEvents events(conn);
+    int64_t seqNo = MaxSeq(conn, "Log_head");
+    const int days = years * 365;
+    for (int d = 0; d < days; ++d) {
+        const OleDate start = std::floor(end) - days + d + (7 * 60 + d * 37 % 180) / 1440.0 + d * 13 % 60 / 86400.0;
+        const QString dates = OleDateToDbText(start);
+        const QString names = QStringLiteral("iv%1%2%3%4_%5")
+                                  .arg(dates.mid(8, 2), dates.mid(11, 2), dates.mid(14, 2), dates.mid(17, 2), serial);
+        head.Reset();
+        head.Bind(1, ++seqNo).Bind(2, names).Bind(3, dates).Bind(4, OleDateToDbText(start + 8 / 24.0))
+            .Bind(5, int64_t(d % 100 + 1)).Bind(6, dates.mid(5, 2) + separator + dates.mid(2, 2)).Bind(7, pattern);
+        head.Run();
+        events.Add(seqNo, start);
+    }
+}
+
 // Makes the site one whose instrument has `years` of history: under every event, history and
 // setting-change head it holds, RowsAYear rows a year straight with SQL, spread evenly over the
-// years before `end`; then the rows numbered up to `stored` (what a store of the image left) but
-// those heads, and the files, are taken away again, so that a store finds the heads with years of
-// rows under them and every entry of the image new.
+// years before `end`, and its daily interval trends of those years (AddDailyTrends); then the rows
+// numbered up to `stored` (what a store of the image left) but those heads, and the files, are
+// taken away again, so that a store finds the heads with years of rows under them, the years of
+// trends, and every entry of the image new.
 inline void MakeHistory(Site& site, int years, OleDate end, const std::map<QString, int64_t>& stored)
 {
     {
@@ -323,6 +378,7 @@ inline void MakeHistory(Site& site, int years, OleDate end, const std::map<QStri
                 keep.Run();
             }
         }
+        AddDailyTrends(conn, years, end);
         tx.Commit();
     }
     DeleteRows(site, QStringLiteral("SeqNo BETWEEN 1 AND ?"), stored);

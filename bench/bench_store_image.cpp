@@ -61,8 +61,9 @@ bool ProgramStore(const Site& site)
 }
 
 // The site of the image's own instrument with `years` of its history: the image stored into an
-// empty site (its heads made with the image's identity), then years of rows under those heads,
-// all dated before the image's entries, and the rest of the image's store taken away again.
+// empty site (its heads made with the image's identity), then years of rows under those heads and
+// years of its daily trends, all dated before the image's entries, and the rest of the image's
+// store taken away again.
 Site& HistorySiteOf(int years)
 {
     static std::map<int, std::unique_ptr<Site>> sites;
@@ -420,23 +421,24 @@ bool SameOutputs(Site& site, std::string* why)
     return checked[site.logs] = same;
 }
 
-// A store into a site of the image's own instrument adds the rows and files a store into an empty
-// site adds (their numbers aside) and no head, and a repeat adds nothing; checked once per site
-// before anything is timed.
-bool AddsWhatAnEmptySiteGets(Site& site, std::string* why)
+// A store (the program's or the plain loader's) into a site of the image's own instrument adds the
+// rows and files the program's store into an empty site adds (their numbers aside) and no head,
+// and a repeat adds nothing; checked once per site and store before anything is timed.
+bool AddsWhatAnEmptySiteGets(Site& site, bool (*store)(const Site&), std::string* why)
 {
     static const QByteArray empty = [] {
         const std::unique_ptr<Site> e = MakeSite(0, Image());
         return ProgramStore(*e) ? Added(*e, false) : QByteArray();
     }();
-    static std::map<const Site*, std::string> checked;  // why the check failed, empty when it passed
-    if (const auto done = checked.find(&site); done != checked.end()) {
+    // Why the check failed, empty when it passed.
+    static std::map<std::pair<const Site*, bool (*)(const Site&)>, std::string> checked;
+    if (const auto done = checked.find({&site, store}); done != checked.end()) {
         *why = done->second;
         return why->empty();
     }
-    const bool stored = ProgramStore(site);
+    const bool stored = store(site);
     const QByteArray first = Added(site, false);
-    const bool repeatOk = stored && ProgramStore(site) && Added(site, false) == first;
+    const bool repeatOk = stored && store(site) && Added(site, false) == first;
     TakeBack(site);
     if (!stored || empty.isEmpty())
         *why = "the store failed";
@@ -444,9 +446,11 @@ bool AddsWhatAnEmptySiteGets(Site& site, std::string* why)
         *why = "a repeat added or changed rows";
     else if (first != empty)
         *why = "the store added other rows or files than into an empty site";
-    checked[&site] = *why;
+    checked[{&site, store}] = *why;
     return why->empty();
 }
+bool ProgramAddsWhatAnEmptySiteGets(Site& site, std::string* why) { return AddsWhatAnEmptySiteGets(site, ProgramStore, why); }
+bool PlainAddsWhatAnEmptySiteGets(Site& site, std::string* why) { return AddsWhatAnEmptySiteGets(site, PlainStoreOk, why); }
 
 // Times `store` into the site siteOf(state.range(0)) once `check` passed on it; with `repeat`, the
 // image is stored once first and the timed store finds everything stored.
@@ -496,11 +500,19 @@ void BM_PlainStoreImage(benchmark::State& state) { TimeStore(state, SiteOf, Same
 void BM_PlainRepeatImage(benchmark::State& state) { TimeStore(state, SiteOf, SameOutputs, PlainStoreOk, true); }
 void BM_StoreImageOnItsHistory(benchmark::State& state)
 {
-    TimeStore(state, HistorySiteOf, AddsWhatAnEmptySiteGets, ProgramStore, false);
+    TimeStore(state, HistorySiteOf, ProgramAddsWhatAnEmptySiteGets, ProgramStore, false);
+}
+void BM_PlainStoreImageOnItsHistory(benchmark::State& state)
+{
+    TimeStore(state, HistorySiteOf, PlainAddsWhatAnEmptySiteGets, PlainStoreOk, false);
 }
 void BM_RepeatImageOnItsHistory(benchmark::State& state)
 {
-    TimeStore(state, HistorySiteOf, AddsWhatAnEmptySiteGets, ProgramStore, true);
+    TimeStore(state, HistorySiteOf, ProgramAddsWhatAnEmptySiteGets, ProgramStore, true);
+}
+void BM_PlainRepeatImageOnItsHistory(benchmark::State& state)
+{
+    TimeStore(state, HistorySiteOf, PlainAddsWhatAnEmptySiteGets, PlainStoreOk, true);
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -513,7 +525,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 void Years(benchmark::internal::Benchmark* b)
 {
     b->ArgName("years")->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (int years : {0, 1, 2})
+    for (int years : {0, 2, 5, 10})
         b->Arg(years);
 }
 
@@ -524,7 +536,9 @@ BENCHMARK(BM_PlainStoreImage)->Apply(Sizes);
 BENCHMARK(BM_RepeatImage)->Apply(Sizes);
 BENCHMARK(BM_PlainRepeatImage)->Apply(Sizes);
 BENCHMARK(BM_StoreImageOnItsHistory)->Apply(Years);
+BENCHMARK(BM_PlainStoreImageOnItsHistory)->Apply(Years);
 BENCHMARK(BM_RepeatImageOnItsHistory)->Apply(Years);
+BENCHMARK(BM_PlainRepeatImageOnItsHistory)->Apply(Years);
 
 int main(int argc, char** argv)
 {

@@ -303,6 +303,15 @@ const std::vector<IndexDef>& DatabaseIndexes()
                                    {QStringLiteral("Log_head_Model_SerialNo_Types"), QStringLiteral("Log_head"),
                                     {QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types")},
                                     QStringLiteral("SerialNo IS NOT NULL")},
+                                   // Whether a trend or snapshot log is stored already is found by
+                                   // its instrument, type and start: an instrument downloaded daily
+                                   // gathers a log a day, and without the start every check read
+                                   // all of them. The head look-ups above keep their own index,
+                                   // which gives their rows in SeqNo order.
+                                   {QStringLiteral("Log_head_Model_SerialNo_Types_Dates"), QStringLiteral("Log_head"),
+                                    {QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("Types"),
+                                     QStringLiteral("Dates")},
+                                    QStringLiteral("SerialNo IS NOT NULL")},
                                    // The log tree reads the distinct shown IDs, months and types of a
                                    // model from this index alone, in its order, instead of every head
                                    // row. Its first key is the model as only the tree's statement

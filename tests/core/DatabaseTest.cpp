@@ -231,6 +231,11 @@ TEST_F(DatabaseTest, DuplicateCheckAndDetailRowsAreFoundThroughAnIndex)
     EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND "
                      "Types = ?")
                     .contains("USING INDEX Log_head_Dates"));
+    // With the model, among the instrument's logs of the type by the start, not among all of them
+    // (a trend a day gathers thousands).
+    EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? AND "
+                     "Types = ? AND Model = ? LIMIT 1")
+                    .contains("(Model=? AND SerialNo=? AND Types=? AND Dates=?)"));
     // Whether a new log's name is held already (its sample file's name).
     EXPECT_TRUE(plan("SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND "
                      "substr(FolderID, -2) = ? LIMIT 1")

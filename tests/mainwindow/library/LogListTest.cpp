@@ -10,6 +10,8 @@
 #include "support/QueryPlan.h"
 #include "support/StoredLogFixture.h"
 
+#include <QRegularExpression>
+
 using namespace library;
 
 namespace {
@@ -257,11 +259,13 @@ TEST_F(LogListTest, TypeFolderStatementsFindTheirRowsThroughAnIndex)
             ++onLogHead;
             const QString plan = QueryPlan(conn, sql);
             EXPECT_FALSE(plan.contains("SCAN")) << key << ": " << sql.toStdString() << " -> " << plan.toStdString();
-            // The instrument's power events are found by its serial number.
-            const QString index =
-                sql.contains("SerialNo = ?") ? "Log_head_Model_SerialNo_Types" : "Log_head_Model_Types";
-            EXPECT_TRUE(plan.contains("INDEX " + index + " (")) << key << ": " << sql.toStdString() << " -> "
-                                                                << plan.toStdString();
+            // The instrument's power events are found by its serial number (through either index
+            // that begins with it: they cost the same).
+            const QString index = sql.contains("SerialNo = ?")
+                                      ? "Log_head_Model_SerialNo_Types(_Dates)? \\(Model=\\? AND SerialNo=\\? AND Types=\\?"
+                                      : "Log_head_Model_Types \\(";
+            EXPECT_TRUE(plan.contains(QRegularExpression("INDEX " + index)))
+                << key << ": " << sql.toStdString() << " -> " << plan.toStdString();
         }
         EXPECT_EQ(onLogHead, QString(key).endsWith('O') ? 2 : 1) << key;
     }

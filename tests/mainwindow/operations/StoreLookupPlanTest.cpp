@@ -73,6 +73,7 @@ TEST_F(StoreLookupPlan, EveryStatementOfTheStoreFindsItsRowsThroughAnIndex)
     QSet<QString> seen;
     int lookups = 0;
     int detailChecks = 0;
+    int storedChecks = 0;
     db::Connection conn = db::Connection::Open(dbPath_);
     for (const QString& sql : statements) {
         if (seen.contains(sql))
@@ -99,8 +100,17 @@ TEST_F(StoreLookupPlan, EveryStatementOfTheStoreFindsItsRowsThroughAnIndex)
             EXPECT_TRUE(plan.contains(QStringLiteral("SerialNo=?")))
                 << sql.toStdString() << " -> " << plan.toStdString();
         }
+        // ...and whether a log is stored, among those by its start too: an instrument downloaded
+        // daily gathers a trend log a day.
+        if (sql.contains(QStringLiteral("WHERE Dates = ?")) && sql.contains(QStringLiteral("SerialNo = ?"))) {
+            ++storedChecks;
+            static const QRegularExpression byInstrumentAndStart(
+                QStringLiteral(R"(\([^)]*SerialNo=\?[^)]*Dates=\?[^)]*\))"));
+            EXPECT_TRUE(plan.contains(byInstrumentAndStart)) << sql.toStdString() << " -> " << plan.toStdString();
+        }
     }
     EXPECT_EQ(lookups, 6);  // three head look-ups, two head updates, the stored-log check
+    EXPECT_EQ(storedChecks, 1);  // trend and snapshot logs alike
     EXPECT_EQ(detailChecks, 6);  // alarm, trouble and power events, calibrations, bump tests, setting changes
 }
 
