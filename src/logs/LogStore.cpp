@@ -104,7 +104,7 @@ bool Rename(const QString& from, const QString& to)
 
 }  // namespace
 
-StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statements_(conn), journal_(conn.Path()) {}
+StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), journal_(conn), tx_(conn), statements_(conn) {}
 
 StoreBatch::~StoreBatch()
 {

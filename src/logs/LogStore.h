@@ -57,9 +57,9 @@ private:
     bool KeepsAside(const QString& path) const;
 
     db::Connection& conn_;
+    FileJournal journal_;  // before the transaction: it makes the database's identity it names
     db::Transaction tx_;
     StatementCache statements_;
-    FileJournal journal_;
     std::vector<PlacedFile> placed_;
 };
 
