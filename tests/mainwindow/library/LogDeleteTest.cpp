@@ -21,6 +21,22 @@ namespace {
 
 OleDate At(int month, int day, int hour) { return OleDateFromParts(2020, month, day, hour, 0, 0); }
 
+// Copies everything under from into to (made anew).
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
 class LogDeleteTest : public StoredLogFixture {
 protected:
 
@@ -28,6 +44,31 @@ protected:
     {
         db::Connection conn = Open();
         return RunDelete(conn, target, dataFolder_);
+    }
+
+    // The store made anew and empty: the database and its Data folder.
+    void MakeEmptyStore()
+    {
+        QDir(dataFolder_).removeRecursively();
+        QFile::remove(dbPath_);
+        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
+        db::Connection conn = Open();
+        ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+        QDir().mkpath(dataFolder_);
+    }
+    // The store as it is, kept in the folder saved to be put back before every run of a kill test.
+    void SaveStore(const QString& saved)
+    {
+        CopyTree(dataFolder_, saved + "/Data");
+        QFile::remove(saved + "/ZL4.mdb");
+        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+    }
+    void RestoreStore(const QString& saved)
+    {
+        for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir_.filePath(name));
+        ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
+        CopyTree(saved + "/Data", dataFolder_);
     }
 
     QStringList Journals() const
@@ -376,22 +417,6 @@ TEST_F(LogDeleteTest, EmptyingTheDataFolderRemovesOnlyTheStoresOwnFiles)
     }
 }
 
-// Copies everything under from into to (made anew).
-void CopyTree(const QString& from, const QString& to)
-{
-    QDir(to).removeRecursively();
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
-    }
-}
-
 // A delete killed at any file operation, then the start that settles its journal: the rows are
 // those before or after the delete, every trend log left has its sample file, and no file under
 // the data folder is without its row, whatever kind of delete it was.
@@ -415,14 +440,7 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The store before, kept aside to be put back before every run.
-        QDir(dataFolder_).removeRecursively();
-        QFile::remove(dbPath_);
-        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
-        {
-            db::Connection conn = Open();
-            ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
-        }
-        QDir().mkpath(dataFolder_);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
         Store s{};
         s.trendA1 = Add({.types = 2, .dates = At(3, 5, 9)});
         Add({.types = 5, .dates = At(3, 5, 9)});
@@ -431,16 +449,9 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
         if (c.otherModel)
             Add({.types = 1, .model = "ZL-9", .dates = At(3, 8, 9)});
         const DeleteTarget target = c.target(s);
-        CopyTree(dataFolder_, saved + "/Data");
-        QFile::remove(saved + "/ZL4.mdb");
-        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
         const std::set<int64_t> before = Heads();
-        const auto prepare = [&] {
-            for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
-                QFile::remove(dir_.filePath(name));
-            ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
-            CopyTree(saved + "/Data", dataFolder_);
-        };
+        const auto prepare = [&] { RestoreStore(saved); };
         const auto work = [&] {
             db::Connection conn = Open();
             if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
@@ -498,28 +509,14 @@ TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
     const QString saved = dir_.filePath("saved");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(dataFolder_).removeRecursively();
-        QFile::remove(dbPath_);
-        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
-        {
-            db::Connection conn = Open();
-            ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
-        }
-        QDir().mkpath(dataFolder_);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
         const int64_t trend = Add({.types = 1});
         Add({.types = 2, .dates = At(4, 5, 9)});
         const DeleteTarget target = c.target(trend);
-        CopyTree(dataFolder_, saved + "/Data");
-        QFile::remove(saved + "/ZL4.mdb");
-        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
         const std::set<int64_t> before = Heads();
         const QStringList files = DataFolderEntries();
-        const auto prepare = [&] {
-            for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
-                QFile::remove(dir_.filePath(name));
-            ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
-            CopyTree(saved + "/Data", dataFolder_);
-        };
+        const auto prepare = [&] { RestoreStore(saved); };
         const auto work = [&] {
             db::Connection conn = Open();
             if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
