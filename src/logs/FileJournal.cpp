@@ -1,5 +1,6 @@
 #include "logs/FileJournal.h"
 
+#include "core/Database.h"
 #include "logs/modTrendFile.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ namespace logs {
 namespace {
 
 const QString kJournalTag = QStringLiteral("-files-");
+// The kind of the journal's first line, which names the database it belongs to.
+const char kDatabaseTag = 'D';
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -64,9 +67,11 @@ bool IsFile(const QString& path)
 
 }  // namespace
 
-FileJournal::FileJournal(const QString& databasePath)
-    : databasePath_(databasePath == QLatin1String(":memory:") ? QString() : databasePath)
+FileJournal::FileJournal(db::Connection& conn)
+    : databasePath_(conn.Path() == QLatin1String(":memory:") ? QString() : conn.Path())
 {
+    if (!databasePath_.isEmpty())
+        identity_ = modMain::ReadOrCreateDatabaseGuid(conn, &identityError_);
 }
 
 FileJournal::~FileJournal()
@@ -78,37 +83,96 @@ FileJournal::~FileJournal()
 QString FileJournal::TemporaryOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".new")); }
 QString FileJournal::KeptOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".kept")); }
 
+bool FileJournal::Create(const QByteArray& lines, QString* reason)
+{
+    const QFileInfo database(databasePath_);
+    // A name of its own for each journal: one a crash left stays for the start to settle.
+    const auto name = [&](int n) {
+        return database.dir().filePath(
+            QStringLiteral("%1%2%3-%4").arg(database.fileName(), kJournalTag).arg(QCoreApplication::applicationPid()).arg(n));
+    };
+    // Written whole as a file without a name, then named: a crash leaves no journal or one with
+    // its first notes, never an empty one.
+    const int unnamed = ::open(Native(database.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        if (!WriteAll(unnamed, lines)) {
+            *reason = QStringLiteral("cannot write the journal %1: %2").arg(name(0), ErrnoText());
+            ::close(unnamed);
+            return false;
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
+        for (int n = 0; n < 1000; ++n) {
+            const QString path = name(n);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(path).constData(), AT_SYMLINK_FOLLOW) == 0) {
+                fd_ = unnamed;
+                path_ = path;
+                size_ = lines.size();
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(unnamed);
+    }
+    // A file system without unnamed files: made under its name, then written (a crash between
+    // leaves it empty, and the start names it).
+    for (int n = 0; n < 1000; ++n) {
+        const QString path = name(n);
+        const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            *reason = QStringLiteral("cannot make the journal %1: %2").arg(path, ErrnoText());
+            return false;
+        }
+        if (!WriteAll(fd, lines)) {
+            *reason = QStringLiteral("cannot write the journal %1: %2").arg(path, ErrnoText());
+            ::close(fd);
+            ::unlink(Native(path).constData());
+            return false;
+        }
+        fd_ = fd;
+        path_ = path;
+        size_ = lines.size();
+        return true;
+    }
+    *reason = QStringLiteral("cannot make the journal %1: %2").arg(name(0), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    return false;
+}
+
 bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
 {
     if (databasePath_.isEmpty() || entries.empty())
         return true;
-    const QFileInfo database(databasePath_);
-    if (fd_ < 0) {
-        // A name of its own for each journal: one a crash left stays for the start to settle.
-        for (int n = 0; fd_ < 0; ++n) {
-            path_ = database.dir().filePath(
-                QStringLiteral("%1%2%3-%4").arg(database.fileName(), kJournalTag).arg(QCoreApplication::applicationPid()).arg(n));
-            fd_ = ::open(Native(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-            if (fd_ < 0 && (errno != EEXIST || n >= 1000)) {
-                *reason = QStringLiteral("cannot make the journal %1: %2").arg(path_, ErrnoText());
-                path_.clear();
-                return false;
-            }
-        }
+    if (identity_.isEmpty()) {
+        // A journal that names no database would never be settled.
+        *reason = identityError_.isEmpty() ? QStringLiteral("the database %1 has no identity").arg(databasePath_)
+                                           : identityError_;
+        return false;
     }
+    const QFileInfo database(databasePath_);
     // One line an entry: its kind, a blank and the path from the database's folder, with anything
-    // that could break the line percent-encoded. One write, so that a crash leaves whole lines.
+    // that could break the line percent-encoded; the journal's first line names the database.
+    // One write, so that a crash leaves whole lines.
     QByteArray lines;
+    if (fd_ < 0)
+        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + '\n';
     for (const auto& [kind, path] : entries) {
         lines += static_cast<char>(kind);
         lines += ' ';
         lines += QUrl::toPercentEncoding(database.dir().relativeFilePath(path), "/");
         lines += '\n';
     }
+    if (fd_ < 0)
+        return Create(lines, reason);
     if (!WriteAll(fd_, lines)) {
         *reason = QStringLiteral("cannot write the journal %1: %2").arg(path_, ErrnoText());
+        // What part of the lines got written goes again: the journal keeps whole lines only.
+        if (::ftruncate(fd_, size_) == 0)
+            ::lseek(fd_, size_, SEEK_SET);
         return false;
     }
+    size_ += lines.size();
     return true;
 }
 
@@ -136,24 +200,127 @@ void FileJournal::Finish()
 
 namespace {
 
-// The entries of a journal's complete lines (a line cut by a crash noted nothing yet done).
-std::vector<FileJournal::Entry> ReadJournal(const QString& path)
+// Whether path (clean and absolute) names what the store writes inside the data folder data
+// (clean and absolute) for a line of the kind: a sample file <yy>/<mm>/<name>.Dat, a folder made
+// for one (the data folder, a year or a month folder) or the data folder emptied, reached
+// through no link that leads elsewhere.
+bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& data)
 {
-    std::vector<FileJournal::Entry> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QByteArray bytes = file.readAll();
-    const QDir base = QFileInfo(path).dir();
-    qsizetype from = 0;
-    for (qsizetype end; (end = bytes.indexOf('\n', from)) >= 0; from = end + 1) {
-        const QByteArray line = bytes.mid(from, end - from);
-        if (line.size() < 3 || line[1] != ' ')
-            continue;
-        const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(2)));
-        entries.emplace_back(static_cast<FileJournal::Kind>(line[0]), QDir::cleanPath(base.absoluteFilePath(relative)));
+    QStringList parts;
+    if (path != data) {
+        if (!path.startsWith(data + QLatin1Char('/')))
+            return false;
+        parts = path.mid(data.size() + 1).split(QLatin1Char('/'));
     }
-    return entries;
+    qsizetype folders = parts.size();
+    switch (kind) {
+    case FileJournal::Kind::Emptied:
+        if (!parts.isEmpty())
+            return false;
+        break;
+    case FileJournal::Kind::MadeFolder:
+        if (parts.size() > 2)
+            return false;
+        break;
+    case FileJournal::Kind::Placed:
+    case FileJournal::Kind::Replaced:
+    case FileJournal::Kind::Removed:
+        if (parts.size() != 3 || !modTrendFile::IsSampleFileName(parts[2]))
+            return false;
+        folders = 2;
+        break;
+    }
+    for (qsizetype i = 0; i < folders; ++i)
+        if (!modTrendFile::IsSampleFolderName(parts[i]))
+            return false;
+    // A folder on the way that is there must be the one its name says under the data folder's
+    // real path.
+    QString lexical = data;
+    QString real = QFileInfo(data).canonicalFilePath();
+    for (qsizetype i = 0; i < folders; ++i) {
+        lexical += QLatin1Char('/') + parts[i];
+        real += QLatin1Char('/') + parts[i];
+        const QString actual = QFileInfo(lexical).canonicalFilePath();
+        if (actual.isEmpty())
+            break;  // not there, nor anything below it
+        if (actual != real)
+            return false;
+    }
+    return true;
+}
+
+// A journal's entries, or why none of them may be acted on.
+struct JournalReading {
+    std::vector<FileJournal::Entry> entries;
+    QString suspect;
+};
+
+// Reads the journal at path as the store writes it: the line naming the database, then one line
+// an entry, each ended by a line break. Anything else makes the whole journal suspect: a line cut
+// short as well, which the program never leaves (a note is written in one go, and one that
+// could not be written whole is taken off again), so that the disk or something else made it.
+JournalReading ReadJournal(const QString& path, const QString& identity, const QString& dataFolder)
+{
+    JournalReading reading;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading.suspect = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return reading;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reading.suspect = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return reading;
+    }
+    if (bytes.isEmpty()) {
+        reading.suspect = QStringLiteral("it is empty");
+        return reading;
+    }
+    if (!bytes.endsWith('\n')) {
+        reading.suspect = QStringLiteral("its last line is cut short");
+        return reading;
+    }
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    const QByteArray head = QByteArray(1, kDatabaseTag) + ' ';
+    if (!lines[0].startsWith(head) || lines[0].size() == head.size()) {
+        reading.suspect = QStringLiteral("it names no database");
+        return reading;
+    }
+    if (identity.isEmpty()) {
+        reading.suspect = QStringLiteral("the database has no identity to match the one it names");
+        return reading;
+    }
+    if (lines[0].mid(head.size()) != identity.toUtf8()) {
+        reading.suspect = QStringLiteral("it belongs to another database");
+        return reading;
+    }
+    const QDir base = QFileInfo(path).absoluteDir();
+    const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
+            reading.suspect = QStringLiteral("line %1 cannot be read").arg(i + 1);
+            return reading;
+        }
+        const auto kind = static_cast<FileJournal::Kind>(line[0]);
+        const QByteArray encoded = line.mid(2);
+        const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
+        const QString relative = QString::fromUtf8(decoded);
+        // The store writes the clean path from the database's folder, and its data folder lies
+        // below that folder.
+        const bool plain = relative.toUtf8() == decoded && !decoded.contains('\0') && !QDir::isAbsolutePath(relative)
+                           && QDir::cleanPath(relative) == relative && relative != QLatin1String("..")
+                           && !relative.startsWith(QLatin1String("../"));
+        const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
+        if (!plain || data.isEmpty() || !IsStoresOwn(kind, target, data)) {
+            reading.suspect = QStringLiteral("line %1 names %2, no sample file of this database")
+                                  .arg(i + 1)
+                                  .arg(QString::fromLatin1(encoded.left(200)));
+            return reading;
+        }
+        reading.entries.emplace_back(kind, target);
+    }
+    return reading;
 }
 
 class Settler {
@@ -180,11 +347,14 @@ public:
             Remove(path);
     }
 
+    // The data folder: emptied of the store's own files unless a row owns one of them.
     void SettleFolder(const QString& path)
     {
         if (owned_(path, true))
             return;
-        if (!QDir(path).removeRecursively() || !QDir().mkpath(path))
+        for (const QString& file : modTrendFile::RemoveSampleFiles(path))
+            problems_ << QStringLiteral("%1: cannot be removed").arg(file);
+        if (!QDir().mkpath(path))
             problems_ << QStringLiteral("%1: cannot be emptied").arg(path);
     }
 
@@ -210,19 +380,29 @@ private:
 
 }  // namespace
 
-QStringList CompleteFileJournals(const QString& databasePath, const FileOwned& owned)
+QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned)
 {
     QStringList problems;
-    if (databasePath.isEmpty())
+    const QString databasePath = conn.Path();
+    if (databasePath.isEmpty() || databasePath == QLatin1String(":memory:"))
         return problems;
     const QFileInfo database(databasePath);
     const QDir folder = database.dir();
     const QStringList journals =
         folder.entryList({database.fileName() + kJournalTag + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (journals.isEmpty())
+        return problems;
+    const QString identity = modMain::ReadOrCreateDatabaseGuid(conn);
     for (const QString& name : journals) {
         const QString journal = folder.filePath(name);
+        const JournalReading reading = ReadJournal(journal, identity, dataFolder);
+        if (!reading.suspect.isEmpty()) {
+            problems << QStringLiteral("The journal %1 was kept and not settled: %2.")
+                            .arg(QDir::toNativeSeparators(journal), reading.suspect);
+            continue;
+        }
+        const std::vector<FileJournal::Entry>& entries = reading.entries;
         Settler settler(owned);
-        const std::vector<FileJournal::Entry> entries = ReadJournal(journal);
         // A file placed twice by one batch is settled once, by its first entry: the state before.
         QSet<QString> settled;
         for (const auto& [kind, path] : entries) {
@@ -282,7 +462,7 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
 
 QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder)
 {
-    return CompleteFileJournals(conn.Path(), [&](const QString& path, bool folder) {
+    return CompleteFileJournals(conn, dataFolder, [&](const QString& path, bool folder) {
         return SampleFileOwned(conn, dataFolder, path, folder);
     });
 }

@@ -7,7 +7,12 @@
 // journal was left with (CompleteSampleFileJournals): a file whose row is in the database stays,
 // any other is taken away, and a file it was to replace is put back.
 //
-//     logs::FileJournal journal(conn.Path());
+// A journal is read back from the disk, so it is outside input: its first line names the
+// database it belongs to (the database's identity), and the start acts on its lines only when
+// that is the open database and every line names a path of the store's own making inside the
+// data folder. A journal that fails any of that, or cannot be read, is left as it is and named.
+//
+//     logs::FileJournal journal(conn);                                  // before the transaction
 //     journal.Note({{logs::FileJournal::Kind::Removed, path}}, &why);  // before the file is touched
 //     journal.Sync(&why);                                            // before the commit
 //     tx.Commit();
@@ -39,16 +44,18 @@ public:
     };
     using Entry = std::pair<Kind, QString>;
 
-    // A journal for the database file at databasePath; nothing is written until the first note.
-    // A database without a file name (an in-memory one) keeps no journal.
-    explicit FileJournal(const QString& databasePath);
+    // A journal for the connection's database; nothing is written until the first note. Makes
+    // the database's identity when it has none yet, so it must come before the transaction
+    // whose files it notes. A database without a file name (an in-memory one) keeps no journal.
+    explicit FileJournal(db::Connection& conn);
     // Closes the journal and leaves it for the next start unless Finish ran.
     ~FileJournal();
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;
 
-    // Adds the entries (the journal is made at the first); false with *reason when they could not
-    // be written, and then the files must not be touched.
+    // Adds the entries (the journal is made at the first, whole with its first notes); false with
+    // *reason when they could not be written (none of them is then left in the journal), and then
+    // the files must not be touched.
     bool Note(const std::vector<Entry>& entries, QString* reason);
     // Puts the notes on the disk; false with *reason. Nothing to do before the first note.
     bool Sync(QString* reason);
@@ -59,18 +66,27 @@ public:
     static QString KeptOf(const QString& path);
 
 private:
+    // Makes the journal with its first lines.
+    bool Create(const QByteArray& lines, QString* reason);
+
     QString databasePath_;
+    QString identity_;       // the database's identity, the journal's first line
+    QString identityError_;  // why there is none: no note can be written
     QString path_;
     int fd_ = -1;
+    qint64 size_ = 0;  // the bytes of whole notes written
 };
 
 // Whether a committed row owns the file at path (folder: any file inside the folder at path).
 using FileOwned = std::function<bool(const QString& path, bool folder)>;
 
-// Settles every journal left beside the database at databasePath, as the entries say and owned
+// Settles every journal left beside the connection's database, as the entries say and owned
 // decides, and removes it. Returns what could not be settled; a journal with such a file stays
-// for the next start.
-QStringList CompleteFileJournals(const QString& databasePath, const FileOwned& owned);
+// for the next start. A journal that cannot be read, names another database or none, or has a
+// line naming anything but the store's own files under dataFolder (a sample file
+// <yy>/<mm>/<name>.Dat with its temporary and kept names, the folders made for it, the data
+// folder emptied) is not acted on at all: it stays, with one line saying which and why.
+QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);
 
 // The same with the stored trend logs as the owners of the sample files under dataFolder: what a
 // start runs on its database before anything else writes to it.

@@ -120,7 +120,7 @@ QString CannotPutBack(const QString& path)
 
 }  // namespace
 
-StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), tx_(conn), statements_(conn), journal_(conn.Path()) {}
+StoreBatch::StoreBatch(db::Connection& conn) : conn_(conn), journal_(conn), tx_(conn), statements_(conn) {}
 
 StoreBatch::~StoreBatch()
 {

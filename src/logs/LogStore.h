@@ -75,9 +75,9 @@ private:
     void Unsettled(const QString& why, bool failed);
 
     db::Connection& conn_;
+    FileJournal journal_;  // before the transaction: it makes the database's identity it names
     db::Transaction tx_;
     StatementCache statements_;
-    FileJournal journal_;
     std::vector<PlacedFile> placed_;
     bool keepJournal_ = false;  // a file is not final: the next start settles it from the journal
     QString failure_;           // why the batch may not commit (a log's files could not be taken back)

@@ -93,10 +93,50 @@ QString SampleFilePath(const QString& dataFolder, const QString& folderId, const
                                      + SafeFileName(names) + QStringLiteral(".Dat"));
 }
 
-void DeleteFolder(const QString& path)
+bool IsSampleFolderName(const QString& name)
 {
-    if (!path.isEmpty())
-        QDir(path).removeRecursively();
+    return !name.isEmpty() && name.size() <= 2 && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+namespace {
+
+// A sample file or one of the names it has while it is written or kept aside.
+bool IsStoreFileName(const QString& name)
+{
+    if (IsSampleFileName(name))
+        return true;
+    return name.startsWith(QLatin1Char('.'))
+           && (name.endsWith(QLatin1String(".Dat.new")) || name.endsWith(QLatin1String(".Dat.kept")));
+}
+
+}  // namespace
+
+QStringList RemoveSampleFiles(const QString& dataFolder)
+{
+    QStringList left;
+    if (dataFolder.isEmpty())
+        return left;
+    // Links are not followed: what a link leads to was never the store's.
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
+    const QDir data(dataFolder);
+    for (const QString& year : data.entryList(folders)) {
+        if (!IsSampleFolderName(year))
+            continue;
+        const QDir yearFolder(data.filePath(year));
+        for (const QString& month : yearFolder.entryList(folders)) {
+            if (!IsSampleFolderName(month))
+                continue;
+            const QDir monthFolder(yearFolder.filePath(month));
+            for (const QString& name : monthFolder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+                const QString path = monthFolder.filePath(name);
+                if (IsStoreFileName(name) && !QFile::remove(path))
+                    left << path;
+            }
+            yearFolder.rmdir(month);
+        }
+        data.rmdir(year);
+    }
+    return left;
 }
 
 std::vector<SampleRecord> SampleRecords(const QByteArray& bytes)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -33,8 +34,15 @@ QString SafeFileName(const QString& text);
 inline bool HasSampleFile(int64_t types) { return types == 1 || types == 2 || types == 9; }
 // dataFolder/<yy>/<mm>/<SafeFileName(names)>.Dat, with yy and mm from the folder ID "mm/yy".
 QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names);
-// Deletes the folder and everything in it; errors are ignored.
-void DeleteFolder(const QString& path);
+// The names the store gives under the data folder: a year or month folder (one or two
+// characters, as SampleFilePath makes them) and a sample file (<name>.Dat).
+bool IsSampleFolderName(const QString& name);
+inline bool IsSampleFileName(const QString& name) { return name.endsWith(QLatin1String(".Dat")); }
+// Removes from the data folder what the store writes there and nothing else: the sample files
+// <yy>/<mm>/<name>.Dat, their temporary and kept-aside names (".<name>.Dat.new", ".kept"), and the
+// year and month folders left empty. A file anyone else put there, and a link, stay. Returns
+// the files that could not be removed.
+QStringList RemoveSampleFiles(const QString& dataFolder);
 
 // The records of one log built in memory while its blocks are parsed; Bytes() is the whole
 // sample file. Same layout and value rule as PutTrendPoint.

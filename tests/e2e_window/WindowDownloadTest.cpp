@@ -633,7 +633,11 @@ TEST_F(EndToEnd, TheStartTakesAwayASampleFileACrashLeftWithoutItsRow)
         f.write(QByteArray(20, '\1'));
     }
     {
-        logs::FileJournal journal(dir.filePath(QStringLiteral("ZL4.mdb")));
+        // The database the crash left the journal beside, whose identity the journal names.
+        const QString database = dir.filePath(QStringLiteral("ZL4.mdb"));
+        ASSERT_EQ(modMain::CreateDatabaseFile(database), QString());
+        db::Connection conn = db::Connection::Open(database);
+        logs::FileJournal journal(conn);
         QString why;
         ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Placed, leftOver}}, &why)) << qPrintable(why);
     }  // left for the start, as a crash leaves it

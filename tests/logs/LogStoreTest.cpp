@@ -1,5 +1,6 @@
 #include "logs/LogStore.h"
 
+#include "core/Database.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 #include "support/KilledChild.h"
@@ -73,7 +74,9 @@ protected:
         files_ = dir_.filePath("files");
         ASSERT_TRUE(QDir().mkpath(files_));
         db::Connection create = db::Connection::Create(dir_.filePath("store.db"));
-        create.Execute("CREATE TABLE Rows (Name TEXT)");
+        // Rows, and the database's identity, which a file journal names (made at the start).
+        create.Execute("CREATE TABLE Rows (Name TEXT); CREATE TABLE M_RIGHTUSE (OBJECT TEXT, ADMIN TEXT)");
+        ASSERT_FALSE(modMain::ReadOrCreateDatabaseGuid(create).isEmpty());
     }
 
     db::Connection Open() const { return db::Connection::Open(dir_.filePath("store.db")); }
@@ -136,7 +139,8 @@ protected:
     // not (so "a" and "A" are two log names that map to one file).
     QStringList SettleAtStart() const
     {
-        return logs::CompleteFileJournals(dir_.filePath("store.db"), [this](const QString& path, bool) {
+        db::Connection start = Open();  // as the start opens it
+        return logs::CompleteFileJournals(start, files_, [this](const QString& path, bool) {
             db::Connection conn = Open();
             db::Statement q = conn.Prepare("SELECT COUNT(*) FROM Rows WHERE Name = ? COLLATE NOCASE");
             q.Bind(1, QFileInfo(path).completeBaseName());
@@ -557,6 +561,46 @@ TEST_F(LogStore, ABatchKilledAtAnyFileOperationIsSettledWholeOrAbsentAtTheNextSt
         }
         EXPECT_GT(points, 10);
     }
+}
+
+// The same when a log stored before owns the file the batch replaces (another log whose file
+// lands at the same place): a kill while that file is set aside, before the new one is in its
+// place, must not cost the stored log its samples; the file at the place is the old or the new
+// one, never none.
+TEST_F(LogStore, ABatchKilledWhileAStoredLogsFileIsSetAsideLeavesThatLogAFile)
+{
+    const QString replaced = File("19/05/a.Dat");
+    const auto prepare = [&] {
+        QDir(files_).removeRecursively();
+        QDir().mkpath(files_);
+        Open().Execute("DELETE FROM Rows; INSERT INTO Rows (Name) VALUES ('a')");
+        Write(replaced, "old samples");
+    };
+    const auto work = [&] {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        if (!StoreLog(batch, "a", replaced, "new a"))
+            throw std::runtime_error("not stored");
+        batch.Commit();
+    };
+    const auto owned = [&](const QString& path, bool) { return Rows(QFileInfo(path).completeBaseName()) > 0; };
+    int setAside = 0;
+    const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
+        SCOPED_TRACE(n);
+        if (!QFileInfo::exists(replaced) && QFileInfo::exists(logs::FileJournal::KeptOf(replaced)))
+            ++setAside;
+        {
+            db::Connection conn = Open();  // as the start opens it
+            EXPECT_EQ(logs::CompleteFileJournals(conn, files_, owned), QStringList());
+        }
+        const QByteArray left = Read(replaced);
+        EXPECT_TRUE(left == "old samples" || left == "new a") << left.toStdString();
+        EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));  // nothing kept aside or half-written
+        EXPECT_EQ(QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden), QStringList());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(setAside, 0);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
     DeleteResult result;
     // The files go only after the commit: the journal lets the next start remove those a crash
     // left behind the rows that are gone, and keep those whose rows stayed.
-    logs::FileJournal journal(conn.Path());
+    logs::FileJournal journal(conn);
     try {
         db::Transaction tx(conn);
         result.plan = MakeDeletePlan(conn, target, dataFolder);
@@ -194,17 +194,18 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
     }
     if (result.plan.wholeStore) {
         if (!dataFolder.isEmpty()) {
-            modTrendFile::DeleteFolder(dataFolder);
+            // Only what the store wrote there: a file anyone else put into the folder stays.
+            result.filesLeft = modTrendFile::RemoveSampleFiles(dataFolder);
             QDir().mkpath(dataFolder);
-            if (!QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-                result.filesLeft << dataFolder;
         }
     } else {
         for (const QString& file : result.plan.files)
             if (QFileInfo::exists(file) && !QFile::remove(file))
                 result.filesLeft << file;
     }
-    journal.Finish();
+    // A file that could not go stays in the journal, for the next start to try again.
+    if (result.filesLeft.isEmpty())
+        journal.Finish();
     return result;
 }
 

@@ -3,7 +3,8 @@
 // which detail rows, which sample files. The files go only after the commit, so a delete that
 // fails leaves rows and files as they were; a sample file that cannot be removed then is named to
 // the user while its rows are gone. The files are noted in a file journal (logs/FileJournal.h)
-// before the commit, so that a crash before they are gone leaves them to the next start.
+// before the commit, so that a crash before they are gone leaves them to the next start, and
+// the journal stays when one could not be removed, so that the next start tries again.
 //
 //     library::DeleteTarget t{library::DeleteKind::Folder, "ZL-4", node.condition};
 //     library::DeleteResult r = library::RunDelete(conn, t, modMain::DataFolder);
@@ -35,7 +36,7 @@ struct DeleteTarget {
 };
 
 struct DeletePlan {
-    bool wholeStore = false;     // every log table emptied and the data folder made anew
+    bool wholeStore = false;     // every log table emptied and the data folder of the store's files
     std::vector<int64_t> heads;  // Log_Head rows
     std::vector<std::pair<QString, int64_t>> detailByRelNo;  // (table, RelNo)
     std::vector<std::pair<QString, int64_t>> rowsBySeqNo;    // span readings: (table, SeqNo)

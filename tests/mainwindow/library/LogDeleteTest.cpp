@@ -7,6 +7,7 @@
 #include "logs/FileJournal.h"
 #include "support/KilledChild.h"
 #include "support/StoredLogFixture.h"
+#include "support/Unprivileged.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -20,6 +21,22 @@ namespace {
 
 OleDate At(int month, int day, int hour) { return OleDateFromParts(2020, month, day, hour, 0, 0); }
 
+// Copies everything under from into to (made anew).
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
 class LogDeleteTest : public StoredLogFixture {
 protected:
 
@@ -27,6 +44,41 @@ protected:
     {
         db::Connection conn = Open();
         return RunDelete(conn, target, dataFolder_);
+    }
+
+    // The store made anew and empty: the database and its Data folder.
+    void MakeEmptyStore()
+    {
+        QDir(dataFolder_).removeRecursively();
+        QFile::remove(dbPath_);
+        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
+        db::Connection conn = Open();
+        ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+        QDir().mkpath(dataFolder_);
+    }
+    // The store as it is, kept in the folder saved to be put back before every run of a kill test.
+    void SaveStore(const QString& saved)
+    {
+        CopyTree(dataFolder_, saved + "/Data");
+        QFile::remove(saved + "/ZL4.mdb");
+        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+    }
+    void RestoreStore(const QString& saved)
+    {
+        for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir_.filePath(name));
+        ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
+        CopyTree(saved + "/Data", dataFolder_);
+    }
+
+    QStringList Journals() const
+    {
+        return QDir(dir_.path()).entryList({"ZL4.mdb-files*"}, QDir::Files | QDir::Hidden);
+    }
+    QStringList Settle()
+    {
+        db::Connection conn = Open();  // as the start opens it
+        return logs::CompleteSampleFileJournals(conn, dataFolder_);
     }
 
     logs::LogCondition ConditionOf(const QString& key, std::array<bool, 3> grouping = {true, false, false})
@@ -276,6 +328,8 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(r.filesLeft, QStringList{QFileInfo(file).absoluteFilePath()});
     EXPECT_TRUE(Heads().empty());
+    // Its journal stays for the next start to try again.
+    EXPECT_EQ(Journals().size(), 1);
 
     const int64_t sensor = Add({.types = 8, .dates = At(3, 6, 9)});
     Open().Execute("DROP TABLE SensorHistory");
@@ -284,19 +338,82 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
     EXPECT_TRUE(Heads().empty());
 }
 
-// Copies everything under from into to (made anew).
-void CopyTree(const QString& from, const QString& to)
+// A sample file that cannot be removed (its month folder may not be written) is named, and the
+// delete's journal stays: the next start removes the file once it can.
+TEST_F(LogDeleteTest, AFileThatCannotGoKeepsTheJournalForTheNextStart)
 {
-    QDir(to).removeRecursively();
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    const int64_t log = Add({.types = 1});
+    const QString file = QFileInfo(SampleFileOf(log)).absoluteFilePath();
+    const QString month = QFileInfo(file).path();
+    for (const QString& path : {dir_.path(), dataFolder_, QFileInfo(month).path()})
+        QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(dbPath_, QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(month, QFileDevice::Permissions(0x5555));
+    const testsupport::ChildResult deleted = testsupport::RunUnprivileged([&] {
+        const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
+        return r.error.isEmpty() && r.filesLeft == QStringList{file} && Journals().size() == 1;
+    });
+    QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
+    if (deleted == testsupport::ChildResult::Unavailable)
+        GTEST_SKIP() << "no unprivileged account here";
+    EXPECT_EQ(deleted, testsupport::ChildResult::Passed);
+    EXPECT_TRUE(Heads().empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Settle(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(Journals(), QStringList());
+}
+
+// Emptying the data folder, by a whole-store delete or by the start after one killed past its
+// commit, removes the store's own files (sample files, their temporary and kept names, the month
+// and year folders left empty) and nothing a user put there.
+TEST_F(LogDeleteTest, EmptyingTheDataFolderRemovesOnlyTheStoresOwnFiles)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> empty;
+    };
+    const Case cases[] = {
+        {"the whole-store delete",
+         [&] {
+             const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+             EXPECT_TRUE(r.plan.wholeStore);
+             EXPECT_EQ(r.filesLeft, QStringList());
+         }},
+        {"the start after a whole-store delete killed past its commit",
+         [&] {
+             {
+                 db::Connection conn = Open();
+                 logs::FileJournal journal(conn);
+                 QString why;
+                 ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Emptied, dataFolder_}}, &why));
+                 for (const QString& table : StoreTables())
+                     conn.Execute("DELETE FROM " + table);
+             }  // left as a crash leaves it
+             EXPECT_EQ(Settle(), QStringList());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFolder_).removeRecursively();
+        QDir().mkpath(dataFolder_);
+        const QString march = QFileInfo(SampleFileOf(Add({.types = 1}))).path();
+        Add({.types = 2, .dates = At(4, 5, 9)});
+        const QStringList user = {dataFolder_ + "/notes.txt", march + "/mine.txt", dataFolder_ + "/mine/a.Dat",
+                                  dataFolder_ + "/20/readme"};
+        for (const QString& path : user) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString& name : {"/.x.Dat.new", "/.y.Dat.kept"}) {
+            QFile f(march + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        c.empty();
+        EXPECT_EQ(DataFolderEntries(),
+                  QStringList({"20", "20/03", "20/03/mine.txt", "20/readme", "mine", "mine/a.Dat", "notes.txt"}));
+        EXPECT_EQ(Journals(), QStringList());
     }
 }
 
@@ -323,14 +440,7 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The store before, kept aside to be put back before every run.
-        QDir(dataFolder_).removeRecursively();
-        QFile::remove(dbPath_);
-        ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
-        {
-            db::Connection conn = Open();
-            ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
-        }
-        QDir().mkpath(dataFolder_);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
         Store s{};
         s.trendA1 = Add({.types = 2, .dates = At(3, 5, 9)});
         Add({.types = 5, .dates = At(3, 5, 9)});
@@ -339,16 +449,9 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
         if (c.otherModel)
             Add({.types = 1, .model = "ZL-9", .dates = At(3, 8, 9)});
         const DeleteTarget target = c.target(s);
-        CopyTree(dataFolder_, saved + "/Data");
-        QFile::remove(saved + "/ZL4.mdb");
-        ASSERT_TRUE(QFile::copy(dbPath_, saved + "/ZL4.mdb"));
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
         const std::set<int64_t> before = Heads();
-        const auto prepare = [&] {
-            for (const QString& name : QDir(dir_.path()).entryList({"ZL4.mdb*"}, QDir::Files | QDir::Hidden))
-                QFile::remove(dir_.filePath(name));
-            ASSERT_TRUE(QFile::copy(saved + "/ZL4.mdb", dbPath_));
-            CopyTree(saved + "/Data", dataFolder_);
-        };
+        const auto prepare = [&] { RestoreStore(saved); };
         const auto work = [&] {
             db::Connection conn = Open();
             if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
@@ -387,6 +490,55 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
         if (points == 0)
             GTEST_SKIP();
         EXPECT_GT(points, 5);
+    }
+}
+
+// A delete killed before its commit leaves its journal. When the database is then moved aside
+// (the start makes a new one) or another is put in its place, the journal is not the open
+// database's: the start touches no file and names the journal, which stays.
+TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
+{
+    struct Case {
+        const char* name;
+        std::function<DeleteTarget(int64_t trend)> target;
+    };
+    const Case cases[] = {
+        {"the whole store", [](int64_t) { return DeleteTarget{DeleteKind::Root, "ZL-4", {}, 0, 0}; }},
+        {"one trend log", [](int64_t trend) { return DeleteTarget{DeleteKind::Log, "ZL-4", {}, trend, 1}; }},
+    };
+    const QString saved = dir_.filePath("saved");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        const int64_t trend = Add({.types = 1});
+        Add({.types = 2, .dates = At(4, 5, 9)});
+        const DeleteTarget target = c.target(trend);
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
+        const std::set<int64_t> before = Heads();
+        const QStringList files = DataFolderEntries();
+        const auto prepare = [&] { RestoreStore(saved); };
+        const auto work = [&] {
+            db::Connection conn = Open();
+            if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
+                throw std::runtime_error("the delete failed");
+        };
+        int beforeCommit = 0;
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
+            if (finished || Journals().isEmpty() || Heads() != before)
+                return;  // not killed between its journal and its commit
+            SCOPED_TRACE(n);
+            ++beforeCommit;
+            QFile::remove(dbPath_);
+            ASSERT_EQ(modMain::CreateDatabaseFile(dbPath_), QString());
+            const QStringList problems = Settle();
+            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems[0].contains("another database")) << problems[0].toStdString();
+            EXPECT_EQ(DataFolderEntries(), files);
+            EXPECT_EQ(Journals().size(), 1);
+        });
+        if (points == 0)
+            GTEST_SKIP();
+        EXPECT_GT(beforeCommit, 0);
     }
 }
 

@@ -82,6 +82,10 @@ TEST_F(StoreLookupPlan, EveryStatementOfTheStoreFindsItsRowsThroughAnIndex)
         // The schema, read once as a connection opens, is no table of the store.
         if (sql.contains(QStringLiteral("sqlite_master")))
             continue;
+        // Nor is the database's identity (a table of two rows), read once a batch for the file
+        // journal that names it.
+        if (sql.contains(QStringLiteral("FROM M_RIGHTUSE")))
+            continue;
         const QString plan = QueryPlan(conn, sql);
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << sql.toStdString() << " -> " << plan.toStdString();
         // Whether an event, history entry or setting change is stored already: among its head's

@@ -62,6 +62,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TrendFixture::SetUp());
+        {
+            // The database's identity, made at the start, which the store's file journal names.
+            db::Connection conn = db::Connection::Open(dbPath_);
+            ASSERT_FALSE(modMain::ReadOrCreateDatabaseGuid(conn).isEmpty());
+        }
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
         imagePath = dir_.filePath(QStringLiteral("ZL4.DAT"));
         ASSERT_TRUE(imagetest::WriteImageFile(imagePath, imagetest::StandardImage().image));

@@ -1,0 +1,218 @@
+// The file journals a start settles are outside input: it acts on a journal only when the journal
+// names the open database and every line names the store's own files under its data folder;
+// anything else stays as it is, with one line saying which journal and why.
+#include "logs/FileJournal.h"
+
+#include "core/Database.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderEntries.h"
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// A database folder base/ with ZL4.mdb (no logs stored) and its Data folder, and a folder outside/
+// beside it holding files no journal may touch.
+class FileJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        base_ = dir_.filePath("base");
+        data_ = base_ + "/Data";
+        outside_ = dir_.filePath("outside");
+        database_ = base_ + "/ZL4.mdb";
+        ASSERT_TRUE(QDir().mkpath(data_));
+        ASSERT_EQ(modMain::CreateDatabaseFile(database_), QString());
+        db::Connection conn = db::Connection::Open(database_);
+        identity_ = modMain::ReadOrCreateDatabaseGuid(conn);
+        ASSERT_FALSE(identity_.isEmpty());
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // A journal as a crash left it beside the database.
+    QString Plant(const QByteArray& bytes)
+    {
+        const QString journal = base_ + "/ZL4.mdb-files-1-0";
+        Write(journal, bytes);
+        return journal;
+    }
+    QByteArray Head() const { return "D " + identity_.toUtf8() + "\n"; }
+
+    QStringList Settle()
+    {
+        db::Connection conn = db::Connection::Open(database_);  // as the start opens it
+        return logs::CompleteSampleFileJournals(conn, data_);
+    }
+    QStringList Journals() const { return QDir(base_).entryList({"ZL4.mdb-files*"}, QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir_;
+    QString base_, data_, outside_, database_, identity_;
+};
+
+// The journal is left as it was and named once, by its file name, as kept.
+void ExpectKeptAndNamedOnce(const QStringList& problems, const QString& journal, const QByteArray& bytes)
+{
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains(QFileInfo(journal).fileName())) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains("kept")) << problems[0].toStdString();
+    EXPECT_EQ(QFile(journal).exists() ? QFile(journal).size() : -1, bytes.size());
+}
+
+// A line naming anything but the store's own files under this database's Data folder: no line of
+// the journal is acted on, not even its good first line (a sample file no row owns, which a
+// settled journal would remove).
+TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAndTheJournal)
+{
+    const QByteArray good = "X Data/19/05/stray.Dat\n";
+    struct Case {
+        const char* name;
+        QByteArray line;
+    };
+    const QByteArray absolute = QFile::encodeName(outside_ + "/victim.txt");
+    const Case cases[] = {
+        {"a file above the database's folder", "X ../outside/victim.txt\n"},
+        {"a folder above it emptied", "E ../outside\n"},
+        {"a folder above it made", "M ../outside/empty\n"},
+        {"an absolute path", "X " + absolute + "\n"},
+        {"dots percent-encoded", "X Data/%2E%2E/%2e%2e/outside/victim.txt\n"},
+        {"a way out through a link in the data folder", "X Data/li/05/a.Dat\n"},
+        {"a file of the data folder that is no sample file", "X Data/notes.txt\n"},
+        {"a file beside the sample files that is none", "R Data/19/05/notes.txt\n"},
+        {"a sample file's name one folder too high", "P Data/19/x.Dat\n"},
+        {"the data folder as a file", "X Data\n"},
+        {"a folder below the data folder emptied", "E Data/19\n"},
+        {"a folder three levels down made", "M Data/19/05/sub\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data_).removeRecursively();
+        QDir(outside_).removeRecursively();
+        Write(data_ + "/19/05/stray.Dat", "no row");
+        Write(data_ + "/19/05/notes.txt", "user");
+        Write(data_ + "/19/x.Dat", "user");
+        Write(data_ + "/notes.txt", "user");
+        Write(outside_ + "/victim.txt", "user");
+        Write(outside_ + "/05/a.Dat", "user");
+        ASSERT_TRUE(QDir().mkpath(outside_ + "/empty"));
+        ASSERT_TRUE(QFile::link(outside_, data_ + "/li"));
+        const QStringList dataBefore = testsupport::FolderEntries(data_);
+        const QStringList outsideBefore = testsupport::FolderEntries(outside_);
+        const QByteArray bytes = Head() + good + c.line;
+        const QString journal = Plant(bytes);
+
+        ExpectKeptAndNamedOnce(Settle(), journal, bytes);
+        EXPECT_EQ(testsupport::FolderEntries(data_), dataBefore);
+        EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
+        QFile::remove(journal);
+    }
+}
+
+// A journal that cannot be read as the store writes it, or that belongs to another database or
+// names none, is not acted on: the file it names stays, and so does the journal.
+TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNamed)
+{
+    const QByteArray line = "X Data/19/05/stray.Dat\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"all NUL", QByteArray(96, '\0')},
+        {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe some bytes\n"},
+        {"its last line cut short", Head() + line.chopped(5)},
+        {"a kind the store does not write", Head() + "Q Data/19/05/stray.Dat\n"},
+        {"a line without its path", Head() + "X\n" + line},
+        {"no database named", line},
+        {"another database named", "D 0f8e4c2a-1b7d-4e59-9a3c-6d2f1e0b8a74\n" + line},
+        {"its database named twice", Head() + Head() + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(data_ + "/19/05/stray.Dat", "no row");
+        const QString journal = Plant(c.bytes);
+        ExpectKeptAndNamedOnce(Settle(), journal, c.bytes);
+        EXPECT_EQ(Read(data_ + "/19/05/stray.Dat"), "no row");
+        QFile::remove(journal);
+    }
+    // The same line in a journal of this database is settled: the file no row owns goes.
+    Plant(Head() + line);
+    EXPECT_EQ(Settle(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(data_ + "/19/05/stray.Dat"));
+    EXPECT_EQ(Journals(), QStringList());
+}
+
+// A file the settling cannot remove is named, and the journal stays for the next start, which
+// removes it once it can.
+TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
+{
+    const QString stray = data_ + "/19/05/stray.Dat";
+    Write(stray, "no row");
+    Plant(Head() + "X Data/19/05/stray.Dat\n");
+    const QString month = QFileInfo(stray).path();
+    for (const QString& path : {dir_.path(), base_, data_, data_ + "/19"})
+        QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(database_, QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(month, QFileDevice::Permissions(0x5555));  // its file cannot be removed
+    const testsupport::ChildResult failed = testsupport::RunUnprivileged([&] {
+        const QStringList problems = Settle();
+        return problems.size() == 1 && problems[0].contains(stray) && Journals().size() == 1
+               && QFileInfo::exists(stray);
+    });
+    QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
+    if (failed == testsupport::ChildResult::Unavailable)
+        GTEST_SKIP() << "no unprivileged account here";
+    EXPECT_EQ(failed, testsupport::ChildResult::Passed);
+    EXPECT_EQ(Journals().size(), 1);
+    EXPECT_EQ(Settle(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_EQ(Journals(), QStringList());
+}
+
+// A note that the disk takes only in part leaves the journal with its whole lines, which the
+// start reads as the store wrote them.
+TEST_F(FileJournalTest, ANoteCutShortByAFullDiskLeavesWholeLines)
+{
+    const QString placed = data_ + "/19/05/a.Dat";
+    const QString result = testsupport::WithFileSizeLimit(160, [&] {
+        db::Connection conn = db::Connection::Open(database_);
+        logs::FileJournal journal(conn);
+        QString why;
+        if (!journal.Note({{logs::FileJournal::Kind::Placed, placed}}, &why))
+            return QString("first note: ") + why;
+        std::vector<logs::FileJournal::Entry> more;
+        for (int i = 0; i < 20; ++i)
+            more.emplace_back(logs::FileJournal::Kind::Placed, data_ + QString("/19/05/b%1.Dat").arg(i));
+        return journal.Note(more, &why) ? QString("all written") : QString("refused");
+    });  // left as a crash leaves it
+    ASSERT_EQ(result, "refused");
+    const QStringList journals = Journals();
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_EQ(Read(base_ + "/" + journals[0]), Head() + "P Data/19/05/a.Dat\n");
+    Write(placed, "no row");
+    EXPECT_EQ(Settle(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(placed));
+    EXPECT_EQ(Journals(), QStringList());
+}
+
+}  // namespace
