@@ -137,7 +137,12 @@ void StoreBatch::Commit()
         QString why;
         if (!journal_.Sync(&why))
             throw db::Error(why);
-        tx_.Commit();
+        try {
+            tx_.Commit();
+        } catch (const db::Error&) {
+            ThrowRolledBackReason();
+            throw;
+        }
     } catch (const db::Error&) {
         if (TakeBack(0, nullptr) && !keepJournal_)
             journal_.Finish();
@@ -150,6 +155,13 @@ void StoreBatch::Commit()
     placed_.clear();
     if (!keepJournal_)
         journal_.Finish();
+}
+
+void StoreBatch::ThrowRolledBackReason() const
+{
+    const QString why = conn_.RolledBackBy();
+    if (!why.isEmpty())
+        throw db::Error(why);
 }
 
 bool StoreBatch::KeepsAside(const QString& path) const
@@ -198,9 +210,14 @@ LogScope::LogScope(StoreBatch& batch) : batch_(batch), firstFile_(batch.placed_.
     // Some errors (a full disk, an I/O error) make SQLite roll the whole transaction back. A
     // savepoint would then begin a transaction of its own, committed at its release, apart from
     // the batch, whose files a failed commit takes back: so no log is begun after that.
-    if (!batch_.conn_.InTransaction())
-        throw db::Error(QStringLiteral("%1: the transaction of the store was rolled back; the log was not stored.")
-                            .arg(QDir::toNativeSeparators(batch_.conn_.Path())));
+    if (!batch_.conn_.InTransaction()) {
+        // The error that rolled it back is the reason to show, not this consequence of it.
+        const QString why = batch_.conn_.RolledBackBy();
+        throw db::Error(!why.isEmpty() ? why
+                                       : QStringLiteral("%1: the transaction of the store was rolled back; the log was "
+                                                        "not stored.")
+                                             .arg(QDir::toNativeSeparators(batch_.conn_.Path())));
+    }
     batch_.conn_.Execute(QStringLiteral("SAVEPOINT ") + kSavepoint);
 }
 
@@ -314,7 +331,12 @@ bool LogScope::PlaceOver(const StoreBatch::PlacedFile& placed, const QByteArray&
 
 void LogScope::Commit()
 {
-    batch_.conn_.Execute(QStringLiteral("RELEASE ") + kSavepoint);
+    try {
+        batch_.conn_.Execute(QStringLiteral("RELEASE ") + kSavepoint);
+    } catch (const db::Error&) {
+        batch_.ThrowRolledBackReason();
+        throw;
+    }
     done_ = true;
     // The log is in: the files of earlier logs it placed over go; the batch's first placement at
     // each path still takes it back to what was there before the batch.

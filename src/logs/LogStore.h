@@ -70,6 +70,10 @@ private:
     // True when a file this batch placed earlier at path holds already what a rollback puts back
     // there (the older file kept aside, or none).
     bool KeepsAside(const QString& path) const;
+    // When SQLite rolled the batch's transaction back by itself, throws the error that did it
+    // (db::Error): what failed after it ("no such savepoint", "no transaction is active") is
+    // only its consequence.
+    void ThrowRolledBackReason() const;
     // A file could not be put back as it was: the journal stays, and when the rows of the batch
     // would not match their files any more (failed), the batch does not commit.
     void Unsettled(const QString& why, bool failed);

@@ -14,10 +14,40 @@
 #include <cstdlib>
 #include <utility>
 
+#include <mutex>
+#include <unordered_map>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace db {
+
+namespace {
+
+// Why SQLite rolled a connection's transaction back by itself, by connection. Statements know
+// their connection's handle only, so the note is kept here rather than in the Connection.
+std::mutex g_rollbackMutex;
+std::unordered_map<sqlite3*, QString> g_rolledBackBy;
+
+// A statement that failed inside a transaction and left none open: SQLite rolled it back.
+void NoteRollback(sqlite3* db, bool wasInTransaction, const QString& reason)
+{
+    if (!wasInTransaction || sqlite3_get_autocommit(db) == 0)
+        return;
+    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
+    QString& note = g_rolledBackBy[db];
+    if (note.isEmpty())
+        note = reason;
+}
+
+void ForgetRollback(sqlite3* db)
+{
+    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
+    g_rolledBackBy.erase(db);
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -172,6 +202,7 @@ Connection::~Connection() { Close(); }
 void Connection::Close() noexcept
 {
     if (db_) {
+        ForgetRollback(db_);
         // close_v2 defers the close until statements still alive are finalised.
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -208,11 +239,14 @@ void Connection::Execute(const QString& sql)
     if (!db_)
         throw Error(ErrorText(path_, QStringLiteral("the database is not open"), {}, sql));
     char* message = nullptr;
+    const bool inTransaction = InTransaction();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : SqliteMessage(db_, rc);
         sqlite3_free(message);
-        throw Error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
+        const Error error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
+        NoteRollback(db_, inTransaction, error.Text());
+        throw error;
     }
 }
 
@@ -244,6 +278,15 @@ int64_t Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(d
 int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
 bool Connection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 bool Connection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+QString Connection::RolledBackBy() const
+{
+    if (!db_ || InTransaction())
+        return {};
+    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
+    const auto it = g_rolledBackBy.find(db_);
+    return it == g_rolledBackBy.end() ? QString() : it->second;
+}
 
 // ---------------------------------------------------------------- Statement
 
@@ -349,6 +392,7 @@ int Statement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt
 
 bool Statement::Step()
 {
+    const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -356,7 +400,9 @@ bool Statement::Step()
         return false;
     // Reset so that the statement can be run again after the caller handled the error.
     sqlite3_reset(stmt_);
-    Fail(QStringLiteral("statement failed"), rc);
+    const Error error(ErrorText(path_, QStringLiteral("statement failed"), SqliteMessage(db_, rc), Sql()), rc & 0xff);
+    NoteRollback(db_, inTransaction, error.Text());
+    throw error;
 }
 
 void Statement::Run()
@@ -456,6 +502,7 @@ Value Statement::ColumnValue(int column) const
 
 Transaction::Transaction(Connection& conn) : conn_(conn)
 {
+    ForgetRollback(conn_.Handle());
     conn_.Execute(QStringLiteral("BEGIN IMMEDIATE"));
     active_ = true;
 }

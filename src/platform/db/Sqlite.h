@@ -110,6 +110,11 @@ public:
     // True when SQLite opened the file read-only (the file or its folder is not writable).
     bool IsReadOnly() const;
     bool InTransaction() const;
+    // The error after which SQLite rolled this connection's transaction back by itself (a full
+    // disk, an I/O error, a trigger's RAISE(ROLLBACK)): the real reason behind the errors that
+    // follow ("no such savepoint", "cannot commit - no transaction is active"). Empty when the
+    // transaction begun last is still open or was ended by the program.
+    QString RolledBackBy() const;
     QString Path() const { return path_; }
     sqlite3* Handle() const { return db_; }
 

@@ -203,6 +203,12 @@ TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
         EXPECT_EQ(CountRows(table), 0) << table;
     EXPECT_EQ(DataFolderEntries(), QStringList());
     EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
+    // The status box says the error that rolled the store back, once, and none of the errors
+    // that only follow from it.
+    const QString texts = host.Texts().join('\n');
+    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 1) << texts.toStdString();
+    for (const char* consequence : {"no such savepoint", "no transaction is active", "was rolled back"})
+        EXPECT_FALSE(texts.contains(QLatin1String(consequence))) << consequence << "\n" << texts.toStdString();
 }
 
 }  // namespace

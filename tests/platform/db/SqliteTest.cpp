@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,49 @@ TEST_F(SqliteTest, TextIsCutToTheColumnSize)
     EXPECT_EQ(q.ColumnText(0), "ABCDE");
     EXPECT_EQ(db::CutText("abc", 0), "abc");
     EXPECT_EQ(db::CutText(QString::fromUtf8("a\xF0\x9F\x98\x80"), 2), "a");  // no half surrogate pair
+}
+
+// An error after which SQLite rolled the transaction back by itself is kept as the reason for
+// what fails after it; a transaction the program ends itself, or a new one, has none.
+TEST_F(SqliteTest, TheErrorThatRolledATransactionBackIsItsReason)
+{
+    db::Connection conn = MakeDb();
+    conn.Execute("CREATE TRIGGER Full BEFORE INSERT ON T WHEN NEW.SeqNo = 2 "
+                 "BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    const struct {
+        const char* name;
+        std::function<void()> fail;  // the statement that rolls the transaction back
+    } roads[] = {
+        {"a prepared statement", [&] { conn.Prepare("INSERT INTO T (SeqNo) VALUES (2)").Run(); }},
+        {"an executed text", [&] { conn.Execute("INSERT INTO T (SeqNo) VALUES (2)"); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        db::Transaction tx(conn);
+        conn.Execute("SAVEPOINT s");
+        conn.Prepare("INSERT INTO T (SeqNo) VALUES (1)").Run();
+        EXPECT_EQ(conn.RolledBackBy(), QString());
+        EXPECT_THROW(road.fail(), db::Error);
+        EXPECT_FALSE(conn.InTransaction());
+        EXPECT_TRUE(conn.RolledBackBy().contains("database or disk is full")) << qPrintable(conn.RolledBackBy());
+        try {
+            conn.Execute("RELEASE s");  // a consequence, not the reason: the first stays
+        } catch (const db::Error&) {
+        }
+        EXPECT_TRUE(conn.RolledBackBy().contains("database or disk is full")) << qPrintable(conn.RolledBackBy());
+    }
+    {
+        db::Transaction tx(conn);
+        EXPECT_EQ(conn.RolledBackBy(), QString()) << "a new transaction has no reason yet";
+        try {
+            conn.Prepare("INSERT INTO T (SeqNo) VALUES (3)").Run();
+            conn.Prepare("INSERT INTO T (SeqNo) VALUES (3)").Run();  // refused; the transaction stays
+        } catch (const db::Error&) {
+        }
+        EXPECT_TRUE(conn.InTransaction());
+        EXPECT_EQ(conn.RolledBackBy(), QString());
+    }  // rolled back by the program
+    EXPECT_EQ(conn.RolledBackBy(), QString());
 }
 
 TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted)
