@@ -251,10 +251,10 @@ bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* re
         // The file it replaces waits aside until the batch commits, unless an earlier file of
         // this batch at the same place holds what a rollback puts back there already: then the
         // file it replaces is that earlier log's, which waits aside until this log is in.
-        const bool keep = there && !batch_.KeepsAside(path);
-        if (keep) {
+        const bool earlier = batch_.KeepsAside(path);
+        if (there && !earlier) {
             placed.before = Before::Kept;
-        } else if (batch_.KeepsAside(path)) {
+        } else if (earlier) {
             placed.before = Before::SetAside;
             for (size_t i = firstFile_; i < batch_.placed_.size(); ++i)
                 if (batch_.placed_[i].path == path)

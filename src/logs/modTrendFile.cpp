@@ -1,6 +1,9 @@
 #include "logs/modTrendFile.h"
 
+#include "logs/FileJournal.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <cstring>
@@ -100,13 +103,18 @@ bool IsSampleFolderName(const QString& name)
 
 namespace {
 
-// A sample file or one of the names it has while it is written or kept aside.
+// A sample file or one of the names the store gives it while it is written or kept aside.
 bool IsStoreFileName(const QString& name)
 {
     if (IsSampleFileName(name))
         return true;
-    return name.startsWith(QLatin1Char('.'))
-           && (name.endsWith(QLatin1String(".Dat.new")) || name.endsWith(QLatin1String(".Dat.kept")));
+    const qsizetype suffix = name.lastIndexOf(QLatin1Char('.'));
+    if (!name.startsWith(QLatin1Char('.')) || suffix <= 1)
+        return false;
+    const QString sample = name.mid(1, suffix - 1);
+    return IsSampleFileName(sample)
+           && (QFileInfo(logs::FileJournal::TemporaryOf(sample)).fileName() == name
+               || QFileInfo(logs::FileJournal::KeptOf(sample)).fileName() == name);
 }
 
 }  // namespace
