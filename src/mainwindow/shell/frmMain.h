@@ -163,6 +163,9 @@ private:
     bool closeWithoutQuestion_ = false;
     bool unloaded_ = false;
     bool loaded_ = false;  // the start-up ran, so the unload has settings to write
+    // The settings (as written, undated) of the last save that failed and was reported; empty
+    // when the last save went well.
+    QString failedSettingsText_;
     bool firstActivation_ = true;
     QString appFolder_;
     QString portFailure_;  // why the last port opening left no usable port; empty when it did not

@@ -279,7 +279,18 @@ void frmMain::SaveDisplaySettings()
     s.AutoTerminate = download_->chkAutoLoad[2]->isChecked();
     shellsettings::StoreWindowSettings(*this, s);
     modMain::StoreInstrumentInSettings(modMain::DefaultInstrument(), s);
+    // Settings whose save failed and which have not changed since are not saved again: the
+    // restart after a failed save reads the file back, so they are the file's own, and the exit
+    // that follows it at once (automatic mode) would only fail and say so a second time.
+    // Undated, and without the salted hash of the built-in password that each writing makes anew.
+    modMain::Settings compared = s;
+    if (compared.AppPasswordHash.isEmpty())
+        compared.AppPasswordHash = QStringLiteral("-");
+    const QString text = modMain::SettingsFileText(compared, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    if (!failedSettingsText_.isEmpty() && text == failedSettingsText_)
+        return;
     const QString error = modMain::SaveSettingsFile(appFolder_);
+    failedSettingsText_ = error.isEmpty() ? QString() : text;
     if (!error.isEmpty())
         ui::Current().MessageBox(this, error, modMain::LoadMessageOrEmpty(modMain::kTextProgramTitle),
                                  ui::Icon::Critical, ui::Buttons::Ok);
