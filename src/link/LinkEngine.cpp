@@ -19,6 +19,7 @@ LinkEngine::LinkEngine(QObject* parent, serial::SerialControl* serialControl,
         serial_->setParent(this);
     if (!infrared_->parent())
         infrared_->setParent(this);
+    log_.SetFailureHandler([this](const QString& text) { emit SerialLogFailed(text); });
 
     // The serial control as created: no handshaking, lines off, 115200 Bd.
     serial_->setHandshaking(serial::HandshakeNone);

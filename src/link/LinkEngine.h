@@ -209,6 +209,8 @@ signals:
     void IrDAError(int ErrorNumber);
     void StsTransmit();
     void StsIdle();
+    // The communication log cannot be written (its file and the system's reason), once until it can.
+    void SerialLogFailed(const QString& text);
     // Wake-ups for waits; not part of the host's event list.
     void StatusChanged(int32_t status);
     void LinkStateChanged(int32_t linkState);

@@ -40,10 +40,26 @@ bool SerialLog::Write(const QString& text) const
     const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
                          + QLatin1Char(' ') + text + QLatin1String("\r\n");
     const QByteArray bytes = line.toUtf8();
-    if (held_)
-        return held_->write(bytes) == bytes.size();
-    QFile file(Path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return file.write(bytes) == bytes.size();
+    if (held_) {
+        if (held_->write(bytes) != bytes.size())
+            return Failed(held_->errorString());
+    } else {
+        // Unbuffered, so that a full disk fails the write itself and not a close nobody checks.
+        QFile file(Path());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return Failed(file.errorString());
+        if (file.write(bytes) != bytes.size())
+            return Failed(file.errorString());
+    }
+    failing_ = false;
+    return true;
+}
+
+bool SerialLog::Failed(const QString& reason) const
+{
+    if (!failing_ && onFailure_)
+        onFailure_(QStringLiteral("The communication log %1 cannot be written: %2")
+                       .arg(QDir::toNativeSeparators(Path()), reason));
+    failing_ = true;
+    return false;
 }

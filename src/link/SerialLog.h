@@ -5,6 +5,7 @@
 // image writes two lines per block; opening the file for each would cost more than the block).
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -23,8 +24,11 @@ public:
     QString Folder() const { return folder_; }
     QString Path() const;
 
-    // Appends one line. A log that cannot be written loses the line; the exchange goes on.
+    // Appends one line. A log that cannot be written loses the line; the exchange goes on, and
+    // the failure handler is told the file and the system's reason, once until a line is written
+    // again (every poll writes a line: the user is told once, not for each of them).
     bool Write(const QString& text) const;
+    void SetFailureHandler(std::function<void(const QString&)> handler) { onFailure_ = std::move(handler); }
 
     // While held, the file stays open between lines; Release closes it, so that the main window
     // may rename or delete the log between operations.
@@ -44,6 +48,10 @@ public:
     };
 
 private:
+    bool Failed(const QString& reason) const;
+
     QString folder_;
     std::unique_ptr<QFile> held_;
+    std::function<void(const QString&)> onFailure_;
+    mutable bool failing_ = false;
 };

@@ -13,6 +13,7 @@ uclZmif::uclZmif(QObject* parent, serial::SerialControl* serialControl,
     connect(&engine_, &LinkEngine::IrDAError, this, &uclZmif::IrDAError);
     connect(&engine_, &LinkEngine::StsTransmit, this, &uclZmif::StsTransmit);
     connect(&engine_, &LinkEngine::StsIdle, this, &uclZmif::StsIdle);
+    connect(&engine_, &LinkEngine::SerialLogFailed, this, &uclZmif::SerialLogFailed);
     connect(&reader_, &InstrumentReader::InstMessage, this, &uclZmif::InstMessage);
     connect(&reader_, &InstrumentReader::InterMessage, this, &uclZmif::InterMessage);
     connect(&transfer_, &ImageTransfer::DumpMessage, this, &uclZmif::DumpMessage);

@@ -105,6 +105,7 @@ signals:
     void IrDAError(int ErrorNumber);
     void StsTransmit();
     void StsIdle();
+    void SerialLogFailed(const QString& text);
     // A transfer of memory blocks ended without all of them (the window beeps).
     void TransferFailed();
 

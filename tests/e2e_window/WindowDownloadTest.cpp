@@ -418,6 +418,26 @@ TEST_F(EndToEnd, AutomaticModeDownloadsClearsOnceEveryTypeIsStoredAndSwitchesOff
     EXPECT_TRUE(SerialLog().contains(T(5505).trimmed()));
 }
 
+// An automatic run that ends the program restarts the window after the switch-off and then
+// exits: where the settings file cannot be written, the user is told so once, not at both.
+TEST_F(EndToEnd, AnAutomaticExitThatCannotWriteTheSettingsFileSaysSoOnce)
+{
+    const QString ini = dir.filePath(QStringLiteral("ZL4.ini"));
+    ASSERT_TRUE(QDir().mkpath(ini));  // a folder in the file's place: no account may write it
+    modMain::CurrentSettings.AutoTerminate = true;
+    StartWindow(true);
+    ASSERT_TRUE(window->Download()->chkAutoLoad[2]->isChecked());
+    ASSERT_TRUE(WaitFor([this] { return !window->isVisible(); }, 90000)) << qPrintable(StatusText());
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("RO,W")), 1);
+    EXPECT_TRUE(StatusText().contains(T(5407).trimmed())) << qPrintable(StatusText());
+    QStringList said;
+    for (const ui::RecordedMessage& m : recorder.messages)
+        said << m.text;
+    const QString cannot = QStringLiteral("The settings file %1 cannot be written: ").arg(QDir::toNativeSeparators(ini));
+    EXPECT_EQ(said.filter(cannot).size(), 1) << qPrintable(said.join(QLatin1Char('\n')));
+    EXPECT_TRUE(window->Unloaded());
+}
+
 TEST_F(EndToEnd, AnInstrumentSwitchedOffAndOnAgainIsDownloadedAgain)
 {
     StartWindow(true);
@@ -572,6 +592,26 @@ TEST_F(EndToEnd, AMemoryImageThatCannotBeWrittenIsNamedWithTheSystemsReason)
     EXPECT_TRUE(StatusText().contains(reason)) << qPrintable(StatusText());
     EXPECT_EQ(StatusColor(reason), QColor(255, 0, 0));
     EXPECT_EQ(LogHeadRows(), 0);
+}
+
+// An application folder where neither the memory image nor the communication log can be written:
+// the status box names each file with the system's reason, the log once although every poll and
+// every block would have written a line to it.
+TEST_F(EndToEnd, AFolderWhereNothingCanBeWrittenNamesEachFileOnce)
+{
+    const QString image = dir.filePath(QStringLiteral("ZL4.DAT"));
+    const QString log = dir.filePath(QStringLiteral("SerialLog.log"));
+    ASSERT_TRUE(QDir().mkpath(image));
+    ASSERT_TRUE(QDir().mkpath(log));
+    StartWindow();
+    ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+    window->Download()->cmdDown[0]->click();
+    EXPECT_EQ(StatusColor(T(5466).trimmed()), QColor(255, 0, 0)) << qPrintable(StatusText());
+    EXPECT_TRUE(StatusText().contains(QStringLiteral("The memory image %1 could not be written: ").arg(image)))
+        << qPrintable(StatusText());
+    const QString cannot = QStringLiteral("The communication log %1 cannot be written: ").arg(log);
+    EXPECT_EQ(StatusText().count(cannot), 1) << qPrintable(StatusText());
+    EXPECT_EQ(StatusColor(cannot), QColor(255, 0, 0));
 }
 
 // A settings file whose time-out, serial settings, print widths and password cannot work: the start

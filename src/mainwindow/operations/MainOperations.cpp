@@ -209,6 +209,7 @@ void MainOperations::Wire()
     QObject::connect(link, &uclZmif::LinkLost, w, [this] { download_->LinkLost(); });
     QObject::connect(link, &uclZmif::IrDAError, w, [this](int n) { download_->IrDAError(n); });
     QObject::connect(link, &uclZmif::TransferFailed, w, [] { QApplication::beep(); });
+    QObject::connect(link, &uclZmif::SerialLogFailed, w, [w](const QString& text) { w->AddStatusLine(text, kRed); });
     QObject::connect(d->txtSuffix, &QLineEdit::editingFinished, w,
                      [d] { modMain::CurrentSettings.FactoryRecordSuffix = d->txtSuffix->text(); });
     QObject::connect(w->Set()->cmdOptionDisp[8], &QPushButton::clicked, w, [this] { set_->FramDump(window_.AppFolder()); });

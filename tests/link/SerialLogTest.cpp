@@ -1,0 +1,74 @@
+// The communication log when it cannot be written: the line is lost, the exchange goes on, and
+// the user is told the file and the system's reason once for each time it stops working.
+#include "support/FileSizeLimit.h"
+
+#include "link/SerialLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SerialLogFailure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        log.SetFolder(dir.path());
+        log.SetFailureHandler([this](const QString& text) { told << text; });
+    }
+
+    QTemporaryDir dir;
+    SerialLog log;
+    QStringList told;
+};
+
+TEST_F(SerialLogFailure, AFileThatCannotBeOpenedIsToldOnceUntilItCanBeWrittenAgain)
+{
+    ASSERT_TRUE(QDir().mkpath(log.Path()));  // a folder in the file's place: no account may write it
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(log.Write(QStringLiteral("RC,R")));
+    ASSERT_EQ(told.size(), 1);
+    const QString start = QStringLiteral("The communication log %1 cannot be written: ").arg(QDir::toNativeSeparators(log.Path()));
+    EXPECT_TRUE(told[0].startsWith(start)) << qPrintable(told[0]);
+    EXPECT_GT(told[0].size(), start.size()) << "the system's reason is missing";
+
+    ASSERT_TRUE(QDir().rmdir(log.Path()));
+    EXPECT_TRUE(log.Write(QStringLiteral("RC,R")));
+    EXPECT_TRUE(log.Write(QStringLiteral("RC,R")));
+    EXPECT_EQ(told.size(), 1);
+
+    // It stops working a second time: that is told again.
+    ASSERT_TRUE(QFile::remove(log.Path()));
+    ASSERT_TRUE(QDir().mkpath(log.Path()));
+    EXPECT_FALSE(log.Write(QStringLiteral("RC,R")));
+    EXPECT_EQ(told.size(), 2);
+}
+
+// A full disk, in both ways of writing: a line at a time, and held open through a transfer.
+TEST_F(SerialLogFailure, AFullDiskIsToldOnceWithTheSystemsReason)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "opened for each line");
+        QFile::remove(log.Path());
+        const QString childTold = testsupport::WithFileSizeLimit(200, [&] {
+            if (held)
+                log.Hold();
+            int failed = 0;
+            for (int i = 0; i < 40; ++i)
+                failed += log.Write(QStringLiteral(" > RC,R\x04")) ? 0 : 1;
+            log.Release();
+            return QString::number(failed) + QLatin1Char('|') + told.join(QLatin1Char('|'));
+        });
+        const QStringList parts = childTold.split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 2) << qPrintable(childTold);
+        EXPECT_GT(parts[0].toInt(), 0) << "the limit was never reached";
+        EXPECT_TRUE(parts[1].startsWith(QStringLiteral("The communication log ")) && parts[1].contains(QStringLiteral(": ")))
+            << qPrintable(parts[1]);
+        EXPECT_LE(QFile(log.Path()).size(), 200);
+    }
+}
+
+}  // namespace
