@@ -1,26 +1,5 @@
-// zl4sim: a simulated instrument on a pseudo-terminal.
-// Prints the device path as its first line (with --link=PATH: PATH, a symbolic link to the
-// pseudo-terminal that is there while the cable is plugged in), then reads control commands on
-// stdin, one per line, answering each with one line starting "ok" or "error":
-//   checksum N     the next N frames carry a wrong checksum (a raw memory block: last byte changed)
-//   garble N       the next N frames have one data byte changed (a raw memory block likewise)
-//   drop N         the next N answers are not sent (a raw memory block: sent one byte short)
-//   delay MS       every answer goes out MS ms late (0: at once)
-//   silence on|off nothing is answered
-//   power on|off   the instrument switched on or off by its button (off: it hears nothing);
-//                  "RO,W" switches it off too unless "setting poweroff=stay" or "=refuse"
-//   model TEXT     the connect answer's model name; version TEXT the "VN,R" text
-//   set KEY TEXT   the data of a plain read answer ("set ZQ,R 12")
-//   split KEY N    answers of KEY come in N blocks (ETB between them)
-//   send HEX       raw bytes now (stray characters, partial frames)
-//   count [KEY]    requests taken (of one key); unheard: frames that came while switched off;
-//                  last: the last frame received; reset
-//   pull           the cable pulled: the pseudo-terminal closed (and the link removed)
-//   plug           the cable plugged in again: a new pseudo-terminal (behind the same link)
-//   quit
-// Switches on the command line mirror the commands: --checksum=1, --model=ZL-4 X.
-// --standard-image serves a built memory image with logs of every kind the program stores
-// (interval and alarm trends, alarm, trouble and power events).
+// zl4sim: a simulated instrument on a pseudo-terminal. Its usage, printed by --help, says what
+// it does and which commands it takes.
 #include "SimEngine.h"
 #include "SimPty.h"
 #include "support/ImageBuilder.h"
@@ -31,10 +10,62 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+constexpr char kUsage[] = R"(Usage: zl4sim [--link=PATH] [--image=FILE | --standard-image] [--COMMAND=VALUE ...]
+
+A simulated ZL-4 on a pseudo-terminal. Its first output line is the device path of the
+pseudo-terminal (with --link=PATH: PATH, a symbolic link to it that is there while the cable is
+plugged in); give that path to zl4 in ZL4_SERIAL_PORT. Then it reads control commands on its
+standard input, one per line, and answers each with one line starting "ok" or "error":
+  image FILE     serve FILE (a memory image of 131072 bytes) as the instrument's log memory
+  checksum N     the next N frames carry a wrong checksum (a raw memory block: last byte changed)
+  garble N       the next N frames have one data byte changed (a raw memory block likewise)
+  drop N         the next N answers are not sent (a raw memory block: sent one byte short)
+  delay MS       every answer goes out MS ms late (0: at once)
+  flash FILE     serve FILE as its flash memory; blank: log memory erased
+  stall B [N]    memory block B is left unanswered (N times, once if N is not given)
+  served         how many memory blocks were served
+  setting K=V    one of its settings (poweroff=stay keeps it on after acknowledging "RO,W",
+                 poweroff=refuse answers NAK); state FILE loads them from FILE
+  silence on|off nothing is answered
+  power on|off   the instrument switched on or off by its button (off: it hears nothing);
+                 "RO,W" switches it off too, unless its setting poweroff says otherwise
+  model TEXT     the connect answer's model name; version TEXT the "VN,R" text
+  set KEY TEXT   the data of a plain read answer ("set ZQ,R 12")
+  split KEY N    answers of KEY come in N blocks (ETB between them)
+  send HEX       raw bytes now (stray characters, partial frames)
+  count [KEY]    requests taken (of one key); unheard: frames that came while switched off;
+                 last: the last frame received; reset
+  pull           the cable pulled: the pseudo-terminal closed (and the link removed)
+  plug           the cable plugged in again: a new pseudo-terminal (behind the same link)
+  quit           end (so does the end of its input)
+Switches on the command line mirror the commands: --checksum=1, --model=ZL-4 X, --image=FILE.
+--standard-image serves a built memory image with logs of every kind the program stores
+(interval and alarm trends, alarm, trouble and power events, calibration and bump-test history,
+setting changes).
+)";
+
+// "--setting=poweroff=stay" is the command "setting poweroff=stay": only the first "=" parts.
+QString SwitchCommand(const QString& arg)
+{
+    QString command = arg.mid(2);
+    const qsizetype equals = command.indexOf(QLatin1Char('='));
+    if (equals >= 0)
+        command[equals] = QLatin1Char(' ');
+    return command;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     zl4sim::SimPty pty;
     for (const QString& arg : args)
         if (arg.startsWith(QLatin1String("--link=")))
@@ -51,8 +82,16 @@ int main(int argc, char** argv)
     for (const QString& arg : args) { // "--model=ZL-4 X" style switches mirror the commands
         if (arg == QLatin1String("--standard-image"))
             engine.instrument().state().dump.image = imagetest::StandardImage().image;
-        else if (arg.startsWith(QLatin1String("--")) && !arg.startsWith(QLatin1String("--link=")))
-            engine.control(arg.mid(2).replace(QLatin1Char('='), QLatin1Char(' ')));
+        else if (!arg.startsWith(QLatin1String("--link="))) {
+            const QString answer = arg.startsWith(QLatin1String("--"))
+                                       ? engine.control(SwitchCommand(arg))
+                                       : QStringLiteral("error not a switch");
+            // A switch the simulator does not take would otherwise leave it running as it was not asked.
+            if (answer.startsWith(QLatin1String("error"))) {
+                std::fprintf(stderr, "zl4sim: %s: %s\n%s", qPrintable(arg), qPrintable(answer), kUsage);
+                return 2;
+            }
+        }
     }
 
     std::printf("%s\n", qPrintable(pty.linkPath().isEmpty() ? pty.devicePath() : pty.linkPath()));
