@@ -704,6 +704,7 @@ BuiltImage StandardImage()
     second.logNo = 12;
     second.start = {19, 6, 3, 7, 30, 0};
     second.interval = 10;
+    second.end = std::array<int, 6>{19, 6, 3, 7, 47, 0};  // after its last sample, as the instrument writes it
     second.blocks = {{ValueRun(0, 0, 100), StatusEvent(1, 60, 0, "STATION-B"), ValueRun(1, 7, 100)}};
     b.AddIntervalLog(second);
     IntervalLogPlan running;
