@@ -52,7 +52,7 @@ DataViewController::DataViewController(frmMain& window) : window_(window), page_
     PopupCertificateMenu = [this](const QPoint& at) {
         QMenu menu(&window_);
         QAction* report = menu.addAction(QStringLiteral("Report"));
-        return menu.exec(at) == report;
+        return ui::ExecMenu(menu, window_, at) == report;
     };
     Connect();
     EmptyPage();

@@ -42,7 +42,7 @@ HistoryPageCommands::HistoryPageCommands(frmMain& window)
             QMenu menu(kind == ListKind::Calibration ? QStringLiteral("HistoryDeletes")
                                                      : QStringLiteral("BumpHistoryDeletes"));
             QAction* del = menu.addAction(QStringLiteral("Delete"));
-            if (menu.exec(view->viewport()->mapToGlobal(at)) == del)
+            if (ui::ExecMenu(menu, *view, view->viewport()->mapToGlobal(at)) == del)
                 kind == ListKind::Calibration ? mnuHistDel_Click() : mnuBumpHistDel_Click();
         });
         UpdatePrintButton(kind);

@@ -91,11 +91,11 @@ LibraryPageCommands::LibraryPageCommands(frmMain& window)
     : QObject(&window), window_(window), page_(*window.Data())
 {
     AskPassword = [](QWidget* parent) { return frmPassword::Ask(parent); };
-    PopupDeleteMenu = [](const QPoint& at, bool enabled) {
+    PopupDeleteMenu = [this](const QPoint& at, bool enabled) {
         QMenu menu(QStringLiteral("mnuDeletes"));
         QAction* del = menu.addAction(QStringLiteral("Delete"));
         del->setEnabled(enabled);
-        return menu.exec(at) == del;
+        return ui::ExecMenu(menu, *page_.tvwLog, at) == del;
     };
     window_.hooks.BuildLogTree = [this] { ShowDataPage(); };
     window_.hooks.RefreshDataPage = [this] { RefreshDataPage(); };

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace ui {
@@ -72,6 +73,12 @@ Services* Install(Services* services)
     Services* previous = g_current;
     g_current = services;
     return previous;
+}
+
+QAction* ExecMenu(QMenu& menu, const QWidget& owner, const QPoint& globalAt)
+{
+    menu.setFont(owner.font());
+    return menu.exec(globalAt);
 }
 
 QString QtFilterFromPairs(const QString& pairs)

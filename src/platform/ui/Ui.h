@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <optional>
 
+class QAction;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace ui {
@@ -58,6 +61,10 @@ public:
 Services& Current();
 // Replaces the services in use; returns the previous ones (nullptr restores the Qt ones).
 Services* Install(Services* services);
+
+// Shows a pop-up menu at a point of the screen in its owner's font (a menu is a window of its
+// own, which the display font set on the window does not reach); returns the chosen entry.
+QAction* ExecMenu(QMenu& menu, const QWidget& owner, const QPoint& globalAt);
 
 // Converts "Text|*.a;*.b|Text2|*.c|" into Qt's "Text (*.a *.b);;Text2 (*.c)".
 QString QtFilterFromPairs(const QString& pairs);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,4 +66,26 @@ TEST(Ui, AQtBoxClosedWithoutAButtonAnswersAsCancelled)
     for (const Case& c : cases)
         EXPECT_EQ(qt.MessageBox(nullptr, "Go on?", "ZL-4", ui::Icon::Question, c.buttons), c.answer)
             << static_cast<int>(c.buttons);
+}
+
+// A pop-up menu is a window of its own: without being given it, it is drawn in the system's font
+// however large the display font of the page it opens over.
+TEST(Ui, APopupMenuIsDrawnInItsOwnersFont)
+{
+    QWidget owner;
+    QFont large = owner.font();
+    large.setPointSizeF(QApplication::font().pointSizeF() + 5);
+    owner.setFont(large);
+    QMenu menu;
+    QAction* del = menu.addAction(QStringLiteral("Delete"));
+    QFont shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->font();
+            menu.setActiveAction(del);
+        }
+        menu.close();
+    });
+    ui::ExecMenu(menu, owner, QPoint(10, 10));
+    EXPECT_EQ(shown.pointSizeF(), large.pointSizeF());
 }
