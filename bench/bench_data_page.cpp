@@ -93,6 +93,17 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// How the plan of a statement reads its table (its SEARCH and SCAN steps, as SQLite's EXPLAIN
+// QUERY PLAN words them: the index and the terms it is searched by).
+QStringList ReadsOf(PlainDb& db, const QString& sql)
+{
+    QStringList steps;
+    for (PlainDb::Query q = db.Prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql); q.Step();)
+        if (q.Text(3).startsWith(QLatin1String("SEARCH")) || q.Text(3).startsWith(QLatin1String("SCAN")))
+            steps << q.Text(3);
+    return steps;
+}
+
 // The plain widgets of a page: a tree, a list and a property grid side by side at the window's size.
 struct PlainPage {
     QWidget page;
@@ -133,13 +144,15 @@ struct PlainLog {
     QStringList texts;  // name, serial number, station ID, user ID, date
 };
 
+const QString kFolderSql = QStringLiteral(
+    "SELECT SeqNo, Names, SerialNo, StationID, UserID, Dates FROM Log_Head "
+    "WHERE Model = ? AND Types = 1 AND FolderID = ? AND Sampling BETWEEN 0 AND 2");
+
 // The interval trends of a month, as the folder lists them: named, dated in the general date
 // format (each stored date text formatted once), ordered by name.
 std::vector<PlainLog> PlainFolderRows(PlainDb& db, const QString& month)
 {
-    PlainDb::Query q = db.Prepare(QStringLiteral(
-        "SELECT SeqNo, Names, SerialNo, StationID, UserID, Dates FROM Log_Head "
-        "WHERE Model = ? AND Types = 1 AND FolderID = ? AND Sampling BETWEEN 0 AND 2"));
+    PlainDb::Query q = db.Prepare(kFolderSql);
     q.Bind(1, kModel).Bind(2, month);
     QHash<QString, QString> dates;
     std::vector<PlainLog> rows;
@@ -229,13 +242,29 @@ void BM_FolderClickPlain(benchmark::State& state)
 {
     Store& store = TheStore(static_cast<int>(state.range(0)));
     std::vector<QStringList> shown;
+    QString programSql;
     {
         Window window;
         window.w.DataChanged = true;
         window.w.cmdInst_Click(2);
-        window.commands->tvwLog_NodeClick(window.commands->Tree().IndexOf(store.largestKey));
+        const int node = window.commands->Tree().IndexOf(store.largestKey);
+        window.commands->tvwLog_NodeClick(node);
         for (const library::ListItem& item : window.commands->Shown())
             shown.push_back(QStringList{item.text} + item.sub);
+        programSql = logs::LogHeadColumnsSql(
+            {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("SerialNo"), QStringLiteral("StationID"),
+             QStringLiteral("UserID"), QStringLiteral("Dates"), QStringLiteral("Sampling")},
+            window.commands->Tree().nodes[static_cast<size_t>(node)].condition, logs::LogOrder::None);
+    }
+    {
+        // The same rows found the same way: through the index the page's statement reads.
+        PlainDb db(store.path);
+        const QStringList plan = ReadsOf(db, kFolderSql), programPlan = ReadsOf(db, programSql);
+        if (plan != programPlan) {
+            state.SkipWithError(("the plain statement reads " + plan.join(u',') + ", the page's " + programPlan.join(u','))
+                                    .toStdString().c_str());
+            return;
+        }
     }
     PlainPage p;
     p.page.show();
@@ -286,6 +315,12 @@ struct PlainTree {
     QStringList listed;                          // the first model's months, as its list shows them
 };
 
+QString TreeSql()
+{
+    return QStringLiteral("SELECT DISTINCT %1, Types FROM Log_Head WHERE %2 = ?")
+        .arg(modMain::LogHeadShownSql(QStringLiteral("FolderID")), modMain::LogHeadTreeModelSql());
+}
+
 // The tree: the models stored, per model its distinct months and types read with plain SQL (the
 // statement compares the model and reads the month as the index of the shown texts holds them, so
 // it reads that index as the page's statement does), months in calendar order, type folders in the
@@ -299,9 +334,7 @@ PlainTree PlainPageButton(PlainPage& p, const QString& path)
              "SELECT Model FROM Log_Head WHERE Model IS NOT NULL GROUP BY Model ORDER BY Model"));
          q.Step();)
         models << q.Text(0);
-    PlainDb::Query months = db.Prepare(QStringLiteral("SELECT DISTINCT %1, Types FROM Log_Head WHERE %2 = ?")
-                                           .arg(modMain::LogHeadShownSql(QStringLiteral("FolderID")),
-                                                modMain::LogHeadTreeModelSql()));
+    PlainDb::Query months = db.Prepare(TreeSql());
     QList<QTreeWidgetItem*> roots;
     std::vector<QTreeWidgetItem*> items;
     auto add = [&](QTreeWidgetItem* parentItem, int parent, const QString& text, bool folder) {
@@ -365,6 +398,21 @@ void BM_PageButtonFirstShowPlain(benchmark::State& state)
             shown.nodes.emplace_back(n.parent, n.text);
         for (const library::ListItem& item : window.commands->Shown())
             shown.listed << item.text;
+    }
+    {
+        PlainDb db(store.path);
+        // The page's tree statement (the distinct shown IDs, months and types of a model).
+        using logs::LogColumn;
+        const QString programSql = QStringLiteral("SELECT DISTINCT %1, %2, %3, %4, Types FROM Log_Head WHERE %5 = ?")
+                                       .arg(logs::ShownExpression(LogColumn::SerialNo), logs::ShownExpression(LogColumn::StationID),
+                                            logs::ShownExpression(LogColumn::UserID), logs::ShownExpression(LogColumn::FolderID),
+                                            modMain::LogHeadTreeModelSql());
+        const QStringList plan = ReadsOf(db, TreeSql()), programPlan = ReadsOf(db, programSql);
+        if (plan != programPlan) {
+            state.SkipWithError(("the plain tree's statement reads " + plan.join(u',') + ", the page's " + programPlan.join(u','))
+                                    .toStdString().c_str());
+            return;
+        }
     }
     {
         PlainPage p;
