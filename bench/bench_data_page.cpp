@@ -43,8 +43,11 @@ class PlainDb {
 public:
     explicit PlainDb(const QString& path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            Fail();
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const std::runtime_error error(sqlite3_errmsg(db_));
+            sqlite3_close(db_);
+            throw error;
+        }
     }
     ~PlainDb() { sqlite3_close(db_); }
     PlainDb(const PlainDb&) = delete;
@@ -89,7 +92,6 @@ public:
     Query Prepare(const QString& sql) { return Query(db_, sql); }
 
 private:
-    [[noreturn]] void Fail() { throw std::runtime_error(sqlite3_errmsg(db_)); }
     sqlite3* db_ = nullptr;
 };
 
