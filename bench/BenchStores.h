@@ -1,7 +1,9 @@
-// The stores the benchmarks open: a store of many logs as downloads leave it (1,000 to 100,000
-// head rows of five instruments over two years), and the largest interval trend stored with its
-// sample file. Made straight with SQL and the trend store in a temporary folder.
+// The stores the benchmarks open: a store of many logs as a fleet's daily downloads leave it
+// (1,000 to 100,000 head rows), and the largest interval trend stored with its sample file. Made
+// straight with SQL and the trend store in a temporary folder.
 #pragma once
+
+#include "StoreSite.h"
 
 #include "core/Database.h"
 #include "core/modMain.h"
@@ -30,55 +32,25 @@ inline QString NewDatabase(const QTemporaryDir& dir)
     return path;
 }
 
-// The store's rows as a download writes them: the head with identity, dates, sampling and gases,
-// and for event logs a few event rows under it.
+// The store of a fleet (StoreSite.h's site, one instrument for every 120 logs: 833 at 100,000
+// logs, downloaded day by day from 1 January 2018, their logs interleaved), so that the month with
+// the most interval trends holds about a fifth of the store: 20,659 of 100,000 logs.
 struct Store {
-    QTemporaryDir dir;
+    std::unique_ptr<storebench::Site> site;
     QString path;
     QString largestKey;  // the largest type folder's node key (no grouping box ticked)
+    int64_t largestLogs = 0;
 
-    explicit Store(int logs)
+    explicit Store(int logs) : site(storebench::MakeSite(logs, {}, 120))
     {
-        path = NewDatabase(dir);
+        path = site->db;
         db::Connection conn = db::Connection::Open(path);
-        db::Transaction tx(conn);
-        db::Statement head = conn.Prepare(QStringLiteral(
-            "INSERT INTO Log_Head (SeqNo, Model, Types, Names, Dates, Last, FolderID, SerialNo, StationID, UserID, "
-            "Sampling, Interval, RomNum, LogNo, Dcount, Gas1Name, Gas1Unit, Gas1Full, Gas1Point, Gas2Name, Gas2Unit, "
-            "Gas2Full, Gas2Point, Gas3Name, Gas3Unit, Gas3Full, Gas3Point) "
-            "VALUES (?, 'ZL-4', ?, ?, ?, ?, ?, ?, ?, ?, 0, 10, 1, ?, 360, 'CH4', '%LEL', 100, 1, 'O2', 'vol%', 25, 1, "
-            "'CO', 'ppm', 500, 0)"));
-        db::Statement alarm = conn.Prepare(QStringLiteral(
-            "INSERT INTO Alarm_Event (SeqNo, RelNo, Dates) VALUES (?, ?, ?)"));
-        const int kinds[] = {1, 2, 3, 5, 6, 9, 10, 8, 1, 2};
-        int64_t seq = 0, eventSeq = 0;
-        auto add = [&](int types, int instrument, OleDate when) {
-            QDate d;
-            QTime t;
-            OleDateToParts(when, d, t);
-            ++seq;
-            head.Reset();
-            head.Bind(1, seq).Bind(2, types);
-            head.Bind(3, QStringLiteral("%1%2_SN%3").arg(types).arg(seq, 7, 10, QLatin1Char('0')).arg(instrument));
-            head.Bind(4, OleDateToDbText(when)).Bind(5, OleDateToDbText(when + 1.0 / 24));
-            head.Bind(6, QStringLiteral("%1/%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year() % 100, 2, 10, QLatin1Char('0')));
-            head.Bind(7, QStringLiteral("SN%1").arg(instrument)).Bind(8, QStringLiteral("ST%1").arg(instrument));
-            head.Bind(9, QStringLiteral("U%1").arg(instrument)).Bind(10, seq % 100);
-            head.Run();
-            if (types == 5)
-                for (int e = 0; e < 3; ++e) {
-                    alarm.Reset();
-                    alarm.Bind(1, ++eventSeq).Bind(2, seq).Bind(3, OleDateToDbText(when + e / 1440.0)).Run();
-                }
-        };
-        const int largest = logs / 5;
-        for (int i = 0; i < largest; ++i)
-            add(1, 0, OleDateFromParts(2020, 6, 1 + i % 28, 8, i % 60, i % 60));
-        const OleDate start = OleDateFromParts(2019, 1, 1, 8, 0, 0);
-        for (int i = 0; seq < logs; ++i)
-            add(kinds[i % 10], i % 5, start + (i % 730) + (i % 7) / 24.0);
-        tx.Commit();
-        largestKey = QStringLiteral("1.06/20 I");
+        db::Statement q = conn.Prepare(QStringLiteral(
+            "SELECT FolderID, COUNT(*) FROM Log_Head WHERE Types = 1 GROUP BY FolderID ORDER BY 2 DESC, 1 LIMIT 1"));
+        if (q.Step()) {
+            largestKey = QStringLiteral("1.%1 I").arg(q.ColumnText(0));
+            largestLogs = q.ColumnInt64(1);
+        }
     }
 };
 
@@ -90,8 +62,7 @@ inline Store& TheStore(int logs)
     auto& store = stores[logs];
     if (!store)
         store = std::make_unique<Store>(logs);
-    modMain::DatabasePath = store->path;
-    modMain::DataFolder = store->dir.filePath(QStringLiteral("Data"));
+    store->site->Enter();
     return *store;
 }
 

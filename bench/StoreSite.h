@@ -142,10 +142,12 @@ private:
     int64_t next_;
 };
 
-// A new site of `logs` logs: per instrument (one for every hundred logs, at least ten) its event,
-// history and setting-change heads with their detail rows, the rest interval trends (with two
-// events each) and alarm trends of those instruments, spread over the months of two years.
-inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
+// A new site of `logs` logs as a fleet leaves it: per instrument (one for every
+// `logsPerInstrument` logs, at least ten) its event, history and setting-change heads with their
+// detail rows, then the instruments' downloads day by day (each day one log of every instrument,
+// interleaved in that order, four in five an interval trend with two events, the fifth an alarm
+// trend), over at most two years.
+inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image, int logsPerInstrument = 100)
 {
     auto site = std::make_unique<Site>();
     site->logs = logs;
@@ -173,7 +175,7 @@ inline std::unique_ptr<Site> MakeSite(int logs, const QByteArray& image)
         auto seq = [&next](const char* table) { return ++next[QString::fromLatin1(table)]; };
         const OleDate first = OleDateFromParts(2018, 1, 1);
         auto when = [&](int64_t n) { return OleDateToDbText(first + static_cast<double>(n % 730) + (n % 1440) / 1440.0); };
-        const int instruments = std::max(10, logs / 100);
+        const int instruments = std::max(10, logs / logsPerInstrument);
         auto ids = [](int instrument) {
             return DetailRows::Ids{QStringLiteral("USER%1").arg(instrument), QStringLiteral("STATION%1").arg(instrument % 7),
                                    QStringLiteral("SITE%1").arg(instrument, 6, 10, QLatin1Char('0'))};

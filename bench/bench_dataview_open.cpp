@@ -4,12 +4,18 @@
 // store of 1,000, 10,000 or 100,000 logs, to show whether the opening grows with the store.
 //
 // Beside them, in the same run, the plain references: the log's head row read by its key, its
-// sample file read, then a plain QTableView over a model of those samples (texts made as the
-// view asks) painted at the page's size, or one polyline per channel drawn into a plain widget.
+// sample file and event rows read and merged in time order, then a plain QTableView over a model
+// of those rows (texts made as the view asks) painted at the page's size, or one polyline per
+// channel and a line per alarm event drawn into a plain widget. Before the first is timed, both
+// are checked to show what the Data View shows (the table's rows and texts, the graph's samples,
+// values and events); a difference fails them.
 #include "BenchMain.h"
 #include "BenchStores.h"
 #include "BenchWindow.h"
 
+#include "core/VbDate.h"
+#include "core/modGasCommon.h"
+#include "graph/uclVlnGraph.h"
 #include "logs/modTrendFile.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/shell/DataViewPage.h"
@@ -19,6 +25,9 @@
 #include <QAbstractTableModel>
 #include <QPainter>
 #include <QTableView>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -70,7 +79,10 @@ void OpenView(benchmark::State& state, int option)
     }
     if (!v.view.Loaded())
         state.SkipWithError("the log was not loaded");
-    state.counters["rows"] = v.Page().vfgBrowse->Model().Rows() - 1;
+    if (option == 0)
+        state.counters["rows"] = v.Page().vfgBrowse->Model().Rows() - 1;
+    else
+        state.counters["samples"] = v.Page().vlnGraph->SampleCount();
 }
 
 void BM_OpenTable(benchmark::State& state) { OpenView(state, 0); }
@@ -80,44 +92,198 @@ BENCHMARK(BM_OpenGraph)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 // ---- The plain references ----
 
-// The head row by its key, then the sample file it names.
-std::vector<modTrendFile::SampleRecord> ReadTrend(int64_t seqNo)
+// A trend as the plain references read it: its samples from the sample file and its events from
+// their rows, merged in time order (a sample before an event of the same moment).
+struct PlainTrend {
+    struct Event {
+        OleDate time = 0;
+        std::array<float, 3> codes{};
+    };
+    struct Item {
+        bool event;
+        size_t index;
+    };
+    std::array<QString, 3> units;
+    std::vector<modTrendFile::SampleRecord> samples;
+    std::vector<Event> events;
+    std::vector<Item> items;
+};
+
+// The head row by its key, then the sample file it names and the event rows under it.
+PlainTrend ReadTrend(int64_t seqNo)
 {
+    PlainTrend t;
     db::Connection conn = db::Connection::Open(modMain::DatabasePath);
-    db::Statement q = conn.Prepare(QStringLiteral("SELECT Names, FolderID FROM Log_Head WHERE SeqNo = ?"));
+    db::Statement q = conn.Prepare(
+        QStringLiteral("SELECT Names, FolderID, Gas1Unit, Gas2Unit, Gas3Unit FROM Log_Head WHERE SeqNo = ?"));
     q.Bind(1, seqNo);
-    std::vector<modTrendFile::SampleRecord> records;
-    if (q.Step())
+    if (q.Step()) {
         modTrendFile::ReadSampleFile(modTrendFile::SampleFilePath(modMain::DataFolder, q.ColumnText(1), q.ColumnText(0)),
-                                     records, nullptr);
-    return records;
+                                     t.samples, nullptr);
+        for (int g = 0; g < 3; ++g)
+            t.units[static_cast<size_t>(g)] = q.ColumnText(2 + g);
+    }
+    db::Statement e = conn.Prepare(QStringLiteral(
+        "SELECT Datetimes, Gas1Event, Gas2Event, Gas3Event FROM Interval_Event WHERE RelNo = ? ORDER BY Datetimes, SeqNo"));
+    e.Bind(1, seqNo);
+    while (e.Step())
+        t.events.push_back({OleDateFromDbText(e.ColumnText(0)),
+                            {static_cast<float>(e.ColumnInt64(1)), static_cast<float>(e.ColumnInt64(2)),
+                             static_cast<float>(e.ColumnInt64(3))}});
+    t.items.reserve(t.samples.size() + t.events.size());
+    size_t s = 0, v = 0;
+    while (s < t.samples.size() || v < t.events.size()) {
+        const bool sample = v == t.events.size()
+                            || (s < t.samples.size() && OleDateToSeconds(t.samples[s].time) <= OleDateToSeconds(t.events[v].time));
+        t.items.push_back(sample ? PlainTrend::Item{false, s++} : PlainTrend::Item{true, v++});
+    }
+    return t;
 }
 
-// Number, date and the three readings; texts made when the view asks for them.
+// Number, date and the three readings with their units (an event's codes as their words); texts
+// made when the view asks for them.
 class PlainModel : public QAbstractTableModel {
 public:
-    explicit PlainModel(std::vector<modTrendFile::SampleRecord> records) : records_(std::move(records)) {}
-    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(records_.size()); }
+    explicit PlainModel(PlainTrend trend) : trend_(std::move(trend)) {}
+    int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(trend_.items.size()); }
     int columnCount(const QModelIndex& = {}) const override { return 5; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole)
             return {};
-        const modTrendFile::SampleRecord& r = records_[static_cast<size_t>(index.row())];
-        switch (index.column()) {
-        case 0: return index.row() + 1;
-        case 1: return OleDateToQDateTime(r.time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        default: return QString::number(r.values[static_cast<size_t>(index.column() - 2)], 'f', 1);
+        return Text(index.row(), index.column());
+    }
+    QString Text(int row, int column) const
+    {
+        const PlainTrend::Item& item = trend_.items[static_cast<size_t>(row)];
+        if (column == 0)
+            return QString::number(row + 1);
+        if (item.event) {
+            const PlainTrend::Event& e = trend_.events[item.index];
+            return column == 1 ? vb::GeneralDateText(e.time) : modGasCommon::StatusText(e.codes[static_cast<size_t>(column - 2)], 1);
         }
+        const modTrendFile::SampleRecord& r = trend_.samples[item.index];
+        if (column == 1)
+            return vb::GeneralDateText(r.time);
+        const size_t g = static_cast<size_t>(column - 2);
+        return QString::number(r.values[g], 'f', 1) + u' ' + trend_.units[g];
     }
 
 private:
-    std::vector<modTrendFile::SampleRecord> records_;
+    PlainTrend trend_;
 };
+
+// One polyline per channel through every sample, scaled to the widget, and a line at each alarm
+// event of the two gas channels.
+class PlainGraph : public QWidget {
+public:
+    void Set(const PlainTrend& trend)
+    {
+        const auto& records = trend.samples;
+        const double w = width(), h = height();
+        const double n = std::max<double>(1, static_cast<double>(records.size()) - 1);
+        for (size_t c = 0; c < lines_.size(); ++c) {
+            QPolygonF& line = lines_[c];
+            line.clear();
+            line.reserve(static_cast<qsizetype>(records.size()));
+            for (size_t i = 0; i < records.size(); ++i)
+                line << QPointF(static_cast<double>(i) / n * w, h - records[i].values[c] / 100.0 * h);
+        }
+        markers_.clear();
+        if (records.empty())
+            return;
+        const double first = records.front().time, span = std::max(1e-9, records.back().time - first);
+        for (const PlainTrend::Event& e : trend.events)
+            for (size_t g = 0; g < 2; ++g)
+                if (e.codes[g] < -101.0f)
+                    markers_.push_back((e.time - first) / span * w);
+    }
+    size_t Markers() const { return markers_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen};
+        for (size_t c = 0; c < lines_.size(); ++c) {
+            p.setPen(colours[c]);
+            p.drawPolyline(lines_[c]);
+        }
+        p.setPen(Qt::magenta);
+        for (double x : markers_)
+            p.drawLine(QPointF(x, 0), QPointF(x, height()));
+    }
+
+private:
+    std::array<QPolygonF, 3> lines_;
+    std::vector<double> markers_;
+};
+
+// Whether the plain references show what the Data View shows: the table the same rows with the
+// same texts, the graph the same samples (moment and plotted value of each channel) and as many
+// event markers. The first difference in *why.
+bool SameAsDataView(int64_t seqNo, std::string* why)
+{
+    const PlainTrend trend = ReadTrend(seqNo);
+    const PlainModel model(trend);
+    auto say = [why](const QString& text) {
+        *why = text.toStdString();
+        return false;
+    };
+    {
+        ViewWindow v(seqNo);
+        v.Page().optBrowse[0]->setChecked(true);
+        v.view.cmdDetail_Click();
+        const grid::GridModel& t = v.Page().vfgBrowse->Model();
+        if (!v.view.Loaded() || t.Rows() - 1 != model.rowCount())
+            return say(QStringLiteral("table rows: %1 shown, %2 plain").arg(t.Rows() - 1).arg(model.rowCount()));
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < 5; ++c)
+                if (t.TextMatrix(r + 1, c) != model.Text(r, c))
+                    return say(QStringLiteral("table row %1 column %2: \"%3\" shown, \"%4\" plain")
+                                   .arg(r + 1).arg(c).arg(t.TextMatrix(r + 1, c), model.Text(r, c)));
+    }
+    ViewWindow v(seqNo);
+    v.Page().optBrowse[1]->setChecked(true);
+    v.view.cmdDetail_Click();
+    const uclVlnGraph& g = *v.Page().vlnGraph;
+    if (g.SampleCount() != static_cast<int32_t>(trend.samples.size()))
+        return say(QStringLiteral("graph samples: %1 shown, %2 plain").arg(g.SampleCount()).arg(trend.samples.size()));
+    for (int32_t n = 0; n < g.SampleCount(); ++n) {
+        const modTrendFile::SampleRecord& r = trend.samples[static_cast<size_t>(n)];
+        if (std::abs(g.DataX(n) - r.time) > 1e-8)
+            return say(QStringLiteral("graph sample %1: another moment").arg(n));
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(g.valueY(c, n) - r.values[static_cast<size_t>(c)]) > 1e-4f)
+                return say(QStringLiteral("graph sample %1 channel %2: %3 shown, %4 plain")
+                               .arg(n).arg(c).arg(g.valueY(c, n)).arg(r.values[static_cast<size_t>(c)]));
+    }
+    PlainGraph plain;
+    plain.resize(1000, 600);
+    plain.Set(trend);
+    if (plain.Markers() != static_cast<size_t>(g.EventCount(0) + g.EventCount(1)))
+        return say(QStringLiteral("graph events: %1 shown, %2 plain").arg(g.EventCount(0) + g.EventCount(1)).arg(plain.Markers()));
+    return true;
+}
+
+// Checked once per store, before the first reference is timed.
+bool CheckedSame(benchmark::State& state, int64_t seqNo)
+{
+    static std::map<int64_t, std::string> checked;  // the difference found, empty when none
+    auto [at, added] = checked.try_emplace(seqNo);
+    if (added && !SameAsDataView(seqNo, &at->second) && at->second.empty())
+        at->second = "differs";
+    if (!at->second.empty())
+        state.SkipWithError(("the plain reference differs from the Data View: " + at->second).c_str());
+    return at->second.empty();
+}
 
 void BM_PlainTable(benchmark::State& state)
 {
     const int64_t seqNo = TrendIn(static_cast<int>(state.range(0)));
+    if (!CheckedSame(state, seqNo))
+        return;
     QTableView view;
     view.resize(1000, 600);
     view.show();
@@ -135,49 +301,25 @@ void BM_PlainTable(benchmark::State& state)
 }
 BENCHMARK(BM_PlainTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One polyline per channel through every sample, scaled to the widget.
-class PlainGraph : public QWidget {
-public:
-    void Set(const std::vector<modTrendFile::SampleRecord>& records)
-    {
-        const double w = width(), h = height();
-        const double n = std::max<double>(1, static_cast<double>(records.size()) - 1);
-        for (size_t c = 0; c < lines_.size(); ++c) {
-            QPolygonF& line = lines_[c];
-            line.clear();
-            line.reserve(static_cast<qsizetype>(records.size()));
-            for (size_t i = 0; i < records.size(); ++i)
-                line << QPointF(static_cast<double>(i) / n * w, h - records[i].values[c] / 100.0 * h);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen};
-        for (size_t c = 0; c < lines_.size(); ++c) {
-            p.setPen(colours[c]);
-            p.drawPolyline(lines_[c]);
-        }
-    }
-
-private:
-    std::array<QPolygonF, 3> lines_;
-};
-
 void BM_PlainGraph(benchmark::State& state)
 {
     const int64_t seqNo = TrendIn(static_cast<int>(state.range(0)));
+    if (!CheckedSame(state, seqNo))
+        return;
     PlainGraph graph;
     graph.resize(1000, 600);
     graph.show();
     Paint(&graph);
+    size_t samples = 0;
     for (auto _ : state) {
-        graph.Set(ReadTrend(seqNo));
+        const PlainTrend trend = ReadTrend(seqNo);
+        graph.Set(trend);
         Paint(&graph);
+        state.PauseTiming();
+        samples = trend.samples.size();
+        state.ResumeTiming();
     }
+    state.counters["samples"] = static_cast<double>(samples);
 }
 BENCHMARK(BM_PlainGraph)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
