@@ -40,8 +40,9 @@ frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisi
     int height = twips::FromPixels(kAnimationPixels) + int(std::lround(labelHeightTwips * factor));
     l.animation = QRect(kMargin, kMargin, width - 2 * kMargin, twips::FromPixels(kAnimationPixels));
     const int barHeight = std::min(barHeightTwips, l.animation.height());
-    l.bar = QRect(l.animation.x() + 2 * kMargin, l.animation.y() + (l.animation.height() - barHeight) / 2,
-                  l.animation.width() - 4 * kMargin, barHeight);
+    // The bar spans the animation's box, so its sides line up with the label's and the button's.
+    l.bar = QRect(l.animation.x(), l.animation.y() + (l.animation.height() - barHeight) / 2, l.animation.width(),
+                  barHeight);
     const int labelTop = l.animation.y() + l.animation.height() + kMargin;
     l.label = QRect(kMargin, labelTop, width - 2 * kMargin, labelHeightTwips);
     // The window grows where the button would be lower than its caption needs.

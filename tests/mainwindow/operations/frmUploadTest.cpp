@@ -89,9 +89,11 @@ TEST_F(frmUploadTest, LayoutArithmetic)
     EXPECT_EQ(hidden.window, QSize(4560, 960 + 690));
     EXPECT_EQ(hidden.label, shown.label);
     EXPECT_TRUE(hidden.button.isNull());
-    // The bar lies in the animation's box, centred, inside its margins.
-    EXPECT_EQ(shown.bar, QRect(180, 60 + (960 - 345) / 2, 4200, 345));
+    // The bar lies in the animation's box, centred, its sides in line with the button's.
+    EXPECT_EQ(shown.bar, QRect(60, 60 + (960 - 345) / 2, 4440, 345));
     EXPECT_TRUE(shown.animation.contains(shown.bar));
+    EXPECT_EQ(shown.bar.left(), shown.button.left());
+    EXPECT_EQ(shown.bar.right(), shown.button.right());
 }
 
 // The box shows how far the transfer is: a moving busy bar until it reports its steps, its first
