@@ -3,6 +3,8 @@
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 
+#include <QFontInfo>
+
 namespace shellsettings {
 
 QFont ToQFont(const modMain::FontSetting& setting)
@@ -42,7 +44,9 @@ int32_t FromQColor(const QColor& color)
 
 QString FontCaption(const QFont& font)
 {
-    return QStringLiteral("%1(%2)").arg(font.family()).arg(font.pointSizeF());
+    // The face drawn: a stored name the system only substitutes (Arial) would name a font the
+    // page is not shown in, and not the one the font dialog offers.
+    return QStringLiteral("%1(%2)").arg(QFontInfo(font).family()).arg(font.pointSizeF());
 }
 
 void ApplyWindowSettings(const modMain::Settings& settings, frmMain& window)

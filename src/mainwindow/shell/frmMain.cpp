@@ -273,6 +273,8 @@ void frmMain::cmdOptionDisp_Click(int index)
             f.setUnderline(chosen->underline());
             button->setFont(f);
             button->setText(shellsettings::FontCaption(f));
+            // The button takes the width its new caption needs.
+            Form_Resize();
         }
     } else if (index >= 1 && index <= 3) {
         if (const std::optional<QColor> chosen = ui::Current().ChooseColor(this, SetPage::ButtonColor(button))) {

@@ -176,7 +176,7 @@ TEST_F(MainWindow, DisplayButtonsTakeTheChosenFontAndColours)
     EXPECT_EQ(SetPage::ButtonColor(w->Set()->cmdOptionDisp[2]), QColor(10, 20, 30));
     fake.fonts.push_back(QFont("Liberation Serif", 12));
     w->Set()->cmdOptionDisp[0]->click();
-    EXPECT_EQ(w->Set()->cmdOptionDisp[0]->text(), "Liberation Serif(12)");
+    EXPECT_EQ(w->Set()->cmdOptionDisp[0]->text(), QFontInfo(QFont("Liberation Serif")).family() + "(12)");
     w->Set()->cmdOptionDisp[1]->click();  // cancelled: nothing queued
     EXPECT_EQ(SetPage::ButtonColor(w->Set()->cmdOptionDisp[1]), QColor(0, 255, 0));
 }
@@ -325,6 +325,24 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.family(), QFontInfo(stored).family());
     EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
     EXPECT_EQ(offered.pointSizeF(), 9);
+}
+
+// The font button names the face the pages are drawn in, and its caption shows whole at the
+// chosen size: a stored name the system substitutes read as a font it is not.
+TEST_F(MainWindow, TheFontButtonNamesTheFaceDrawnAndShowsItWhole)
+{
+    w->resize(800, 600);
+    w->ShowPage(5);  // the Set page
+    QPushButton* button = w->Set()->cmdOptionDisp[0];
+    for (qreal size : {9.0, 14.0}) {
+        SCOPED_TRACE(size);
+        const QFont chosen(QStringLiteral("Arial"), int(size));
+        fake.fonts.push_back(chosen);
+        button->click();
+        EXPECT_EQ(button->text(), QStringLiteral("%1(%2)").arg(QFontInfo(chosen).family()).arg(size));
+        const QStringList faults = support::TextsThatDoNotFit(*w->Set());
+        EXPECT_TRUE(faults.filter(button->text()).isEmpty()) << qPrintable(faults.join('\n'));
+    }
 }
 
 // The serial number box on the Download page shows the instrument's 20 characters whole, in
