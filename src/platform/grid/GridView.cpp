@@ -238,7 +238,7 @@ GridView::GridView(QWidget* parent)
     setItemDelegate(new HookedDelegate(*model_, this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultSectionSize(DefaultRowPixels());
     horizontalHeader()->setMinimumSectionSize(0);
     // About the width the pages' grids were designed with before their columns are set.
     horizontalHeader()->setDefaultSectionSize(64);
@@ -282,6 +282,21 @@ GridView::GridView(QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedRows_, &FixedRowsView::FollowColumns);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, fixedRows_, &FixedRowsView::FollowColumns);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GridView::PlaceFixedRows);
+}
+
+int GridView::DefaultRowPixels() const
+{
+    return fontMetrics().height() + 6;
+}
+
+void GridView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // The header gives every row the new default; the rows the grid sizes get theirs back.
+    verticalHeader()->setDefaultSectionSize(DefaultRowPixels());
+    ApplyLayout();
 }
 
 int GridView::Row() const

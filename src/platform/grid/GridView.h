@@ -71,8 +71,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;
+    // A new font gives the rows the same room around their text as at the old one.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A row's height in pixels at the view's font where the grid does not set it: the text's
+    // height and a few pixels of room, so glyphs never touch the grid lines.
+    int DefaultRowPixels() const;
     // The fixed rows' height in pixels, as the view draws them.
     int FixedHeight() const;
     // The pixels a cell's text needs in the view's font, its margins and grid lines included.

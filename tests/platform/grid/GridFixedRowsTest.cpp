@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class FixedRows : public ::testing::Test {
@@ -158,3 +160,36 @@ TEST(MergedHeading, ARunTooNarrowForItsTextWidensItsLastShownColumn)
     view.WidenMergedRuns();
     EXPECT_EQ(m.ColWidth(2), widened) << "a run wide enough stays";
 }
+
+namespace {
+
+// Rows the grid does not size keep the same room around their text at every display font: at a
+// large font they were as tall as the font chosen when the grid was made, their glyphs touching
+// the grid lines. A row the grid sizes keeps its height.
+TEST(GridRowHeight, RowsKeepTheSameRoomAroundTheirTextAtEveryFont)
+{
+    grid::GridView view;
+    grid::GridModel& m = view.Model();
+    m.SetFormatString("Date|Gas");
+    m.SetRows(4);
+    m.SetRowHeight(3, 600);
+    view.show();
+    QFont font = view.font();
+    std::optional<int> room;
+    for (qreal size : {9.0, 14.0, 20.0, 9.0}) {
+        SCOPED_TRACE(size);
+        font.setPointSizeF(size);
+        view.setFont(font);
+        QApplication::processEvents();
+        const int text = view.fontMetrics().height();
+        for (int r : {0, 1, 2}) {
+            EXPECT_GE(view.rowHeight(r) - text, 4) << "row " << r;
+            if (room)
+                EXPECT_EQ(view.rowHeight(r) - text, *room) << "row " << r;
+        }
+        room = view.rowHeight(0) - text;
+        EXPECT_EQ(view.rowHeight(3), twips::ToPixels(600));
+    }
+}
+
+}  // namespace
