@@ -269,6 +269,9 @@ void SetPage::FitStatusForm(float available)
                                                                  : cols.LabelWidth;
         if (p.design.Width == 3495 || p.design.Width == 2535 || p.design.Width == 2415)
             return std::min(cols.FieldWidth, std::max(p.design.Width, form.FieldWidth));
+        // A small list shows its longest value whole ("600" beside its arrow at a large font).
+        if (auto* list = qobject_cast<QComboBox*>(p.w))
+            return std::max(p.design.Width, float(twips::FromPixels(list->sizeHint().width())));
         return p.design.Width;
     };
     std::vector<layout::FlowRow> rows;
@@ -294,10 +297,15 @@ void SetPage::FitStatusForm(float available)
     }
     const std::vector<float> tops = layout::FlowTops(rows);
     for (size_t k = 0; k < shown.size(); ++k) {
+        // A control wider than designed moves the ones after it in its row along by as much.
+        float moved = 0;
         for (const Placed& p : shown[k]->controls) {
-            const float left = p.design.Left == 0 ? 0 : cols.FieldLeft + (p.design.Left - 2280);
+            const float left = p.design.Left == 0 ? 0 : cols.FieldLeft + (p.design.Left - 2280) + moved;
             const float top = tops[k] + (p.design.Top - rows[k].DesignTop);
-            twips::Place(p.w, {left, top, widthOf(p), Needed(p.w, widthOf(p), p.design.Height)});
+            const float width = widthOf(p);
+            twips::Place(p.w, {left, top, width, Needed(p.w, width, p.design.Height)});
+            if (p.design.Left != 0 && p.w->isVisibleTo(this) && qobject_cast<QComboBox*>(p.w))
+                moved += width - p.design.Width;
         }
     }
     fraOptionCenter1->resize(twips::ToPixels(cols.Width), twips::ToPixels(layout::FlowHeight(rows, tops, 4980)));

@@ -5,6 +5,10 @@
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
 #include "support/RecordingUi.h"
+#include "support/TextFit.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,43 @@ TEST(MainOperations, FillingTheSetPageRaisesNoChangeFlag)
     EXPECT_TRUE(i.Change_Interval());
     window.CloseWithoutQuestion();
     modMain::SetMessageLanguageOverride(QString());
+}
+
+// The Set page's small lists (the interval and the intermittence times) show their longest value
+// whole beside their arrow at every display font, and a list grown for it pushes what stands after
+// it in its row along instead of covering it.
+TEST(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
+{
+    modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+    ui::RecordingUi recorder;
+    ui::ScopedUi scoped(recorder);
+    frmMain window;
+    operations::MainOperations ops(window);
+    window.EnsureInstrument().SetCommFlags(true);
+    window.show();
+    for (const QSize size : {QSize(776, 560), QSize(1900, 1100)}) {
+        for (qreal points : {9.0, 14.0, 20.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 pt at %2x%3").arg(points).arg(size.width()).arg(size.height()).toStdString());
+            window.resize(size);
+            window.ApplyDisplayFont(support::DisplayFontForTest(points));
+            ops.ShowOptionPage();
+            window.cmdInst_Click(4);
+            SetPage* p = window.Set();
+            ASSERT_TRUE(p->cmbInterval->isVisible());
+            for (QComboBox* list : {p->cmbInterval, p->cmbIntermittence}) {
+                if (!list->isVisible())
+                    continue;
+                EXPECT_GE(list->width(), list->sizeHint().width()) << qPrintable(list->objectName());
+                for (const QString& fault : support::TextsThatDoNotFit(*p))
+                    EXPECT_FALSE(fault.startsWith(QStringLiteral("QComboBox"))) << qPrintable(fault);
+            }
+            if (p->lblOption[8]->isVisible())
+                EXPECT_LE(p->cmbInterval->geometry().right(), p->lblOption[8]->geometry().left());
+            if (p->cmbIntermittence->isVisible())
+                EXPECT_LE(p->lblOption[8]->geometry().left(), p->cmbIntermittence->geometry().left());
+        }
+    }
+    window.CloseWithoutQuestion();
 }
 
 }  // namespace
