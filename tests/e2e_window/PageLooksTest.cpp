@@ -8,6 +8,8 @@
 #include "support/WaitFor.h"
 #include "support/TextFit.h"
 
+#include "core/Database.h"
+#include "core/DatabaseQuery.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "instrument/frmFsDialog.h"
@@ -143,6 +145,7 @@ QStringList Findings(const QWidget& window)
 struct Session {
     QTemporaryDir dir;
     QString previousFolder;
+    imagetest::BuiltImage built = imagetest::StandardImage();
     SimProcess sim;
     ui::RecordingUi recorder;
     std::unique_ptr<frmMain> window;
@@ -150,7 +153,8 @@ struct Session {
     std::unique_ptr<history::HistoryPageCommands> history;
     std::unique_ptr<library::LibraryPageCommands> library;
     std::unique_ptr<exporttext::TimePageCommands> time;
-    QString failure;
+    QString unavailable;  // no simulated instrument to download from: nothing to look at
+    QString failure;      // the window did not come to show the downloaded logs
 
     Session()
     {
@@ -159,11 +163,10 @@ struct Session {
         ui::Install(&recorder);
         modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
         modMain::CurrentSettings = modMain::Settings{};
-        const imagetest::BuiltImage built = imagetest::StandardImage();
         const QString imagePath = dir.filePath(QStringLiteral("served.dat"));
         if (!imagetest::WriteImageFile(imagePath, built.image) || !sim.Start()
             || !sim.Apply(QStringLiteral("image ") + imagePath)) {
-            failure = QStringLiteral("no simulated instrument: ") + sim.ErrorText();
+            unavailable = QStringLiteral("no simulated instrument: ") + sim.ErrorText();
             return;
         }
         qputenv("ZL4_SERIAL_PORT", sim.PtyPath().toLocal8Bit());
@@ -183,6 +186,26 @@ struct Session {
             return;
         }
         window->Download()->cmdDown[0]->click();
+        failure = MissingLogs();
+    }
+
+    // The served image's trend logs that the download did not store, each by its name; empty
+    // when it stored every one.
+    QString MissingLogs() const
+    {
+        QStringList stored;
+        db::Connection conn = db::Connection::Open(modMain::DatabasePath);
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT Names FROM Log_Head WHERE Types IN (1, 2, 9)"));
+        while (q.Step())
+            stored << q.ColumnText(0);
+        QStringList missing;
+        for (const auto* logs : {&built.expected.intervals, &built.expected.alarms})
+            for (const imagetest::ExpectedLog& log : *logs)
+                if (!stored.contains(log.names))
+                    missing << log.names;
+        return missing.isEmpty() ? QString()
+                                 : QStringLiteral("the download did not store the trend logs %1: %2")
+                                       .arg(missing.join(QStringLiteral(", ")), window->Download()->rtbLog->Lines());
     }
     ~Session()
     {
@@ -214,8 +237,10 @@ protected:
     }
     void SetUp() override
     {
-        if (!session->failure.isEmpty())
-            GTEST_SKIP() << session->failure.toStdString();
+        if (!session->unavailable.isEmpty())
+            GTEST_SKIP() << session->unavailable.toStdString();
+        // Pages without the downloaded logs would pass with nothing to show.
+        ASSERT_TRUE(session->failure.isEmpty()) << session->failure.toStdString();
     }
 
     // For every language, font size and window size: `open` shows what is checked (returning
@@ -233,9 +258,13 @@ protected:
                     w.LoadMainCaptions();
                     w.resize(size);
                     Settle();
-                    QWidget* shown = open();
-                    Settle();
                     const QString look = QStringLiteral("%1_%2_%3_%4").arg(name, lang).arg(points).arg(size.width());
+                    QWidget* shown = open();
+                    if (shown == nullptr) {  // nothing to look at: `open` told why
+                        modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+                        return;
+                    }
+                    Settle();
                     const QStringList faults = Findings(*shown);
                     EXPECT_TRUE(faults.isEmpty()) << look.toStdString() << "\n" << faults.join('\n').toStdString();
                     if (!out.isEmpty())
@@ -256,17 +285,27 @@ protected:
     }
 
     // The Data page with the logs of the first folder that lists some, the first chosen, so that
-    // the list and the detail grid show logs.
+    // the list and the detail grid show logs; nothing, with a failure that says what is missing,
+    // when no folder lists a log or its detail grid shows no rows.
     QWidget* ShowFirstLog()
     {
         QWidget* w = Click(2);
         library::LibraryPageCommands& data = *session->library;
-        for (int node = 0; node < int(data.Tree().nodes.size()); ++node) {
+        bool listed = false;
+        for (int node = 0; node < int(data.Tree().nodes.size()) && !listed; ++node) {
             data.tvwLog_NodeClick(node);
-            if (!data.Shown().empty() && data.Shown().front().types != 0)
-                break;
+            listed = !data.Shown().empty() && data.Shown().front().types != 0;
+        }
+        if (!listed) {
+            ADD_FAILURE() << "no node of the Data page's tree (" << data.Tree().nodes.size() << ") lists a log";
+            return nullptr;
         }
         data.lvwLog_ItemClick(0);
+        const grid::GridModel& detail = session->window->Data()->vfgLog->Model();
+        if (detail.Rows() < 2) {
+            ADD_FAILURE() << "the detail grid of the log " << data.Shown().front().text.toStdString() << " shows no rows";
+            return nullptr;
+        }
         return w;
     }
 
@@ -297,7 +336,8 @@ TEST_F(PageLooks, StoredInstrument)
 {
     CheckEveryLook(QStringLiteral("storedinstrument"), [this] {
         QWidget* w = ShowFirstLog();
-        session->library->cmdLogInst_Click();
+        if (w != nullptr)
+            session->library->cmdLogInst_Click();
         return w;
     });
 }

@@ -21,6 +21,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <map>
 #include <optional>
 
@@ -34,6 +35,10 @@ struct StoredLog {
     QString names = {};          // empty: made from the type and the date
     int sampling = 0;            // trend logs
     std::optional<QString> folderId = std::nullopt;  // none: "mm/yy" of the date
+    // Snapshots and leak checks: the gas of each slot and the reading's values and status bytes
+    // (by default no gas named and nothing read); the reading's date is the log's.
+    std::array<snapshot::SnapGas, 6> gases = {};
+    snapshot::SnapRow reading = {};
 };
 
 class StoredLogFixture : public TrendFixture {
@@ -220,11 +225,10 @@ private:
         snapshot::SnapHead h;
         Identify(h, log, folder, names);
         h.LunchBreak = static_cast<int16_t>(log.types == 13 ? 2 : log.types == 16 ? 4 : 0);
-        std::array<snapshot::SnapGas, 6> gases{};
-        snapshot::SnapRow row;
+        snapshot::SnapRow row = log.reading;
         row.GasDate = log.dates;
         db::Transaction tx(conn);
-        EXPECT_EQ(snapshot::StoreReading(conn, snapshot::Reading{h, gases, row, log.model, std::nullopt}, log.types),
+        EXPECT_EQ(snapshot::StoreReading(conn, snapshot::Reading{h, log.gases, row, log.model, std::nullopt}, log.types),
                   snapshot::Outcome::Stored);
         tx.Commit();
         return NewestHead(conn);
