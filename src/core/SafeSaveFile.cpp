@@ -1,5 +1,7 @@
 #include "core/SafeSaveFile.h"
 
+#include "core/UnnamedFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -90,9 +92,6 @@ QString WhereLinksLead(const QString& path)
     return depth > 0 ? info.filePath() : path;
 }
 
-// The unnamed file can be given a name through /proc only.
-bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", F_OK) == 0; }
-
 // Removes the leftovers of saves of target, a path that is no link.
 void RemoveLeftoversOf(const QString& target)
 {
@@ -150,12 +149,10 @@ SafeSaveFile::SafeSaveFile(const QString& path) : target_(path)
     const QByteArray folder = QFile::encodeName(info.path());
     // Until it has the old file's permissions, the new file is the user's alone.
     const mode_t mode = existing.exists() ? 0600 : 0666;
-    if (CanNameUnnamedFiles()) {
-        fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
-            Fail(ReasonOf(errno));
-            return;
-        }
+    fd_ = unnamedfile::Open(folder, mode);
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
+        Fail(ReasonOf(errno));
+        return;
     }
     if (fd_ < 0) {
         // A file system without unnamed files: the temporary name from the start.
@@ -235,14 +232,13 @@ bool SafeSaveFile::Commit()
         if (named_.isEmpty()) {
             // The unnamed file takes the place of no file at once; an older file is replaced by a
             // rename from a temporary name.
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
             int err = 0;
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
+            if (!unnamedfile::Name(fd_, target))
                 err = errno;
             for (int attempt = 0; attempt < kAttempts && err == EEXIST; ++attempt) {
                 const QByteArray name =
                     QFile::encodeName(info.path()) + '/' + TemporaryName(QFile::encodeName(info.fileName()));
-                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                if (unnamedfile::Name(fd_, name))
                     named_ = name;
                 err = named_.isEmpty() ? errno : 0;
             }

@@ -1,6 +1,7 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "core/UnnamedFile.h"
 #include "logs/modTrendFile.h"
 
 #include <QCoreApplication>
@@ -93,17 +94,16 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
     };
     // Written whole as a file without a name, then named: a crash leaves no journal or one with
     // its first notes, never an empty one.
-    const int unnamed = ::open(Native(database.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int unnamed = unnamedfile::Open(Native(database.absolutePath()), 0666);
     if (unnamed >= 0) {
         if (!WriteAll(unnamed, lines)) {
             *reason = QStringLiteral("cannot write the journal %1: %2").arg(name(0), ErrnoText());
             ::close(unnamed);
             return false;
         }
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
         for (int n = 0; n < 1000; ++n) {
             const QString path = name(n);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(path).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (unnamedfile::Name(unnamed, Native(path))) {
                 fd_ = unnamed;
                 path_ = path;
                 size_ = lines.size();

@@ -323,8 +323,8 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     } else {
         host_.AddStatusLine(Text(kTextLogDataFailed), kRed);
         // An image file that cannot be written is the user's to mend: name it and the reason.
-        if (outcome == DumpOutcome::FileError && !link_.DumpError().isEmpty())
-            host_.AddStatusLine(link_.DumpError(), kRed);
+        if (const QString why = link_.DumpError(); outcome == DumpOutcome::FileError && !why.isEmpty())
+            host_.AddStatusLine(why, kRed);
     }
     progress_.Unload();
     transfer.End();

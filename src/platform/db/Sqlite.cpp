@@ -46,11 +46,6 @@ void ForgetRollback(sqlite3* db)
     g_rolledBackBy.erase(db);
 }
 
-}  // namespace
-
-
-namespace {
-
 constexpr int kDefaultBusyTimeoutMs = 5000;
 constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
 constexpr int kSqliteHeaderSize = 100;

@@ -14,13 +14,24 @@
 
 namespace {
 
-TEST(MainOperations, FillingTheSetPageRaisesNoChangeFlag)
-{
-    modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+// The main window wired as the program wires it, in English, with no dialog shown.
+class MainOperations : public ::testing::Test {
+protected:
+    MainOperations() { modMain::SetMessageLanguageOverride(QStringLiteral("EN")); }
+    ~MainOperations() override
+    {
+        window.CloseWithoutQuestion();
+        modMain::SetMessageLanguageOverride(QString());
+    }
+
     ui::RecordingUi recorder;
-    ui::ScopedUi scoped(recorder);
+    ui::ScopedUi scoped{recorder};
     frmMain window;
-    operations::MainOperations ops(window);
+    operations::MainOperations ops{window};
+};
+
+TEST_F(MainOperations, FillingTheSetPageRaisesNoChangeFlag)
+{
     clsInstrument& i = window.EnsureInstrument();
     i.SetStationID(QStringLiteral("NOT-IN-LIST"));
     i.SetUserID(QStringLiteral("NOBODY"));
@@ -49,20 +60,13 @@ TEST(MainOperations, FillingTheSetPageRaisesNoChangeFlag)
     emit window.Set()->cmbInterval->activated(0);
     EXPECT_EQ(i.Intervals(), 10);
     EXPECT_TRUE(i.Change_Interval());
-    window.CloseWithoutQuestion();
-    modMain::SetMessageLanguageOverride(QString());
 }
 
 // The Set page's small lists (the interval and the intermittence times) show their longest value
 // whole beside their arrow at every display font, and a list grown for it pushes what stands after
 // it in its row along instead of covering it.
-TEST(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
+TEST_F(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
 {
-    modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
-    ui::RecordingUi recorder;
-    ui::ScopedUi scoped(recorder);
-    frmMain window;
-    operations::MainOperations ops(window);
     window.EnsureInstrument().SetCommFlags(true);
     window.show();
     for (const QSize size : {QSize(776, 560), QSize(1900, 1100)}) {
@@ -87,7 +91,6 @@ TEST(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
                 EXPECT_LE(p->lblOption[8]->geometry().left(), p->cmbIntermittence->geometry().left());
         }
     }
-    window.CloseWithoutQuestion();
 }
 
 }  // namespace
