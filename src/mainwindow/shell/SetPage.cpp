@@ -1,6 +1,8 @@
 #include "mainwindow/shell/SetPage.h"
 
+#include "core/OleDate.h"
 #include "core/TextNumbers.h"
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/TextNumbers.h"
 #include "mainwindow/shell/FontFit.h"
@@ -252,8 +254,13 @@ void SetPage::FitStatusForm(float available)
                 form.LabelWidth = std::max(form.LabelWidth, fontfit::LabelWidth(label));
             }
             if (p.design.Left == 2280) {
-                // A clock box holds a date and time (empty until the clock first ticks).
-                const float clock = fontfit::TextWidth(label, QStringLiteral("30 May 2000 00:00:00"));
+                // A clock box holds a date and time (empty until the clock first ticks) in the
+                // user's general date format: the widest of a few, two-digit months and days,
+                // morning and evening hours.
+                float clock = 0;
+                for (const OleDate when : {OleDateFromParts(2000, 12, 28, 0, 0, 0), OleDateFromParts(2000, 12, 28, 10, 58, 58),
+                                           OleDateFromParts(2000, 12, 28, 22, 58, 58), OleDateFromParts(2000, 5, 30, 0, 0, 1)})
+                    clock = std::max(clock, fontfit::TextWidth(label, vb::GeneralDateText(when)));
                 form.FieldWidth = std::max(form.FieldWidth, std::max(clock + float(twips::FromPixels(2)),
                                                                       fontfit::LabelWidth(label)) +
                                                                 float(twips::FromPixels(8)));

@@ -1,9 +1,12 @@
 // The pages' contents in the main window: filling the Set page writes nothing back, and the
 // Download page's buttons follow the controller.
+#include "core/OleDate.h"
+#include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/MainOperations.h"
 #include "mainwindow/shell/frmMain.h"
+#include "support/LocaleGuard.h"
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
@@ -89,6 +92,38 @@ TEST_F(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
                 EXPECT_LE(p->cmbInterval->geometry().right(), p->lblOption[8]->geometry().left());
             if (p->cmbIntermittence->isVisible())
                 EXPECT_LE(p->lblOption[8]->geometry().left(), p->cmbIntermittence->geometry().left());
+        }
+    }
+}
+
+// The Set page's clocks show the date and time whole in the user's own general date format,
+// which may be longer than the day-month-year one ("12/28/2026 10:58:58 PM").
+TEST_F(MainOperations, TheSetPageClocksShowTheDateWholeInTheUsersFormat)
+{
+    window.EnsureInstrument().SetCommFlags(true);
+    window.show();
+    struct Look {
+        qreal points;
+        QSize size;
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        for (const Look look : {Look{9, {776, 560}}, Look{14, {776, 560}}, Look{20, {1900, 1100}}}) {
+            const qreal points = look.points;
+            SCOPED_TRACE(QStringLiteral("%1 at %2 pt").arg(locale.name()).arg(points).toStdString());
+            LocaleGuard pinned(locale);
+            window.resize(look.size);
+            SetPage* p = window.Set();
+            // Laid out as at its first showing, before the clock first ticks.
+            for (QLabel* clock : {p->lblOption[5], p->lblOption[6]})
+                clock->clear();
+            window.ApplyDisplayFont(support::DisplayFontForTest(points));
+            ops.ShowOptionPage();
+            window.cmdInst_Click(4);
+            for (QLabel* clock : {p->lblOption[5], p->lblOption[6]})
+                clock->setText(vb::GeneralDateText(OleDateFromParts(2026, 12, 28, 22, 58, 58)));
+            for (const QString& fault : support::TextsThatDoNotFit(*p))
+                EXPECT_FALSE(fault.contains(p->lblOption[5]->text())) << qPrintable(fault);
         }
     }
 }
