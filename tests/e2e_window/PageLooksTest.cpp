@@ -321,7 +321,8 @@ TEST_F(PageLooks, Download)
     CheckEveryLook(QStringLiteral("download"), [this] {
         QWidget* w = Click(0);
         // A serial number as long as an instrument's can be.
-        session->window->Download()->lblStatus[5]->setText(QStringLiteral("ZL4M0123456789ABCDEF"));
+        DownloadPage& page = *session->window->Download();
+        page.ShowIdentity(QStringLiteral("ZL4M0123456789ABCDEF"), page.lblStatus[6]->text(), page.lblStatus[7]->text());
         return w;
     });
 }

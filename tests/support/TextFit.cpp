@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QWidget>
 
@@ -103,7 +104,17 @@ void Check(const QWidget& w, QStringList& faults)
     } else if (const auto* l = qobject_cast<const QLabel*>(&w)) {
         if (l->text().isEmpty() || !l->pixmap().isNull())
             return;
-        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        // A framed label without an indent of its own sets its text in by half an "x" (less
+        // its margin) on the side it is aligned to.
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth() > 0)
+            indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+        if (indent > 0) {
+            const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+            room.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                        align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+        }
         QSize need;
         if (l->wordWrap())
             need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, l->text()).size();
@@ -134,6 +145,26 @@ void Check(const QWidget& w, QStringList& faults)
     }
 }
 
+// The rectangle inside a titled group box's frame lines, in the box's own coordinates: the style
+// sets the box's contents the same margin inside the frame on every side, under the title.
+QRect InsideFrame(const QGroupBox& g)
+{
+    if (g.isFlat() || g.title().isEmpty())
+        return {};
+    const QRect contents = g.contentsRect();
+    const int margin = contents.left();
+    return g.rect().adjusted(1, contents.top() - margin + 1, -1, -1);
+}
+
+bool HasText(const QWidget& w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(&w))
+        return !l->text().isEmpty() && l->pixmap().isNull();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&w))
+        return !b->text().isEmpty();
+    return false;
+}
+
 }  // namespace
 
 QStringList TextsThatDoNotFit(const QWidget& window)
@@ -156,6 +187,26 @@ QStringList TextsThatDoNotFit(const QWidget& window)
                           .arg(Name(*parent))
                           .arg(parent->width())
                           .arg(parent->height());
+        }
+        // A text in a titled group box stays inside the box's frame: a frame line drawn across
+        // it, or a text standing in the box's title band, reads as a fault.
+        const auto* box = qobject_cast<const QGroupBox*>(parent);
+        if (box != nullptr && HasText(*w)) {
+            const QRect inside = InsideFrame(*box);
+            if (!inside.isEmpty() && !inside.contains(w->geometry())) {
+                const QRect g = w->geometry();
+                faults << QStringLiteral("%1 at %2,%3 %4x%5 crosses the frame of %6 (inside %7,%8 %9x%10)")
+                              .arg(Name(*w))
+                              .arg(g.x())
+                              .arg(g.y())
+                              .arg(g.width())
+                              .arg(g.height())
+                              .arg(Name(*box))
+                              .arg(inside.x())
+                              .arg(inside.y())
+                              .arg(inside.width())
+                              .arg(inside.height());
+            }
         }
     }
     return faults;

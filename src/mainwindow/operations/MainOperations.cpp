@@ -222,9 +222,10 @@ void MainOperations::ShowDownloadStatus()
     const clsInstrument& i = window_.EnsureInstrument();
     const int32_t status = window_.uclZM43->Status();
     const bool show = (status != 0 && status != 1 && i.CommFlags()) || window_.ShowingStoredInstrument;
-    d->lblStatus[5]->setText(show ? i.SerialNo() : QString());
-    d->lblStatus[6]->setText(show ? i.StationID() : QString());
-    d->lblStatus[7]->setText(show ? i.UserID() : QString());
+    if (show)
+        d->ShowIdentity(i.SerialNo(), i.StationID(), i.UserID());
+    else
+        d->ShowIdentity({}, {}, {});
     d->txtSuffix->setText(modMain::CurrentSettings.FactoryRecordSuffix);
 }
 

@@ -98,15 +98,26 @@ void DownloadPage::LoadCaptions()
 
 namespace {
 
+// The width a framed value box takes to show a text whole: the text, the frame and margin on
+// both sides, and the half "x" a framed label sets its text in by.
+float BoxWidthFor(const QLabel* box, const QString& text)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    int indent = box->indent();
+    if (indent < 0 && box->frameWidth() > 0)
+        indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - box->margin();
+    const int frame = 2 * (box->frameWidth() + box->margin() + 1) + std::max(0, indent);
+    return float(twips::FromPixels(fm.horizontalAdvance(text) + frame));
+}
+
 // The serial number box holds the instrument's 20 characters whole: the widest of the
-// characters a serial number is made of, 20 times, inside the box's frame.
+// characters a serial number is made of, 20 times.
 float SerialFieldWidth(const QLabel* box)
 {
-    int widest = 0;
+    float widest = 0;
     for (const QChar c : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"))
-        widest = std::max(widest, box->fontMetrics().horizontalAdvance(QString(20, c)));
-    const int frame = 2 * (box->frameWidth() + box->margin() + 1);
-    return float(twips::FromPixels(widest + frame));
+        widest = std::max(widest, BoxWidthFor(box, QString(20, c)));
+    return widest;
 }
 
 }  // namespace
@@ -125,25 +136,45 @@ void DownloadPage::FitIdentity(float available)
     form.Available = available;
     form.LabelWidth = labelWidth;
     form.FieldWidth = SerialFieldWidth(lblStatus[5]);
-    // The serial number keeps its 20 characters whole; where the page is narrow the captions
-    // wrap between their words instead, onto three lines each at most.
-    form.MinLabelWidth = 0;
-    for (int i = 2; i <= 4; ++i) {
-        const QString caption = fontfit::Caption(lblStatus[i]);
-        const QFontMetrics fm = lblStatus[i]->fontMetrics();
-        const auto measure = [&](const QString& t) { return float(fm.horizontalAdvance(t)); };
-        // Never narrower than a word: a word is not broken between its characters.
-        int narrow = 0;
-        for (const QString& part : coreui::UnbreakableParts(caption))
-            narrow = std::max(narrow, fm.horizontalAdvance(part) - 1);
-        int wide = fm.horizontalAdvance(caption);
-        while (narrow + 1 < wide) {
-            const int mid = (narrow + wide) / 2;
-            (coreui::WrapWords(caption, float(mid), measure).size() <= 3 ? wide : narrow) = mid;
+    // Where the page is narrow, the room a serial number of the widest characters would take
+    // goes first, down to what the serial number shown needs; then the captions wrap between
+    // their words, onto two lines, and onto three only when the serial number would not fit
+    // beside two.
+    auto narrowest = [this](int lines) {
+        float floor = 0;
+        for (int i = 2; i <= 4; ++i) {
+            const QString caption = fontfit::Caption(lblStatus[i]);
+            const QFontMetrics fm = lblStatus[i]->fontMetrics();
+            const auto measure = [&](const QString& t) { return float(fm.horizontalAdvance(t)); };
+            // Never narrower than a word: a word is not broken between its characters.
+            int narrow = 0;
+            for (const QString& part : coreui::UnbreakableParts(caption))
+                narrow = std::max(narrow, fm.horizontalAdvance(part) - 1);
+            int wide = fm.horizontalAdvance(caption);
+            while (narrow + 1 < wide) {
+                const int mid = (narrow + wide) / 2;
+                (int(coreui::WrapWords(caption, float(mid), measure).size()) <= lines ? wide : narrow) = mid;
+            }
+            floor = std::max(floor, float(twips::FromPixels(wide + 4)));
         }
-        form.MinLabelWidth = std::max(form.MinLabelWidth, float(twips::FromPixels(wide + 4)));
+        return floor;
+    };
+    const float shown = BoxWidthFor(lblStatus[5], lblStatus[5]->text());
+    form.MinFieldWidth = shown;
+    // Before a third line, the group's margins on either side narrow to half.
+    struct Step {
+        int lines;
+        float margin;
+    };
+    layout::FormColumns cols;
+    for (const Step step : {Step{1, 240}, Step{2, 240}, Step{2, 120}, Step{3, 240}}) {
+        form.MinLabelWidth = narrowest(step.lines);
+        form.DesignLabelLeft = step.margin;
+        form.DesignWidth = 5055 - 2 * (240 - step.margin);
+        cols = layout::FitFormColumns(form);
+        if (cols.FieldWidth >= shown)
+            break;
     }
-    const layout::FormColumns cols = layout::FitFormColumns(form);
     const float designTops[3] = {180, 420, 660};
     std::vector<layout::FlowRow> rows;
     for (int i = 0; i < 3; ++i) {
@@ -154,10 +185,19 @@ void DownloadPage::FitIdentity(float available)
     const std::vector<float> tops = layout::FlowTops(rows);
     for (int i = 0; i < 3; ++i) {
         const float height = std::max(rows[i].Height, 255.0F);
-        twips::Place(lblStatus[2 + i], {240, tops[i], cols.LabelWidth, height});
+        twips::Place(lblStatus[2 + i], {form.DesignLabelLeft, tops[i], cols.LabelWidth, height});
         twips::Place(lblStatus[5 + i], {cols.FieldLeft, tops[i], cols.FieldWidth, fontfit::OneLineHeight(lblStatus[5 + i], 255)});
     }
     fraDown3Ceneter->resize(twips::ToPixels(cols.Width), twips::ToPixels(layout::FlowHeight(rows, tops, 975)));
+}
+
+void DownloadPage::ShowIdentity(const QString& serial, const QString& station, const QString& user)
+{
+    lblStatus[5]->setText(serial);
+    lblStatus[6]->setText(station);
+    lblStatus[7]->setText(user);
+    // How far the captions wrap depends on the serial number shown.
+    Arrange();
 }
 
 void DownloadPage::LayoutPage()
@@ -172,6 +212,7 @@ void DownloadPage::LayoutPage()
     for (int k = 0; k < 4; ++k) {
         lblStatus[lampLabels[k]]->adjustSize();
         in.LabelWidth[k] = fontfit::LabelWidth(lblStatus[lampLabels[k]]);
+        in.LabelHeight = std::max(in.LabelHeight, twips::Height(lblStatus[lampLabels[k]]));
     }
     // The check boxes' captions wrap to the box's width; the box grows to hold them.
     const float checkWidth = layout::LayoutDownload(in).chkAutoLoad0.Width;
@@ -187,10 +228,7 @@ void DownloadPage::LayoutPage()
     for (int i = 0; i < 4; ++i)
         twips::Move(shpStatus[i], d.shpStatus[i].Left, d.shpStatus[i].Top);
     for (int k = 0; k < 4; ++k) {
-        QLabel* label = lblStatus[lampLabels[k]];
-        // The caption band of the box pushes its contents down on this platform; the
-        // labels stand level with their lamps.
-        twips::Move(label, d.lblStatus[k].Left, d.lblStatus[k].Top + (200 - twips::Height(label)) / 2);
+        twips::Move(lblStatus[lampLabels[k]], d.lblStatus[k].Left, d.lblStatus[k].Top);
     }
     twips::Move(lblTitle0, d.lblTitle0.Left, d.lblTitle0.Top);
     twips::Place(rtbLog, d.rtbLog);

@@ -19,6 +19,8 @@ public:
     explicit DownloadPage(QWidget* parent = nullptr);
     void LayoutPage() override;
     void LoadCaptions() override;
+    // Shows the instrument's identity in the identity group, fitted to it.
+    void ShowIdentity(const QString& serial, const QString& station, const QString& user);
 
     std::array<QGroupBox*, 4> fraDown{};
     std::array<Lamp*, 4> shpStatus{};

@@ -47,7 +47,12 @@ float TitleShift(const QGroupBox* frame)
 {
     if (frame->title().isEmpty())
         return 0;
-    return layout::CaptionShift(LineHeight(frame), DesignLineHeight(frame));
+    // The box's line is drawn under its title, the style's margin above the room it gives the
+    // contents; what the design puts 240 twips into the box starts a little below that line.
+    const QRect contents = frame->contentsRect();
+    const int line = contents.top() - contents.left();
+    const float belowLine = Twips(std::max(0, line + 2 - twips::ToPixels(240)));
+    return std::max(layout::CaptionShift(LineHeight(frame), DesignLineHeight(frame)), belowLine);
 }
 
 namespace {

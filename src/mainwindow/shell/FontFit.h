@@ -20,8 +20,8 @@ float DesignLineHeight(const QWidget* w);
 // Width of a text on one line in the widget's font.
 float TextWidth(const QWidget* w, const QString& text);
 
-// How far a titled frame's contents move down for its title in the chosen font (0 for a frame
-// without a title, and at the design's point size).
+// How far a titled frame's contents move down for its title in the chosen font, so that they
+// start below the frame's line (0 for a frame without a title).
 float TitleShift(const QGroupBox* frame);
 
 // The caption a button was given (before any wrapping done here).

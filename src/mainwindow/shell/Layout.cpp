@@ -72,7 +72,12 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
     const float PW = in.PW;
     const float PH = in.PH;
     const float s = in.BoxShift;
+    // A lamp and its label stand in one row, centred on each other; a label taller than its lamp
+    // starts at the row's top, not above it across the box's line, and the box makes room.
+    const float row = std::max(in.LampWidth, in.LabelHeight);
     d.fraDown0 = {120, 240, PW * 0.6F, in.StatusBoxHeight + s};
+    if (row > in.LampWidth)
+        d.fraDown0.Height = std::max(d.fraDown0.Height, 240 + s + row + 60);
     const float lampLeft[4] = {120, d.fraDown0.Width / 4, d.fraDown0.Width / 2, d.fraDown0.Width * 3 / 4};
     for (int i = 0; i < 4; ++i) {
         // A lamp stands where the design puts it, or right of the label before it when that
@@ -80,8 +85,8 @@ DownloadLayout LayoutDownload(const DownloadInput& in)
         float left = lampLeft[i];
         if (i > 0 && in.LabelWidth[i - 1] > 0)
             left = std::max(left, d.lblStatus[i - 1].Left + in.LabelWidth[i - 1] + 120);
-        d.shpStatus[i] = {left, 240 + s, in.LampWidth, in.LampWidth};
-        d.lblStatus[i] = {left + in.LampWidth + 60, 240 + s, in.LabelWidth[i], 0};
+        d.shpStatus[i] = {left, 240 + s + (row - in.LampWidth) / 2, in.LampWidth, in.LampWidth};
+        d.lblStatus[i] = {left + in.LampWidth + 60, 240 + s + (row - in.LabelHeight) / 2, in.LabelWidth[i], in.LabelHeight};
     }
     d.lblTitle0 = {120, d.fraDown0.Top + d.fraDown0.Height + 60, 0, in.TitleHeight};
     d.rtbLog = {120, d.lblTitle0.Top + in.TitleHeight + 120, PW * 0.6F, PH * 0.55F};

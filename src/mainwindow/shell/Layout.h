@@ -64,12 +64,13 @@ struct DownloadInput {
     // needs (0: the design's fifth of the box). With the defaults the places are the design's.
     float BoxShift = 0;
     std::array<float, 4> LabelWidth{};
+    float LabelHeight = 0;  // a lamp label's height (0: not measured, no taller than a lamp)
     float CheckHeight = 0;
 };
 struct DownloadLayout {
     Box fraDown0;
     std::array<Box, 4> shpStatus;  // Left/Top only meaningful; sizes kept
-    std::array<Box, 4> lblStatus;  // Left/Top
+    std::array<Box, 4> lblStatus;  // Left/Top; the width and height measured
     Box lblTitle0;                 // Left/Top
     Box rtbLog, fraDown3, fraDown1;
     Box chkAutoLoad0, chkAutoLoad1;

@@ -493,10 +493,14 @@ TEST(DownloadLayout, LargerFontGivesTheTextsRoom)
     DownloadInput in{9600, 7800};
     in.BoxShift = 120;
     in.LabelWidth = {1425, 500, 500, 500};
+    in.LabelHeight = 330;
     in.CheckHeight = 375;
     const DownloadLayout d = LayoutDownload(in);
-    EXPECT_FLOAT_EQ(d.fraDown0.Height, 612 + 120);
-    EXPECT_FLOAT_EQ(d.shpStatus[0].Top, 360);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(d.lblStatus[i].Top, 360) << "a label taller than its lamp starts under the box's line";
+        EXPECT_FLOAT_EQ(d.shpStatus[i].Top + 100, d.lblStatus[i].Top + 165) << "the lamp centred on its label";
+    }
+    EXPECT_FLOAT_EQ(d.fraDown0.Height, 360 + 330 + 60) << "the status box holds the labels";
     EXPECT_FLOAT_EQ(d.shpStatus[1].Left, 380 + 1425 + 120) << "pushed right of the wider label";
     EXPECT_FLOAT_EQ(d.shpStatus[2].Left, 2880) << "room enough: the design's place";
     EXPECT_GE(d.lblStatus[1].Left, d.lblStatus[0].Left + 1425);

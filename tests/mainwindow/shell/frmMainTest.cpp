@@ -346,29 +346,41 @@ TEST_F(MainWindow, TheFontButtonNamesTheFaceDrawnAndShowsItWhole)
 }
 
 // The serial number box on the Download page shows the instrument's 20 characters whole, in
-// either language and at a large display font as at the default one.
+// either language and at a large display font as at the default one; beside a serial number of
+// digits and capitals the captions take two lines at most, even in the smallest window.
 TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
 {
-    w->resize(1280, 860);
+    for (const QSize window : {QSize(776, 560), QSize(1280, 860)}) {
+    w->resize(window);
     for (const char* language : {"EN", "JP"}) {
         for (qreal size : {9.0, 14.0}) {
             for (const QString serial : {QString(20, QLatin1Char('W')), QStringLiteral("ZL4M0123456789ABCDEF")}) {
+                if (serial.startsWith('W') && window.width() < 1280)
+                    continue;  // twenty of the widest letter need a larger window at 14 pt
                 modMain::SetMessageLanguageOverride(language);
                 w->ApplyDisplayFont(support::DisplayFontForTest(size));
                 w->LoadMainCaptions();
                 DownloadPage& page = *w->Download();
-                page.lblStatus[5]->setText(serial);
-                page.Arrange();
+                page.ShowIdentity(serial, QStringLiteral("STATION-01"), QStringLiteral("USER-01"));
                 QStringList faults;
                 for (const QString& fault : support::TextsThatDoNotFit(page))
                     if (fault.contains(serial))
                         faults << fault;
-                EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt\n" << faults.join('\n').toStdString();
+                for (int i = 2; i <= 4 && serial.startsWith('Z'); ++i) {
+                    const QLabel& caption = *page.lblStatus[i];
+                    const QFontMetrics fm(caption.font());
+                    const int lines = fm.boundingRect(caption.contentsRect(), Qt::TextWordWrap, caption.text()).height() / fm.height();
+                    if (lines > 2)
+                        faults << QStringLiteral("\"%1\" takes %2 lines").arg(caption.text()).arg(lines);
+                }
+                EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt, " << window.width() << " wide\n"
+                                              << faults.join('\n').toStdString();
                 const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
                 if (!out.isEmpty() && serial.startsWith('Z'))
-                    w->grab().save(QStringLiteral("%1/download_%2_%3.png").arg(out).arg(language).arg(size));
+                    w->grab().save(QStringLiteral("%1/download_%2_%3_%4.png").arg(out).arg(language).arg(size).arg(window.width()));
             }
         }
+    }
     }
 }
 
