@@ -226,8 +226,8 @@ DataLayout LayoutData(const DataInput& in)
 
 namespace {
 
-// The gap kept between command buttons whose captions were measured.
-constexpr float kButtonGap = 60;
+// How far under the top row the command buttons stand when they need a row of their own.
+constexpr float kOwnRowGap = 60;
 // The designed room under the graph for its two rows of controls.
 constexpr float kRowsUnderGraph = 1080;
 
@@ -414,22 +414,22 @@ CommandRow PlaceCommandButtons(float gridLeft, float gridWidth, float boxesEnd, 
     CommandRow row;
     const float needed = *std::max_element(need.begin(), need.end());
     const bool measured = needed > 0;
-    const float gap = measured ? kButtonGap : 0;
     const float rowEnd = gridLeft + gridWidth;
     float bw = std::max(0.12F * gridWidth, needed);
     float top = 240;
-    if (measured && rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
-        bw = std::max(needed, (rowEnd - boxesEnd - 240 - 2 * gap) / 4);
-        if (rowEnd - (4 * bw + 240 + 2 * gap) < boxesEnd) {
+    if (measured && rowEnd - (4 * bw + 240) < boxesEnd) {
+        bw = std::max(needed, (rowEnd - boxesEnd - 240) / 4);
+        if (rowEnd - (4 * bw + 240) < boxesEnd) {
             row.OwnRow = true;
-            top = rowBottom + kButtonGap;
+            top = rowBottom + kOwnRowGap;
         }
     }
+    // Print, Export and Summary stand side by side, touching; Return 240 apart.
     std::array<Box, 5>& b = row.Buttons;
     b[4] = {rowEnd - bw, top, bw, height};
     b[3] = {b[4].Left - bw - 240, top, bw, height};
-    b[2] = {b[3].Left - bw - gap, top, bw, height};
-    b[0] = {b[2].Left - bw - gap, top, bw, height};
+    b[2] = {b[3].Left - bw, top, bw, height};
+    b[0] = {b[2].Left - bw, top, bw, height};
     return row;
 }
 

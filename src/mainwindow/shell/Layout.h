@@ -172,10 +172,10 @@ DataViewLayout LayoutDataView(const DataViewInput& in);
 // The browse windows' shared rules (the Data View page and the trend pop-up).
 //
 // The command buttons Print, Export, Summary and Return, right-aligned to the grid: each as wide
-// as a share of the grid or as the widest caption needs, Return 240 apart from the others. With
-// the captions measured (need above 0) the buttons keep a small gap between them and, where they
-// would run into the row's boxes (ending at boxesEnd), first narrow down to their need and then
-// stand in a row of their own under the boxes' row (ending at rowBottom).
+// as a share of the grid or as the widest caption needs, side by side, Return 240 apart from the
+// others. With the captions measured (need above 0) the buttons, where they would run into the
+// row's boxes (ending at boxesEnd), first narrow down to their need and then stand in a row of
+// their own under the boxes' row (ending at rowBottom).
 struct CommandRow {
     std::array<Box, 5> Buttons;  // index 1 not placed
     bool OwnRow = false;

@@ -9,11 +9,14 @@
 
 namespace twips {
 
-// Moves and sizes a widget. Negative sizes (a window smaller than a design) become 0.
+// Moves and sizes a widget. Its edges are rounded, not its size, so that boxes sharing an edge
+// in twips share it in pixels: side by side, never over one another or a pixel apart. Negative
+// sizes (a window smaller than a design) become 0.
 inline void Place(QWidget* w, const layout::Box& b)
 {
-    w->setGeometry(ToPixels(b.Left), ToPixels(b.Top), std::max(0, ToPixels(b.Width)),
-                   std::max(0, ToPixels(b.Height)));
+    const int left = ToPixels(b.Left);
+    const int top = ToPixels(b.Top);
+    w->setGeometry(left, top, std::max(0, ToPixels(b.Left + b.Width) - left), std::max(0, ToPixels(b.Top + b.Height) - top));
 }
 
 // Moves a widget, keeping its size.

@@ -243,8 +243,8 @@ TEST(DataViewLayout, GraphModeWorkedExample)
     EXPECT_FLOAT_EQ(r.chkBrowse[0].Width, 4500);
 }
 
-// With the captions measured, the command buttons are as wide as the widest needs and a gap
-// apart; where they would cover the table's boxes they narrow to their need, and where even that
+// With the captions measured, the command buttons are as wide as the widest needs and side by
+// side as designed; where they would cover the table's boxes they narrow to their need, and where even that
 // does not fit they stand in a row of their own, the grid under them. Taller buttons push the
 // grid down as well.
 TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
@@ -256,7 +256,7 @@ TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
     };
     // The top row's boxes end at 4860; the buttons stand 120 right of them at the least.
     for (const Case& c : {Case{12000, 900, 0, false, 1411.2F}, Case{12000, 1500, 0, false, 1500},
-                          Case{10000, 1000, 0, false, 1135}, Case{12000, 1700, 0, true, 1700},
+                          Case{10000, 1000, 0, false, 1165}, Case{12000, 1700, 0, true, 1700},
                           Case{12000, 900, 400, false, 1411.2F}}) {
         SCOPED_TRACE(testing::Message() << c.W << " " << c.need << " " << c.height);
         DataViewInput in{c.W, 7000};
@@ -268,8 +268,8 @@ TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
         EXPECT_NEAR(r.cmdBrowse[0].Width, c.width, 0.05);
         EXPECT_NEAR(r.cmdBrowse[4].Right(), 120 + c.W - 240, 0.05) << "Return ends at the grid's edge";
         EXPECT_NEAR(r.cmdBrowse[3].Left, r.cmdBrowse[4].Left - c.width - 240, 0.05);
-        EXPECT_NEAR(r.cmdBrowse[2].Right(), r.cmdBrowse[3].Left - 60, 0.05) << "a gap between the buttons";
-        EXPECT_NEAR(r.cmdBrowse[0].Right(), r.cmdBrowse[2].Left - 60, 0.05);
+        EXPECT_NEAR(r.cmdBrowse[2].Right(), r.cmdBrowse[3].Left, 0.05) << "Export and Summary touch";
+        EXPECT_NEAR(r.cmdBrowse[0].Right(), r.cmdBrowse[2].Left, 0.05) << "Print and Export touch";
         EXPECT_FLOAT_EQ(r.cmdBrowse[0].Height, std::max(252.0F, c.height));
         if (c.ownRow) {
             EXPECT_FLOAT_EQ(r.cmdBrowse[0].Top, r.chkOutline.Bottom() + 60);
@@ -286,7 +286,7 @@ TEST(DataViewLayout, CommandButtonsTakeTheRoomTheirCaptionsNeed)
 // a row of their own; never below what its caption needs.
 TEST(DataViewLayout, TheCondensedBoxLendsItsEmptyEndToTheButtons)
 {
-    DataViewInput in{9000, 7000};
+    DataViewInput in{8880, 7000};
     in.Table = true;
     in.ButtonNeed = {900, 900, 900, 900, 900};
     in.OutlineNeed = 800;

@@ -2,12 +2,14 @@
 // with a larger one the text gets its room and only what needs it grows.
 #include "core/ui/TextWrap.h"
 #include "mainwindow/shell/TextFit.h"
+#include "mainwindow/shell/Twips.h"
 
 #include "support/TextFit.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace layout;
@@ -29,6 +31,22 @@ TEST(TextFit, TitleShiftAndTextHeightsAreTheDesignsAtTheDesignFont)
     EXPECT_FLOAT_EQ(TextHeight(255, 1, 330, 210), 375);
     EXPECT_FLOAT_EQ(TextHeight(255, 2, 330, 210), 705);
     EXPECT_FLOAT_EQ(TextHeight(420, 3, 330, 210), 420 + 990 - 420);
+}
+
+// Controls placed side by side in twips (the browse windows' command buttons) stand side by side
+// in pixels wherever the twips fall: neither a pixel over one another nor a pixel apart.
+TEST(TwipsPlace, BoxesThatShareAnEdgeInTwipsShareItInPixels)
+{
+    QWidget parent;
+    QWidget first(&parent);
+    QWidget second(&parent);
+    for (const float width : {97.0F, 100.0F, 112.5F, 1165.0F}) {
+        for (float left = 0; left < 45; left += 1) {
+            twips::Place(&first, {left, 0, width, 252});
+            twips::Place(&second, {left + width, 0, width, 252});
+            EXPECT_EQ(first.geometry().right() + 1, second.x()) << "left " << left << ", width " << width;
+        }
+    }
 }
 
 TEST(TextFit, RowsFlowDownOnlyAsFarAsTheyGrew)
