@@ -3,7 +3,7 @@
 // twips and the grids' column widths. The window only applies what this returns.
 #pragma once
 
-#include "mainwindow/shell/Layout.h"
+#include "mainwindow/shell/BrowseLayout.h"
 
 #include <QString>
 #include <array>
@@ -23,9 +23,7 @@ struct PopupLayoutInput {
     bool IrVisible = false;           // the IR frame's visibility now
     std::array<bool, 8> BoxVisible{}; // chkBrowse(0..7) as the graph fill left them
     int BrowseCols = 0;
-    std::vector<int> BrowseColWidths; // the table's current widths (the summary reads two of them)
     int SummaryCols = 0;
-    std::vector<bool> SummaryColHidden;
     // Sizes the layout keeps.
     float OptWidth0 = 1092, OptWidth1 = 972, OptHeight = 252;
     float EventWidth = 1575, EventHeight = 252, BoxHeight = 252;
@@ -44,7 +42,9 @@ struct PopupLayoutInput {
     std::array<float, 6> SeriesNeed{};
     float EventBoxWidth = 0, CursorBoxWidth = 0;
     float SecondRowHeight = 0;
-    // The grids as measured (no needs: the table's fractions and the summary's shares alone).
+    // The grids as measured: their current widths (the summary reads two of the table's), their
+    // hidden columns and, once known, what their columns need (none: the table's fractions and
+    // the summary's shares alone).
     layout::GridRoom Browse, Summary;
 };
 

@@ -252,14 +252,8 @@ void frmIntermittence::Form_Resize()
     in.IrVisible = !fraIr->isHidden();
     for (int i = 0; i < 8; ++i)
         in.BoxVisible[i] = !chkBrowse[i]->isHidden();
-    const grid::GridModel& table = vfgBrowse->Model();
-    in.BrowseCols = table.Cols();
-    for (int c = 0; c < table.Cols(); ++c)
-        in.BrowseColWidths.push_back(vfgBrowse->CurrentWidth(c));
-    const grid::GridModel& summary = vfgSummary->Model();
-    in.SummaryCols = summary.Cols();
-    for (int c = 0; c < summary.Cols(); ++c)
-        in.SummaryColHidden.push_back(summary.ColHidden(c));
+    in.BrowseCols = vfgBrowse->Model().Cols();
+    in.SummaryCols = vfgSummary->Model().Cols();
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);

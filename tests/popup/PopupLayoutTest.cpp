@@ -154,7 +154,7 @@ TEST(PopupLayout, ColumnWidthFractions)
     EXPECT_DOUBLE_EQ(popup::TableWidthFractions(9)[2], 0.07);
 
     // Hidden summary columns count out of the share; a hidden summary gets no widths.
-    in.SummaryColHidden = {false, false, true, false};
+    in.Summary.Hidden = {false, false, true, false};
     EXPECT_EQ(Width(popup::LayoutPopup(in).SummaryWidths, 1), std::lround((S - c0 - 0.01 * S) / 2));
     in.SummaryVisible = false;
     EXPECT_TRUE(popup::LayoutPopup(in).SummaryWidths.empty());

@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DataViewPage.h"
 
 #include "core/modMain.h"
+#include "mainwindow/shell/DataViewLayout.h"
 #include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
@@ -203,22 +204,9 @@ void DataViewPage::LayoutPage()
     const grid::GridModel& rows = vfgBrowse->Model();
     in.BrowseCols = rows.Cols();
     in.BrowseCol2Hidden = rows.ColHidden(2);
-    const layout::GridRoom browse = MeasureGrid(*vfgBrowse, true);
-    in.BrowseColWidths = browse.Widths;
-    in.BrowseColHidden = browse.Hidden;
-    in.BrowseNeeded = browse.Needed;
-    in.BrowseChrome = browse.Chrome;
-    in.BrowseScrollBar = browse.ScrollBar;
-    in.BrowseRowsHeight = browse.RowsHeight;
-    const grid::GridModel& summary = vfgSummary->Model();
-    in.SummaryCols = summary.Cols();
-    const layout::GridRoom sums = MeasureGrid(*vfgSummary, false);
-    in.SummaryColHidden = sums.Hidden;
-    in.SummaryColWidths = sums.Widths;
-    in.SummaryNeeded = sums.Needed;
-    in.SummaryChrome = sums.Chrome;
-    in.SummaryScrollBar = sums.ScrollBar;
-    in.SummaryRowsHeight = sums.RowsHeight;
+    in.Browse = MeasureGrid(*vfgBrowse, true);
+    in.SummaryCols = vfgSummary->Model().Cols();
+    in.Summary = MeasureGrid(*vfgSummary, false);
     in.OptWidth0 = twips::Width(optBrowse[0]);
     in.OptWidth1 = twips::Width(optBrowse[1]);
     in.OptHeight = twips::Height(optBrowse[0]);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graph/uclVlnGraph.h"
+#include "mainwindow/shell/BrowseLayout.h"
 #include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/Page.h"
 #include "mainwindow/shell/Twips.h"

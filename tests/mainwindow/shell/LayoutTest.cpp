@@ -1,4 +1,5 @@
 #include "mainwindow/shell/Layout.h"
+#include "mainwindow/shell/DataViewLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,7 @@ TEST(DataViewLayout, NeitherModeAndSummaryColumns)
     in.BrowseCols = 5;
     in.BrowseCol2Hidden = true;
     in.SummaryCols = 4;
-    in.SummaryColHidden = {false, true, true, true};
+    in.Summary.Hidden = {false, true, true, true};
     DataViewLayout r = LayoutDataView(in);
     EXPECT_FLOAT_EQ(r.vfgSummary.Height, 5600);
     EXPECT_FALSE(r.BrowseVisible);
@@ -352,19 +353,19 @@ TEST(DataViewLayout, ColumnsFitTheirTextsWithinTheGridsInside)
     DataViewInput in{9000, 7000};
     in.Table = true;
     in.BrowseCols = 10;
-    in.BrowseColWidths = std::vector<int>(10, 960);
-    in.BrowseColHidden = {false, false, false, false, false, true, true, true, true, true};
-    in.BrowseNeeded = {500, 1300, 900, 800, 800, 0, 0, 0, 0, 0};
-    in.BrowseChrome = 60;
-    in.BrowseScrollBar = 255;
+    in.Browse.Widths = std::vector<int>(10, 960);
+    in.Browse.Hidden = {false, false, false, false, false, true, true, true, true, true};
+    in.Browse.Needed = {500, 1300, 900, 800, 800, 0, 0, 0, 0, 0};
+    in.Browse.Chrome = 60;
+    in.Browse.ScrollBar = 255;
     auto shown = [&](const ColumnWidths& widths) {
         int total = 0;
         for (const auto& [col, width] : widths)
-            total += size_t(col) < in.BrowseColHidden.size() && in.BrowseColHidden[size_t(col)] ? 0 : width;
+            total += size_t(col) < in.Browse.Hidden.size() && in.Browse.Hidden[size_t(col)] ? 0 : width;
         return total;
     };
     for (const int room : {8760 - 60, 8760 - 60 - 255}) {
-        in.BrowseRowsHeight = room == 8700 ? 0 : 9000;  // rows enough for a vertical scroll bar
+        in.Browse.RowsHeight = room == 8700 ? 0 : 9000;  // rows enough for a vertical scroll bar
         const int total = shown(LayoutDataView(in).BrowseWidths);
         EXPECT_LE(total, room);
         EXPECT_GE(total, room - 5) << "the columns still fill the grid";
@@ -377,11 +378,11 @@ TEST(DataViewLayout, ColumnsFitTheirTextsWithinTheGridsInside)
     in.SummaryVisible = true;
     in.SummaryCols = 3;
     in.BrowseCols = 5;
-    in.BrowseColWidths = std::vector<int>(5, 960);
-    in.BrowseNeeded = {300, 1300, 500, 500, 1000};
+    in.Browse.Widths = std::vector<int>(5, 960);
+    in.Browse.Needed = {300, 1300, 500, 500, 1000};
     const DataViewLayout r = LayoutDataView(in);
-    for (size_t c = 0; c < in.BrowseNeeded.size(); ++c)
-        EXPECT_GE(WidthOf(r.BrowseWidths, int(c)), in.BrowseNeeded[c]) << c;
+    for (size_t c = 0; c < in.Browse.Needed.size(); ++c)
+        EXPECT_GE(WidthOf(r.BrowseWidths, int(c)), in.Browse.Needed[c]) << c;
     EXPECT_LE(shown(r.BrowseWidths), 3760);
     EXPECT_EQ(WidthOf(r.SummaryWidths, 0), WidthOf(r.BrowseWidths, 0) + WidthOf(r.BrowseWidths, 1));
 }
