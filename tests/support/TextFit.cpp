@@ -1,6 +1,7 @@
 #include "support/TextFit.h"
 
 #include "core/Settings.h"
+#include "platform/ui/Ui.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -235,9 +236,7 @@ QStringList CellsThatDoNotFit(const QTableView& table, int col)
 
 QFont DisplayFontForTest(qreal points)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
+    return ui::NamedFace(QStringLiteral("Arial"), points);
 }
 
 ScopedDisplayFont::ScopedDisplayFont(qreal points)

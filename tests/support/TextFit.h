@@ -25,7 +25,8 @@ QStringList TextsThatDoNotFit(const QWidget& window);
 // wider than the room the column leaves for text; empty when all fit.
 QStringList CellsThatDoNotFit(const QTableView& table, int col);
 
-// The display font the dialogs are checked in: Liberation Sans with IPA Gothic for Japanese.
+// The display font the dialogs are checked in, as the program makes it from the designed name
+// (Arial): its substitute, with the proportional gothic face for Japanese.
 QFont DisplayFontForTest(qreal points);
 
 // Sets the settings' display font to that font for the life of the guard.

@@ -98,25 +98,13 @@ void DownloadPage::LoadCaptions()
 
 namespace {
 
-// The width a framed value box takes to show a text whole: the text, the frame and margin on
-// both sides, and the half "x" a framed label sets its text in by.
-float BoxWidthFor(const QLabel* box, const QString& text)
-{
-    const QFontMetrics fm = box->fontMetrics();
-    int indent = box->indent();
-    if (indent < 0 && box->frameWidth() > 0)
-        indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - box->margin();
-    const int frame = 2 * (box->frameWidth() + box->margin() + 1) + std::max(0, indent);
-    return float(twips::FromPixels(fm.horizontalAdvance(text) + frame));
-}
-
 // The serial number box holds the instrument's 20 characters whole: the widest of the
 // characters a serial number is made of, 20 times.
 float SerialFieldWidth(const QLabel* box)
 {
     float widest = 0;
     for (const QChar c : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"))
-        widest = std::max(widest, BoxWidthFor(box, QString(20, c)));
+        widest = std::max(widest, fontfit::FramedTextWidth(box, QString(20, c)));
     return widest;
 }
 
@@ -159,7 +147,7 @@ void DownloadPage::FitIdentity(float available)
         }
         return floor;
     };
-    const float shown = BoxWidthFor(lblStatus[5], lblStatus[5]->text());
+    const float shown = fontfit::FramedTextWidth(lblStatus[5], lblStatus[5]->text());
     form.MinFieldWidth = shown;
     // Before a third line, the group's margins on either side narrow to half.
     struct Step {

@@ -4,6 +4,7 @@
 #include "platform/units/Twips.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <cmath>
 
 namespace fontfit {
@@ -122,6 +123,16 @@ float LabelWidth(const QLabel* label)
 {
     // Two pixels more than the text: a label given exactly its text's width may still wrap.
     return TextWidth(label, Caption(label)) + float(twips::FromPixels(2));
+}
+
+float FramedTextWidth(const QLabel* box, const QString& text)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    int indent = box->indent();
+    if (indent < 0 && box->frameWidth() > 0)
+        indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - box->margin();
+    const int frame = 2 * (box->frameWidth() + box->margin() + 1 + std::max(0, indent));
+    return Twips(fm.horizontalAdvance(text) + frame);
 }
 
 }  // namespace fontfit

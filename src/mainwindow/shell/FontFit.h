@@ -42,5 +42,8 @@ QString Caption(const QLabel* label);
 float LabelHeight(QLabel* label, float width, float designHeight);
 // The width a label's text needs on one line.
 float LabelWidth(const QLabel* label);
+// The width a framed value box needs to show a text whole and balanced: the text, the frame and
+// margin on both sides, and on both sides the half "x" a framed label sets its text in by.
+float FramedTextWidth(const QLabel* box, const QString& text);
 
 }  // namespace fontfit

@@ -260,10 +260,8 @@ void SetPage::FitStatusForm(float available)
                 float clock = 0;
                 for (const OleDate when : {OleDateFromParts(2000, 12, 28, 0, 0, 0), OleDateFromParts(2000, 12, 28, 10, 58, 58),
                                            OleDateFromParts(2000, 12, 28, 22, 58, 58), OleDateFromParts(2000, 5, 30, 0, 0, 1)})
-                    clock = std::max(clock, fontfit::TextWidth(label, vb::GeneralDateText(when)));
-                form.FieldWidth = std::max(form.FieldWidth, std::max(clock + float(twips::FromPixels(2)),
-                                                                      fontfit::LabelWidth(label)) +
-                                                                float(twips::FromPixels(8)));
+                    clock = std::max(clock, fontfit::FramedTextWidth(label, vb::GeneralDateText(when)));
+                form.FieldWidth = std::max({form.FieldWidth, clock, fontfit::FramedTextWidth(label, fontfit::Caption(label))});
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
+#include "platform/ui/Ui.h"
 
 #include <QFontInfo>
 
@@ -9,12 +10,9 @@ namespace shellsettings {
 
 QFont ToQFont(const modMain::FontSetting& setting)
 {
-    // The designed face when none is stored; fontconfig maps it to a metric-compatible font,
-    // and Japanese texts fall back to the installed CJK font.
-    QFont font(setting.Name.isEmpty() ? QStringLiteral("Arial") : setting.Name);
-    // Japanese glyphs come from the proportional gothic face, as the designed Japanese font.
-    font.setFamilies({font.family(), QStringLiteral("IPAPGothic")});
-    font.setPointSizeF(setting.Size > 0 ? setting.Size : 9);
+    // The designed face when none is stored.
+    QFont font = ui::NamedFace(setting.Name.isEmpty() ? QStringLiteral("Arial") : setting.Name,
+                               setting.Size > 0 ? setting.Size : 9);
     font.setBold(setting.Bold);
     font.setItalic(setting.Italic);
     font.setUnderline(setting.Underline);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -79,6 +80,21 @@ QAction* ExecMenu(QMenu& menu, const QWidget& owner, const QPoint& globalAt)
 {
     menu.setFont(owner.font());
     return menu.exec(globalAt);
+}
+
+QFont NamedFace(const QString& name, qreal points)
+{
+    QFont font(name);
+    // A list of faces is matched face by face before the system's substitutes: the Japanese
+    // face would draw what the named face's substitute is there for.
+    QStringList families{name};
+    const QString substitute = QFontInfo(font).family();
+    if (!substitute.isEmpty() && substitute != name)
+        families << substitute;
+    families << QStringLiteral("IPAPGothic");
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    return font;
 }
 
 QString QtFilterFromPairs(const QString& pairs)

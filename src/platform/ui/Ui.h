@@ -66,6 +66,11 @@ Services* Install(Services* services);
 // own, which the display font set on the window does not reach); returns the chosen entry.
 QAction* ExecMenu(QMenu& menu, const QWidget& owner, const QPoint& globalAt);
 
+// A face named as the user named it (the family the font keeps and settings store), drawn in the
+// face the system puts in its place where it has none of that name (Arial: its metric-compatible
+// face), and Japanese glyphs from the proportional gothic face.
+QFont NamedFace(const QString& name, qreal points);
+
 // Converts "Text|*.a;*.b|Text2|*.c|" into Qt's "Text (*.a *.b);;Text2 (*.c)".
 QString QtFilterFromPairs(const QString& pairs);
 

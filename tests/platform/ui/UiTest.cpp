@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,4 +89,20 @@ TEST(Ui, APopupMenuIsDrawnInItsOwnersFont)
     });
     ui::ExecMenu(menu, owner, QPoint(10, 10));
     EXPECT_EQ(shown.pointSizeF(), large.pointSizeF());
+}
+
+// The display font keeps the name the user chose (what settings store) and is drawn in the face
+// the system puts in that name's place, not in the Japanese face that serves only for Japanese
+// glyphs; a face the system has is drawn as itself.
+TEST(Ui, ANamedFaceIsDrawnInItsSubstituteNotInTheJapaneseFace)
+{
+    for (const QString& name : {QStringLiteral("Arial"), QStringLiteral("Liberation Serif")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString substitute = QFontInfo(QFont(name)).family();
+        const QFont font = ui::NamedFace(name, 14);
+        EXPECT_EQ(font.family().toStdString(), name.toStdString());
+        EXPECT_EQ(font.pointSizeF(), 14);
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), substitute.toStdString());
+        EXPECT_NE(QFontInfo(font).family().toStdString(), "IPAPGothic");
+    }
 }
