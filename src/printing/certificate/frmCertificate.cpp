@@ -46,8 +46,10 @@ QRect OnScreen(const SheetBox& box)
     return Pixels(r);
 }
 
-// The room between the sheet and the window's left edge.
-constexpr int kLeftMarginTwips = 60;
+// The room the window keeps around the sheet: above the Align frame, between that frame and the
+// first row, and below the executor's line. Left and right the sheet stands centred, which
+// leaves about twice as much.
+constexpr int kMarginTwips = 120;
 
 // The narrowest page a report is printed on (A4 portrait, less a quarter inch each side).
 constexpr double kReferencePageWidth = 11906 - 2 * 360;
@@ -137,7 +139,7 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
     pic1->setGeometry(Pixels({0, 0, std::min(11415, kClientWidth), kSheetHeight}));
     pic2 = new QWidget(pic1);
     pic2->setObjectName(QStringLiteral("pic2"));
-    pic2->setGeometry(Pixels({kLeftMarginTwips, 0, kSheetWidth, kSheetHeight}));
+    pic2->setGeometry(Pixels({0, 0, kSheetWidth, kSheetHeight}));
     pic2->setAutoFillBackground(true);
     // The sheet's labels in a small user-interface face, as the designed window's default font.
     QFont sheetFont = pic2->font();
@@ -233,24 +235,37 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     VScroll1->setEnabled(false);
     VScroll1->setVisible(false);
+    PlaceSheet();
+}
+
+void frmCertificate::PlaceSheet()
+{
+    // As far from the left edge as from the right one, or from the scroll bar when it is shown.
+    const int room = VScroll1->isVisibleTo(this) ? VScroll1->x() : width();
+    pic2->move(std::max(0, (room - twips::ToPixels(kTableRight)) / 2), pic2->y());
 }
 
 void frmCertificate::FitAlignFrame(QGroupBox* frame)
 {
     // The frame's title and its options need more height than the designed band above the
-    // sheet's first row has in this platform's font: the frame takes what it needs and the
-    // rows move down by the difference, so the first row no longer cuts the options.
+    // sheet's first row has in this platform's font, and the band keeps a margin from the
+    // window's top: the frame and the buttons beside it move down by that margin, the frame
+    // takes the height it needs, and the rows move down until they stand a margin below it.
+    // Below the executor's line the sheet keeps the same margin. The window grows by what the
+    // sheet grew.
+    const int margin = twips::ToPixels(kMarginTwips);
     const int need = std::max(frame->height(), frame->sizeHint().height());
-    frame->resize(frame->width(), need);
-    const int firstRow = twips::ToPixels(480);
-    extraPixels_ = std::max(0, need - firstRow);
-    if (extraPixels_ == 0)
-        return;
+    frame->setGeometry(frame->x(), frame->y() + margin, frame->width(), need);
+    for (QPushButton* button : {cmdPrint, cmdClose})
+        button->move(button->x(), button->y() + margin);
+    const int down = std::max(0, frame->geometry().bottom() + 1 + margin - twips::ToPixels(480));
     for (QWidget* w : pic2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w != frame && w != cmdPrint && w != cmdClose)
-            w->move(w->x(), w->y() + extraPixels_);
+            w->move(w->x(), w->y() + down);
     }
-    pic2->resize(pic2->width(), pic2->height() + extraPixels_);
+    const int bottom = std::max(pic2->height() + down, txtEXEC->geometry().bottom() + 1 + margin);
+    extraPixels_ = bottom - pic2->height();
+    pic2->resize(pic2->width(), bottom);
     pic1->resize(pic1->width(), pic1->height() + extraPixels_);
     setFixedSize(width(), height() + extraPixels_);
 }
@@ -359,6 +374,7 @@ void frmCertificate::FitToWorkArea(int workAreaHeight)
         pic1->setGeometry(Pixels(fit.viewport));
     else
         pic1->setGeometry(0, 0, width(), twips::ToPixels(kSheetHeight) + extraPixels_);
+    PlaceSheet();
 }
 
 void frmCertificate::FitToScreen()

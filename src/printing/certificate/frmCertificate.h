@@ -79,12 +79,13 @@ protected:
 private:
     void SetAlignment(bool centred);
     void FitAlignFrame(QGroupBox* frame);
+    void PlaceSheet();
     static void FitLabel(QLabel* label);
     void Scrolled(int value);
 
     std::map<QString, QLabel*> labels_;
     bool accepted_ = false;
-    int extraPixels_ = 0;  // how much higher the sheet is than designed
+    int extraPixels_ = 0;  // how much higher the sheet is than designed, margins included
 };
 
 // The font of the seven texts: the Japanese-capable proportional gothic face at 11.25 points

@@ -39,8 +39,12 @@ protected:
 
 TEST_F(EditorTest, TheSheetStandsAtItsDesignedPlaces)
 {
-    // The rows stand below the Align frame by as much as the frame grew past the first row.
-    const int shift = std::max(0, editor.findChild<QWidget*>(QStringLiteral("Frame1"))->height() - twips::ToPixels(480));
+    // The rows stand lower by one shift, as much as the Align frame and the room around it need;
+    // the buttons above them by another, the room above the frame.
+    const int shift = editor.Label(QStringLiteral("lblDate_val"))->y() - twips::ToPixels(480);
+    const int band = editor.findChild<QWidget*>(QStringLiteral("Frame1"))->y();
+    EXPECT_GE(shift, 0);
+    EXPECT_GT(band, 0);
     for (const char* name : {"txtLABO_NAME", "txtEXEC", "lblNumber_val", "Label2_10", "cmdPrint"}) {
         const SheetBox* box = FindSheetBox(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
@@ -48,7 +52,7 @@ TEST_F(EditorTest, TheSheetStandsAtItsDesignedPlaces)
         ASSERT_NE(w, nullptr) << name;
         // The content rows reach the result table's right edge; the executor's box keeps its width there.
         const bool content = box->rect.right() + 1 == 9675;
-        const int down = QLatin1String(name) == QLatin1String("cmdPrint") ? 0 : shift;
+        const int down = QLatin1String(name) == QLatin1String("cmdPrint") ? band : shift;
         const int table = twips::ToPixels(4830 + 5 * 1215);
         QRect expected(twips::ToPixels(box->rect.x()), twips::ToPixels(box->rect.y()) + down,
                        twips::ToPixels(box->rect.width()), twips::ToPixels(box->rect.height()));
@@ -178,6 +182,70 @@ TEST_F(EditorTest, TheSheetShowsEveryTextWholeAndClearOfItsNeighbours)
     modMain::SetMessageLanguageOverride(QString());
 }
 
+// The window keeps room around the sheet: the Align frame stands clear of the window's top and of
+// the first row, the executor's line clear of the window's bottom, and the sheet as far from the
+// left edge as from the right one (or from the scroll bar, when the sheet scrolls). With
+// ZL4_SCREENSHOT_DIR set a picture of the window is saved in each language.
+TEST_F(EditorTest, TheWindowKeepsAMarginAroundTheSheet)
+{
+    constexpr int kMargin = 6;  // pixels, at the least
+    for (const char* language : {"EN", "JP"}) {
+        SCOPED_TRACE(language);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+        frmCertificate sheet;
+        CertificateFields f;
+        f.date = QStringLiteral("2026/12/13");
+        f.number = QStringLiteral("{0A1B2C3D}-12");
+        f.serial = QStringLiteral("SN-1");
+        f.gases[0] = {QStringLiteral("CH4"), QStringLiteral("0-100%LEL"), QStringLiteral("50%LEL"),
+                      QStringLiteral("47%LEL"), QStringLiteral("50%LEL"), QStringLiteral("OK")};
+        f.texts[LaboName] = QStringLiteral("校正ラボ Calibration Lab");
+        f.texts[Executor] = QStringLiteral("山田 太郎");
+        sheet.SetFields(f);
+        sheet.FitToWorkArea(20000);
+        sheet.show();
+        const auto onWindow = [&](const QWidget* w) { return QRect(w->mapTo(&sheet, QPoint(0, 0)), w->size()); };
+        const auto shownOnSheet = [&] {  // what the sheet shows, where the window shows it
+            QRect shown;
+            for (const QWidget* w : sheet.pic2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    shown |= onWindow(w);
+            return shown;
+        };
+        QRect shown = shownOnSheet();
+        const int left = shown.left();
+        const int right = sheet.width() - 1 - shown.right();
+        EXPECT_GE(left, kMargin);
+        EXPECT_GE(right, kMargin);
+        EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+        EXPECT_GE(shown.top(), kMargin);  // the Align frame's caption below the window's top
+        EXPECT_GE(sheet.height() - 1 - onWindow(sheet.txtEXEC).bottom(), kMargin);
+        const QRect frame = onWindow(sheet.findChild<QWidget*>(QStringLiteral("Frame1")));
+        EXPECT_GE(onWindow(sheet.Label(QStringLiteral("lblDate_val"))).top() - frame.bottom() - 1, kMargin);
+        EXPECT_GE(onWindow(sheet.Label(QStringLiteral("Label2_0"))).top() - frame.bottom() - 1, kMargin);
+        const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+        QApplication::processEvents();  // the text boxes lay out their texts, as on a real screen
+        if (!out.isEmpty())
+            sheet.grab().save(QStringLiteral("%1/certificate_%2.png").arg(out, QLatin1String(language)));
+
+        // On a low screen the sheet scrolls: it stands as far from the scroll bar as from the left
+        // edge, and scrolled to its end it shows the executor's line with the same room below.
+        sheet.FitToWorkArea(7000);
+        ASSERT_TRUE(sheet.VScroll1->isVisible());
+        shown = shownOnSheet();
+        const int beside = sheet.VScroll1->x() - 1 - shown.right();
+        EXPECT_GE(beside, 0);
+        EXPECT_LE(std::abs(shown.left() - beside), 1) << shown.left() << " left, " << beside << " to the scroll bar";
+        sheet.VScroll1->setValue(sheet.VScroll1->maximum());
+        EXPECT_GE(sheet.pic1->height() - 1 - sheet.txtEXEC->mapTo(sheet.pic1, QPoint(0, sheet.txtEXEC->height() - 1)).y(),
+                  kMargin);
+        QApplication::processEvents();
+        if (!out.isEmpty())
+            sheet.grab().save(QStringLiteral("%1/certificate_%2_scrolled.png").arg(out, QLatin1String(language)));
+    }
+    modMain::SetMessageLanguageOverride(QString());
+}
+
 TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
 {
     const EditorFit small = FitEditor(7000);
@@ -192,8 +260,8 @@ TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
     frmCertificate editor;
     editor.FitToWorkArea(7000);
     EXPECT_EQ(editor.VScroll1->minimum(), 0);
-    // The range grows by what the Align frame added to the sheet's height in this font.
-    const int grown = std::max(0, editor.findChild<QWidget*>(QStringLiteral("Frame1"))->height() - twips::ToPixels(480));
+    // The range grows by what the Align frame and the room around the sheet added to its height.
+    const int grown = editor.pic2->height() - twips::ToPixels(kSheetHeight);
     EXPECT_EQ(editor.VScroll1->maximum(), 4300 + twips::FromPixels(grown));
     EXPECT_TRUE(editor.VScroll1->isEnabled());
     EXPECT_TRUE(editor.VScroll1->isVisibleTo(&editor));
