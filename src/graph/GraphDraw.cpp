@@ -22,18 +22,19 @@ constexpr int32_t kGlobalEventColour = 1;  // RGB(1, 0, 0)
 
 using Kind = DrawnText::Kind;
 
-// Prints a text and notes where it went.
-void PutText(print::Surface& surface, std::vector<DrawnText>& drawn, Kind kind, int series, QPointF at,
+// Prints a text and, when asked to, notes where it went.
+void PutText(print::Surface& surface, std::vector<DrawnText>* drawn, Kind kind, int series, QPointF at,
              const QString& text, const QColor& colour)
 {
     surface.Text(at, text, colour);
-    drawn.push_back({kind, series, QRectF(at, QSizeF(surface.TextWidth(text), surface.TextHeight(text))), text});
+    if (drawn != nullptr)
+        drawn->push_back({kind, series, QRectF(at, QSizeF(surface.TextWidth(text), surface.TextHeight(text))), text});
 }
 
 // A title, centred on the whole surface as designed; where that would run into the names or
 // units at the ends of its line it is centred in the free stretch between them, and shortened
 // with an ellipsis when even that is too narrow.
-void PrintTitle(print::Surface& surface, std::vector<DrawnText>& drawn, const QString& title, const TextSpan& span,
+void PrintTitle(print::Surface& surface, std::vector<DrawnText>* drawn, const QString& title, const TextSpan& span,
                 double gap, double y, const QColor& colour)
 {
     const double from = span.from + gap;
@@ -60,7 +61,7 @@ void PrintTitle(print::Surface& surface, std::vector<DrawnText>& drawn, const QS
 }
 
 void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
-              std::vector<DrawnText>& drawn)
+              std::vector<DrawnText>* drawn)
 {
     const PlotRect& p = data.plot;
     const double bottom = p.Bottom();
@@ -256,7 +257,7 @@ private:
 };
 
 std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surface, const DrawSettings& settings,
-                                         std::vector<DrawnText>& texts)
+                                         std::vector<DrawnText>* texts)
 {
     std::vector<DrawnMarker> drawn;
     const QFont kept = surface.Font();
@@ -282,7 +283,8 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
             const double row = rows.Row(s);
             const double textTop = rows.TextTop(s, count);
             DrawEventMarker(surface, x, row, false, kMarkerSize, data.series[size_t(s)].Colour, settings);
-            texts.push_back({Kind::EventMarker, s, MarkerBox(x, row, false), text});
+            if (texts != nullptr)
+                texts->push_back({Kind::EventMarker, s, MarkerBox(x, row, false), text});
             ev.EventRowY = float(row);
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
@@ -302,7 +304,8 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
                 continue;
             const double x = xPos(data, xi);
             DrawEventMarker(surface, x, rows.GlobalRow(), true, kMarkerSize, kGlobalEventColour, settings);
-            texts.push_back({Kind::EventMarker, -1, MarkerBox(x, rows.GlobalRow(), true), text});
+            if (texts != nullptr)
+                texts->push_back({Kind::EventMarker, -1, MarkerBox(x, rows.GlobalRow(), true), text});
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
                 PutText(surface, texts, Kind::EventText, -1, {x - w / 2, rows.GlobalTextTop()}, text,
@@ -329,16 +332,18 @@ int32_t MixColor(int32_t colour1, int32_t colour2, float ratio)
     return result;
 }
 
-DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings)
+DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
+                     bool noteTexts)
 {
     DrawResult result;
     surface.SetFont(settings.Font);
     LayoutPlot(data, surface, rect);
     if (!(data.XScale > 0))
         return result;
-    DrawAxes(data, surface, rect, settings, result.Texts);
+    std::vector<DrawnText>* texts = noteTexts ? &result.Texts : nullptr;
+    DrawAxes(data, surface, rect, settings, texts);
     DrawCurves(data, surface, settings);
-    result.Markers = DrawEventLabels(data, surface, settings, result.Texts);
+    result.Markers = DrawEventLabels(data, surface, settings, texts);
     result.Drawn = true;
     return result;
 }
