@@ -22,18 +22,19 @@ constexpr int32_t kGlobalEventColour = 1;  // RGB(1, 0, 0)
 
 using Kind = DrawnText::Kind;
 
-// Prints a text and notes where it went.
-void PutText(print::Surface& surface, std::vector<DrawnText>& drawn, Kind kind, int series, QPointF at,
+// Prints a text and, when asked to, notes where it went.
+void PutText(print::Surface& surface, std::vector<DrawnText>* drawn, Kind kind, int series, QPointF at,
              const QString& text, const QColor& colour)
 {
     surface.Text(at, text, colour);
-    drawn.push_back({kind, series, QRectF(at, QSizeF(surface.TextWidth(text), surface.TextHeight(text))), text});
+    if (drawn != nullptr)
+        drawn->push_back({kind, series, QRectF(at, QSizeF(surface.TextWidth(text), surface.TextHeight(text))), text});
 }
 
 // A title, centred on the whole surface as designed; where that would run into the names or
 // units at the ends of its line it is centred in the free stretch between them, and shortened
 // with an ellipsis when even that is too narrow.
-void PrintTitle(print::Surface& surface, std::vector<DrawnText>& drawn, const QString& title, const TextSpan& span,
+void PrintTitle(print::Surface& surface, std::vector<DrawnText>* drawn, const QString& title, const TextSpan& span,
                 double gap, double y, const QColor& colour)
 {
     const double from = span.from + gap;
@@ -60,7 +61,7 @@ void PrintTitle(print::Surface& surface, std::vector<DrawnText>& drawn, const QS
 }
 
 void DrawAxes(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
-              std::vector<DrawnText>& drawn)
+              std::vector<DrawnText>* drawn)
 {
     const PlotRect& p = data.plot;
     const double bottom = p.Bottom();
@@ -162,41 +163,101 @@ QRectF MarkerBox(double x, double row, bool up)
               : QRectF(x - half, row - height, 2 * half, height - kPixel);
 }
 
-// The rows of the event markers and their texts. The design's rows (a left series' row 300
+// Whether a series' event row is in use: its events are shown and one of them has a text.
+bool ShowsEvents(const GraphData& data, int s)
+{
+    const GraphSeriesEvents& ev = data.events[size_t(s)];
+    if (!ev.EventVisible)
+        return false;
+    for (int32_t e = 0, n = data.UsableEventCount(s); e < n; ++e)
+        if (!ev.Texts[size_t(e)].isEmpty())
+            return true;
+    return false;
+}
+
+bool ShowsGlobalEvents(const GraphData& data)
+{
+    if (!data.GlobalEventsVisible)
+        return false;
+    for (int32_t i = 0, last = std::min(data.SampleCount - 1, kMaxEvents); i <= last; ++i)
+        if (!data.GlobalEventText[size_t(i)].isEmpty())
+            return true;
+    return false;
+}
+
+// The rows of the event markers and their texts. The design's rows: a left series' row 300
 // plus 150 a series below the plot's top, its text 240 above it; a right series' row 600 plus
 // 150 a series above the bottom, its text 120 under it; the global row 300 above the bottom,
-// its text 180 above the bottom) stand where the event texts fit them; a text too tall for
-// them gets the room it needs, so that no row's text or marker runs into another row's.
-struct EventRows {
-    double LeftFirst = 300;
-    double LeftPitch = 150;
-    double LeftText = 240;   // the text's top above its row
-    double RightFirst = 600;
-    double RightPitch = 150;
-    double RightText = 120;  // the text's top under its row
-    double Global = 300;
-    double GlobalText = 180;
+// its text 180 above the bottom. A row keeps its place wherever its texts fit there. It moves
+// only where its text would cross the plot's frame or cover its own marker (a larger font), or
+// run into the text or marker of a neighbouring row that is in use as well, and then just far
+// enough for the two to touch without overlapping. A row that shows no events takes no room.
+// Which rows are in use does not depend on the part of the events in view, so that the rows
+// stay put while the user zooms and scrolls.
+class EventRows {
+public:
+    EventRows(const GraphData& data, double textHeight)
+    {
+        const int count = data.SeriesCount();
+        const double top = data.plot.Top;
+        const double bottom = data.plot.Bottom();
+        rows_.resize(size_t(count));
+        leftText_ = std::max(kLeftText, kMarkerHeight + textHeight);
+        globalText_ = bottom - std::max(kGlobalText, textHeight);
+        global_ = std::min(bottom - kGlobal, globalText_ - kMarkerHeight);
 
-    explicit EventRows(double textHeight, int count)
-    {
-        const double marker = 2.2 * kMarkerSize;
-        LeftText = std::max(LeftText, marker + textHeight + kPixel);
-        LeftFirst = std::max(LeftFirst, LeftText + kPixel);
-        LeftPitch = std::max(LeftPitch, LeftText + kPixel);
-        GlobalText = std::max(GlobalText, textHeight + kPixel);
-        Global = std::max(Global, GlobalText + 120);
-        RightPitch = std::max(RightPitch, marker + RightText + textHeight + kPixel);
-        const double firstRight = Round(count / 2.0);
-        RightFirst = std::max(RightFirst, Global + RightText + textHeight + kPixel - firstRight * RightPitch);
+        // Downwards from the top: a text keeps below the frame and the marker of the row above.
+        double above = top;
+        for (int s = 0; s < count && IsLeftSeries(s, count); ++s) {
+            double& row = rows_[size_t(s)];
+            row = top + kLeftFirst + s * kPitch;
+            if (!ShowsEvents(data, s))
+                continue;
+            row = std::max(row, above + leftText_);
+            above = MarkerBox(0, row, false).bottom();
+        }
+        // Upwards from the bottom: a text keeps above the frame and the global marker, or the
+        // marker of the row below.
+        double below = ShowsGlobalEvents(data) ? MarkerBox(0, global_, true).top() : bottom;
+        for (int s = 0; s < count; ++s) {
+            if (IsLeftSeries(s, count))
+                continue;
+            double& row = rows_[size_t(s)];
+            row = bottom - kRightFirst - s * kPitch;
+            if (!ShowsEvents(data, s))
+                continue;
+            row = std::min(row, below - textHeight - kRightText);
+            below = MarkerBox(0, row, false).top();
+        }
     }
-    double Row(int s, int count, double top, double bottom) const
+
+    double Row(int s) const { return rows_[size_t(s)]; }
+    // The top of an event text of series s.
+    double TextTop(int s, int count) const
     {
-        return IsLeftSeries(s, count) ? top + LeftFirst + s * LeftPitch : bottom - RightFirst - s * RightPitch;
+        return IsLeftSeries(s, count) ? Row(s) - leftText_ : Row(s) + kRightText;
     }
+    double GlobalRow() const { return global_; }
+    double GlobalTextTop() const { return globalText_; }
+
+private:
+    static constexpr double kLeftFirst = 300;
+    static constexpr double kRightFirst = 600;
+    static constexpr double kPitch = 150;
+    static constexpr double kLeftText = 240;   // a left text's top above its row
+    static constexpr double kRightText = 120;  // a right text's top under its row
+    static constexpr double kGlobal = 300;
+    static constexpr double kGlobalText = 180;
+    static constexpr double kMarkerHeight = 2.2 * kMarkerSize;
+
+    std::vector<double> rows_;
+    double leftText_ = kLeftText;
+    double global_ = 0;
+    double globalText_ = 0;  // the global text's top
 };
 
 std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surface, const DrawSettings& settings,
-                                         std::vector<DrawnText>& texts)
+                                         std::vector<DrawnText>* texts)
 {
     std::vector<DrawnMarker> drawn;
     const QFont kept = surface.Font();
@@ -205,8 +266,7 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
     small.setPointSizeF(std::max(1.0, kept.pointSizeF() - 3.5));
     surface.SetFont(small);
     const int count = data.SeriesCount();
-    const double bottom = data.plot.Bottom();
-    const EventRows rows(surface.TextHeight(QStringLiteral("8")), count);
+    const EventRows rows(data, surface.TextHeight(QStringLiteral("8")));
     for (int s = 0; s < count; ++s) {
         GraphSeriesEvents& ev = data.events[size_t(s)];
         if (!ev.EventVisible)
@@ -220,10 +280,11 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
             if (text.isEmpty() || float(event.X) < data.MinX || float(event.X) > data.MaxX)
                 continue;
             const double x = xPos(data, float(event.X));
-            const double row = rows.Row(s, count, data.plot.Top, bottom);
-            const double textTop = IsLeftSeries(s, count) ? row - rows.LeftText : row + rows.RightText;
+            const double row = rows.Row(s);
+            const double textTop = rows.TextTop(s, count);
             DrawEventMarker(surface, x, row, false, kMarkerSize, data.series[size_t(s)].Colour, settings);
-            texts.push_back({Kind::EventMarker, s, MarkerBox(x, row, false), text});
+            if (texts != nullptr)
+                texts->push_back({Kind::EventMarker, s, MarkerBox(x, row, false), text});
             ev.EventRowY = float(row);
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
@@ -242,11 +303,12 @@ std::vector<DrawnMarker> DrawEventLabels(GraphData& data, print::Surface& surfac
             if (text.isEmpty() || xi < data.MinX || xi > data.MaxX)
                 continue;
             const double x = xPos(data, xi);
-            DrawEventMarker(surface, x, bottom - rows.Global, true, kMarkerSize, kGlobalEventColour, settings);
-            texts.push_back({Kind::EventMarker, -1, MarkerBox(x, bottom - rows.Global, true), text});
+            DrawEventMarker(surface, x, rows.GlobalRow(), true, kMarkerSize, kGlobalEventColour, settings);
+            if (texts != nullptr)
+                texts->push_back({Kind::EventMarker, -1, MarkerBox(x, rows.GlobalRow(), true), text});
             const double w = surface.TextWidth(text);
             if (lastEnd < x - w / 2) {
-                PutText(surface, texts, Kind::EventText, -1, {x - w / 2, bottom - rows.GlobalText}, text,
+                PutText(surface, texts, Kind::EventText, -1, {x - w / 2, rows.GlobalTextTop()}, text,
                         print::RgbColor(kGlobalEventColour));
                 lastEnd = x + w / 2;
             }
@@ -270,16 +332,18 @@ int32_t MixColor(int32_t colour1, int32_t colour2, float ratio)
     return result;
 }
 
-DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings)
+DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
+                     bool noteTexts)
 {
     DrawResult result;
     surface.SetFont(settings.Font);
     LayoutPlot(data, surface, rect);
     if (!(data.XScale > 0))
         return result;
-    DrawAxes(data, surface, rect, settings, result.Texts);
+    std::vector<DrawnText>* texts = noteTexts ? &result.Texts : nullptr;
+    DrawAxes(data, surface, rect, settings, texts);
     DrawCurves(data, surface, settings);
-    result.Markers = DrawEventLabels(data, surface, settings, result.Texts);
+    result.Markers = DrawEventLabels(data, surface, settings, texts);
     result.Drawn = true;
     return result;
 }

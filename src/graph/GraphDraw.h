@@ -47,11 +47,13 @@ struct DrawnText {
 struct DrawResult {
     bool Drawn = false;  // false: a window of zero width, nothing drawn after the layout
     std::vector<DrawnMarker> Markers;
-    std::vector<DrawnText> Texts;
+    std::vector<DrawnText> Texts;  // only when asked for
 };
 
-// Lays out and draws. The caller has cleared the surface.
-DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings);
+// Lays out and draws. The caller has cleared the surface. With noteTexts, the result also tells
+// where every text and event marker went.
+DrawResult DrawGraph(GraphData& data, print::Surface& surface, const QRectF& rect, const DrawSettings& settings,
+                     bool noteTexts = false);
 
 // Each part of each colour moved from colour2 towards colour1 by the ratio.
 int32_t MixColor(int32_t colour1, int32_t colour2, float ratio);

@@ -309,6 +309,13 @@ QSize uclVlnGraph::PictureSize() const
     return {std::max(1, width()), std::max(1, h)};
 }
 
+void uclVlnGraph::RecordDrawnTexts(bool record)
+{
+    recordDrawnTexts_ = record;
+    if (!record)
+        drawnTexts_.clear();
+}
+
 void uclVlnGraph::Redraw()
 {
     if (!autoRedraw_ && !forceRedraw_)
@@ -325,12 +332,13 @@ void uclVlnGraph::Redraw()
     graph::DrawResult result;
     if (drawObj_ == nullptr) {
         print::PainterSurface surface(picture_, print::RgbColor(backColor_));
-        result = graph::DrawGraph(data_, surface, QRectF(0, 0, Twips(size.width()), Twips(size.height())), settings_);
+        result = graph::DrawGraph(data_, surface, QRectF(0, 0, Twips(size.width()), Twips(size.height())), settings_,
+                                  recordDrawnTexts_);
         currentX_ = surface.CurrentX();
         currentY_ = surface.CurrentY();
     } else {
         result = graph::DrawGraph(data_, *drawObj_, QRectF(drawRect_[0], drawRect_[1], drawRect_[2], drawRect_[3]),
-                                  settings_);
+                                  settings_, recordDrawnTexts_);
     }
     markers_ = std::move(result.Markers);
     drawnTexts_ = std::move(result.Texts);

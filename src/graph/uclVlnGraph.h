@@ -182,7 +182,9 @@ public:
     const graph::GraphData& Data() const { return data_; }
     QScrollBar* hslWidth = nullptr;
     QLabel* lblMsg = nullptr;
-    // Where the texts and event markers of the last drawing went, in twips of the picture.
+    // Where the texts and event markers of the last drawing went, in twips of the picture: noted
+    // only while a check of the drawing's layout asks for it (off by default), empty otherwise.
+    void RecordDrawnTexts(bool record);
     const std::vector<graph::DrawnText>& DrawnTexts() const { return drawnTexts_; }
     // Where the cursor line stands on the picture, in pixels (-1 before any drawing).
     int CursorLinePixel() const { return cursorDrawn_ ? cursorLine_.x1() : -1; }
@@ -222,6 +224,7 @@ private:
     graph::DrawSettings settings_;
     std::vector<graph::DrawnMarker> markers_;
     std::vector<graph::DrawnText> drawnTexts_;
+    bool recordDrawnTexts_ = false;
     QImage picture_;
     print::Surface* drawObj_ = nullptr;
     float drawRect_[4] = {0, 0, 1000, 1000};

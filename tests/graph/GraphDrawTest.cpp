@@ -203,10 +203,11 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
     const graph::DrawResult r = graph::DrawGraph(d, surface, QRectF(0, 0, 17500, 8000), settings);
     const graph::PlotRect& p = d.plot;
     const double x = graph::xPos(d, 10);
-    // The recording surface's texts are 200 high, taller than the rows 150 apart would hold
-    // under a text 240 above its row: each row takes its text and marker (110) with a pixel
-    // between them, 340 a row on the left, 445 on the right.
-    const double rows[] = {p.Top + 340, p.Top + 680, p.Bottom() - 600 - 2 * 445};
+    // The recording surface's texts are 200 high. On the left, a text 240 above its row would
+    // reach into its own marker (110 high): it stands 310 above, the first row 310 below the top
+    // so that its text starts at the frame, the second row where its text starts at the first
+    // row's marker tip. The right side's one row stays where it is designed, 900 above the bottom.
+    const double rows[] = {p.Top + 310, p.Top + 310 - 15 + 310, p.Bottom() - 900};
     const std::vector<RecordedCall> triangles = surface.Calls(Kind::Triangle);
     ASSERT_EQ(triangles.size(), 5u);  // three series at 10 s, one at MaxX, the global one
     for (int s = 0; s < 3; ++s) {
@@ -222,7 +223,7 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
         EXPECT_FLOAT_EQ(d.events[size_t(s)].EventRowY, float(rows[s]));
         const RecordedCall text = surface.Texts(QStringLiteral("E%1").arg(s)).at(0);
         EXPECT_DOUBLE_EQ(text.points[0].x(), x - 100);
-        EXPECT_DOUBLE_EQ(text.points[0].y(), s < 2 ? rows[s] - 325 : rows[s] + 120);
+        EXPECT_DOUBLE_EQ(text.points[0].y(), s < 2 ? rows[s] - 310 : rows[s] + 120);
         EXPECT_FALSE(text.font.bold());
         EXPECT_DOUBLE_EQ(text.font.pointSizeF(), 9 - 3.5);
     }
@@ -230,10 +231,82 @@ TEST(GraphDraw, EventMarkersRowsAndTexts)
     EXPECT_EQ(surface.Texts(QStringLiteral("AT")).size(), 1u);
     const RecordedCall& global = triangles.back();
     EXPECT_EQ(global.color, QColor(1, 0, 0));
-    EXPECT_EQ(global.points[0], QPointF(graph::xPos(d, 180), p.Bottom() - 335 + 15)) << "pointing up";
-    EXPECT_DOUBLE_EQ(surface.Texts(QStringLiteral("Alarm")).at(0).points[0].y(), p.Bottom() - 215);
+    // Its text 180 above the bottom would cross the frame: it ends at the frame, its marker's base
+    // on the text.
+    EXPECT_EQ(global.points[0], QPointF(graph::xPos(d, 180), p.Bottom() - 310 + 15)) << "pointing up";
+    EXPECT_DOUBLE_EQ(surface.Texts(QStringLiteral("Alarm")).at(0).points[0].y(), p.Bottom() - 200);
     EXPECT_EQ(r.Markers.size(), 4u) << "the series markers drawn, for the hit test";
     EXPECT_TRUE(surface.Font().bold()) << "the texts' font change is undone";
+}
+
+// The event rows of the series showing events, all at one moment with the global event: where
+// their texts fit they stand as designed, and where a text would cross the frame, cover its own
+// marker or run into another row's text or marker, that row moves just far enough for the two to
+// touch. Left rows and their texts are measured down from the plot's top, right ones and the
+// global row up from its bottom (negative); "row/text".
+TEST(GraphDraw, EventRowsMoveOnlyWhereTheirTextsWouldNotFit)
+{
+    // A recording surface whose texts are as high as a case needs.
+    class Surface : public print::RecordingSurface {
+    public:
+        explicit Surface(double lineHeight) : RecordingSurface(17500, 8000), lineHeight_(lineHeight) {}
+        double TextHeight(const QString&) const override { return lineHeight_; }
+
+    private:
+        double lineHeight_;
+    };
+    struct Case {
+        const char* name;
+        int series;
+        std::vector<int> shown;
+        bool global;
+        double textHeight;
+        const char* rows;
+    };
+    // The markers are 110 high, their tips 15 off their rows; with texts 120 high everything
+    // fits as designed but a second row on one side, whose text would reach over the marker of
+    // the row before it.
+    const Case cases[] = {
+        {"one row a side", 3, {0, 2}, true, 120, "s0 300/60 s2 -900/-780 g -300/-180"},
+        {"two rows on the left: the second's text starts at the first one's tip", 3, {0, 1, 2}, true, 120,
+         "s0 300/60 s1 525/285 s2 -900/-780 g -300/-180"},
+        {"two rows on the right: the upper one's text ends at the lower one's marker", 4, {2, 3}, true, 120,
+         "s2 -900/-780 s3 -1250/-1130 g -300/-180"},
+        {"a tall text clears its marker; its row keeps its place when the row above shows nothing", 3, {1}, false,
+         200, "s1 450/140"},
+        {"a tall global text ends at the frame and the right row's text at the global marker", 2, {1}, true, 300,
+         "s1 -815/-695 g -410/-300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphData d;
+        graphtest::Fill(d, c.series, 400, [](int s, int32_t i) { return float(s + i % 10); });
+        for (int s : c.shown) {
+            d.SetEventX(s, 0, graphtest::kStart + 10.0 / 86400);
+            d.SetEventFlag(s, 0, QStringLiteral("E%1").arg(s));
+            d.SetEventVisible(s, true);
+        }
+        if (c.global) {
+            d.SetEventFlag(1000, 10, QStringLiteral("G"));
+            d.SetEventVisible(1000, true);
+        }
+        Surface surface(c.textHeight);
+        graph::DrawGraph(d, surface, QRectF(0, 0, 17500, 8000), graphtest::Settings());
+        const graph::PlotRect& p = d.plot;
+        QStringList rows;
+        for (int s : c.shown) {
+            const double from = graph::IsLeftSeries(s, c.series) ? p.Top : p.Bottom();
+            rows << QStringLiteral("s%1 %2/%3")
+                        .arg(s)
+                        .arg(d.events[size_t(s)].EventRowY - from)
+                        .arg(surface.Texts(QStringLiteral("E%1").arg(s)).at(0).points[0].y() - from);
+        }
+        if (c.global)
+            rows << QStringLiteral("g %1/%2")
+                        .arg(surface.Calls(Kind::Triangle).back().points[0].y() - 15 - p.Bottom())
+                        .arg(surface.Texts(QStringLiteral("G")).at(0).points[0].y() - p.Bottom());
+        EXPECT_EQ(rows.join(' ').toStdString(), c.rows);
+    }
 }
 
 TEST(GraphDraw, EventTextsThatWouldTouchAreLeftOutButTheirMarkersStay)

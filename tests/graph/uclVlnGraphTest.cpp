@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -42,6 +43,16 @@ void Feed(uclVlnGraph& g, int32_t n, const std::function<float(int, int32_t)>& r
     g.SetMaxX(0);
     g.SetMinY(0);
     g.SetMaxY(0);
+}
+
+// Three series of 400 samples with one event, "ALARM", at sample 200 of series 0, drawn.
+void DrawWithOneAlarm(uclVlnGraph& g)
+{
+    g.resize(800, 500);
+    Feed(g, 400, [](int, int32_t i) { return float(i % 9); });
+    g.SetEventX(0, 0, g.valueX(200));
+    g.SetEventFlag(0, 0, "ALARM");
+    g.Refresh();
 }
 
 bool IsRed(const QColor& c)
@@ -300,11 +311,7 @@ TEST(uclVlnGraph, DegenerateContentsDrawNothingAndNeverFail)
 TEST(uclVlnGraph, ClearForgetsTheDrawnMarkers)
 {
     uclVlnGraph g;
-    g.resize(800, 500);
-    Feed(g, 400, [](int, int32_t i) { return float(i % 9); });
-    g.SetEventX(0, 0, g.valueX(200));
-    g.SetEventFlag(0, 0, "ALARM");
-    g.Refresh();
+    DrawWithOneAlarm(g);
     OleDate when = 0;
     QString text;
     g.SearchEvent(2000, int32_t(g.Data().events[0].EventRowY), when, text);
@@ -313,6 +320,29 @@ TEST(uclVlnGraph, ClearForgetsTheDrawnMarkers)
     g.SearchEvent(2000, int32_t(g.Data().events[0].EventRowY), when, text);
     EXPECT_EQ(text, "");
     EXPECT_EQ(when, 0);
+}
+
+// Where each text and marker went is noted for checks of the layout only: a drawing notes nothing
+// until one asks, and the notes go when the check is done.
+TEST(uclVlnGraph, DrawnTextsAreNotedOnlyWhileAskedFor)
+{
+    uclVlnGraph g;
+    DrawWithOneAlarm(g);
+    EXPECT_TRUE(g.DrawnTexts().empty());
+    g.RecordDrawnTexts(true);
+    g.Refresh();
+    std::set<std::pair<graph::DrawnText::Kind, QString>> noted;
+    for (const graph::DrawnText& t : g.DrawnTexts())
+        noted.insert({t.kind, t.Text});
+    using Kind = graph::DrawnText::Kind;
+    for (const auto& expected : {std::pair{Kind::Title, QString("top")}, std::pair{Kind::Name, QString("G2")},
+                                 std::pair{Kind::EventText, QString("ALARM")},
+                                 std::pair{Kind::EventMarker, QString("ALARM")}})
+        EXPECT_EQ(noted.count(expected), 1u) << expected.second.toStdString();
+    g.RecordDrawnTexts(false);
+    EXPECT_TRUE(g.DrawnTexts().empty());
+    g.Refresh();
+    EXPECT_TRUE(g.DrawnTexts().empty());
 }
 
 TEST(uclVlnGraph, AutoRedrawOffKeepsThePictureUntilRefresh)

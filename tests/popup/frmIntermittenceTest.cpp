@@ -422,6 +422,7 @@ TEST_F(PopupWindow, WholeAtEveryFontSizeAndLanguage)
                     main->LoadMainCaptions();
                     DataView(!graphView, true);
                     frmIntermittence& w = OpenPopup(seq);
+                    w.vlnGraph->RecordDrawnTexts(true);
                     w.resize(window);
                     QApplication::processEvents();
                     QStringList faults;

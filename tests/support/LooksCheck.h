@@ -36,12 +36,16 @@ inline QString Describe(const graph::DrawnText& t)
 
 // Where the graph's texts and markers overlap each other, cross the plot's frame or run past
 // the picture. Everything in twips, as measured in the graph's font; two pixels are allowed (a
-// line's box reaches below its letters).
+// line's box reaches below its letters). The graph notes its texts only once asked to
+// (RecordDrawnTexts) before it draws; a shown graph that noted none is a fault too, as the check
+// would otherwise prove nothing.
 inline QStringList GraphTextsThatOverlap(const uclVlnGraph& g)
 {
     constexpr double kSlack = 30;
     QStringList faults;
     const std::vector<graph::DrawnText>& texts = g.DrawnTexts();
+    if (texts.empty())
+        faults << QStringLiteral("the graph noted no texts to check");
     const graph::PlotRect& p = g.Data().plot;
     const QRectF plot(p.Left, p.Top, p.Width, p.Height);
     const QRectF picture(0, 0, g.Picture().width() * 15.0, g.Picture().height() * 15.0);

@@ -63,6 +63,7 @@ protected:
         modMain::CurrentSettings = modMain::Settings{};
         modMain::ServiceMode = true;
         OpenDataViewWindow(dir_.path());
+        page->vlnGraph->RecordDrawnTexts(true);
     }
     void TearDown() override
     {
