@@ -4,6 +4,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/modMainText.h"
 #include "logs/StatementCache.h"
+#include "logs/modTrendFile.h"
 #include "logs/HeadGasColumns.h"
 #include "logs/StoreColumns.h"
 #include "logs/trend/clsInterval.h"
@@ -86,22 +87,47 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
     return found;
 }
 
+namespace {
+
+// A GLOB pattern for the names whose sample file name is `safe`: each place the file name holds
+// "_" may be any character there (the characters a file name cannot hold all become "_"); every
+// other character stands for itself.
+QString SameFileNamePattern(const QString& safe)
+{
+    QString pattern;
+    for (const QChar c : safe) {
+        if (c == QLatin1Char('_'))
+            pattern += QLatin1Char('?');
+        else if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
+}  // namespace
+
 QString FreeName(db::Connection& conn, const TrendHead& h)
 {
     if (h.Names.isEmpty())
         return h.Names;  // no sample file to keep apart
-    // The sample file lies in the folder of the month (yy/mm) under the name; a stored folder ID
-    // may carry another date separator, so only its month and year are compared.
+    // The sample file lies in the folder of the month (yy/mm) under the name made safe for a file
+    // name, which two names may share ("A/B" and "A:B" are both "A_B"); a stored folder ID may
+    // carry another date separator, so only its month and year are compared.
     StatementCache::Use use = StatementCache::Prepare(conn, QStringLiteral(
-        "SELECT 1 FROM Log_head WHERE Names = ? AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ? LIMIT 1"));
+        "SELECT Names FROM Log_head WHERE Names GLOB ? AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ?"));
     db::Statement& q = *use;
     const int size = logs::ColumnSizeOf(kHead, "Names");
     auto taken = [&](const QString& name) {
+        const QString safe = modTrendFile::SafeFileName(db::CutText(name, size));
         q.Reset();
-        q.Bind(1, db::CutText(name, size))
+        q.Bind(1, SameFileNamePattern(safe))
             .Bind(2, h.FolderID.left(2))
             .Bind(3, h.FolderID.right(2));
-        const bool found = q.Step();
+        bool found = false;
+        while (!found && q.Step())
+            found = modTrendFile::SafeFileName(q.ColumnText(0)) == safe;
         q.Reset();
         return found;
     };

@@ -1,4 +1,5 @@
 #include "support/TrendFixture.h"
+#include "logs/trend/TrendStore.h"
 #include "logs/trend/clsIntervals.h"
 
 #include "support/FileSizeLimit.h"
@@ -420,4 +421,39 @@ TEST_F(TrendStorage, OneTransactionForADownloadStillKeepsEachLogWholeOrAbsent)
     EXPECT_FALSE(logs.Item(2)->Error());
     EXPECT_EQ(CountRows("Log_head"), 1);
     EXPECT_EQ(CountRows("Log_head", "Dates = '2019-05-02 08:00:00'"), 1);
+}
+
+// Two names whose sample file name is the same in a month ("A/B" and "A:B" are both "A_B.Dat")
+// would share one sample file: the log stored second takes a name of its own. Names whose file
+// names differ, and the same file name in another month, keep their own.
+TEST_F(TrendStorage, NamesThatMakeTheSameSampleFileNameAreKeptApart)
+{
+    struct Case {
+        const char* stored;    // the name a stored log of May 2019 holds
+        const char* names;     // the new log's name
+        const char* folderId;  // the new log's month
+        const char* expected;  // the name it is stored under
+    };
+    const Case cases[] = {
+        {"SN/1:08", "SN:1/08", "05/19", "SN:1/08_2"},
+        {"SN_1_08", "SN:1/08", "05/19", "SN:1/08_2"},
+        {"SN/1:08", "SN_1_08", "05/19", "SN_1_08_2"},
+        {"SN..1", "SN__1", "05/19", "SN__1_2"},
+        {"SN*1[2]?", "SN*1[2]?", "05/19", "SN*1[2]?_2"},
+        {"SN/1:08", "SN/1:09", "05/19", "SN/1:09"},
+        {"SN/1:08", "SN:1/08", "06/19", "SN:1/08"},
+        {"sn/1:08", "SN:1/08", "05/19", "SN:1/08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        db::Connection conn = db::Connection::Open(dbPath_);
+        conn.Execute("DELETE FROM Log_head");
+        db::Statement insert = conn.Prepare("INSERT INTO Log_head (SeqNo, Names, FolderID) VALUES (1, ?, '05/19')");
+        insert.Bind(1, QString::fromUtf8(c.stored));
+        insert.Step();
+        TrendHead head;
+        head.Names = QString::fromUtf8(c.names);
+        head.FolderID = QString::fromUtf8(c.folderId);
+        EXPECT_EQ(TrendStore::FreeName(conn, head).toStdString(), c.expected);
+    }
 }
