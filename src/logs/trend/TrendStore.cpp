@@ -115,16 +115,22 @@ QString FreeName(db::Connection& conn, const TrendHead& h)
     // The sample file lies in the folder of the month (yy/mm) under the name made safe for a file
     // name, which two names may share ("A/B" and "A:B" are both "A_B"); a stored folder ID may
     // carry another date separator, so only its month and year are compared.
+    // The names looked at start as the file name does up to its first "_" (the range the names'
+    // index gives); the pattern and the comparison below pick those of the same file name.
     StatementCache::Use use = StatementCache::Prepare(conn, QStringLiteral(
-        "SELECT Names FROM Log_head WHERE Names GLOB ? AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ?"));
+        "SELECT Names FROM Log_head WHERE Names >= ? AND Names < ? AND Names GLOB ?"
+        " AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ?"));
     db::Statement& q = *use;
     const int size = logs::ColumnSizeOf(kHead, "Names");
     auto taken = [&](const QString& name) {
         const QString safe = modTrendFile::SafeFileName(db::CutText(name, size));
+        const QString prefix = safe.left(safe.indexOf(QLatin1Char('_')));
         q.Reset();
-        q.Bind(1, SameFileNamePattern(safe))
-            .Bind(2, h.FolderID.left(2))
-            .Bind(3, h.FolderID.right(2));
+        q.Bind(1, prefix)
+            .Bind(2, prefix + QString::fromUcs4(U"\U0010FFFF"))
+            .Bind(3, SameFileNamePattern(safe))
+            .Bind(4, h.FolderID.left(2))
+            .Bind(5, h.FolderID.right(2));
         bool found = false;
         while (!found && q.Step())
             found = modTrendFile::SafeFileName(q.ColumnText(0)) == safe;
