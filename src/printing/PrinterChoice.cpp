@@ -31,6 +31,11 @@ constexpr int kTextCancel = 7011;  // "Cancel"
 
 }  // namespace
 
+QString PdfFileEntry()
+{
+    return modMain::MessageLanguage() == QLatin1String("JP") ? QStringLiteral("PDFファイル") : QStringLiteral("PDF file");
+}
+
 frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -46,7 +51,7 @@ frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
         if (printers.queues[i] == printers.defaultQueue)
             preselect = i;
     }
-    cmbList->addItem(kPdfFileEntry);
+    cmbList->addItem(PdfFileEntry());
     if (printers.defaultQueue.isEmpty())
         preselect = cmbList->count() - 1;
     cmbList->setCurrentIndex(preselect);
@@ -107,7 +112,7 @@ std::optional<Destination> ChooseDestination(QWidget* parent, const PrinterList&
     dialog.exec();
     return DestinationFor(printers, dialog.SelNo(), [parent] {
         ui::FileRequest request;
-        request.title = kPdfFileEntry;
+        request.title = PdfFileEntry();
         request.filter = QStringLiteral("PDF|*.pdf|");
         request.fileName = QStringLiteral("Print.pdf");
         QString name = ui::Current().SaveFileName(parent, request);

@@ -31,7 +31,8 @@ struct Destination {
     QString file;
 };
 
-inline const QString kPdfFileEntry = QStringLiteral("PDF file");
+// The list's last entry, printing to a PDF file, in the interface's language.
+QString PdfFileEntry();
 
 // The modal list: entry i is queue i, then "PDF file". SelNo is the chosen entry, -1 for none
 // (cancelled, closed, or OK with nothing selected).

@@ -92,8 +92,8 @@ TEST(PrinterChoice, ThePdfFileAsksForItsNameAndACancelThereChoosesNothing)
 }  // namespace
 
 // The list's texts show whole in the display font, inside a margin, in both languages and at the
-// default and a large size; in Japanese the buttons take the table's texts, while the caption and
-// the label stay as designed.
+// default and a large size; in Japanese the buttons and the PDF entry are Japanese, while the
+// caption and the label stay as designed.
 TEST(PrinterChoiceLooks, TextsFitInEveryLanguageAndSize)
 {
     const PrinterList list{{"A very long queue name of the office printer", "B"}, "B"};
@@ -116,6 +116,8 @@ TEST(PrinterChoiceLooks, TextsFitInEveryLanguageAndSize)
             EXPECT_EQ(dialog.lblTitle->text(), "Printer");
             EXPECT_EQ(dialog.cmdCan->text(), QString::fromLatin1(language) == "JP" ? QStringLiteral("キャンセル") : QStringLiteral("Cancel"));
             EXPECT_EQ(dialog.cmdOk->text(), "OK");
+            // The entry this platform adds is in the interface's language.
+            EXPECT_EQ(dialog.cmbList->itemText(2).toStdString(), QString::fromLatin1(language) == "JP" ? "PDFファイル" : "PDF file");
         }
     }
     modMain::SetMessageLanguageOverride(QString());
