@@ -146,6 +146,12 @@ void Check(const QWidget& w, QStringList& faults)
     }
 }
 
+// A rectangle as "x,y wxh".
+QString Where(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The rectangle inside a titled group box's frame lines, in the box's own coordinates: the style
 // sets the box's contents the same margin inside the frame on every side, under the title.
 QRect InsideFrame(const QGroupBox& g)
@@ -177,37 +183,19 @@ QStringList TextsThatDoNotFit(const QWidget& window)
         Check(*w, faults);
         // A control that runs past its parent is cut at the parent's edge.
         const QWidget* parent = w->parentWidget();
-        if (parent && !parent->rect().contains(w->geometry()) && !qobject_cast<const QAbstractButton*>(parent)) {
-            const QRect g = w->geometry();
-            faults << QStringLiteral("%1 at %2,%3 %4x%5 runs past %6 (%7x%8)")
-                          .arg(Name(*w))
-                          .arg(g.x())
-                          .arg(g.y())
-                          .arg(g.width())
-                          .arg(g.height())
-                          .arg(Name(*parent))
+        if (parent && !parent->rect().contains(w->geometry()) && !qobject_cast<const QAbstractButton*>(parent))
+            faults << QStringLiteral("%1 at %2 runs past %3 (%4x%5)")
+                          .arg(Name(*w), Where(w->geometry()), Name(*parent))
                           .arg(parent->width())
                           .arg(parent->height());
-        }
         // A text in a titled group box stays inside the box's frame: a frame line drawn across
         // it, or a text standing in the box's title band, reads as a fault.
         const auto* box = qobject_cast<const QGroupBox*>(parent);
         if (box != nullptr && HasText(*w)) {
             const QRect inside = InsideFrame(*box);
-            if (!inside.isEmpty() && !inside.contains(w->geometry())) {
-                const QRect g = w->geometry();
-                faults << QStringLiteral("%1 at %2,%3 %4x%5 crosses the frame of %6 (inside %7,%8 %9x%10)")
-                              .arg(Name(*w))
-                              .arg(g.x())
-                              .arg(g.y())
-                              .arg(g.width())
-                              .arg(g.height())
-                              .arg(Name(*box))
-                              .arg(inside.x())
-                              .arg(inside.y())
-                              .arg(inside.width())
-                              .arg(inside.height());
-            }
+            if (!inside.isEmpty() && !inside.contains(w->geometry()))
+                faults << QStringLiteral("%1 at %2 crosses the frame of %3 (inside %4)")
+                              .arg(Name(*w), Where(w->geometry()), Name(*box), Where(inside));
         }
     }
     return faults;
