@@ -6,7 +6,9 @@
 //
 // With ZL4_TEST_SHOW_BOXES set as well, each box is written there and then really shown, and
 // the answer it got is written after it; ZL4_TEST_CLICK=<caption> clicks the button of that
-// caption once the first page shows, and writes the title of the modal window it opened.
+// caption once the first page shows (with ZL4_TEST_CLICK_WHEN=connected: once the instrument
+// connects), and writes the title of the modal window it opened; "<caption>|<caption>" clicks
+// each in turn.
 #pragma once
 
 #include "platform/ui/QtUi.h"

@@ -1,10 +1,12 @@
 // zl4: the main window is the program. ZL4_LANGUAGE ("EN" or "JP") pins the language of the
-// texts (the string table's and Qt's own); SIGTERM, SIGINT and SIGHUP close the window cleanly
-// without the closing question (settings written, database lock released), whatever box or
-// dialog is open at the time.
+// texts (the string table's and Qt's own); SIGTERM, SIGINT and SIGHUP end the running instrument
+// operation and close the window cleanly without the closing question (settings written,
+// database lock released), whatever box or dialog is open at the time (app/EndOnSignal.h).
+#include "app/EndOnSignal.h"
 #include "app/TestReport.h"
 #include "core/modMain.h"
 #include "core/ui/QtTranslations.h"
+#include "link/uclZmif.h"
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/detail/DetailPage.h"
@@ -20,96 +22,9 @@
 #include "printing/certificate/PrintCertificatePage.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_endAsked = 0;
-
-void OnSignal(int)
-{
-    g_endAsked = 1;
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
-
-// Ends the program when a signal asks for it. A box or dialog open at that moment runs an event
-// loop of its own, in which the window's close cannot finish: every open one (and any that the
-// code it returns to opens next) is closed as cancelled first, then the window closes as it does
-// without the closing question. Before the main event loop runs, main() ends the run itself
-// once the start-up is over.
-class EndOnSignal {
-public:
-    EndOnSignal()
-    {
-        closer_.setInterval(20);
-        QObject::connect(&closer_, &QTimer::timeout, [this] { Step(); });
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-            return;
-        notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            char c = 0;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-            Asked();
-        });
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
-            sigaction(sig, &action, nullptr);
-    }
-
-    // True once a signal asked the program to end; from then on open boxes and dialogs are closed.
-    bool Asked()
-    {
-        if (g_endAsked == 0)
-            return false;
-        if (!closer_.isActive()) {
-            closer_.start();
-            Step();
-        }
-        return true;
-    }
-
-    // The main event loop runs the window: from now on the end closes the window itself.
-    void WindowRunning(frmMain& window) { window_ = &window; }
-
-private:
-    void Step()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return;
-        }
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            return;
-        }
-        if (window_ == nullptr)
-            return;
-        if (window_->isVisible())
-            window_->CloseWithoutQuestion();
-        else
-            QApplication::quit();
-    }
-
-    QTimer closer_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    frmMain* window_ = nullptr;
-};
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -180,21 +95,31 @@ int main(int argc, char* argv[])
         });
     }
     if (report && qEnvironmentVariableIsSet("ZL4_TEST_CLICK")) {
-        const QString caption = qEnvironmentVariable("ZL4_TEST_CLICK");
-        QObject::connect(
-            &window, &frmMain::PageShown, &window,
-            [&window, &report, caption] {
-                QTimer::singleShot(0, &window, [&window, &report, caption] { report->Click(window, caption); });
-            },
-            Qt::SingleShotConnection);
+        // Captions separated by "|" are clicked one after the other, each once the operation of
+        // the one before has come back.
+        const QStringList captions = qEnvironmentVariable("ZL4_TEST_CLICK").split(QLatin1Char('|'));
+        const auto clickAll = [&window, &report, captions] {
+            QTimer::singleShot(0, &window, [&window, &report, captions] {
+                for (const QString& caption : captions)
+                    report->Click(window, caption);
+            });
+        };
+        if (qEnvironmentVariable("ZL4_TEST_CLICK_WHEN") == QLatin1String("connected"))
+            QObject::connect(window.uclZM43, &uclZmif::OnConnect, &window, clickAll, Qt::SingleShotConnection);
+        else
+            QObject::connect(&window, &frmMain::PageShown, &window, clickAll, Qt::SingleShotConnection);
     }
+
+    // A signal ends the running instrument operation first; the window closes after it.
+    endOnSignal.OperationRunning = [&operations] { return operations.Busy(); };
+    endOnSignal.EndOperation = [&operations] { operations.EndForExit(); };
 
     if (!window.Form_Load())
         return 1;
     int rc = 0;
     if (!endOnSignal.Asked()) {
         window.show();
-        endOnSignal.WindowRunning(window);
+        endOnSignal.WindowRunning(window, [&window] { window.CloseWithoutQuestion(); });
         rc = QApplication::exec();
     }
     // Settings written and the lock released, also when the signal came before the window ran.

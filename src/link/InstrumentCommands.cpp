@@ -11,8 +11,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -45,9 +43,7 @@ void InstrumentCommands::WaitWholeSeconds(int seconds)
     // seconds - 1 and seconds. One timer to that moment; events run meanwhile.
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     const qint64 untilMs = (nowMs / 1000 + seconds) * 1000;
-    QEventLoop loop;
-    QTimer::singleShot(std::max<qint64>(0, untilMs - nowMs), &loop, &QEventLoop::quit);
-    loop.exec();
+    engine_.WaitMilliseconds(untilMs - nowMs);
 }
 
 bool InstrumentCommands::CompletionTimeUp(const QElapsedTimer& clock)

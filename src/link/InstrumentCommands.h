@@ -40,7 +40,7 @@ public:
     void SetFactCal(int index, int32_t value);
 
 private:
-    static void WaitWholeSeconds(int seconds);
+    void WaitWholeSeconds(int seconds);
     bool CompletionTimeUp(const QElapsedTimer& clock);
     bool RunPolledCommand(const QString& writeText, const QString& pollText, int pollSeconds,
                           int32_t pollStatus, bool poll);

@@ -3,6 +3,7 @@
 #include "platform/serial/InfraredControl.h"
 #include "platform/serial/QSerialControl.h"
 
+#include "core/EndRequest.h"
 #include "core/Vb.h"
 
 #include <QDateTime>
@@ -187,6 +188,24 @@ void LinkEngine::SetCancel(bool value)
     emit WaitStateChanged();
 }
 
+bool LinkEngine::Ending() const
+{
+    return ending_ || endrequest::Asked();
+}
+
+void LinkEngine::EndForExit()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    WriteSerialLog(QStringLiteral("= Program ending: the running operation is cancelled, nothing more is sent ="));
+    // The exchange or raw block that waits has its answer no more: it ends as a cancelled one
+    // does, not after its time-out (an instrument gone silent would hold the end for that long).
+    if (ExchangeWaiting() || status_ == StRawBlock)
+        SetStatus(StCancelled);
+    emit WaitStateChanged();
+}
+
 void LinkEngine::SetBinaryRetry(bool value)
 {
     binaryRetry_ = value;
@@ -215,6 +234,10 @@ void LinkEngine::SetRunDensty(bool on)
 void LinkEngine::DataSend(const QString& Datas, bool InitFlag)
 {
     receiveBuffer_.clear();
+    // Asked to end, the program sends nothing more: a removal or a switch-off that the running
+    // operation would send next never reaches the instrument.
+    if (Ending())
+        return;
     if (InfraredActive()) {
         const int length = infrared_->binaryBlockLength();
         infrared_->setBinaryBlockLength(0);
@@ -246,6 +269,10 @@ int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending,
                                 const std::function<void()>& whileWaiting)
 {
     const Operation operation(*this);
+    if (Ending()) {
+        SetStatus(StCancelled);
+        return status_;
+    }
     SetStatus(pending);
     DataSend(frame, true);
     // With no instrument the engine guards nothing: no time-out would ever end the wait.
@@ -266,22 +293,35 @@ void LinkEngine::WaitWhile(const std::function<bool()>& stillWaiting)
     // The loop ends only after the current turn of events: a handler that runs in that same
     // turn (a live-reading poll, a new connect poll) may have set the awaited value again.
     // The wait then goes on, so the caller never reads a request still pending as its outcome.
-    while (stillWaiting()) {
+    while (!Ending() && stillWaiting()) {
         QEventLoop loop;
-        const auto check = [&] {
+        bool woken = false;
+        const auto wake = connect(this, &LinkEngine::WaitStateChanged, &loop, [&] {
             if (!stillWaiting())
-                loop.quit();
-        };
-        const auto wake = connect(this, &LinkEngine::WaitStateChanged, &loop, check);
-        loop.exec();
+                Wake(loop, woken);
+        });
+        RunWait(loop, woken);
         disconnect(wake);
     }
+}
+
+void LinkEngine::WaitMilliseconds(qint64 milliseconds)
+{
+    if (Ending() || milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    bool woken = false;
+    QTimer::singleShot(milliseconds, &loop, [&] { Wake(loop, woken); });
+    RunWait(loop, woken);
 }
 
 void LinkEngine::WaitTicks(int ticks)
 {
     tickCounter_ = 0;
+    if (Ending())
+        return;
     QEventLoop loop;
+    bool woken = false;
     // Checked after every engine tick, which has counted the tick by then. With the engine
     // switched off a timer of the same period counts in its place.
     QTimer standIn;
@@ -290,7 +330,7 @@ void LinkEngine::WaitTicks(int ticks)
         if (!engineRuns)
             ++tickCounter_;
         if (tickCounter_ >= ticks)
-            loop.quit();
+            Wake(loop, woken);
     };
     if (engineRuns) {
         connect(&timer_, &QTimer::timeout, &loop, check);
@@ -300,7 +340,27 @@ void LinkEngine::WaitTicks(int ticks)
         standIn.start();
     }
     if (tickCounter_ < ticks)
-        loop.exec();
+        RunWait(loop, woken);
+}
+
+void LinkEngine::Wake(QEventLoop& loop, bool& woken)
+{
+    woken = true;
+    loop.quit();
+}
+
+void LinkEngine::RunWait(QEventLoop& loop, bool& woken)
+{
+    const auto ending = connect(this, &LinkEngine::WaitStateChanged, &loop, [&] {
+        if (Ending())
+            Wake(loop, woken);
+    });
+    loop.exec();
+    disconnect(ending);
+    // Only a wake-up ends the loop, or the application's own end, which ends every event loop
+    // and returns at once from every new one: a wait that went on would spin for ever.
+    if (!woken)
+        EndForExit();
 }
 
 void LinkEngine::CloseAfterPowerOff(int ticks)

@@ -21,6 +21,7 @@
 #include <functional>
 
 class clsInstrument;
+class QEventLoop;
 namespace serial {
 class SerialControl;
 class InfraredControl;
@@ -68,8 +69,15 @@ public:
     void SetTimeout(int16_t seconds) { timeoutTicks_ = int16_t(std::clamp<int>(seconds, 0, 3276) * 10); }
     int16_t Retry() const { return retry_; }
     void SetRetry(int16_t value) { retry_ = value; }
-    bool Cancel() const { return cancel_; }
+    // True while the running operation is to stop: its Cancel was pressed, or the program is ending.
+    bool Cancel() const { return cancel_ || Ending(); }
     void SetCancel(bool value);
+    // The program is ending (a signal asked it to): the operation that runs ends at once as
+    // cancelled, whatever it waits for, and from now on no frame leaves the link, so nothing
+    // that follows in the operation (a removal, a switch-off) reaches the instrument. Every
+    // wait of the engine returns at once from now on.
+    void EndForExit();
+    bool Ending() const;
     bool BinaryRetry() const { return binaryRetry_; }
     void SetBinaryRetry(bool value);
     int CommPort() const;
@@ -143,8 +151,10 @@ public:
     int32_t SendAndWait(const QString& frame, int32_t pending,
                         const std::function<void()>& whileWaiting = {});
     // Processes events until `stillWaiting` reads false; re-checked after every status or link
-    // state change, never by polling.
+    // state change, never by polling. Ends at once when the program is ending.
     void WaitWhile(const std::function<bool()>& stillWaiting);
+    // Processes events for `milliseconds`; ends at once when the program is ending.
+    void WaitMilliseconds(qint64 milliseconds);
     // Waits until the engine tick has counted `ticks` more ticks (a stand-in timer of the same
     // period counts while the engine is switched off).
     void WaitTicks(int ticks);
@@ -229,6 +239,9 @@ private:
     void SetLinkState(int32_t value);
     void EndOnLostLink();
     static bool NeverResent(const QString& frame);
+    // The waits: Wake ends one; RunWait runs its loop until a wake-up or the program's end.
+    static void Wake(QEventLoop& loop, bool& woken);
+    void RunWait(QEventLoop& loop, bool& woken);
     bool ExchangeWaiting() const;
     // Engine tick steps while the instrument is not connected (LinkEngineReceive.cpp).
     void WatchSerialPort();
@@ -265,6 +278,7 @@ private:
     int32_t tickCounter_ = 0;
     int16_t irdaPollCountdown_ = 5;
     bool cancel_ = false;
+    bool ending_ = false;  // EndForExit ran
     int operationDepth_ = 0; // Operations running, nested ones counted
     bool binaryRetry_ = false;
     bool bytesReceived_ = false;

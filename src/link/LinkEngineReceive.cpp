@@ -58,7 +58,7 @@ void LinkEngine::OnSerialEvent(int code)
         const QByteArray bytes = serial_->input();
         if (status_ != StRawBlock)
             receiveBuffer_.append(ZmFrame::FromBytes(bytes));
-        if (cancel_) {
+        if (Cancel()) {
             SetStatus(StCancelled);
             receiveBuffer_.clear();
             return;
@@ -221,7 +221,7 @@ void LinkEngine::OnIrDAEvent(int code)
         } else {
             receiveBuffer_.append(ZmFrame::FromBytes(infrared_->input()));
         }
-        if (cancel_) {
+        if (Cancel()) {
             SetStatus(StCancelled);
             receiveBuffer_.clear();
         } else {

@@ -1,10 +1,10 @@
 // Starts the real zl4 offscreen in a temporary application folder.
-#include <QDeadlineTimer>
+#include "Zl4Process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,27 +12,9 @@
 
 namespace {
 
-QString Zl4()
-{
-    return QStringLiteral(ZL4_BINARY_DIR "/src/app/zl4");
-}
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
+using zl4process::ReadText;
+using zl4process::WaitFor;
+using zl4process::Zl4;
 
 class App : public ::testing::Test {
 protected:

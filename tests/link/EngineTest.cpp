@@ -651,3 +651,109 @@ TEST_F(EngineTest, AnExchangeWithNoInstrumentFailsInsteadOfWaitingForever)
     EXPECT_EQ(LastSent(), Frame("VN,R,"));
     EXPECT_TRUE(LogEntries(engine).last().startsWith(QStringLiteral(" > [STX]0001VN,R,")));
 }
+
+// The program's end cancels what the link waits for, whatever it is, and sends nothing after it:
+// an instrument gone silent holds the end no longer than a turn of events.
+TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
+{
+    // Each case on an engine of its own: the end is for good.
+    struct Link {
+        QTemporaryDir dir;
+        FakeSerialControl* port = new FakeSerialControl;
+        LinkEngine engine{nullptr, port};
+        ImageTransfer transfer{engine};
+        clsInstrument inst;
+    };
+    struct Case {
+        const char* name;
+        bool exchange;                       // the wait's Status reads cancelled
+        std::function<void(Link&)> wait;
+    };
+    const Case cases[] = {
+        {"read exchange", true, [](Link& l) { l.engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading); }},
+        {"write exchange", true, [](Link& l) { l.engine.Exchange(QStringLiteral("XC,W,"), LinkEngine::StWriting); }},
+        {"raw memory block", true,
+         [](Link& l) {
+             // As the image transfer waits for a block.
+             l.transfer.SetBinDumpPath(l.dir.filePath(QStringLiteral("ZL4.DAT")));
+             l.transfer.BeginRawBlock(0, 256);
+             l.engine.DataSend(Frame("EP,R,0000"), true);
+             l.engine.SetStatus(LinkEngine::StRawBlock);
+             l.engine.WaitWhile([&l] { return l.engine.Status() == LinkEngine::StRawBlock; });
+         }},
+        {"pause", false, [](Link& l) { l.engine.WaitMilliseconds(3600 * 1000); }},
+        {"engine ticks", false, [](Link& l) { l.engine.WaitTicks(1000000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Link l;
+        l.engine.SetLogFolder(l.dir.path());
+        l.engine.SetTimerEnabled(false);
+        l.engine.SetRetry(2);
+        l.engine.SetTimeout(3000);  // no time-out ends these waits
+        l.engine.SetInstrument(&l.inst);
+        l.port->setOpen(true);
+        l.port->setLines(serial::ModemCts | serial::ModemDsr);
+        l.engine.EngineTick();
+        l.port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+        ASSERT_TRUE(l.engine.Connected());
+        QCoreApplication::processEvents();
+
+        // Nothing answers; the end comes while the wait runs.
+        QTimer::singleShot(50, &l.engine, [&l] { l.engine.EndForExit(); });
+        c.wait(l);
+        EXPECT_TRUE(l.engine.Ending());
+        if (c.exchange)
+            EXPECT_EQ(l.engine.Status(), LinkEngine::StCancelled);
+        EXPECT_TRUE(l.engine.Cancel());
+        EXPECT_TRUE(LogEntries(l.engine).contains(
+            QStringLiteral("= Program ending: the running operation is cancelled, nothing more is sent =")));
+
+        // From now on nothing leaves the link: an exchange ends at once as cancelled, a raw block
+        // is never asked for, connect polling sends nothing.
+        l.port->sent.clear();
+        EXPECT_EQ(l.engine.Exchange(QStringLiteral("RO,W,"), LinkEngine::StWriting), LinkEngine::StCancelled);
+        l.engine.DataSend(Frame("EP,R,0001"), true);
+        l.port->setLines(0);
+        for (int i = 0; i < 200; ++i)
+            l.engine.EngineTick();
+        l.port->setLines(serial::ModemCts | serial::ModemDsr);
+        for (int i = 0; i < 200; ++i)
+            l.engine.EngineTick();
+        EXPECT_TRUE(l.port->sent.isEmpty()) << ZmFrame::FromBytes(l.port->sent.value(0)).toStdString();
+    }
+}
+
+// The application's own end (QCoreApplication::exit) ends every event loop and returns at once
+// from every new one: a wait of the link that went on would spin at full speed for ever. It ends
+// as the program's end does.
+TEST(EngineEnd, AWaitEndsWhenTheApplicationEnds)
+{
+    QTemporaryDir dir;
+    auto* port = new FakeSerialControl;
+    LinkEngine engine{nullptr, port};
+    clsInstrument inst;
+    engine.SetLogFolder(dir.path());
+    engine.SetTimerEnabled(false);
+    engine.SetTimeout(3000);
+    engine.SetInstrument(&inst);
+    port->setOpen(true);
+    port->setLines(serial::ModemCts | serial::ModemDsr);
+    engine.EngineTick();
+    port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+    ASSERT_TRUE(engine.Connected());
+
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StCancelled);
+    EXPECT_TRUE(engine.Ending());
+
+    // The application's exit is withdrawn (QCoreApplication::exec clears it) so that the suites
+    // after this one run their event loops again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    bool ran = false;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, [&] { ran = true; loop.quit(); });
+    loop.exec();
+    EXPECT_TRUE(ran);
+}

@@ -12,7 +12,6 @@
 #include "mainwindow/shell/frmMain.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -56,6 +55,12 @@ public:
         dialog_.clear();
     }
     bool Canceled() const override { return dialog_ ? dialog_->Canceled() : canceled_; }
+    // Read as cancelled by the operation that shows the window, as after its Cancel button.
+    void CancelForExit()
+    {
+        if (dialog_)
+            dialog_->SetCanceled(true);
+    }
     bool Loaded() const override { return !dialog_.isNull(); }
 
 private:
@@ -112,12 +117,7 @@ public:
     }
     void ShowDownloadStatus() override { ops_.ShowDownloadStatus(); }
     void RestartWindow() override { w_.RestartWindow(); }
-    void Pause(int ticks) override
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ticks * 100, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    void Pause(int ticks) override { w_.uclZM43->Engine().WaitMilliseconds(qint64(ticks) * 100); }
     void EndProgram() override
     {
         QTimer::singleShot(0, &w_, [w = &w_] { w->CloseWithoutQuestion(); });
@@ -165,6 +165,12 @@ MainOperations::~MainOperations()
     window_.hooks.ShowDownloadStatus = nullptr;
     window_.hooks.ShowInstrumentInfo = nullptr;
     window_.hooks.ShowOptionPage = nullptr;
+}
+
+void MainOperations::EndForExit()
+{
+    progress_->CancelForExit();
+    window_.uclZM43->Engine().EndForExit();
 }
 
 void MainOperations::Wire()

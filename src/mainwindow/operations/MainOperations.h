@@ -30,6 +30,10 @@ public:
     bool Busy() const { return gate_.Running(); }
     // The gate itself, for the pages above that set the mode word while they write a file.
     OperationGate& Gate() { return gate_; }
+    // The program is ending: the running operation ends as its Cancel ends it (its road ends as
+    // failed), at once whatever it waits for, and nothing more is sent to the instrument. Busy()
+    // turns false once the operation has come back.
+    void EndForExit();
 
     // Page fills.
     void ShowDownloadStatus();
