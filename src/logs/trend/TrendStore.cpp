@@ -89,21 +89,35 @@ bool IsStored(db::Connection& conn, const TrendHead& h, int types, const QString
 
 namespace {
 
-// A GLOB pattern for the names whose sample file name is `safe`: each place the file name holds
-// "_" may be any character there (the characters a file name cannot hold all become "_"); every
-// other character stands for itself.
+// A LIKE pattern for the names whose sample file name is `safe` in any ASCII letter case (as the
+// column compares): each place the file name holds "_" may be any character there (the characters
+// a file name cannot hold all become "_"); every other character stands for itself, "%" escaped by
+// a backslash, which no file name holds.
 QString SameFileNamePattern(const QString& safe)
 {
     QString pattern;
     for (const QChar c : safe) {
-        if (c == QLatin1Char('_'))
-            pattern += QLatin1Char('?');
-        else if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
-            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        if (c == QLatin1Char('%'))
+            pattern += QStringLiteral("\\%");
         else
             pattern += c;
     }
     return pattern;
+}
+
+// The two file names are one file on a case-insensitive data folder (a shared folder, exFAT); they
+// are compared as the names' column compares (NOCASE: ASCII letters without case).
+bool SameFileName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar::toLower(x) == QChar::toLower(y)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -115,10 +129,13 @@ QString FreeName(db::Connection& conn, const TrendHead& h)
     // The sample file lies in the folder of the month (yy/mm) under the name made safe for a file
     // name, which two names may share ("A/B" and "A:B" are both "A_B"); a stored folder ID may
     // carry another date separator, so only its month and year are compared.
+    // A name taken in another letter case is taken too: on a case-insensitive data folder its
+    // file is the same file ("ABC" and "abc").
     // The names looked at start as the file name does up to its first "_" (the range the names'
-    // index gives); the pattern and the comparison below pick those of the same file name.
+    // index gives, without case as the column compares); the pattern and the comparison below
+    // pick those of the same file name.
     StatementCache::Use use = StatementCache::Prepare(conn, QStringLiteral(
-        "SELECT Names FROM Log_head WHERE Names >= ? AND Names < ? AND Names GLOB ?"
+        "SELECT Names FROM Log_head WHERE Names >= ? AND Names < ? AND Names LIKE ? ESCAPE '\\'"
         " AND substr(FolderID, 1, 2) = ? AND substr(FolderID, -2) = ?"));
     db::Statement& q = *use;
     const int size = logs::ColumnSizeOf(kHead, "Names");
@@ -133,7 +150,7 @@ QString FreeName(db::Connection& conn, const TrendHead& h)
             .Bind(5, h.FolderID.right(2));
         bool found = false;
         while (!found && q.Step())
-            found = modTrendFile::SafeFileName(q.ColumnText(0)) == safe;
+            found = SameFileName(modTrendFile::SafeFileName(q.ColumnText(0)), safe);
         q.Reset();
         return found;
     };

@@ -43,8 +43,9 @@ struct StoredAs {
 bool IsStored(db::Connection& conn, const TrendHead& head, int types, const QString& model);
 // The name a new log is stored under: its own, unless a stored log of the same month already
 // holds that name (another type started in the same second) or one whose sample file name is the
-// same ("A/B" and "A:B"), whose sample file it would overwrite; then its own followed by "_2",
-// "_3", ..., the first that is free.
+// same ("A/B" and "A:B"), in any ASCII letter case ("ABC" and "abc", one file on a case-insensitive
+// disk), whose sample file it would overwrite; then its own followed by "_2", "_3", ..., the first
+// that is free.
 QString FreeName(db::Connection& conn, const TrendHead& head);
 // Writes the log's rows unless it is stored already, inside the log scope the caller holds (which
 // drops them again unless the rest of the log, its sample file, is in as well). *stored receives

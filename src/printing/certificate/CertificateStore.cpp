@@ -38,6 +38,23 @@ int64_t NextNumber(db::Connection& conn)
     return std::max(counter, m.ColumnInt64(0)) + 1;
 }
 
+// Reads the calibration's own stored report into `draft`, if there is one.
+bool FindOwn(db::Connection& conn, const ReportKey& key, Draft& draft)
+{
+    db::Statement q = conn.Prepare(
+        kSelect + QStringLiteral("WHERE RelNo = ? AND SeqNo = ? AND ((SerialNo = ? AND CalDate = ?) OR "
+                                 "(SerialNo IS NULL AND CalDate IS NULL)) "
+                                 "ORDER BY SerialNo IS NULL, C_NUMBER DESC LIMIT 1"));
+    q.Bind(1, key.relNo).Bind(2, key.seqNo).Bind(3, key.serial).Bind(4, key.calDate);
+    if (!q.Step())
+        return false;
+    draft.existing = true;
+    draft.number = q.ColumnInt64(0);
+    draft.identity = q.ColumnText(1);
+    ReadTexts(q, draft.texts);
+    return true;
+}
+
 }  // namespace
 
 QString ReportNumber(const QString& identity, int64_t number)
@@ -48,20 +65,8 @@ QString ReportNumber(const QString& identity, int64_t number)
 Draft LoadDraft(db::Connection& conn, const ReportKey& key, const QString& databaseGuid)
 {
     Draft draft;
-    {
-        db::Statement q = conn.Prepare(
-            kSelect + QStringLiteral("WHERE RelNo = ? AND SeqNo = ? AND ((SerialNo = ? AND CalDate = ?) OR "
-                                     "(SerialNo IS NULL AND CalDate IS NULL)) "
-                                     "ORDER BY SerialNo IS NULL, C_NUMBER DESC LIMIT 1"));
-        q.Bind(1, key.relNo).Bind(2, key.seqNo).Bind(3, key.serial).Bind(4, key.calDate);
-        if (q.Step()) {
-            draft.existing = true;
-            draft.number = q.ColumnInt64(0);
-            draft.identity = q.ColumnText(1);
-            ReadTexts(q, draft.texts);
-            return draft;
-        }
-    }
+    if (FindOwn(conn, key, draft))
+        return draft;
     db::Statement newest = conn.Prepare(kSelect + QStringLiteral("ORDER BY C_NUMBER DESC LIMIT 1"));
     if (newest.Step())
         ReadTexts(newest, draft.texts);
@@ -74,15 +79,16 @@ StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft&
                         const QString& databaseGuid)
 {
     StoreResult result;
-    if (!draft.existing && databaseGuid.isEmpty()) {
-        result.error = QStringLiteral("The database has no identity, so no report number can be issued.");
-        return result;
-    }
     const int executorSize = modMain::ColumnSize(QStringLiteral("T_CERTIFICATE"), QStringLiteral("EXECUTOR"));
     try {
         conn.SetBusyTimeout(2000);
         db::Transaction tx(conn);
-        if (draft.existing) {
+        // Another connection may have stored this calibration's report since the draft was read
+        // (its writer decided "none yet" as well): that report is the one, not a second number.
+        Draft own = draft;
+        if (!own.existing)
+            FindOwn(conn, key, own);
+        if (own.existing) {
             QString sql = QStringLiteral("UPDATE T_CERTIFICATE SET ");
             for (int i = 0; i < kTextCount; ++i)
                 sql += QString::fromLatin1(kTextColumns[i]) + QStringLiteral(" = ?, ");
@@ -90,16 +96,20 @@ StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft&
             db::Statement u = conn.Prepare(sql);
             for (int i = 0; i < kTextCount; ++i)
                 u.BindText(i + 1, texts[size_t(i)], i == Executor ? executorSize : 0);
-            u.Bind(8, key.serial).Bind(9, key.calDate).Bind(10, draft.number).Bind(11, key.relNo).Bind(12, key.seqNo);
+            u.Bind(8, key.serial).Bind(9, key.calDate).Bind(10, own.number).Bind(11, key.relNo).Bind(12, key.seqNo);
             u.Run();
             if (conn.Changes() != 1) {
                 result.error = QStringLiteral("The report %1 is no longer stored.")
-                                   .arg(ReportNumber(draft.identity, draft.number));
+                                   .arg(ReportNumber(own.identity, own.number));
                 return result;
             }
-            result.number = draft.number;
-            result.identity = draft.identity;
+            result.number = own.number;
+            result.identity = own.identity;
         } else {
+            if (databaseGuid.isEmpty()) {
+                result.error = QStringLiteral("The database has no identity, so no report number can be issued.");
+                return result;
+            }
             const int64_t n = NextNumber(conn);
             db::Statement counter = conn.Prepare(QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE OBJECT = ?"));
             counter.Bind(1, QString::number(n)).Bind(2, kCounter).Run();

@@ -7,7 +7,9 @@
 // takes them at its next storing); any other calibration gets a new number.
 //
 // A new report takes n = (the larger of the counter and the highest C_NUMBER) + 1; the counter
-// and the row are written in one transaction, so a number is used only with its stored row.
+// and the row are written in one transaction, so a number is used only with its stored row. That
+// transaction looks for the calibration's report again first: one stored meanwhile through another
+// connection is the one used (its texts replaced), so a calibration never gets two numbers.
 #pragma once
 
 #include "printing/certificate/CertificateFields.h"
@@ -53,8 +55,9 @@ struct StoreResult {
     QString error;  // why nothing was stored
 };
 
-// Stores the report at Print: a new one numbered, an existing one's texts replaced. All or
-// nothing; a failure leaves the database as it was and says why.
+// Stores the report at Print: a new one numbered, an existing one's texts replaced (also when it
+// was stored after the draft was read). All or nothing; a failure leaves the database as it was
+// and says why.
 StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft& draft, const ReportTexts& texts,
                         const QString& databaseGuid);
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 using namespace imagetest;
 
@@ -423,37 +424,65 @@ TEST_F(TrendStorage, OneTransactionForADownloadStillKeepsEachLogWholeOrAbsent)
     EXPECT_EQ(CountRows("Log_head", "Dates = '2019-05-02 08:00:00'"), 1);
 }
 
-// Two names whose sample file name is the same in a month ("A/B" and "A:B" are both "A_B.Dat")
-// would share one sample file: the log stored second takes a name of its own. Names whose file
-// names differ, and the same file name in another month, keep their own.
-TEST_F(TrendStorage, NamesThatMakeTheSameSampleFileNameAreKeptApart)
+namespace {
+
+struct NameCase {
+    std::vector<const char*> stored;  // the names stored logs of May 2019 hold
+    const char* names;                // the new log's name
+    const char* folderId;             // the new log's month
+    const char* expected;             // the name it is stored under
+};
+
+void ExpectFreeNames(const QString& dbPath, const std::vector<NameCase>& cases)
 {
-    struct Case {
-        const char* stored;    // the name a stored log of May 2019 holds
-        const char* names;     // the new log's name
-        const char* folderId;  // the new log's month
-        const char* expected;  // the name it is stored under
-    };
-    const Case cases[] = {
-        {"SN/1:08", "SN:1/08", "05/19", "SN:1/08_2"},
-        {"SN_1_08", "SN:1/08", "05/19", "SN:1/08_2"},
-        {"SN/1:08", "SN_1_08", "05/19", "SN_1_08_2"},
-        {"SN..1", "SN__1", "05/19", "SN__1_2"},
-        {"SN*1[2]?", "SN*1[2]?", "05/19", "SN*1[2]?_2"},
-        {"SN/1:08", "SN/1:09", "05/19", "SN/1:09"},
-        {"SN/1:08", "SN:1/08", "06/19", "SN:1/08"},
-        {"sn/1:08", "SN:1/08", "05/19", "SN:1/08"},
-    };
-    for (const Case& c : cases) {
+    for (const NameCase& c : cases) {
         SCOPED_TRACE(c.names);
-        db::Connection conn = db::Connection::Open(dbPath_);
+        db::Connection conn = db::Connection::Open(dbPath);
         conn.Execute("DELETE FROM Log_head");
-        db::Statement insert = conn.Prepare("INSERT INTO Log_head (SeqNo, Names, FolderID) VALUES (1, ?, '05/19')");
-        insert.Bind(1, QString::fromUtf8(c.stored));
-        insert.Step();
+        int64_t seqNo = 0;
+        for (const char* stored : c.stored) {
+            db::Statement insert = conn.Prepare("INSERT INTO Log_head (SeqNo, Names, FolderID) VALUES (?, ?, '05/19')");
+            insert.Bind(1, ++seqNo).Bind(2, QString::fromUtf8(stored));
+            insert.Step();
+        }
         TrendHead head;
         head.Names = QString::fromUtf8(c.names);
         head.FolderID = QString::fromUtf8(c.folderId);
         EXPECT_EQ(TrendStore::FreeName(conn, head).toStdString(), c.expected);
     }
+}
+
+}  // namespace
+
+// Two names whose sample file name is the same in a month ("A/B" and "A:B" are both "A_B.Dat")
+// would share one sample file: the log stored second takes a name of its own. Names whose file
+// names differ, and the same file name in another month, keep their own.
+TEST_F(TrendStorage, NamesThatMakeTheSameSampleFileNameAreKeptApart)
+{
+    ExpectFreeNames(dbPath_, {
+                                 {{"SN/1:08"}, "SN:1/08", "05/19", "SN:1/08_2"},
+                                 {{"SN_1_08"}, "SN:1/08", "05/19", "SN:1/08_2"},
+                                 {{"SN/1:08"}, "SN_1_08", "05/19", "SN_1_08_2"},
+                                 {{"SN..1"}, "SN__1", "05/19", "SN__1_2"},
+                                 {{"SN*1[2]?"}, "SN*1[2]?", "05/19", "SN*1[2]?_2"},
+                                 {{"SN/1:08"}, "SN/1:09", "05/19", "SN/1:09"},
+                                 {{"SN/1:08"}, "SN:1/08", "06/19", "SN:1/08"},
+                                 {{"sn/1:08"}, "SN:1/08", "05/19", "SN:1/08_2"},
+                             });
+}
+
+// On a case-insensitive data folder (a shared folder, an exFAT disk) "ABC.Dat" and "abc.Dat" are
+// one file, and the names' column does not tell them apart either: a name stored in another
+// letter case is taken, and so is a suffixed one. Another month, or another name, keeps its own.
+TEST_F(TrendStorage, ANameTakenInAnotherLetterCaseIsKeptApart)
+{
+    ExpectFreeNames(dbPath_, {
+                                 {{"ABC"}, "abc", "05/19", "abc_2"},
+                                 {{"ABC", "abc_2"}, "aBc", "05/19", "aBc_3"},
+                                 {{"ABC", "abc_2"}, "AbC_2", "05/19", "AbC_2_2"},
+                                 {{"AB%C"}, "ab%c", "05/19", "ab%c_2"},
+                                 {{"ABxC"}, "ab%c", "05/19", "ab%c"},
+                                 {{"ABC"}, "abd", "05/19", "abd"},
+                                 {{"ABC"}, "abc", "06/19", "abc"},
+                             });
 }

@@ -82,3 +82,31 @@ TEST_F(CertificateFixture, AnOlderDatabaseGetsTheAddedColumnsAndItsReportsKeepTh
     EXPECT_EQ(Scalar("SELECT SerialNo || ' ' || CalDate FROM T_CERTIFICATE WHERE C_NUMBER = 5"),
               QStringLiteral("SN-1 2026-03-02 09:15:00"));
 }
+
+// Two writers, each on its own connection to the one file, read the draft before either stored:
+// both saw no report of the calibration. The one that stores second stores the same report, under
+// the first one's number, with its own texts; it numbers no second report.
+TEST_F(CertificateFixture, TwoWritersOfOneCalibrationGetOneNumber)
+{
+    db::Connection first = Open();
+    db::Connection second = Open();
+    const Draft firstDraft = LoadDraft(first, kKey, guid);
+    const Draft secondDraft = LoadDraft(second, kKey, guid);
+    ASSERT_FALSE(secondDraft.existing);
+
+    const StoreResult a = StoreReport(first, kKey, firstDraft, kTexts, guid);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    const ReportTexts otherTexts{QStringLiteral("Other lab"), {}, {}, {}, {}, {}, QStringLiteral("Other")};
+    const StoreResult b = StoreReport(second, kKey, secondDraft, otherTexts, guid);
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+
+    EXPECT_EQ(ReportNumber(b.identity, b.number).toStdString(), ReportNumber(a.identity, a.number).toStdString());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM T_CERTIFICATE").toStdString(), "1");
+    EXPECT_EQ(Scalar("SELECT LABO_NAME FROM T_CERTIFICATE").toStdString(), "Other lab");
+    EXPECT_EQ(Scalar("SELECT ADMIN FROM M_RIGHTUSE WHERE OBJECT = 'CERTIFICATE_COUNT'").toStdString(), "1");
+    // The next calibration still takes the next number.
+    const ReportKey next{kKey.relNo, kKey.seqNo + 1, kKey.serial, kKey.calDate};
+    const StoreResult c = StoreReport(second, next, LoadDraft(second, next, guid), kTexts, guid);
+    ASSERT_TRUE(c.ok) << c.error.toStdString();
+    EXPECT_EQ(c.number, a.number + 1);
+}
