@@ -124,6 +124,7 @@ protected:
     // after the signal, and the port free for the next start.
     void SignalAndCheckTheEnd(QProcess& p, int signal)
     {
+        const int switchOffs = sim.RequestCount("RO,W");
         ::kill(static_cast<pid_t>(p.processId()), signal);
         // A few seconds, even with the instrument silent.
         ASSERT_TRUE(p.waitForFinished(8000)) << "still running: " << folder.CommLog().toStdString();
@@ -139,13 +140,14 @@ protected:
         ASSERT_GE(ending, 0) << log.toStdString();
         const QString after = log.mid(ending);
         EXPECT_FALSE(after.contains(" > ")) << "a frame went out after the end: " << after.toStdString();
-        EXPECT_EQ(sim.RequestCount("RO,W"), 0) << "the instrument was switched off";
+        EXPECT_EQ(sim.RequestCount("RO,W"), switchOffs) << "the instrument was switched off";
 
         stored_ = folder.Figures();
 
         // The port and the lock are free: a new start connects to the instrument.
         sim.Apply("delay 0");
         sim.Apply("silence off");
+        sim.Command("power on");  // after a switch-off the signal did not stop
         folder.WriteSettings(false, false, false);
         const int polls = sim.RequestCount("RC,R");
         QProcess next;
@@ -255,4 +257,34 @@ TEST_F(EndDuringOperation, InAnUpload)
     const QString report = ReadText(folder.P("report.txt"));
     EXPECT_FALSE(report.contains("Upload Complete")) << report.toStdString();
     EXPECT_TRUE(StoreUntouched()) << StoreText();
+}
+
+// The commands of the Download page by hand, the instrument slow to answer: each ends at the
+// signal wherever it waits.
+TEST_F(EndDuringOperation, InTheCommandsByHand)
+{
+    struct Case {
+        const char* click;
+        const char* key;  // the command's request that is on its way when the signal comes
+        int count;
+    };
+    const Case cases[] = {
+        {"Instrument Information", "IN,R", 1},  // the identity read
+        {"Complete Download", "IN,R", 1},
+        {"Power Off", "RO,W", 1},           // the switch-off asked for, its answer awaited
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click);
+        sim.Stop();
+        ASSERT_TRUE(sim.Start({"--standard-image"})) << sim.ErrorText().toStdString();
+        Folder one;
+        std::swap(folder.dir, one.dir);
+        sim.Apply("delay 700");
+        folder.WriteSettings(false, false, false);
+        QProcess p;
+        folder.Start(p, sim.PtyPath(), {QStringLiteral("ZL4_TEST_CLICK=%1").arg(c.click), "ZL4_TEST_CLICK_WHEN=connected"});
+        ASSERT_TRUE(WaitFor([&] { return sim.RequestCount(c.key) >= c.count; }, 30000)) << folder.CommLog().toStdString();
+        SignalAndCheckTheEnd(p, SIGTERM);
+        EXPECT_TRUE(StoreUntouched()) << StoreText();
+    }
 }
