@@ -83,6 +83,7 @@ FileJournal::~FileJournal()
 
 QString FileJournal::TemporaryOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".new")); }
 QString FileJournal::KeptOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".kept")); }
+QString FileJournal::EarlierOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".earlier")); }
 
 bool FileJournal::Create(const QByteArray& lines, QString* reason)
 {
@@ -323,6 +324,20 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     return reading;
 }
 
+// Whether the file at path may stand in place of the one kept aside for it. The store puts a file
+// at its place only by renaming it there once all of it is on the disk, so a regular file there
+// is whole; but an empty one while the kept file holds samples is what bytes written in place
+// and cut off before the first of them leave, and the only whole copy is not dropped for it. A
+// log of no samples stored over one with samples is the only other way to it, and then the older
+// samples stay, which loses nothing.
+bool MayReplaceKept(const QString& path, const QString& kept)
+{
+    struct stat placed{};
+    struct stat aside{};
+    return ::lstat(Native(path).constData(), &placed) == 0 && S_ISREG(placed.st_mode)
+           && (placed.st_size > 0 || (::lstat(Native(kept).constData(), &aside) == 0 && aside.st_size == 0));
+}
+
 class Settler {
 public:
     explicit Settler(const FileOwned& owned) : owned_(owned) {}
@@ -332,12 +347,13 @@ public:
     void SettleFile(const QString& path, bool replaced)
     {
         Remove(FileJournal::TemporaryOf(path));
+        Remove(FileJournal::EarlierOf(path));
         const bool owned = owned_(path, false);
         // A file set aside until the commit: it goes once the row's file is in place, else it is
         // back (the file from before, or the row's file caught while it was set aside).
         const QString kept = FileJournal::KeptOf(path);
         if (IsFile(kept)) {
-            if (owned && IsFile(path))
+            if (owned && MayReplaceKept(path, kept))
                 Remove(kept);
             else
                 Rename(kept, path);

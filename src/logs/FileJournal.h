@@ -20,7 +20,9 @@
 //     journal.Finish();                                              // the journal goes
 //
 // A placed file's new bytes are written under TemporaryOf(path) and the file it replaces waits
-// under KeptOf(path) until the commit, so that the start knows those names from the journal alone
+// under KeptOf(path) until the commit; an earlier log's file that a later log of the batch places
+// over waits under TemporaryOf(path) (the two swapped in one step) or, where the file system
+// cannot swap names, under EarlierOf(path). So the start knows those names from the journal alone
 // and never searches a folder.
 #include "platform/db/Sqlite.h"
 
@@ -64,6 +66,7 @@ public:
 
     static QString TemporaryOf(const QString& path);
     static QString KeptOf(const QString& path);
+    static QString EarlierOf(const QString& path);
 
 private:
     // Makes the journal with its first lines.
