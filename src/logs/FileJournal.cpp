@@ -83,6 +83,7 @@ FileJournal::~FileJournal()
 
 QString FileJournal::TemporaryOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".new")); }
 QString FileJournal::KeptOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".kept")); }
+QString FileJournal::EarlierOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".earlier")); }
 
 bool FileJournal::Create(const QByteArray& lines, QString* reason)
 {
@@ -255,6 +256,66 @@ struct JournalReading {
     QString suspect;
 };
 
+QString CannotRead() { return QStringLiteral("it cannot be read (%1)").arg(ErrnoText()); }
+QString IsLink() { return QStringLiteral("it is a link, not a journal the store wrote"); }
+QString TooLarge()
+{
+    return QStringLiteral("it is larger than any journal the store writes (over %1 bytes)")
+        .arg(FileJournal::kMaxJournalBytes);
+}
+
+// Why the file that st describes is not read as a journal, if it is not.
+QString Refusal(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return IsLink();
+    if (!S_ISREG(st.st_mode)) {
+        const char* what = S_ISFIFO(st.st_mode) ? "a FIFO"
+                           : S_ISDIR(st.st_mode) ? "a folder"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a device";
+        return QStringLiteral("it is %1, not a file").arg(QLatin1String(what));
+    }
+    if (st.st_size > FileJournal::kMaxJournalBytes)
+        return TooLarge();
+    return QString();
+}
+
+// Reads the journal file at path whole into bytes; why not, otherwise. Only a regular file of its
+// own is read, up to FileJournal::kMaxJournalBytes: the store makes no link, and a FIFO or a
+// device under the name would hold the start for ever or fill the memory.
+QString ReadJournalFile(const QString& path, QByteArray& bytes)
+{
+    const QByteArray name = Native(path);
+    struct stat st{};
+    // Looked at before it is opened: opening a device may do something already.
+    if (::lstat(name.constData(), &st) != 0)
+        return CannotRead();
+    if (QString why = Refusal(st); !why.isEmpty())
+        return why;
+    // Something else may have taken the name since: never through a link, never waiting for a
+    // writer, and what is open is looked at again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? IsLink() : CannotRead();
+    QString why = ::fstat(fd, &st) != 0 ? CannotRead() : Refusal(st);
+    // One byte past the limit at most: a file that grows meanwhile is refused as well.
+    char buffer[65536];
+    while (why.isEmpty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            why = CannotRead();
+        else if (n > 0 && bytes.size() + n > FileJournal::kMaxJournalBytes)
+            why = TooLarge();
+        else if (n > 0)
+            bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return why;
+}
+
 // Reads the journal at path as the store writes it: the line naming the database, then one line
 // an entry, each ended by a line break. Anything else makes the whole journal suspect: a line cut
 // short as well, which the program never leaves (a note is written in one go, and one that
@@ -262,16 +323,10 @@ struct JournalReading {
 JournalReading ReadJournal(const QString& path, const QString& identity, const QString& dataFolder)
 {
     JournalReading reading;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reading.suspect = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    QByteArray bytes;
+    reading.suspect = ReadJournalFile(path, bytes);
+    if (!reading.suspect.isEmpty())
         return reading;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reading.suspect = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
-        return reading;
-    }
     if (bytes.isEmpty()) {
         reading.suspect = QStringLiteral("it is empty");
         return reading;
@@ -323,6 +378,20 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     return reading;
 }
 
+// Whether the file at path may stand in place of the one kept aside for it. The store puts a file
+// at its place only by renaming it there once all of it is on the disk, so a regular file there
+// is whole; but an empty one while the kept file holds samples is what bytes written in place
+// and cut off before the first of them leave, and the only whole copy is not dropped for it. A
+// log of no samples stored over one with samples is the only other way to it, and then the older
+// samples stay, which loses nothing.
+bool MayReplaceKept(const QString& path, const QString& kept)
+{
+    struct stat placed{};
+    struct stat aside{};
+    return ::lstat(Native(path).constData(), &placed) == 0 && S_ISREG(placed.st_mode)
+           && (placed.st_size > 0 || (::lstat(Native(kept).constData(), &aside) == 0 && aside.st_size == 0));
+}
+
 class Settler {
 public:
     explicit Settler(const FileOwned& owned) : owned_(owned) {}
@@ -332,12 +401,13 @@ public:
     void SettleFile(const QString& path, bool replaced)
     {
         Remove(FileJournal::TemporaryOf(path));
+        Remove(FileJournal::EarlierOf(path));
         const bool owned = owned_(path, false);
         // A file set aside until the commit: it goes once the row's file is in place, else it is
         // back (the file from before, or the row's file caught while it was set aside).
         const QString kept = FileJournal::KeptOf(path);
         if (IsFile(kept)) {
-            if (owned && IsFile(path))
+            if (owned && MayReplaceKept(path, kept))
                 Remove(kept);
             else
                 Rename(kept, path);
@@ -388,8 +458,10 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         return problems;
     const QFileInfo database(databasePath);
     const QDir folder = database.dir();
+    // Whatever has a journal's name, so that what is no journal of ours is named, not passed over.
     const QStringList journals =
-        folder.entryList({database.fileName() + kJournalTag + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+        folder.entryList({database.fileName() + kJournalTag + QLatin1Char('*')},
+                         QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
     if (journals.isEmpty())
         return problems;
     const QString identity = modMain::ReadOrCreateDatabaseGuid(conn);

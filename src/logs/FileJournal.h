@@ -20,7 +20,9 @@
 //     journal.Finish();                                              // the journal goes
 //
 // A placed file's new bytes are written under TemporaryOf(path) and the file it replaces waits
-// under KeptOf(path) until the commit, so that the start knows those names from the journal alone
+// under KeptOf(path) until the commit; an earlier log's file that a later log of the batch places
+// over waits under TemporaryOf(path) (the two swapped in one step) or, where the file system
+// cannot swap names, under EarlierOf(path). So the start knows those names from the journal alone
 // and never searches a folder.
 #include "platform/db/Sqlite.h"
 
@@ -44,6 +46,13 @@ public:
     };
     using Entry = std::pair<Kind, QString>;
 
+    // The largest journal the start reads, far above any the store writes: a line names one sample
+    // file from the database's folder (some 40 bytes, 500 at most: a log name of 40 characters
+    // percent-encoded whole), a store notes three lines a log at most and a delete one, so even a
+    // delete of 100,000 stored logs notes a few MB. A larger file is none of ours, and reading it
+    // whole would only fill the memory.
+    static constexpr qint64 kMaxJournalBytes = qint64(256) << 20;
+
     // A journal for the connection's database; nothing is written until the first note. Makes
     // the database's identity when it has none yet, so it must come before the transaction
     // whose files it notes. A database without a file name (an in-memory one) keeps no journal.
@@ -64,6 +73,7 @@ public:
 
     static QString TemporaryOf(const QString& path);
     static QString KeptOf(const QString& path);
+    static QString EarlierOf(const QString& path);
 
 private:
     // Makes the journal with its first lines.
@@ -85,7 +95,9 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // for the next start. A journal that cannot be read, names another database or none, or has a
 // line naming anything but the store's own files under dataFolder (a sample file
 // <yy>/<mm>/<name>.Dat with its temporary and kept names, the folders made for it, the data
-// folder emptied) is not acted on at all: it stays, with one line saying which and why.
+// folder emptied) is not acted on at all: it stays, with one line saying which and why. So does
+// anything under a journal's name that is not a regular file of its own (a link to anything, a
+// FIFO, a device) or is larger than kMaxJournalBytes: it is not even read.
 QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);
 
 // The same with the stored trend logs as the owners of the sample files under dataFolder: what a

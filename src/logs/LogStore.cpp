@@ -188,7 +188,7 @@ bool StoreBatch::TakeBack(size_t from, QString* why)
         switch (f.before) {
         case Before::Nothing: done = Remove(f.path); break;
         case Before::Kept: done = Rename(FileJournal::KeptOf(f.path), f.path); break;
-        case Before::SetAside: done = Rename(FileJournal::TemporaryOf(f.path), f.path); break;
+        case Before::SetAside: done = Rename(f.aside, f.path); break;
         case Before::Covered: break;
         }
         if (!done && back && why) {
@@ -239,7 +239,7 @@ LogScope::~LogScope()
 bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
     using Before = StoreBatch::Before;
-    StoreBatch::PlacedFile placed{path, Before::Nothing, {}};
+    StoreBatch::PlacedFile placed{path, Before::Nothing, {}, {}};
     const bool there = QFileInfo(path).isFile();
     const QStringList missing = MissingFolders(QFileInfo(path).absolutePath());
     std::vector<FileJournal::Entry> notes;
@@ -294,38 +294,43 @@ bool LogScope::PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& 
     return false;
 }
 
-bool LogScope::PlaceOver(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why)
+bool LogScope::PlaceOver(StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why)
 {
     const QString& path = placed.path;
     const QString temporary = FileJournal::TemporaryOf(path);
-    const bool setAside = placed.before == StoreBatch::Before::SetAside;
-    if (setAside) {
-        // The earlier log's file and the new one swap names in one step.
-        if (!WriteWholeFile(temporary, bytes, why))
-            return false;
-        if (Exchange(temporary, path))
+    // On every road the new bytes are whole on the disk before they take the name: a kill leaves
+    // a whole file at the place, old or new, never one cut short while the only whole copy of
+    // what was there waits aside.
+    if (!WriteWholeFile(temporary, bytes, why))
+        return false;
+    if (placed.before == StoreBatch::Before::Covered) {
+        // This log's own file, which the log's rollback takes back with its first placement.
+        if (Rename(temporary, path))
             return true;
-        const bool cannotSwap = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
         *why = ErrnoText();
-        if (!Remove(temporary)) {
-            batch_.Unsettled(*why, false);
-            return false;
-        }
-        if (!cannotSwap)
-            return false;
-        // A file system that cannot swap names: the earlier file goes aside first, then the new
-        // one is written in its place.
-        if (!Rename(path, temporary)) {
+    } else if (Exchange(temporary, path)) {
+        // The earlier log's file and the new one swapped names in one step.
+        placed.aside = temporary;
+        return true;
+    } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        *why = ErrnoText();
+    } else {
+        // A file system that cannot swap names: the earlier file goes aside under a name of its
+        // own, then the new one is renamed into its place.
+        const QString earlier = FileJournal::EarlierOf(path);
+        if (!Rename(path, earlier)) {
             *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
-            return false;
+        } else if (Rename(temporary, path)) {
+            placed.aside = earlier;
+            return true;
+        } else {
+            *why = ErrnoText();
+            if (!Rename(earlier, path))
+                batch_.Unsettled(CannotPutBack(path), true);
         }
     }
-    // Written in place: the file that was there waits aside, or is this log's own, which the
-    // log's rollback takes back with its first placement.
-    if (WriteWholeFile(path, bytes, why))
-        return true;
-    if (setAside && !Rename(temporary, path))
-        batch_.Unsettled(CannotPutBack(path), true);
+    if (!Remove(temporary))
+        batch_.Unsettled(*why, false);
     return false;
 }
 
@@ -344,7 +349,7 @@ void LogScope::Commit()
         StoreBatch::PlacedFile& f = batch_.placed_[i];
         if (f.before == StoreBatch::Before::SetAside) {
             f.before = StoreBatch::Before::Covered;
-            if (!Remove(FileJournal::TemporaryOf(f.path)))
+            if (!Remove(f.aside))
                 batch_.Unsettled(QString(), false);  // the next start removes it
         }
     }

@@ -54,14 +54,15 @@ private:
     enum class Before : char {
         Nothing,   // no file was there: the placed file goes
         Kept,      // the file from before the batch, waiting under FileJournal::KeptOf(path)
-        SetAside,  // the file of an earlier log of the batch, waiting under FileJournal::TemporaryOf(path)
-                   // until this log is in
+        SetAside,  // the file of an earlier log of the batch, waiting under `aside` until this log is in
         Covered,   // an earlier placement at path decides: nothing to do for this one
     };
     struct PlacedFile {
         QString path;
         Before before = Before::Nothing;
         QStringList madeFolders;  // folders made for it, outermost first
+        // SetAside: FileJournal::TemporaryOf(path), or EarlierOf(path) where names cannot be swapped.
+        QString aside;
     };
     // Takes back the files placed from index `from` on, newest first. False when any could not be
     // put back or removed (*why, when given, says which): what is left is noted in the journal,
@@ -101,7 +102,7 @@ public:
     // Writes bytes as the whole file at path (missing folders are made) through a temporary
     // file beside it that replaces the old file only when all of it is on the disk (on a file
     // system that cannot swap two names, a file of an earlier log of the batch is first set aside
-    // and the new one written in its place).
+    // and the new one then renamed into its place).
     // False with *reason when it could not: the old file is then as it was and nothing made for
     // it is left behind (a file this log placed itself before is gone: the log is to be dropped).
     bool PutFile(const QString& path, const QByteArray& bytes, QString* reason);
@@ -112,8 +113,9 @@ private:
     // Places the file through a temporary one, keeping the file it replaces aside when it is the
     // one from before the batch.
     bool PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why);
-    // Places the file over one an earlier placement of the batch put there.
-    bool PlaceOver(const StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why);
+    // Places the file over one an earlier placement of the batch put there, noting where that
+    // one waits when it is set aside.
+    bool PlaceOver(StoreBatch::PlacedFile& placed, const QByteArray& bytes, QString* why);
 
     StoreBatch& batch_;
     size_t firstFile_;

@@ -114,7 +114,8 @@ bool IsStoreFileName(const QString& name)
     const QString sample = name.mid(1, suffix - 1);
     return IsSampleFileName(sample)
            && (QFileInfo(logs::FileJournal::TemporaryOf(sample)).fileName() == name
-               || QFileInfo(logs::FileJournal::KeptOf(sample)).fileName() == name);
+               || QFileInfo(logs::FileJournal::KeptOf(sample)).fileName() == name
+               || QFileInfo(logs::FileJournal::EarlierOf(sample)).fileName() == name);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ QString SampleFilePath(const QString& dataFolder, const QString& folderId, const
 bool IsSampleFolderName(const QString& name);
 inline bool IsSampleFileName(const QString& name) { return name.endsWith(QLatin1String(".Dat")); }
 // Removes from the data folder what the store writes there and nothing else: the sample files
-// <yy>/<mm>/<name>.Dat, their temporary and kept-aside names (".<name>.Dat.new", ".kept"), and the
-// year and month folders left empty. A file anyone else put there, and a link, stay. Returns
-// the files that could not be removed.
+// <yy>/<mm>/<name>.Dat, their temporary and set-aside names (".<name>.Dat.new", ".kept",
+// ".earlier"), and the year and month folders left empty. A file anyone else put there, and a
+// link, stay. Returns the files that could not be removed.
 QStringList RemoveSampleFiles(const QString& dataFolder);
 
 // The records of one log built in memory while its blocks are parsed; Bytes() is the whole

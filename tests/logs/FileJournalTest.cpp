@@ -15,6 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +74,41 @@ protected:
 
     QTemporaryDir dir_;
     QString base_, data_, outside_, database_, identity_;
+};
+
+// A FIFO at path whose writer, a thread, gives bytes to the first reader and then closes it, as a
+// journal would read. Gone, it lets the writer through when nothing read.
+class FedFifo {
+public:
+    FedFifo(const QString& path, const QByteArray& bytes) : path_(QFile::encodeName(path))
+    {
+        if (::mkfifo(path_.constData(), 0600) != 0)
+            return;
+        writer_ = std::thread([this, bytes] {
+            const int fd = ::open(path_.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                (void)!::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+                ::close(fd);
+            }
+        });
+    }
+    ~FedFifo()
+    {
+        if (!writer_.joinable())
+            return;
+        // A reader of its own, in which the writer's few bytes fit, lets its open go through.
+        const int fd = ::open(path_.constData(), O_RDWR | O_CLOEXEC);
+        writer_.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FedFifo(const FedFifo&) = delete;
+    FedFifo& operator=(const FedFifo&) = delete;
+    bool Made() const { return writer_.joinable(); }
+
+private:
+    QByteArray path_;
+    std::thread writer_;
 };
 
 // The journal is left as it was and named once, by its file name, as kept.
@@ -213,6 +255,69 @@ TEST_F(FileJournalTest, ANoteCutShortByAFullDiskLeavesWholeLines)
     EXPECT_EQ(Settle(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(placed));
     EXPECT_EQ(Journals(), QStringList());
+}
+
+// Under a journal's name, anything but a regular file of its own (a link, even to a journal the
+// store could have written, a FIFO) or a file larger than any journal the store writes is not read
+// and not acted on: the start goes on at once (reading a FIFO would wait for ever, /dev/zero would
+// fill the memory), removes nothing and names it once, saying why.
+TEST_F(FileJournalTest, AJournalThatIsNoFileOfItsOwnOrTooLargeIsKeptUnreadAndNamed)
+{
+    const QString stray = data_ + "/19/05/stray.Dat";
+    const QByteArray acted = Head() + "X Data/19/05/stray.Dat\n";  // read and acted on, the stray file would go
+    const QString journal = base_ + "/ZL4.mdb-files-1-0";
+    const QString fifo = outside_ + "/fifo";
+    std::optional<FedFifo> fed;
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // puts it under the journal's name
+        const char* why;             // a word of the line's reason
+    };
+    const Case cases[] = {
+        {"a link to a FIFO",
+         [&] {
+             fed.emplace(fifo, acted);
+             return fed->Made() && QFile::link(fifo, journal);
+         },
+         "link"},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", journal); }, "link"},
+        {"a link to a journal of this database",
+         [&] {
+             Write(outside_ + "/journal", acted);
+             return QFile::link(outside_ + "/journal", journal);
+         },
+         "link"},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; }, "FIFO"},
+        {"a file larger than any journal",
+         [&] {
+             Write(journal, acted);
+             return ::truncate(QFile::encodeName(journal).constData(), logs::FileJournal::kMaxJournalBytes + 1) == 0;
+         },
+         "larger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(outside_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outside_));
+        Write(stray, "no row");
+        ASSERT_TRUE(c.make());
+        const QStringList outsideBefore = testsupport::FolderEntries(outside_);
+        // In a child that may take little more memory, so that a journal read without bound
+        // fails there instead of filling the machine's.
+        const QString answer = testsupport::WithMemoryLimit(512 << 20, [&] { return Settle().join('\n'); });
+        fed.reset();
+        EXPECT_NE(answer, testsupport::kChildFailed);
+        const QStringList problems = answer.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(problems.size(), 1) << answer.toStdString();
+        const QString line = problems.value(0);
+        EXPECT_TRUE(line.contains(QFileInfo(journal).fileName())) << line.toStdString();
+        EXPECT_TRUE(line.contains("kept")) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.why)) << line.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        EXPECT_EQ(Read(stray), "no row");
+        EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
+        QFile::remove(journal);
+    }
 }
 
 }  // namespace

@@ -30,8 +30,21 @@
 
 namespace {
 
-// Runs work in a forked child as on a file system that cannot swap two names in one step (the
-// call that does so fails there as it fails on such a file system); true when work returned true.
+// From here on this process is as on a file system that cannot swap two names in one step: the
+// call that does so fails as it fails on such a file system. False when that cannot be made.
+bool RefuseNameSwaps()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+}
+
+// Runs work in a forked child that cannot swap names (RefuseNameSwaps); true when work returned true.
 bool WithoutNameSwaps(const std::function<bool()>& work)
 {
     std::fflush(nullptr);
@@ -39,16 +52,8 @@ bool WithoutNameSwaps(const std::function<bool()>& work)
     if (child < 0)
         return false;
     if (child == 0) {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
         bool passed = false;
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-            && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0) {
+        if (RefuseNameSwaps()) {
             try {
                 passed = work();
             } catch (...) {
@@ -601,6 +606,109 @@ TEST_F(LogStore, ABatchKilledWhileAStoredLogsFileIsSetAsideLeavesThatLogAFile)
     if (points == 0)
         GTEST_SKIP();
     EXPECT_GT(setAside, 0);
+}
+
+// Where names cannot be swapped, a batch placing the file of a stored log twice (by two logs, the
+// later in or taken back, or by one log), killed at any file operation: the place holds a whole
+// file or none (never one cut short while the stored log's file waits aside), and the next start
+// leaves a whole file there, the one the committed rows say when the batch is in.
+TEST_F(LogStore, WithoutNameSwapsABatchKilledOverAStoredLogsFileLeavesAWholeFile)
+{
+    const QString path = File("19/05/a.Dat");
+    const QByteArray old = "old samples", earlier = "earlier samples", later = "later samples";
+    const auto whole = [&](const QByteArray& bytes) { return bytes == old || bytes == earlier || bytes == later; };
+    struct Case {
+        const char* name;
+        std::function<bool(logs::StoreBatch&)> logs;
+        QByteArray stored;  // the file once the batch is in
+    };
+    const Case cases[] = {
+        {"the later log in",
+         [&](logs::StoreBatch& b) { return StoreLog(b, "a", path, earlier) && StoreLog(b, "A", path, later); }, later},
+        {"the later log taken back",
+         [&](logs::StoreBatch& b) { return StoreLog(b, "a", path, earlier) && StoreLog(b, "A", path, later, false); },
+         earlier},
+        {"one log placing it twice",
+         [&](logs::StoreBatch& b) {
+             logs::LogScope log(b);
+             log.Connection().Execute("INSERT INTO Rows (Name) VALUES ('a')");
+             if (!log.PutFile(path, earlier, nullptr) || !log.PutFile(path, later, nullptr))
+                 return false;
+             log.Commit();
+             return true;
+         },
+         later},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prepare = [&] {
+            QDir(files_).removeRecursively();
+            QDir().mkpath(files_);
+            Open().Execute("DELETE FROM Rows; INSERT INTO Rows (Name) VALUES ('a')");  // the stored log
+            Write(path, old);
+        };
+        const auto work = [&] {
+            if (!RefuseNameSwaps())
+                throw std::runtime_error("names can be swapped");
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            if (!c.logs(batch))
+                throw std::runtime_error("not stored");
+            batch.Commit();
+        };
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool) {
+            SCOPED_TRACE(n);
+            const QByteArray placed = Read(path);
+            EXPECT_TRUE(placed == "<missing>" || whole(placed)) << placed.toStdString();
+            EXPECT_EQ(SettleAtStart(), QStringList());
+            const QByteArray left = Read(path);
+            if (Rows() > 1)
+                EXPECT_EQ(left, c.stored);
+            else
+                EXPECT_TRUE(whole(left)) << left.toStdString();
+            EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));  // nothing aside or half-written
+            EXPECT_EQ(Journals(), QStringList());
+        });
+        if (points == 0)
+            GTEST_SKIP();
+    }
+}
+
+// A start that finds a stored log's file kept aside and another file at its place drops the kept
+// one only for a whole file: not for an empty one (what bytes written in place and cut off leave),
+// nor when there is none.
+TEST_F(LogStore, TheStartDropsAKeptFileOnlyForAWholeOneInItsPlace)
+{
+    const QString path = File("19/05/a.Dat");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> placed;  // at the place when the start settles
+        QByteArray left;
+    };
+    const Case cases[] = {
+        {"a whole file in its place", QByteArray("new samples"), "new samples"},
+        {"an empty file in its place", QByteArray(), "old samples"},
+        {"no file in its place", std::nullopt, "old samples"},
+    };
+    Open().Execute("INSERT INTO Rows (Name) VALUES ('a')");  // the stored log
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(files_).removeRecursively();
+        {
+            db::Connection conn = Open();
+            logs::FileJournal journal(conn);  // left as a kill leaves it
+            QString why;
+            ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Replaced, path}}, &why) && journal.Sync(&why))
+                << why.toStdString();
+        }
+        Write(logs::FileJournal::KeptOf(path), "old samples");
+        if (c.placed)
+            Write(path, *c.placed);
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Read(path), c.left);
+        EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));
+        EXPECT_EQ(Journals(), QStringList());
+    }
 }
 
 }  // namespace

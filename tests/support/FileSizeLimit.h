@@ -7,6 +7,10 @@
 //   const QString error = testsupport::WithFileSizeLimit(100, [&] { return modMain::WriteSettingsFile(path, s); });
 //   EXPECT_FALSE(error.isEmpty());   // what the child's code returned, back through a pipe
 //
+// WithMemoryLimit runs code the same way in a child that may take only so much more memory, so
+// that code reading without bound fails there (std::bad_alloc, or the child dies) instead of
+// taking the machine's memory.
+//
 // The code runs in the child only: it reports through the text it returns, not EXPECT_* macros.
 #include <QString>
 
@@ -24,7 +28,10 @@ namespace testsupport {
 
 inline constexpr char kChildFailed[] = "<the child failed>";
 
-inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>& work)
+namespace detail {
+
+// Runs work in a forked child once limit() has set the child's limit (kChildFailed when it cannot).
+inline QString InLimitedChild(const std::function<bool()>& limit, const std::function<QString()>& work)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -38,10 +45,8 @@ inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>
     }
     if (child == 0) {
         ::close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{maxBytes, maxBytes};
         QByteArray answer = kChildFailed;
-        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        if (limit()) {
             try {
                 answer = work().toUtf8();
             } catch (const std::exception& e) {
@@ -72,6 +77,36 @@ inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QString::fromLatin1(kChildFailed);
     return QString::fromUtf8(answer);
+}
+
+}  // namespace detail
+
+inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>& work)
+{
+    return detail::InLimitedChild(
+        [maxBytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{maxBytes, maxBytes};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        work);
+}
+
+// The child may map at most moreBytes beyond what it has mapped when it starts (RLIMIT_AS).
+inline QString WithMemoryLimit(rlim_t moreBytes, const std::function<QString()>& work)
+{
+    return detail::InLimitedChild(
+        [moreBytes] {
+            unsigned long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
+            if (statm)
+                std::fclose(statm);
+            const rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
+            const rlimit limit{most, most};
+            return read && ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        work);
 }
 
 }  // namespace testsupport

@@ -406,7 +406,7 @@ TEST_F(LogDeleteTest, EmptyingTheDataFolderRemovesOnlyTheStoresOwnFiles)
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        for (const QString& name : {"/.x.Dat.new", "/.y.Dat.kept"}) {
+        for (const char* name : {"/.x.Dat.new", "/.y.Dat.kept", "/.z.Dat.earlier"}) {
             QFile f(march + name);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
