@@ -436,6 +436,8 @@ QString NamesPattern(const QString& fileName)
     return base;
 }
 
+}  // namespace
+
 bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -457,8 +459,6 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
     }
     return false;
 }
-
-}  // namespace
 
 QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder)
 {

@@ -88,6 +88,11 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // folder emptied) is not acted on at all: it stays, with one line saying which and why.
 QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);
 
+// Whether a stored trend log's row names the sample file at path under dataFolder (folder: any
+// file inside the folder at path). Two names of one month may make one file name ("A/B" and
+// "A:B"), so a row is asked by the file its name makes, not by its name.
+bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder);
+
 // The same with the stored trend logs as the owners of the sample files under dataFolder: what a
 // start runs on its database before anything else writes to it.
 QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder);

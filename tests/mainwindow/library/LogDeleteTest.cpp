@@ -317,6 +317,62 @@ TEST_F(LogDeleteTest, ASampleFileAlreadyGoneIsNoFailure)
     EXPECT_TRUE(Heads().empty());
 }
 
+// Two logs of one month whose names make one sample file name ("A/B" and "A:B" are both
+// A_B.Dat), as stores made before each log got a file of its own hold them: deleting one leaves
+// the file to the other, whose samples still read; deleting the other too, or both at once,
+// removes it.
+TEST_F(LogDeleteTest, ASampleFileTwoLogsNameGoesWithTheLastOfThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::function<DeleteTarget(int64_t slash, int64_t colon)>> deletes;
+    };
+    const auto log = [](bool first) {
+        return [first](int64_t slash, int64_t colon) {
+            return DeleteTarget{DeleteKind::Log, "ZL-4", {}, first ? slash : colon, 1};
+        };
+    };
+    const Case cases[] = {
+        {"\"A/B\", then \"A:B\"", {log(true), log(false)}},
+        {"\"A:B\", then \"A/B\"", {log(false), log(true)}},
+        {"both in one delete",
+         {[this](int64_t, int64_t) { return DeleteTarget{DeleteKind::Folder, "ZL-4", ConditionOf("1.A1 S"), 0, 0}; }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        const int64_t slash = Add({.types = 1, .names = "A/B"});
+        const int64_t colon = Add({.types = 1, .dates = At(3, 6, 9), .names = "A:B"});
+        // Stored now under a name of its own; put back as a store of before holds it.
+        QFile::remove(SampleFileOf(colon));
+        Open().Prepare("UPDATE Log_Head SET Names = 'A:B' WHERE SeqNo = ?").Bind(1, colon).Run();
+        const QString shared = QFileInfo(SampleFileOf(slash)).absoluteFilePath();
+        ASSERT_EQ(QFileInfo(SampleFileOf(colon)).absoluteFilePath(), shared);
+        modTrendFile::SampleBuffer samples;
+        samples.Put(1, 1, 12.5f, At(3, 6, 9));
+        {
+            QFile f(shared);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(samples.Bytes());
+        }
+        for (size_t i = 0; i < c.deletes.size(); ++i) {
+            const DeleteResult r = Delete(c.deletes[i](slash, colon));
+            ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            EXPECT_EQ(r.filesLeft, QStringList());
+            EXPECT_EQ(Journals(), QStringList());
+            if (i + 1 < c.deletes.size()) {
+                std::vector<modTrendFile::SampleRecord> records;
+                QString error;
+                ASSERT_TRUE(modTrendFile::ReadSampleFile(shared, records, &error)) << error.toStdString();
+                ASSERT_EQ(records.size(), 1u);
+                EXPECT_FLOAT_EQ(records[0].values[0], 12.5f);
+            }
+        }
+        EXPECT_TRUE(Heads().empty());
+        EXPECT_FALSE(QFileInfo::exists(shared));
+    }
+}
+
 TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
 {
     // Something at the sample file's place that a file removal cannot take.
