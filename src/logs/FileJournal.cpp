@@ -1,6 +1,7 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "core/DatabaseQuery.h"
 #include "core/UnnamedFile.h"
 #include "logs/modTrendFile.h"
 
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,8 +25,20 @@ namespace logs {
 namespace {
 
 const QString kJournalTag = QStringLiteral("-files-");
-// The kind of the journal's first line, which names the database it belongs to.
+// The kind of the journal's first line, which names the database it belongs to, the journal's
+// token and the database file it was made beside.
 const char kDatabaseTag = 'D';
+// The program's own table of journal marks: the tokens of journals whose transaction committed.
+const QString kMarks = QStringLiteral("FileJournalMarks");
+
+// The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
+QByteArray FileIdOf(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -69,16 +83,36 @@ bool IsFile(const QString& path)
 }  // namespace
 
 FileJournal::FileJournal(db::Connection& conn)
-    : databasePath_(conn.Path() == QLatin1String(":memory:") ? QString() : conn.Path())
+    : conn_(conn), databasePath_(conn.Path() == QLatin1String(":memory:") ? QString() : conn.Path())
 {
-    if (!databasePath_.isEmpty())
-        identity_ = modMain::ReadOrCreateDatabaseGuid(conn, &identityError_);
+    if (databasePath_.isEmpty())
+        return;
+    identity_ = modMain::ReadOrCreateDatabaseGuid(conn, &identityError_);
+    if (identity_.isEmpty())
+        return;
+    token_ = modMain::NewGuidText();
+    if (token_.isEmpty())
+        identityError_ = QStringLiteral("No token could be made for a journal of the database %1.").arg(databasePath_);
 }
 
 FileJournal::~FileJournal()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+bool FileJournal::Mark(QString* reason)
+{
+    try {
+        if (!conn_.HasTable(kMarks))
+            conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
+        conn_.Prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (Token) VALUES (?)").arg(kMarks)).Bind(1, token_).Run();
+        return true;
+    } catch (const db::Error& e) {
+        *reason =
+            QStringLiteral("The journal of the database %1 cannot be marked in it: %2").arg(databasePath_, e.Text());
+        return false;
+    }
 }
 
 QString FileJournal::TemporaryOf(const QString& path) { return Beside(path, QStringLiteral("."), QStringLiteral(".new")); }
@@ -145,8 +179,9 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
 {
     if (databasePath_.isEmpty() || entries.empty())
         return true;
-    if (identity_.isEmpty()) {
-        // A journal that names no database would never be settled.
+    if (identity_.isEmpty() || token_.isEmpty()) {
+        // A journal that names no database, or that the database cannot be told of, would never
+        // be settled.
         *reason = identityError_.isEmpty() ? QStringLiteral("the database %1 has no identity").arg(databasePath_)
                                            : identityError_;
         return false;
@@ -156,8 +191,14 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
     // that could break the line percent-encoded; the journal's first line names the database.
     // One write, so that a crash leaves whole lines.
     QByteArray lines;
-    if (fd_ < 0)
-        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + '\n';
+    if (fd_ < 0) {
+        const QByteArray file = FileIdOf(databasePath_);
+        if (file.isEmpty()) {
+            *reason = QStringLiteral("the database %1 cannot be read: %2").arg(databasePath_, ErrnoText());
+            return false;
+        }
+        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + '\n';
+    }
     for (const auto& [kind, path] : entries) {
         lines += static_cast<char>(kind);
         lines += ' ';
@@ -186,11 +227,17 @@ bool FileJournal::Sync(QString* reason)
         return false;
     }
     SyncFolder(QFileInfo(path_).path());
-    return true;
+    // The mark commits with the transaction or not at all: the start's evidence that it did.
+    if (!conn_.InTransaction()) {
+        *reason = QStringLiteral("The journal %1 is not synced inside its transaction.").arg(path_);
+        return false;
+    }
+    return Mark(reason);
 }
 
 void FileJournal::Finish()
 {
+    // The mark stays until the next start: taking it out now would be a commit of its own.
     if (fd_ < 0)
         return;
     ::close(fd_);
@@ -253,7 +300,10 @@ bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& dat
 // A journal's entries, or why none of them may be acted on.
 struct JournalReading {
     std::vector<FileJournal::Entry> entries;
+    QString token;          // none: written before journals had tokens (or not read)
+    QByteArray databaseId;  // the database file it was made beside: FileIdOf
     QString suspect;
+    bool otherDatabase = false;  // it names another database: no mark of it is in this one
 };
 
 QString CannotRead() { return QStringLiteral("it cannot be read (%1)").arg(ErrnoText()); }
@@ -316,6 +366,18 @@ QString ReadJournalFile(const QString& path, QByteArray& bytes)
     return why;
 }
 
+// Whether text is made of the characters of chars only, and not too long (a GUID's text, a
+// device and inode).
+bool IsMadeOf(const QByteArray& text, const QByteArray& chars)
+{
+    if (text.isEmpty() || text.size() > 64)
+        return false;
+    for (const char c : text)
+        if (!chars.contains(c))
+            return false;
+    return true;
+}
+
 // Reads the journal at path as the store writes it: the line naming the database, then one line
 // an entry, each ended by a line break. Anything else makes the whole journal suspect: a line cut
 // short as well, which the program never leaves (a note is written in one go, and one that
@@ -345,9 +407,23 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         reading.suspect = QStringLiteral("the database has no identity to match the one it names");
         return reading;
     }
-    if (lines[0].mid(head.size()) != identity.toUtf8()) {
+    // "D <identity> <token> <database file>"; a journal written before journals had tokens has
+    // neither.
+    const QByteArray named = lines[0].mid(head.size());
+    const QByteArray own = identity.toUtf8();
+    if (named != own && !named.startsWith(own + ' ')) {
         reading.suspect = QStringLiteral("it belongs to another database");
+        reading.otherDatabase = true;
         return reading;
+    }
+    if (named != own) {
+        const QList<QByteArray> marks = named.mid(own.size() + 1).split(' ');
+        if (marks.size() != 2 || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
+            reading.suspect = QStringLiteral("line 1 cannot be read");
+            return reading;
+        }
+        reading.token = QString::fromLatin1(marks[0]);
+        reading.databaseId = marks[1];
     }
     const QDir base = QFileInfo(path).absoluteDir();
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
@@ -392,9 +468,60 @@ bool MayReplaceKept(const QString& path, const QString& kept)
            && (placed.st_size > 0 || (::lstat(Native(kept).constData(), &aside) == 0 && aside.st_size == 0));
 }
 
+// What the open database tells of a journal's transaction.
+enum class Record {
+    Committed,   // its mark, written by the transaction: the rows are the transaction's
+    RolledBack,  // no mark, in the file the journal was made beside: the rows are those from before
+    Unknown,     // no mark in another file (a copy put back in place of the one the journal was
+                 // made for): the rows cannot tell whether the transaction committed there
+    Untold,      // a journal written before journals had marks: the rows decide, as they did then
+};
+
+Record ReadRecord(db::Connection& conn, const JournalReading& reading)
+{
+    if (reading.token.isEmpty())
+        return Record::Untold;
+    try {
+        if (conn.HasTable(kMarks)) {
+            db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
+            if (q.Bind(1, reading.token).Step())
+                return Record::Committed;
+        }
+    } catch (const db::Error&) {
+        return Record::Unknown;  // what cannot be read is no evidence
+    }
+    return FileIdOf(conn.Path()) == reading.databaseId ? Record::RolledBack : Record::Unknown;
+}
+
+// Takes out the marks of tokens but those of live (journals still on the disk).
+void ClearMarks(db::Connection& conn, const QSet<QString>& live)
+{
+    try {
+        if (!conn.HasTable(kMarks))
+            return;
+        QStringList gone;
+        {
+            db::Statement q = conn.Prepare(QStringLiteral("SELECT Token FROM %1").arg(kMarks));
+            while (q.Step())
+                if (!live.contains(q.ColumnText(0)))
+                    gone << q.ColumnText(0);
+        }
+        for (const QString& token : gone)
+            conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kMarks)).Bind(1, token).Run();
+    } catch (const db::Error&) {
+        // A mark left over costs nothing; the next start tries again.
+    }
+}
+
 class Settler {
 public:
-    explicit Settler(const FileOwned& owned) : owned_(owned) {}
+    // A settler that only looks (held) changes no file: each change it would make is withheld.
+    // Of a transaction known to have rolled back, every file kept aside is put back: the rows
+    // that own its place are the ones from before, and so is their file.
+    Settler(const FileOwned& owned, bool held, bool rolledBack)
+        : owned_(owned), held_(held), rolledBack_(rolledBack)
+    {
+    }
 
     // A file of the journal: its row decides whether the placed file (or the one it replaced)
     // stays, or whether a file to remove goes; new bytes not yet in place go in any case.
@@ -407,7 +534,7 @@ public:
         // back (the file from before, or the row's file caught while it was set aside).
         const QString kept = FileJournal::KeptOf(path);
         if (IsFile(kept)) {
-            if (owned && MayReplaceKept(path, kept))
+            if (owned && !rolledBack_ && MayReplaceKept(path, kept))
                 Remove(kept);
             else
                 Rename(kept, path);
@@ -422,6 +549,12 @@ public:
     {
         if (owned_(path, true))
             return;
+        // Held, a folder that holds none of the store's files loses only its empty year and month
+        // folders.
+        if (held_ && modTrendFile::HasSampleFiles(path)) {
+            withheld_ = true;
+            return;
+        }
         for (const QString& file : modTrendFile::RemoveSampleFiles(path))
             problems_ << QStringLiteral("%1: cannot be removed").arg(file);
         if (!QDir().mkpath(path))
@@ -431,20 +564,31 @@ public:
     static void RemoveMadeFolder(const QString& path) { ::rmdir(Native(path).constData()); }
 
     QStringList Problems() const { return problems_; }
+    // Whether a held settler would have changed a file.
+    bool Withheld() const { return withheld_; }
 
 private:
     void Remove(const QString& path)
     {
-        if (IsFile(path) && ::unlink(Native(path).constData()) != 0 && errno != ENOENT)
+        if (!IsFile(path))
+            return;
+        if (held_)
+            withheld_ = true;
+        else if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
             problems_ << QStringLiteral("%1: cannot be removed: %2").arg(path, ErrnoText());
     }
     void Rename(const QString& from, const QString& to)
     {
-        if (::rename(Native(from).constData(), Native(to).constData()) != 0)
+        if (held_)
+            withheld_ = true;
+        else if (::rename(Native(from).constData(), Native(to).constData()) != 0)
             problems_ << QStringLiteral("%1: cannot be put back: %2").arg(to, ErrnoText());
     }
 
     const FileOwned& owned_;
+    const bool held_;
+    const bool rolledBack_;
+    bool withheld_ = false;
     QStringList problems_;
 };
 
@@ -462,38 +606,72 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
     const QStringList journals =
         folder.entryList({database.fileName() + kJournalTag + QLatin1Char('*')},
                          QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
-    if (journals.isEmpty())
-        return problems;
-    const QString identity = modMain::ReadOrCreateDatabaseGuid(conn);
+    // The tokens of the journals that stay, whose marks stay with them; unsure when a journal of
+    // this database stays whose token could not be read.
+    QSet<QString> live;
+    bool sure = true;
+    const QString identity = journals.isEmpty() ? QString() : modMain::ReadOrCreateDatabaseGuid(conn);
     for (const QString& name : journals) {
         const QString journal = folder.filePath(name);
         const JournalReading reading = ReadJournal(journal, identity, dataFolder);
         if (!reading.suspect.isEmpty()) {
             problems << QStringLiteral("The journal %1 was kept and not settled: %2.")
                             .arg(QDir::toNativeSeparators(journal), reading.suspect);
+            sure = sure && reading.otherDatabase;
             continue;
         }
         const std::vector<FileJournal::Entry>& entries = reading.entries;
-        Settler settler(owned);
+        const Record record = ReadRecord(conn, reading);
+        // A copy of the database put back in place of the file the journal was made beside
+        // (another file) has no mark of the transaction, whether or not it committed there, and
+        // its rows cannot tell: a row missing may be one the transaction deleted (its file goes)
+        // or one this copy never had (the file may hold the only samples of a log of the copy set
+        // aside); a placed file without a row may be a store's that rolled back (it goes) or the
+        // samples of logs the copy set aside committed. So nothing that could hold samples is
+        // removed, emptied or put back: when the journal names none such, it goes; else it stays.
+        // (A copy written over the same file in place reads as that file: it is settled as a
+        // rollback, as every journal was before journals had marks.)
+        Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
         // A file placed twice by one batch is settled once, by its first entry: the state before.
         QSet<QString> settled;
         for (const auto& [kind, path] : entries) {
             const bool placed = kind == FileJournal::Kind::Placed || kind == FileJournal::Kind::Replaced;
-            if ((placed || kind == FileJournal::Kind::Removed) && !settled.contains(path)) {
+            // A removal whose transaction did not commit removes nothing.
+            const bool removed = kind == FileJournal::Kind::Removed && record != Record::RolledBack;
+            if ((placed || removed) && !settled.contains(path)) {
                 settled.insert(path);
                 settler.SettleFile(path, kind == FileJournal::Kind::Replaced);
             }
         }
         for (const auto& [kind, path] : entries)
-            if (kind == FileJournal::Kind::Emptied)
+            if (kind == FileJournal::Kind::Emptied && record != Record::RolledBack)
                 settler.SettleFolder(path);
+        if (settler.Withheld()) {
+            const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
+                return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
+            });
+            problems << QStringLiteral("The journal %1 was kept and not settled: it belongs to a %2 that this copy of "
+                                       "the database did not record, so the sample files it names were kept. Put "
+                                       "back the copy of the database it was made for, or remove the journal once "
+                                       "those files are not needed.")
+                            .arg(QDir::toNativeSeparators(journal),
+                                 removal ? QStringLiteral("delete") : QStringLiteral("store"));
+            live.insert(reading.token);
+            continue;
+        }
         for (auto it = entries.crbegin(); it != entries.crend(); ++it)
             if (it->first == FileJournal::Kind::MadeFolder)
                 Settler::RemoveMadeFolder(it->second);
         problems << settler.Problems();
         if (settler.Problems().isEmpty())
             ::unlink(Native(journal).constData());
+        else
+            live.insert(reading.token);
     }
+    // Marks whose journal is gone: settled now, or the program ended between the two, or a
+    // store ended before its first note.
+    if (sure)
+        ClearMarks(conn, live);
     return problems;
 }
 
@@ -507,6 +685,8 @@ QString NamesPattern(const QString& fileName)
     base.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
     return base;
 }
+
+}  // namespace
 
 bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder)
 {
@@ -529,8 +709,6 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
     }
     return false;
 }
-
-}  // namespace
 
 QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder)
 {

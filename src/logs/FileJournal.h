@@ -12,6 +12,17 @@
 // that is the open database and every line names a path of the store's own making inside the
 // data folder. A journal that fails any of that, or cannot be read, is left as it is and named.
 //
+// The identity names the database, not the copy of it: a copy put back in place of the one a
+// journal was made for (a backup restored after a crash) has the same identity and other rows,
+// and its rows cannot tell whether the journal's transaction committed. So the first line also
+// carries a token of the journal's own and the database file it was made beside (its device and
+// inode), and the transaction writes the token into the database (a table of the program's own,
+// FileJournalMarks) before it commits. The start settles by the rows only what that evidence
+// allows: with the mark, the transaction committed in this database; without it, in the same
+// file, it rolled back there (placed files without rows go, nothing is removed); without it in
+// another file (a copy put back), nothing that could hold samples is touched. The mark costs no
+// commit of its own: marks whose journal is gone are taken out by the next start.
+//
 //     logs::FileJournal journal(conn);                                  // before the transaction
 //     journal.Note({{logs::FileJournal::Kind::Removed, path}}, &why);  // before the file is touched
 //     journal.Sync(&why);                                            // before the commit
@@ -66,7 +77,8 @@ public:
     // *reason when they could not be written (none of them is then left in the journal), and then
     // the files must not be touched.
     bool Note(const std::vector<Entry>& entries, QString* reason);
-    // Puts the notes on the disk; false with *reason. Nothing to do before the first note.
+    // Puts the notes on the disk and marks the database, inside the transaction about to commit,
+    // with the journal's token; false with *reason. Nothing to do before the first note.
     bool Sync(QString* reason);
     // The files are final: the journal goes.
     void Finish();
@@ -78,10 +90,14 @@ public:
 private:
     // Makes the journal with its first lines.
     bool Create(const QByteArray& lines, QString* reason);
+    // Writes the journal's mark into the database's open transaction; false with *reason.
+    bool Mark(QString* reason);
 
+    db::Connection& conn_;
     QString databasePath_;
     QString identity_;       // the database's identity, the journal's first line
-    QString identityError_;  // why there is none: no note can be written
+    QString token_;          // the journal's own, in its first line and in its mark
+    QString identityError_;  // why there is none, or no token: no note can be written
     QString path_;
     int fd_ = -1;
     qint64 size_ = 0;  // the bytes of whole notes written
@@ -98,7 +114,17 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // folder emptied) is not acted on at all: it stays, with one line saying which and why. So does
 // anything under a journal's name that is not a regular file of its own (a link to anything, a
 // FIFO, a device) or is larger than kMaxJournalBytes: it is not even read.
+// A journal whose mark the database does not hold is settled as a rollback when it was made
+// beside this database file, and else only as far as nothing is removed, emptied or put back:
+// when something would be, it stays, with one line saying so. (A journal without a token was
+// written before journals had marks; it is settled by the rows alone, as it was then.) Marks
+// left without their journal are taken out.
 QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);
+
+// Whether a stored trend log's row names the sample file at path under dataFolder (folder: any
+// file inside the folder at path). Two names of one month may make one file name ("A/B" and
+// "A:B"), so a row is asked by the file its name makes, not by its name.
+bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder);
 
 // The same with the stored trend logs as the owners of the sample files under dataFolder: what a
 // start runs on its database before anything else writes to it.

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 
 namespace modTrendFile {
 
@@ -118,13 +119,12 @@ bool IsStoreFileName(const QString& name)
                || QFileInfo(logs::FileJournal::EarlierOf(sample)).fileName() == name);
 }
 
-}  // namespace
-
-QStringList RemoveSampleFiles(const QString& dataFolder)
+// Calls visit(path) for each of the store's own files in the data folder, then, when tidy,
+// removes the month and year folders left empty; stops when visit returns false.
+void ForEachSampleFile(const QString& dataFolder, const std::function<bool(const QString&)>& visit, bool tidy)
 {
-    QStringList left;
     if (dataFolder.isEmpty())
-        return left;
+        return;
     // Links are not followed: what a link leads to was never the store's.
     const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
     const QDir data(dataFolder);
@@ -137,15 +137,44 @@ QStringList RemoveSampleFiles(const QString& dataFolder)
                 continue;
             const QDir monthFolder(yearFolder.filePath(month));
             for (const QString& name : monthFolder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-                const QString path = monthFolder.filePath(name);
-                if (IsStoreFileName(name) && !QFile::remove(path))
-                    left << path;
+                if (IsStoreFileName(name) && !visit(monthFolder.filePath(name)))
+                    return;
             }
-            yearFolder.rmdir(month);
+            if (tidy)
+                yearFolder.rmdir(month);
         }
-        data.rmdir(year);
+        if (tidy)
+            data.rmdir(year);
     }
+}
+
+}  // namespace
+
+QStringList RemoveSampleFiles(const QString& dataFolder)
+{
+    QStringList left;
+    ForEachSampleFile(
+        dataFolder,
+        [&left](const QString& path) {
+            if (!QFile::remove(path))
+                left << path;
+            return true;
+        },
+        true);
     return left;
+}
+
+bool HasSampleFiles(const QString& dataFolder)
+{
+    bool any = false;
+    ForEachSampleFile(
+        dataFolder,
+        [&any](const QString&) {
+            any = true;
+            return false;
+        },
+        false);
+    return any;
 }
 
 std::vector<SampleRecord> SampleRecords(const QByteArray& bytes)

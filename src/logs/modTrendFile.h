@@ -43,6 +43,8 @@ inline bool IsSampleFileName(const QString& name) { return name.endsWith(QLatin1
 // ".earlier"), and the year and month folders left empty. A file anyone else put there, and a
 // link, stay. Returns the files that could not be removed.
 QStringList RemoveSampleFiles(const QString& dataFolder);
+// Whether the data folder holds any of what RemoveSampleFiles removes.
+bool HasSampleFiles(const QString& dataFolder);
 
 // The records of one log built in memory while its blocks are parsed; Bytes() is the whole
 // sample file. Same layout and value rule as PutTrendPoint.

@@ -250,7 +250,10 @@ TEST_F(FileJournalTest, ANoteCutShortByAFullDiskLeavesWholeLines)
     ASSERT_EQ(result, "refused");
     const QStringList journals = Journals();
     ASSERT_EQ(journals.size(), 1);
-    EXPECT_EQ(Read(base_ + "/" + journals[0]), Head() + "P Data/19/05/a.Dat\n");
+    const QByteArray written = Read(base_ + "/" + journals[0]);
+    const qsizetype firstLine = written.indexOf('\n') + 1;
+    EXPECT_TRUE(written.startsWith(Head().chopped(1) + ' ')) << written.toStdString();  // and its marks
+    EXPECT_EQ(written.mid(firstLine), "P Data/19/05/a.Dat\n");
     Write(placed, "no row");
     EXPECT_EQ(Settle(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(placed));

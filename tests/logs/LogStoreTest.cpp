@@ -598,8 +598,9 @@ TEST_F(LogStore, ABatchKilledWhileAStoredLogsFileIsSetAsideLeavesThatLogAFile)
             db::Connection conn = Open();  // as the start opens it
             EXPECT_EQ(logs::CompleteFileJournals(conn, files_, owned), QStringList());
         }
+        // The stored log keeps its own samples unless the batch committed.
         const QByteArray left = Read(replaced);
-        EXPECT_TRUE(left == "old samples" || left == "new a") << left.toStdString();
+        EXPECT_EQ(left.toStdString(), Rows("a") == 2 ? "new a" : "old samples");
         EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));  // nothing kept aside or half-written
         EXPECT_EQ(QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden), QStringList());
     });
@@ -695,11 +696,14 @@ TEST_F(LogStore, TheStartDropsAKeptFileOnlyForAWholeOneInItsPlace)
         SCOPED_TRACE(c.name);
         QDir(files_).removeRecursively();
         {
+            // A batch over the stored log's file, killed after its commit, its journal left.
             db::Connection conn = Open();
-            logs::FileJournal journal(conn);  // left as a kill leaves it
+            logs::FileJournal journal(conn);
+            db::Transaction tx(conn);
             QString why;
             ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Replaced, path}}, &why) && journal.Sync(&why))
                 << why.toStdString();
+            tx.Commit();
         }
         Write(logs::FileJournal::KeptOf(path), "old samples");
         if (c.placed)
@@ -709,6 +713,79 @@ TEST_F(LogStore, TheStartDropsAKeptFileOnlyForAWholeOneInItsPlace)
         EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));
         EXPECT_EQ(Journals(), QStringList());
     }
+}
+
+// A batch killed with its journal left, then an older copy of its database (the same identity,
+// without the batch's rows) put back in the database's place: the copy cannot tell a batch that
+// rolled back from one that committed, so a file the batch placed (perhaps the only samples of a
+// log of the copy set aside) stays as the kill left it, the journal stays, and one line says so.
+// The database the batch ran on, put back, then settles it whole or absent as ever.
+TEST_F(LogStore, ABatchKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatRecordedIt)
+{
+    const QString replaced = File("19/05/a.Dat");
+    const QString fresh = File("20/01/b.Dat");
+    const QString database = dir_.filePath("store.db");
+    const QString older = dir_.filePath("older.db");
+    const QString setAside = dir_.filePath("killed.db");
+    ASSERT_TRUE(QFile::copy(database, older));
+    const auto putInPlace = [&](const QString& copy) {
+        for (const QString& name : QDir(dir_.path()).entryList({"store.db", "store.db-journal"}, QDir::Files))
+            QFile::remove(dir_.filePath(name));
+        return QFile::copy(copy, database);
+    };
+    const auto prepare = [&] {
+        QDir(files_).removeRecursively();
+        QDir().mkpath(files_);
+        for (const QString& journal : Journals())
+            QFile::remove(dir_.filePath(journal));
+        putInPlace(older);
+        Write(replaced, "old samples");
+    };
+    const auto work = [&] {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        if (!StoreLog(batch, "a", replaced, "new a") || !StoreLog(batch, "b", fresh, "new b"))
+            throw std::runtime_error("not stored");
+        batch.Commit();
+    };
+    const auto filesOnly = [this](QStringList entries) {
+        entries.removeIf([this](const QString& e) { return !QFileInfo(File(e)).isFile(); });
+        return entries;
+    };
+    prepare();
+    const QStringList before = Entries();
+    work();
+    const QStringList after = Entries();
+    int kept = 0, keptCommitted = 0;
+    const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
+        if (finished || Journals().isEmpty())
+            return;
+        SCOPED_TRACE(n);
+        const int64_t rows = Rows();  // (opening it rolls back what the kill left half-way)
+        const QStringList left = filesOnly(Entries());
+        QFile::remove(setAside);
+        ASSERT_TRUE(QFile::rename(database, setAside));
+        ASSERT_TRUE(putInPlace(older));
+        const QStringList problems = SettleAtStart();
+        EXPECT_EQ(filesOnly(Entries()), left);
+        if (QFileInfo::exists(fresh)) {
+            ++kept;
+            keptCommitted += rows > 0 ? 1 : 0;
+            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems[0].contains("did not record")) << problems[0].toStdString();
+            EXPECT_EQ(Journals().size(), 1);
+        }
+        // The database the batch ran on, back in its place.
+        ASSERT_TRUE(QFile::remove(database));
+        ASSERT_TRUE(QFile::rename(setAside, database));
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Entries(), Rows() == 0 ? before : after);
+        EXPECT_EQ(Journals(), QStringList());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(keptCommitted, 0);
 }
 
 }  // namespace

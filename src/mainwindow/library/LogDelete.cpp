@@ -178,6 +178,15 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
         db::Transaction tx(conn);
         result.plan = MakeDeletePlan(conn, target, dataFolder);
         RunPlan(conn, result.plan);
+        // A file that a row left standing still names stays with that row: two names of one
+        // month could make one file name ("A/B" and "A:B"), and stores made before each log got
+        // a file of its own hold such pairs. Asked as the start's settle asks, with the delete's
+        // rows gone.
+        QStringList files;
+        for (const QString& file : result.plan.files)
+            if (!files.contains(file) && !logs::SampleFileOwned(conn, dataFolder, file, false))
+                files << file;
+        result.plan.files = files;
         std::vector<logs::FileJournal::Entry> notes;
         if (result.plan.wholeStore && !dataFolder.isEmpty())
             notes.emplace_back(logs::FileJournal::Kind::Emptied, dataFolder);

@@ -40,7 +40,8 @@ struct DeletePlan {
     std::vector<int64_t> heads;  // Log_Head rows
     std::vector<std::pair<QString, int64_t>> detailByRelNo;  // (table, RelNo)
     std::vector<std::pair<QString, int64_t>> rowsBySeqNo;    // span readings: (table, SeqNo)
-    QStringList files;           // sample files, removed after the commit
+    QStringList files;           // sample files, removed after the commit (RunDelete keeps those only
+                                 // that no row left standing names)
 };
 
 // Plans the delete on the connection's present rows (inside the caller's transaction).

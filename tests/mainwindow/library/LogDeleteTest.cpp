@@ -71,6 +71,14 @@ protected:
         CopyTree(saved + "/Data", dataFolder_);
     }
 
+    // The delete as a killed child runs it: a failure ends the child otherwise than by the kill.
+    void RunOrThrow(const DeleteTarget& target)
+    {
+        db::Connection conn = Open();
+        if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
+            throw std::runtime_error("the delete failed");
+    }
+
     QStringList Journals() const
     {
         return QDir(dir_.path()).entryList({"ZL4.mdb-files*"}, QDir::Files | QDir::Hidden);
@@ -109,6 +117,16 @@ protected:
             }
         }
     }
+};
+
+// A whole-store delete and a one-log delete, for a store with the trend log `trend`.
+struct StoreOrLog {
+    const char* name;
+    std::function<DeleteTarget(int64_t trend)> target;
+};
+const StoreOrLog kStoreOrLog[] = {
+    {"the whole store", [](int64_t) { return DeleteTarget{DeleteKind::Root, "ZL-4", {}, 0, 0}; }},
+    {"one trend log", [](int64_t trend) { return DeleteTarget{DeleteKind::Log, "ZL-4", {}, trend, 1}; }},
 };
 
 // A store of two models: ZL-4 with serials A1 and B2 in March and April, ZL-9 with A1.
@@ -317,6 +335,62 @@ TEST_F(LogDeleteTest, ASampleFileAlreadyGoneIsNoFailure)
     EXPECT_TRUE(Heads().empty());
 }
 
+// Two logs of one month whose names make one sample file name ("A/B" and "A:B" are both
+// A_B.Dat), as stores made before each log got a file of its own hold them: deleting one leaves
+// the file to the other, whose samples still read; deleting the other too, or both at once,
+// removes it.
+TEST_F(LogDeleteTest, ASampleFileTwoLogsNameGoesWithTheLastOfThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::function<DeleteTarget(int64_t slash, int64_t colon)>> deletes;
+    };
+    const auto log = [](bool first) {
+        return [first](int64_t slash, int64_t colon) {
+            return DeleteTarget{DeleteKind::Log, "ZL-4", {}, first ? slash : colon, 1};
+        };
+    };
+    const Case cases[] = {
+        {"\"A/B\", then \"A:B\"", {log(true), log(false)}},
+        {"\"A:B\", then \"A/B\"", {log(false), log(true)}},
+        {"both in one delete",
+         {[this](int64_t, int64_t) { return DeleteTarget{DeleteKind::Folder, "ZL-4", ConditionOf("1.A1 S"), 0, 0}; }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        const int64_t slash = Add({.types = 1, .names = "A/B"});
+        const int64_t colon = Add({.types = 1, .dates = At(3, 6, 9), .names = "A:B"});
+        // Stored now under a name of its own; put back as a store of before holds it.
+        QFile::remove(SampleFileOf(colon));
+        Open().Prepare("UPDATE Log_Head SET Names = 'A:B' WHERE SeqNo = ?").Bind(1, colon).Run();
+        const QString shared = QFileInfo(SampleFileOf(slash)).absoluteFilePath();
+        ASSERT_EQ(QFileInfo(SampleFileOf(colon)).absoluteFilePath(), shared);
+        modTrendFile::SampleBuffer samples;
+        samples.Put(1, 1, 12.5f, At(3, 6, 9));
+        {
+            QFile f(shared);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(samples.Bytes());
+        }
+        for (size_t i = 0; i < c.deletes.size(); ++i) {
+            const DeleteResult r = Delete(c.deletes[i](slash, colon));
+            ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            EXPECT_EQ(r.filesLeft, QStringList());
+            EXPECT_EQ(Journals(), QStringList());
+            if (i + 1 < c.deletes.size()) {
+                std::vector<modTrendFile::SampleRecord> records;
+                QString error;
+                ASSERT_TRUE(modTrendFile::ReadSampleFile(shared, records, &error)) << error.toStdString();
+                ASSERT_EQ(records.size(), 1u);
+                EXPECT_FLOAT_EQ(records[0].values[0], 12.5f);
+            }
+        }
+        EXPECT_TRUE(Heads().empty());
+        EXPECT_FALSE(QFileInfo::exists(shared));
+    }
+}
+
 TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
 {
     // Something at the sample file's place that a file removal cannot take.
@@ -385,10 +459,13 @@ TEST_F(LogDeleteTest, EmptyingTheDataFolderRemovesOnlyTheStoresOwnFiles)
              {
                  db::Connection conn = Open();
                  logs::FileJournal journal(conn);
+                 db::Transaction tx(conn);
                  QString why;
                  ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Emptied, dataFolder_}}, &why));
                  for (const QString& table : StoreTables())
                      conn.Execute("DELETE FROM " + table);
+                 ASSERT_TRUE(journal.Sync(&why)) << why.toStdString();
+                 tx.Commit();
              }  // left as a crash leaves it
              EXPECT_EQ(Settle(), QStringList());
          }},
@@ -452,11 +529,7 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
         ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
         const std::set<int64_t> before = Heads();
         const auto prepare = [&] { RestoreStore(saved); };
-        const auto work = [&] {
-            db::Connection conn = Open();
-            if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
-                throw std::runtime_error("the delete failed");
-        };
+        const auto work = [&] { RunOrThrow(target); };
         std::set<int64_t> after;
         prepare();
         work();
@@ -498,16 +571,8 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
 // database's: the start touches no file and names the journal, which stays.
 TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
 {
-    struct Case {
-        const char* name;
-        std::function<DeleteTarget(int64_t trend)> target;
-    };
-    const Case cases[] = {
-        {"the whole store", [](int64_t) { return DeleteTarget{DeleteKind::Root, "ZL-4", {}, 0, 0}; }},
-        {"one trend log", [](int64_t trend) { return DeleteTarget{DeleteKind::Log, "ZL-4", {}, trend, 1}; }},
-    };
     const QString saved = dir_.filePath("saved");
-    for (const Case& c : cases) {
+    for (const StoreOrLog& c : kStoreOrLog) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
         const int64_t trend = Add({.types = 1});
@@ -517,11 +582,7 @@ TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
         const std::set<int64_t> before = Heads();
         const QStringList files = DataFolderEntries();
         const auto prepare = [&] { RestoreStore(saved); };
-        const auto work = [&] {
-            db::Connection conn = Open();
-            if (!RunDelete(conn, target, dataFolder_).error.isEmpty())
-                throw std::runtime_error("the delete failed");
-        };
+        const auto work = [&] { RunOrThrow(target); };
         int beforeCommit = 0;
         const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
             if (finished || Journals().isEmpty() || Heads() != before)
@@ -539,6 +600,80 @@ TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
         if (points == 0)
             GTEST_SKIP();
         EXPECT_GT(beforeCommit, 0);
+    }
+}
+
+// A delete killed with its journal left, then the start. On the database it ran on, the start
+// settles by the rows: killed before the commit, every file stays and the journal goes; after it,
+// the deleted logs' files go. With an older copy of that database put back in its place (the same
+// identity, without the trend logs), whose rows cannot tell what the delete did, the start
+// removes nothing: the journal stays, and one line says so.
+TEST_F(LogDeleteTest, ADeleteKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatRecordedIt)
+{
+    const QString saved = dir_.filePath("saved");
+    const QString older = dir_.filePath("older.mdb");
+    const QString setAside = dir_.filePath("killed.mdb");
+    for (const StoreOrLog& c : kStoreOrLog) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        Add({.types = 5});
+        {
+            db::Connection conn = Open();
+            ASSERT_FALSE(modMain::ReadOrCreateDatabaseGuid(conn).isEmpty());
+        }
+        QFile::remove(older);
+        ASSERT_TRUE(QFile::copy(dbPath_, older));  // the copy kept before any trend log came
+        const int64_t trend = Add({.types = 1});
+        Add({.types = 1, .dates = At(4, 5, 9)});
+        Add({.types = 2, .dates = At(5, 5, 9)});
+        const DeleteTarget target = c.target(trend);
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
+        const std::set<int64_t> before = Heads();
+        const QStringList files = DataFolderEntries();
+        const auto prepare = [&] { RestoreStore(saved); };
+        const auto work = [&] { RunOrThrow(target); };
+        prepare();
+        work();
+        const QStringList filesAfter = DataFolderEntries();
+        ASSERT_NE(filesAfter, files);
+
+        int beforeCommit = 0, afterCommit = 0;
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
+            if (finished || Journals().isEmpty())
+                return;
+            SCOPED_TRACE(n);
+            const bool committed = Heads() != before;  // (opening it rolls back what the kill left half-way)
+            // The files under the data folder (empty folders may go).
+            const auto filesOnly = [this](QStringList entries) {
+                entries.removeIf([this](const QString& e) { return !QFileInfo(dataFolder_ + "/" + e).isFile(); });
+                return entries;
+            };
+            const QStringList left = filesOnly(DataFolderEntries());
+            // The killed database set aside and the older copy put in its place.
+            QFile::remove(setAside);
+            ASSERT_TRUE(QFile::rename(dbPath_, setAside));
+            ASSERT_TRUE(QFile::copy(older, dbPath_));
+            const QStringList problems = Settle();
+            EXPECT_EQ(filesOnly(DataFolderEntries()), left);
+            if (!committed) {
+                ++beforeCommit;
+                ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+                EXPECT_TRUE(problems[0].contains("did not record")) << problems[0].toStdString();
+                EXPECT_EQ(Journals().size(), 1);
+                EXPECT_EQ(DataFolderEntries(), files);
+            }
+            // The killed database back in its place: settled as its rows and its record say.
+            ASSERT_TRUE(QFile::remove(dbPath_));
+            ASSERT_TRUE(QFile::rename(setAside, dbPath_));
+            EXPECT_EQ(Settle(), QStringList());
+            EXPECT_EQ(Journals(), QStringList());
+            afterCommit += committed ? 1 : 0;
+            EXPECT_EQ(DataFolderEntries(), committed ? filesAfter : files);
+        });
+        if (points == 0)
+            GTEST_SKIP();
+        EXPECT_GT(beforeCommit, 0);
+        EXPECT_GT(afterCommit, 0);
     }
 }
 
