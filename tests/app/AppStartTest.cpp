@@ -31,17 +31,7 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             });
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ZL4_LANGUAGE", "EN");
-        env.insert("ZL4_TEST_REPORT", report);
-        env.insert("ZL4_SERIAL_PORT", dir.filePath("no-such-port"));
-        for (const QString& entry : moreEnvironment)
-            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(Zl4(), {});
-        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(zl4process::Start(p, dir.path(), report, dir.filePath("no-such-port"), moreEnvironment));
     }
     QString P(const QString& name) const { return dir.filePath(name); }
 

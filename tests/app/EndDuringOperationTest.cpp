@@ -22,7 +22,6 @@ namespace {
 
 using zl4process::ReadText;
 using zl4process::WaitFor;
-using zl4process::Zl4;
 
 constexpr char kEnding[] = "= Program ending: the running operation is cancelled, nothing more is sent =";
 constexpr char kStoreStarted[] = "---Interval Trend Download Finished---";  // the image is in
@@ -48,17 +47,7 @@ struct Folder {
     }
     void Start(QProcess& p, const QString& port, const QStringList& moreEnvironment = {}) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ZL4_LANGUAGE", "EN");
-        env.insert("ZL4_TEST_REPORT", P("report.txt"));
-        env.insert("ZL4_SERIAL_PORT", port);
-        for (const QString& entry : moreEnvironment)
-            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(Zl4(), {});
-        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(zl4process::Start(p, dir.path(), P("report.txt"), port, moreEnvironment));
     }
     QString CommLog() const { return ReadText(P("SerialLog.log")); }
     StoreFigures Figures() const
