@@ -26,6 +26,17 @@ void OnSignal(int)
     errno = savedErrno;
 }
 
+// Sets what SIGTERM, SIGINT and SIGHUP do.
+void HandleEndingSignals(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 EndOnSignal::EndOnSignal()
@@ -41,21 +52,12 @@ EndOnSignal::EndOnSignal()
         }
         Asked();
     });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &action, nullptr);
+    HandleEndingSignals(OnSignal);
 }
 
 EndOnSignal::~EndOnSignal()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &action, nullptr);
+    HandleEndingSignals(SIG_DFL);
     notifier_.reset();
     for (int& fd : g_signalPipe) {
         if (fd >= 0)

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
 #include "core/UnnamedFile.h"
+#include "logs/StatementCache.h"
 #include "logs/modTrendFile.h"
 
 #include <QCoreApplication>
@@ -104,8 +105,7 @@ FileJournal::~FileJournal()
 bool FileJournal::Mark(QString* reason)
 {
     try {
-        if (!conn_.HasTable(kMarks))
-            conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
+        conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
         conn_.Prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (Token) VALUES (?)").arg(kMarks)).Bind(1, token_).Run();
         return true;
     } catch (const db::Error& e) {
@@ -493,21 +493,25 @@ Record ReadRecord(db::Connection& conn, const JournalReading& reading)
     return FileIdOf(conn.Path()) == reading.databaseId ? Record::RolledBack : Record::Unknown;
 }
 
-// Takes out the marks of tokens but those of live (journals still on the disk).
+// Takes out the marks of tokens but those of live (journals still on the disk), in one statement:
+// one commit at the start, not one a mark.
 void ClearMarks(db::Connection& conn, const QSet<QString>& live)
 {
+    // Each journal that stays is named in a line of its own; beyond this many, the marks wait.
+    constexpr qsizetype kMostLive = 1000;
+    if (live.size() > kMostLive)
+        return;
     try {
         if (!conn.HasTable(kMarks))
             return;
-        QStringList gone;
-        {
-            db::Statement q = conn.Prepare(QStringLiteral("SELECT Token FROM %1").arg(kMarks));
-            while (q.Step())
-                if (!live.contains(q.ColumnText(0)))
-                    gone << q.ColumnText(0);
-        }
-        for (const QString& token : gone)
-            conn.Prepare(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kMarks)).Bind(1, token).Run();
+        QString sql = QStringLiteral("DELETE FROM %1").arg(kMarks);
+        if (!live.isEmpty())
+            sql += QStringLiteral(" WHERE Token NOT IN (%1)").arg(QStringList(live.size(), QStringLiteral("?")).join(u','));
+        db::Statement q = conn.Prepare(sql);
+        int i = 0;
+        for (const QString& token : live)
+            q.Bind(++i, token);
+        q.Run();
     } catch (const db::Error&) {
         // A mark left over costs nothing; the next start tries again.
     }
@@ -694,20 +698,23 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
     const QString fileName = QFileInfo(target).fileName();
     if (!folder && !fileName.endsWith(QLatin1String(".Dat")))
         return false;
-    db::Statement q = conn.Prepare(folder ? QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head")
-                                          : QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head "
-                                                           "WHERE Names LIKE ? ESCAPE '\\'"));
+    // Prepared once for all the files of a delete when the caller holds a StatementCache.
+    StatementCache::Use use = StatementCache::Prepare(
+        conn, folder ? QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head")
+                     : QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head WHERE Names LIKE ? ESCAPE '\\'"));
+    db::Statement& q = *use;
     if (!folder)
         q.Bind(1, NamesPattern(fileName));
-    while (q.Step()) {
+    bool owned = false;
+    while (!owned && q.Step()) {
         if (!modTrendFile::HasSampleFile(q.ColumnInt64(0)))
             continue;
         const QString file = QDir::cleanPath(
             QFileInfo(modTrendFile::SampleFilePath(dataFolder, q.ColumnText(1), q.ColumnText(2))).absoluteFilePath());
-        if (folder ? file.startsWith(target + QLatin1Char('/')) : file == target)
-            return true;
+        owned = folder ? file.startsWith(target + QLatin1Char('/')) : file == target;
     }
-    return false;
+    q.Reset();
+    return owned;
 }
 
 QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder)

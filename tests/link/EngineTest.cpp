@@ -652,18 +652,38 @@ TEST_F(EngineTest, AnExchangeWithNoInstrumentFailsInsteadOfWaitingForever)
     EXPECT_TRUE(LogEntries(engine).last().startsWith(QStringLiteral(" > [STX]0001VN,R,")));
 }
 
+namespace {
+
+// An engine connected to a fake port that answers nothing more, with no time-out to end a wait.
+struct Link {
+    void Connect()
+    {
+        engine.SetLogFolder(dir.path());
+        engine.SetTimerEnabled(false);
+        engine.SetRetry(2);
+        engine.SetTimeout(3000);
+        engine.SetInstrument(&inst);
+        port->setOpen(true);
+        port->setLines(serial::ModemCts | serial::ModemDsr);
+        engine.EngineTick();
+        port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
+        ASSERT_TRUE(engine.Connected());
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    FakeSerialControl* port = new FakeSerialControl;
+    LinkEngine engine{nullptr, port};
+    ImageTransfer transfer{engine};
+    clsInstrument inst;
+};
+
+}  // namespace
+
 // The program's end cancels what the link waits for, whatever it is, and sends nothing after it:
 // an instrument gone silent holds the end no longer than a turn of events.
 TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
 {
-    // Each case on an engine of its own: the end is for good.
-    struct Link {
-        QTemporaryDir dir;
-        FakeSerialControl* port = new FakeSerialControl;
-        LinkEngine engine{nullptr, port};
-        ImageTransfer transfer{engine};
-        clsInstrument inst;
-    };
     struct Case {
         const char* name;
         bool exchange;                       // the wait's Status reads cancelled
@@ -686,18 +706,8 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Link l;
-        l.engine.SetLogFolder(l.dir.path());
-        l.engine.SetTimerEnabled(false);
-        l.engine.SetRetry(2);
-        l.engine.SetTimeout(3000);  // no time-out ends these waits
-        l.engine.SetInstrument(&l.inst);
-        l.port->setOpen(true);
-        l.port->setLines(serial::ModemCts | serial::ModemDsr);
-        l.engine.EngineTick();
-        l.port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
-        ASSERT_TRUE(l.engine.Connected());
-        QCoreApplication::processEvents();
+        Link l;  // each case on an engine of its own: the end is for good
+        ASSERT_NO_FATAL_FAILURE(l.Connect());
 
         // Nothing answers; the end comes while the wait runs.
         QTimer::singleShot(50, &l.engine, [&l] { l.engine.EndForExit(); });
@@ -729,23 +739,12 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
 // as the program's end does.
 TEST(EngineEnd, AWaitEndsWhenTheApplicationEnds)
 {
-    QTemporaryDir dir;
-    auto* port = new FakeSerialControl;
-    LinkEngine engine{nullptr, port};
-    clsInstrument inst;
-    engine.SetLogFolder(dir.path());
-    engine.SetTimerEnabled(false);
-    engine.SetTimeout(3000);
-    engine.SetInstrument(&inst);
-    port->setOpen(true);
-    port->setLines(serial::ModemCts | serial::ModemDsr);
-    engine.EngineTick();
-    port->receive(Bytes(Frame("RC,R,ZL-4 TEST")));
-    ASSERT_TRUE(engine.Connected());
+    Link l;
+    ASSERT_NO_FATAL_FAILURE(l.Connect());
 
     QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StCancelled);
-    EXPECT_TRUE(engine.Ending());
+    EXPECT_EQ(l.engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StCancelled);
+    EXPECT_TRUE(l.engine.Ending());
 
     // The application's exit is withdrawn (QCoreApplication::exec clears it) so that the suites
     // after this one run their event loops again.

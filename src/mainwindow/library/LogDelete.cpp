@@ -2,6 +2,7 @@
 
 #include "core/DatabaseQuery.h"
 #include "logs/FileJournal.h"
+#include "logs/StatementCache.h"
 #include "logs/modTrendFile.h"
 #include "logs/snapshot/PowerOnSpan.h"
 #include "mainwindow/library/LogTypes.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -182,11 +184,20 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
         // month could make one file name ("A/B" and "A:B"), and stores made before each log got
         // a file of its own hold such pairs. Asked as the start's settle asks, with the delete's
         // rows gone.
-        QStringList files;
-        for (const QString& file : result.plan.files)
-            if (!files.contains(file) && !logs::SampleFileOwned(conn, dataFolder, file, false))
-                files << file;
-        result.plan.files = files;
+        // (A whole-store delete leaves no row.)
+        if (!result.plan.wholeStore) {
+            const StatementCache statements(conn);  // one lookup statement for all the files
+            QStringList files;
+            QSet<QString> seen;
+            for (const QString& file : result.plan.files) {
+                if (seen.contains(file))
+                    continue;
+                seen.insert(file);
+                if (!logs::SampleFileOwned(conn, dataFolder, file, false))
+                    files << file;
+            }
+            result.plan.files = files;
+        }
         std::vector<logs::FileJournal::Entry> notes;
         if (result.plan.wholeStore && !dataFolder.isEmpty())
             notes.emplace_back(logs::FileJournal::Kind::Emptied, dataFolder);
