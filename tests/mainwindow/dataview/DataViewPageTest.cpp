@@ -124,6 +124,17 @@ protected:
         library->tvwLog_NodeClick(library->Tree().IndexOf(folder));
     }
     void ViewData() { w->Data()->cmdDetail->click(); }
+    // Returns to the Data page and opens a log of the type and key with View Data.
+    void OpenLog(int types, int64_t seqNo)
+    {
+        page->cmdBrowse[4]->click();
+        w->Browse.Types = types;
+        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
+        w->Browse.SetModelName("ZL-4");
+        view->cmdDetail_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
+    }
     QStringList Messages() const
     {
         QStringList texts;
@@ -557,15 +568,7 @@ TEST_F(DataViewPageTest, EveryNewlyBuiltTableStartsAtItsBeginning)
     const int64_t shortTrend = AddInterval(12, "IV2", kStart + 1);
     const int64_t alarm = AddAlarmTrend(kStart, 360);
     grid::GridView& grid = *page->vfgBrowse;
-    auto open = [&](int types, int64_t seqNo) {
-        page->cmdBrowse[4]->click();
-        w->Browse.Types = types;
-        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
-        w->Browse.SetModelName("ZL-4");
-        view->cmdDetail_Click();
-        QApplication::processEvents();
-        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
-    };
+    auto open = [&](int types, int64_t seqNo) { OpenLog(types, seqNo); };
 
     open(1, longTrend);
     ASSERT_TRUE(page->optBrowse[0]->isChecked());
@@ -607,14 +610,8 @@ TEST_F(DataViewPageTest, ATableOpeningLeavesTheGraphToTheFirstSwitchToGraph)
     const int64_t interval = AddInterval(300, "IV1");
     const int64_t alarm = AddAlarmTrend(kStart, 360);
     auto open = [&](int types, int64_t seqNo, int option) {
-        page->cmdBrowse[4]->click();
-        page->optBrowse[static_cast<size_t>(option)]->setChecked(true);
-        w->Browse.Types = types;
-        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
-        w->Browse.SetModelName("ZL-4");
-        view->cmdDetail_Click();
-        QApplication::processEvents();
-        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
+        page->optBrowse[static_cast<size_t>(option)]->setChecked(true);  // the view the last log left
+        OpenLog(types, seqNo);
     };
     // What the Graph view shows, as text, and its picture.
     auto shown = [&] {
