@@ -226,14 +226,14 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
         QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
     QFile::setPermissions(database_, QFileDevice::Permissions(0x6666));
     QFile::setPermissions(month, QFileDevice::Permissions(0x5555));  // its file cannot be removed
-    const testsupport::ChildResult failed = testsupport::RunUnprivileged([&] {
+    const testsupport::ChildResult failed = testsupport::RunWherePermissionsHold([&] {
         const QStringList problems = Settle();
         return problems.size() == 1 && problems[0].contains(stray) && Journals().size() == 1
                && QFileInfo::exists(stray);
     });
     QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
     if (failed == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "no unprivileged account here";
+        GTEST_SKIP() << "root here, and no ordinary account to check as";
     EXPECT_EQ(failed, testsupport::ChildResult::Passed);
     EXPECT_EQ(Journals().size(), 1);
     EXPECT_EQ(Settle(), QStringList());
