@@ -250,6 +250,7 @@ TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
         {"ZL4.ini.zl4--a1B2c3.tmp", File},
         {"ZL4.ini.zl4-" + dead + "-a1B2c!.tmp", File},
         {"ZL4.ini.zl4-" + dead + "-a1B2c3.tmp.bak", File},
+        {"ZL4.ini.zl4-" + dead + "-a1B2c3.bak", File},  // a temporary name's shape but for its ending
         {"ZL4.ini.zl4-99999999999-a1B2c3.tmp", File},
         {"zl4.ini.zl4-" + dead + "-a1B2c3.tmp", File},  // another file's
         {"x" + SaveName(dead, "a1B2c3"), File},

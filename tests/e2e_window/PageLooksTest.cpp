@@ -3,6 +3,7 @@
 // English and Japanese, with the display font at 9 and 14 pt, at the minimum window and a large
 // one. With ZL4_SCREENSHOT_DIR set a picture of each is saved as page_lang_pt_width.png.
 #include "support/ImageBuilder.h"
+#include "support/MustRun.h"
 #include "support/RecordingUi.h"
 #include "support/SimProcess.h"
 #include "support/WaitFor.h"
@@ -238,7 +239,7 @@ protected:
     void SetUp() override
     {
         if (!session->unavailable.isEmpty())
-            GTEST_SKIP() << session->unavailable.toStdString();
+            ZL4_CANNOT_RUN_HERE(session->unavailable.toStdString());
         // Pages without the downloaded logs would pass with nothing to show.
         ASSERT_TRUE(session->failure.isEmpty()) << session->failure.toStdString();
     }

@@ -255,11 +255,14 @@ TEST(GraphDraw, EventRowsMoveOnlyWhereTheirTextsWouldNotFit)
     private:
         double lineHeight_;
     };
+    // The global row: shown with a text, or not shown because its events are hidden or because
+    // none of them has a text; a global row not shown takes no room from the right rows.
+    enum class Global { None, Shown, Hidden, NoText };
     struct Case {
         const char* name;
         int series;
         std::vector<int> shown;
-        bool global;
+        Global global;
         double textHeight;
         const char* rows;
     };
@@ -267,15 +270,19 @@ TEST(GraphDraw, EventRowsMoveOnlyWhereTheirTextsWouldNotFit)
     // fits as designed but a second row on one side, whose text would reach over the marker of
     // the row before it.
     const Case cases[] = {
-        {"one row a side", 3, {0, 2}, true, 120, "s0 300/60 s2 -900/-780 g -300/-180"},
-        {"two rows on the left: the second's text starts at the first one's tip", 3, {0, 1, 2}, true, 120,
+        {"one row a side", 3, {0, 2}, Global::Shown, 120, "s0 300/60 s2 -900/-780 g -300/-180"},
+        {"two rows on the left: the second's text starts at the first one's tip", 3, {0, 1, 2}, Global::Shown, 120,
          "s0 300/60 s1 525/285 s2 -900/-780 g -300/-180"},
-        {"two rows on the right: the upper one's text ends at the lower one's marker", 4, {2, 3}, true, 120,
+        {"two rows on the right: the upper one's text ends at the lower one's marker", 4, {2, 3}, Global::Shown, 120,
          "s2 -900/-780 s3 -1250/-1130 g -300/-180"},
-        {"a tall text clears its marker; its row keeps its place when the row above shows nothing", 3, {1}, false,
-         200, "s1 450/140"},
-        {"a tall global text ends at the frame and the right row's text at the global marker", 2, {1}, true, 300,
-         "s1 -815/-695 g -410/-300"},
+        {"a tall text clears its marker; its row keeps its place when the row above shows nothing", 3, {1},
+         Global::None, 200, "s1 450/140"},
+        {"a tall global text ends at the frame and the right row's text at the global marker", 2, {1}, Global::Shown,
+         300, "s1 -815/-695 g -410/-300"},
+        {"the same with the global events hidden: the right row keeps its place", 2, {1}, Global::Hidden, 300,
+         "s1 -750/-630"},
+        {"the same with no global event text: the right row keeps its place", 2, {1}, Global::NoText, 300,
+         "s1 -750/-630"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,10 +293,9 @@ TEST(GraphDraw, EventRowsMoveOnlyWhereTheirTextsWouldNotFit)
             d.SetEventFlag(s, 0, QStringLiteral("E%1").arg(s));
             d.SetEventVisible(s, true);
         }
-        if (c.global) {
+        if (c.global == Global::Shown || c.global == Global::Hidden)
             d.SetEventFlag(1000, 10, QStringLiteral("G"));
-            d.SetEventVisible(1000, true);
-        }
+        d.SetEventVisible(1000, c.global == Global::Shown || c.global == Global::NoText);
         Surface surface(c.textHeight);
         graph::DrawGraph(d, surface, QRectF(0, 0, 17500, 8000), graphtest::Settings());
         const graph::PlotRect& p = d.plot;
@@ -301,7 +307,7 @@ TEST(GraphDraw, EventRowsMoveOnlyWhereTheirTextsWouldNotFit)
                         .arg(d.events[size_t(s)].EventRowY - from)
                         .arg(surface.Texts(QStringLiteral("E%1").arg(s)).at(0).points[0].y() - from);
         }
-        if (c.global)
+        if (c.global == Global::Shown)
             rows << QStringLiteral("g %1/%2")
                         .arg(surface.Calls(Kind::Triangle).back().points[0].y() - 15 - p.Bottom())
                         .arg(surface.Texts(QStringLiteral("G")).at(0).points[0].y() - p.Bottom());

@@ -131,11 +131,18 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
         QByteArray line;
     };
     const QByteArray absolute = QFile::encodeName(outside_ + "/victim.txt");
+    // The store writes none of these shapes: a line that has one is not the store's, even where
+    // it comes back to a sample file of this database.
+    const QByteArray ownFile = "19/05/stray.Dat";
     const Case cases[] = {
         {"a file above the database's folder", "X ../outside/victim.txt\n"},
         {"a folder above it emptied", "E ../outside\n"},
         {"a folder above it made", "M ../outside/empty\n"},
         {"an absolute path", "X " + absolute + "\n"},
+        {"back into its own data folder through ..", "X Data/../Data/" + ownFile + "\n"},
+        {"back into a folder of its own through ..", "X Data/19/../" + ownFile + "\n"},
+        {"back in from above the database's folder", "X ../base/Data/" + ownFile + "\n"},
+        {"an absolute path into its own data folder", "X " + QFile::encodeName(data_) + "/" + ownFile + "\n"},
         {"dots percent-encoded", "X Data/%2E%2E/%2e%2e/outside/victim.txt\n"},
         {"a way out through a link in the data folder", "X Data/li/05/a.Dat\n"},
         {"a file of the data folder that is no sample file", "X Data/notes.txt\n"},
@@ -162,7 +169,10 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
         const QByteArray bytes = Head() + good + c.line;
         const QString journal = Plant(bytes);
 
-        ExpectKeptAndNamedOnce(Settle(), journal, bytes);
+        const QStringList problems = Settle();
+        ExpectKeptAndNamedOnce(problems, journal, bytes);
+        const QString named = QString::fromUtf8(c.line.mid(2).trimmed());  // the line's path as written
+        EXPECT_TRUE(problems.value(0).contains(named)) << problems.join('\n').toStdString();
         EXPECT_EQ(testsupport::FolderEntries(data_), dataBefore);
         EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
         QFile::remove(journal);
@@ -216,14 +226,14 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
         QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
     QFile::setPermissions(database_, QFileDevice::Permissions(0x6666));
     QFile::setPermissions(month, QFileDevice::Permissions(0x5555));  // its file cannot be removed
-    const testsupport::ChildResult failed = testsupport::RunUnprivileged([&] {
+    const testsupport::ChildResult failed = testsupport::RunWherePermissionsHold([&] {
         const QStringList problems = Settle();
         return problems.size() == 1 && problems[0].contains(stray) && Journals().size() == 1
                && QFileInfo::exists(stray);
     });
     QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
     if (failed == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "no unprivileged account here";
+        GTEST_SKIP() << "root here, and no ordinary account to check as";
     EXPECT_EQ(failed, testsupport::ChildResult::Passed);
     EXPECT_EQ(Journals().size(), 1);
     EXPECT_EQ(Settle(), QStringList());

@@ -279,13 +279,14 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
              QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x5555));
          },
          [](const std::function<bool()>& put) -> std::optional<bool> {
-             switch (testsupport::RunUnprivileged(put)) {
+             switch (testsupport::RunWherePermissionsHold(put)) {
              case testsupport::ChildResult::Passed: return true;
              case testsupport::ChildResult::Failed: return false;
              default: return std::nullopt;
              }
          }},
     };
+    QStringList notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
@@ -305,7 +306,7 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
         };
         const std::optional<bool> failed = c.run(put);
         if (!failed) {
-            std::printf("[ SKIPPED  ] %s: cannot be made here\n", c.name);
+            notMade << c.name;
             continue;
         }
         EXPECT_TRUE(*failed);
@@ -313,6 +314,8 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
         EXPECT_EQ(Entries(), before);
     }
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
 }
 
 // Two logs of one batch whose names map to one file: the later log's file stands only once the
@@ -444,7 +447,9 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
     // The unprivileged child writes the database and the files, and owns the folder it locks.
     QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
     QFile::setPermissions(dir_.filePath("store.db"), QFileDevice::Permissions(0x6666));
-    const passwd* nobody = ::getpwnam("nobody");
+    // Under root the child is "nobody", which must own the folder it locks.
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    QStringList notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::chmod(QFile::encodeName(folder).constData(), 0755);
@@ -458,12 +463,12 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
         if (nobody) {
             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
         }
-        const testsupport::ChildResult result = testsupport::RunUnprivileged([&] {
+        const testsupport::ChildResult result = testsupport::RunWherePermissionsHold([&] {
             db::Connection conn = Open();
             return c.work(conn);
         });
         if (result == testsupport::ChildResult::Unavailable) {
-            std::printf("[ SKIPPED  ] %s: cannot be made here\n", c.name);
+            notMade << c.name;
             continue;
         }
         EXPECT_EQ(result, testsupport::ChildResult::Passed);
@@ -481,6 +486,8 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
             EXPECT_EQ(Entries(), before);
         }
     }
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
 }
 
 // A batch killed at any file operation of its store is settled at the next start: either nothing

@@ -11,7 +11,8 @@ SimProcess::~SimProcess()
 
 QString SimProcess::ExecutablePath()
 {
-    return QStringLiteral(ZL4_BINARY_DIR "/tools/zl4sim/zl4sim");
+    const QString chosen = qEnvironmentVariable("ZL4_TEST_SIMULATOR");
+    return chosen.isEmpty() ? QStringLiteral(ZL4_BINARY_DIR "/tools/zl4sim/zl4sim") : chosen;
 }
 
 bool SimProcess::Start(const QStringList& switches)

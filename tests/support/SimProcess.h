@@ -28,7 +28,8 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // The executable under ZL4_BINARY_DIR.
+    // The executable under ZL4_BINARY_DIR, or the one ZL4_TEST_SIMULATOR names (the check that
+    // a simulator that cannot start fails the looks tests under CI names one that is not there).
     static QString ExecutablePath();
 
     // Starts zl4sim with optional switches ("--model=ZL-4 X"); waits for its device path.

@@ -65,4 +65,21 @@ inline ChildResult RunUnprivileged(const std::function<bool()>& check)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildResult::Passed : ChildResult::Failed;
 }
 
+// Runs a check where file permissions hold: in this process when it runs as an ordinary
+// account, which they bind already, else as "nobody" through RunUnprivileged. Unavailable only
+// under root with no account to give its rights up for; the check reports through its result.
+inline ChildResult RunWherePermissionsHold(const std::function<bool()>& check)
+{
+    if (::geteuid() == 0)
+        return RunUnprivileged(check);
+    try {
+        return check() ? ChildResult::Passed : ChildResult::Failed;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "check threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "check threw\n");
+    }
+    return ChildResult::Failed;
+}
+
 }  // namespace testsupport

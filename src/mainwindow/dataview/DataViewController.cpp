@@ -176,15 +176,20 @@ void DataViewController::OpenDataView()
         page_.optBrowse[1]->setEnabled(false);
         RunShowDataTable();
     };
-    // A trend: its table, and its graph when it has enough readings to draw.
+    // A trend: its table, and its graph when it has enough readings to draw. Opened in the
+    // Table view, its graph waits for the first switch to Graph, which builds it as this would.
     auto tableAndGraph = [&](bool graphable) {
         if (!graphable) {
             tableOnly();
             return;
         }
         page_.optBrowse[1]->setEnabled(true);
-        if (RunShowDataTable())
+        if (!RunShowDataTable())
+            return;
+        if (page_.optBrowse[1]->isChecked())
             RunShowTrendGraph(false);
+        else
+            LeaveTrendGraphUnbuilt(page_, graph_);
     };
     // A reload that failed; true when the page may go on.
     auto reloaded = [&](bool ok, const logs::RecordIdentity& record, const QString& sampleFile = {}) {

@@ -54,6 +54,22 @@ private:
     ReadingMemo<float> memo_;
 };
 
+// The zoom list for the samples the graph holds, at its first factor.
+void SetZoomList(DataViewPage& page)
+{
+    page.cmbBrowse->clear();
+    page.cmbBrowse->addItems(ZoomFactors(page.vlnGraph->SampleCount()));
+    page.cmbBrowse->setCurrentIndex(0);
+}
+
+// The IR option of the graph's unit, chosen without the click that would draw the graph again.
+void SelectIrOption(DataViewPage& page, GraphState& state)
+{
+    state.irSyncing = true;
+    page.optIr[state.unitIR == kUnitIrLel ? 0 : 1]->setChecked(true);
+    state.irSyncing = false;
+}
+
 }  // namespace
 
 int32_t CountPlottableSamples(const clsInterval& record)
@@ -221,15 +237,19 @@ void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& sta
         }
     }
 
-    page.cmbBrowse->clear();
-    page.cmbBrowse->addItems(ZoomFactors(graph.SampleCount()));
-    page.cmbBrowse->setCurrentIndex(0);
+    SetZoomList(page);
     graph.ShowWholeRange();
     graph.Refresh();
+    SelectIrOption(page, state);
+}
 
-    state.irSyncing = true;
-    page.optIr[state.unitIR == kUnitIrLel ? 0 : 1]->setChecked(true);
-    state.irSyncing = false;
+void LeaveTrendGraphUnbuilt(DataViewPage& page, GraphState& state)
+{
+    state.unitIR = kUnitIrLel;
+    page.vlnGraph->Clear();
+    page.vlnGraph->SetSampleCount(0);
+    SetZoomList(page);
+    SelectIrOption(page, state);
 }
 
 }  // namespace dataview

@@ -43,6 +43,11 @@ QString GraphDatesTitle(OleDate first, OleDate last);
 // them from the channels and the IR unit back to %LEL.
 void ShowTrendGraph(DataViewPage& page, BrowseDatasType& browse, GraphState& state, bool redraw);
 
+// For a trend newly opened in the Table view: the last log's graph cleared and the IR unit back
+// at %LEL, as a first show leaves it, but no graph built (about a third of a large trend's
+// opening). The graph is built when the Graph view is first chosen.
+void LeaveTrendGraphUnbuilt(DataViewPage& page, GraphState& state);
+
 // The zoom factors offered for a graph of `samples` placed samples.
 QStringList ZoomFactors(int32_t samples);
 

@@ -227,7 +227,7 @@ TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
          },
          [](const std::function<Outcome()>& store) -> std::optional<Outcome> {
              // The child answers through its exit code: true when the outcome is the expected one.
-             switch (testsupport::RunUnprivileged([&] {
+             switch (testsupport::RunWherePermissionsHold([&] {
                  const Outcome o = store();
                  return o.blockedFailed && o.othersStored;
              })) {
@@ -237,6 +237,7 @@ TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
              }
          }},
     };
+    QStringList notMade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x7777));
@@ -251,7 +252,7 @@ TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
         const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
         const std::optional<Outcome> outcome = c.run([&] { return Store(image, SamplePath(blocked)); });
         if (!outcome) {
-            std::printf("[ SKIPPED  ] %s: cannot be made here\n", c.name);
+            notMade << c.name;
             continue;
         }
         EXPECT_TRUE(outcome->blockedFailed);
@@ -265,6 +266,8 @@ TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
                   QStringList({blocked.names + ".Dat"}));  // nothing left beside it
     }
     QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x7777));
+    if (!notMade.isEmpty())
+        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
 }
 
 TEST_F(TrendStorage, ADownloadWhoseCommitFailsLeavesNoSampleFile)

@@ -124,6 +124,17 @@ protected:
         library->tvwLog_NodeClick(library->Tree().IndexOf(folder));
     }
     void ViewData() { w->Data()->cmdDetail->click(); }
+    // Returns to the Data page and opens a log of the type and key with View Data.
+    void OpenLog(int types, int64_t seqNo)
+    {
+        page->cmdBrowse[4]->click();
+        w->Browse.Types = types;
+        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
+        w->Browse.SetModelName("ZL-4");
+        view->cmdDetail_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
+    }
     QStringList Messages() const
     {
         QStringList texts;
@@ -557,15 +568,7 @@ TEST_F(DataViewPageTest, EveryNewlyBuiltTableStartsAtItsBeginning)
     const int64_t shortTrend = AddInterval(12, "IV2", kStart + 1);
     const int64_t alarm = AddAlarmTrend(kStart, 360);
     grid::GridView& grid = *page->vfgBrowse;
-    auto open = [&](int types, int64_t seqNo) {
-        page->cmdBrowse[4]->click();
-        w->Browse.Types = types;
-        w->Browse.SeqNo = static_cast<int32_t>(seqNo);
-        w->Browse.SetModelName("ZL-4");
-        view->cmdDetail_Click();
-        QApplication::processEvents();
-        ASSERT_TRUE(view->Loaded()) << Messages().join('|').toStdString();
-    };
+    auto open = [&](int types, int64_t seqNo) { OpenLog(types, seqNo); };
 
     open(1, longTrend);
     ASSERT_TRUE(page->optBrowse[0]->isChecked());
@@ -595,6 +598,52 @@ TEST_F(DataViewPageTest, EveryNewlyBuiltTableStartsAtItsBeginning)
     page->optBrowse[0]->click();
     QApplication::processEvents();
     EXPECT_EQ(grid.TopRow(), 0);
+}
+
+// A trend opened in the Table view builds no graph; its graph is built when the Graph view is
+// first chosen, and is then the graph the same trend shows when it opens in the Graph view: its
+// picture, its zoom list, its series boxes and the IR unit (back at %LEL for a newly opened log,
+// also for its drill-down from the table).
+TEST_F(DataViewPageTest, ATableOpeningLeavesTheGraphToTheFirstSwitchToGraph)
+{
+    w->resize(1000, 700);
+    const int64_t interval = AddInterval(300, "IV1");
+    const int64_t alarm = AddAlarmTrend(kStart, 360);
+    auto open = [&](int types, int64_t seqNo, int option) {
+        page->optBrowse[static_cast<size_t>(option)]->setChecked(true);  // the view the last log left
+        OpenLog(types, seqNo);
+    };
+    // What the Graph view shows, as text, and its picture.
+    auto shown = [&] {
+        QStringList texts{QString::number(page->vlnGraph->SampleCount())};
+        for (int i = 0; i < page->cmbBrowse->count(); ++i)
+            texts << page->cmbBrowse->itemText(i);
+        for (int g = 0; g < 3; ++g)
+            texts << QStringLiteral("%1 %2 %3")
+                         .arg(page->chkBrowse[static_cast<size_t>(g)]->text())
+                         .arg(page->chkBrowse[static_cast<size_t>(g)]->isChecked())
+                         .arg(page->vlnGraph->SampleVisible(g));
+        texts << QString::number(view->UnitIR()) << QString::number(page->optIr[0]->isChecked());
+        return std::make_pair(texts, page->vlnGraph->Picture());
+    };
+    for (const auto& [types, seqNo] : {std::pair{1, interval}, std::pair{2, alarm}}) {
+        SCOPED_TRACE(types == 1 ? "an interval trend" : "an alarm trend");
+        open(types, seqNo, 1);
+        const auto asGraph = shown();
+        ASSERT_GE(page->vlnGraph->SampleCount(), 5);
+        view->optIr_Click(1);  // the last log left at %vol
+        ASSERT_EQ(view->UnitIR(), kUnitIrVol);
+
+        open(types, seqNo, 0);
+        EXPECT_EQ(page->vlnGraph->SampleCount(), 0) << "a graph was built for the Table view";
+        EXPECT_EQ(view->UnitIR(), kUnitIrLel);
+        page->optBrowse[1]->click();
+        QApplication::processEvents();
+        const auto afterSwitch = shown();
+        EXPECT_EQ(afterSwitch.first, asGraph.first);
+        EXPECT_TRUE(afterSwitch.second == asGraph.second) << "the pictures differ";
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << Messages().join('|').toStdString();
 }
 
 // A click on an event cell searches with the event's own date, not with one read back from the

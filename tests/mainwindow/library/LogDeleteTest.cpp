@@ -423,13 +423,13 @@ TEST_F(LogDeleteTest, AFileThatCannotGoKeepsTheJournalForTheNextStart)
         QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
     QFile::setPermissions(dbPath_, QFileDevice::Permissions(0x6666));
     QFile::setPermissions(month, QFileDevice::Permissions(0x5555));
-    const testsupport::ChildResult deleted = testsupport::RunUnprivileged([&] {
+    const testsupport::ChildResult deleted = testsupport::RunWherePermissionsHold([&] {
         const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
         return r.error.isEmpty() && r.filesLeft == QStringList{file} && Journals().size() == 1;
     });
     QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
     if (deleted == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "no unprivileged account here";
+        GTEST_SKIP() << "root here, and no ordinary account to check as";
     EXPECT_EQ(deleted, testsupport::ChildResult::Passed);
     EXPECT_TRUE(Heads().empty());
     EXPECT_TRUE(QFileInfo::exists(file));
