@@ -9,6 +9,7 @@
 #include "support/TextFit.h"
 
 #include <QDir>
+#include <QToolButton>
 #include <cerrno>
 #include <QTemporaryDir>
 #include <QFontDatabase>
@@ -381,6 +382,44 @@ TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
             }
         }
     }
+    }
+}
+
+// The page buttons show their captions in one size, whole, in either language, at a large display
+// font in the smallest window as at the default one in a large window (where the size is the
+// display font's own); with the Time button shown the shorter buttons share one size too.
+TEST_F(MainWindow, PageButtonCaptionsShowInOneSize)
+{
+    for (const bool timeShown : {false, true}) {
+        w->cmdInst[6]->setVisible(timeShown);
+        for (const QSize window : {QSize(776, 560), QSize(1600, 1000)}) {
+            for (const char* language : {"EN", "JP"}) {
+                for (qreal size : {9.0, 14.0}) {
+                    modMain::SetMessageLanguageOverride(language);
+                    w->ApplyDisplayFont(support::DisplayFontForTest(size));
+                    w->LoadMainCaptions();
+                    w->resize(window);
+                    w->Form_Resize();
+                    QStringList sizes;
+                    QStringList faults;
+                    for (const QToolButton* button : w->cmdInst) {
+                        if (!button->isVisibleTo(w.get()))
+                            continue;
+                        sizes << QStringLiteral("%1 %2 pt").arg(button->text().replace('\n', ' ')).arg(button->font().pointSizeF());
+                        if (button->font().pointSizeF() != w->cmdInst[0]->font().pointSizeF())
+                            faults << sizes.back();
+                    }
+                    if (window.width() > 776 && size == 9.0 && w->cmdInst[0]->font().pointSizeF() != size)
+                        faults << QStringLiteral("smaller than the display font with room to spare");
+                    for (const QString& fault : support::TextsThatDoNotFit(*w))
+                        if (fault.contains(QStringLiteral("QToolButton")))
+                            faults << fault;
+                    EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt, " << window.width() << " wide"
+                                                  << (timeShown ? ", Time shown\n" : "\n")
+                                                  << faults.join('\n').toStdString() << "\nof " << sizes.join(", ").toStdString();
+                }
+            }
+        }
     }
 }
 
