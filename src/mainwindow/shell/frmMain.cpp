@@ -277,11 +277,18 @@ void frmMain::cmdOptionDisp_Click(int index)
     if (index == 0) {
         // The dialog lists the faces the system has; a stored name it substitutes (Arial drawn in
         // Liberation Sans) is not among them, so the dialog opens on the face actually drawn.
+        // It also opens on the style drawn, named as the face names it: without a name it looks
+        // for the weight's translated name ("標準" in Japanese), finds no such style and opens on
+        // its first one ("Bold").
+        const QFontInfo shown(button->font());
         QFont drawn = button->font();
-        drawn.setFamily(QFontInfo(drawn).family());
+        drawn.setFamily(shown.family());
+        drawn.setStyleName(shown.styleName());
         if (const std::optional<QFont> chosen = ui::Current().ChooseFont(this, drawn)) {
             QFont f = button->font();
-            f.setFamily(chosen->family());
+            // The face drawn chosen again keeps the name it was stored by.
+            if (chosen->family() != shown.family())
+                f.setFamily(chosen->family());
             f.setPointSizeF(chosen->pointSizeF());
             f.setBold(chosen->bold());
             f.setItalic(chosen->italic());

@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "core/ui/QtTranslations.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
@@ -8,7 +9,10 @@
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontDialog>
+#include <QTimer>
 #include <QToolButton>
 #include <cerrno>
 #include <QTemporaryDir>
@@ -326,6 +330,40 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.family(), QFontInfo(stored).family());
     EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
     EXPECT_EQ(offered.pointSizeF(), 9);
+}
+
+// The real font dialog, in either language, opens on the face, style and size the pages are drawn
+// in: OK without a change keeps the stored font (no "Bold" taken from the dialog's first style,
+// no substitute's name stored in place of the stored one).
+TEST_F(MainWindow, TheFontDialogOkWithoutAChangeKeepsTheFont)
+{
+    QPushButton* button = w->Set()->cmdOptionDisp[0];
+    for (const char* language : {"EN", "JP"}) {
+        modMain::SetMessageLanguageOverride(language);
+        ASSERT_TRUE(coreui::InstallQtTranslations(language));
+        button->setFont(shellsettings::ToQFont(modMain::FontSetting{QStringLiteral("Arial"), 9}));
+        const modMain::FontSetting before = shellsettings::FromQFont(button->font());
+        ui::Install(nullptr);  // the dialog itself, not a stand-in
+        QString seen;
+        QTimer accept;
+        QObject::connect(&accept, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+                const QFont offered = dialog->currentFont();
+                seen = QStringLiteral("%1 %2 %3 pt").arg(offered.family(), offered.styleName()).arg(offered.pointSizeF());
+                dialog->accept();
+            }
+        });
+        accept.start(10);
+        button->click();
+        accept.stop();
+        ui::Install(&fake);
+        coreui::InstallQtTranslations("EN");
+        ASSERT_FALSE(seen.isEmpty()) << language << ": no font dialog was shown";
+        const modMain::FontSetting after = shellsettings::FromQFont(button->font());
+        EXPECT_EQ(after, before) << language << ": the dialog opened on " << seen.toStdString() << "; stored "
+                                 << after.Name.toStdString() << " " << after.Size << (after.Bold ? " bold" : "")
+                                 << (after.Italic ? " italic" : "");
+    }
 }
 
 // The font button names the face the pages are drawn in, and its caption shows whole at the
