@@ -332,6 +332,28 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.pointSizeF(), 9);
 }
 
+// The Time page's box of log types stands inside the page's frame, under its line, in either
+// language at 9 and 14 pt.
+TEST_F(MainWindow, TheTimePagesBoxStandsInsideThePageFrame)
+{
+    w->cmdInst[6]->setVisible(true);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            modMain::SetMessageLanguageOverride(language);
+            w->ApplyDisplayFont(support::DisplayFontForTest(size));
+            w->LoadMainCaptions();
+            w->resize(1280, 860);
+            w->cmdInst_Click(6);
+            TimePage& page = *w->Time();
+            // The page's frame line runs above its contents, under its title.
+            const int line = page.contentsRect().top();
+            const int top = page.Frame1->mapTo(&page, QPoint(0, 0)).y();
+            EXPECT_GE(top, line) << language << " " << size << " pt: the box's top at " << top << " px, the page's contents at "
+                                 << line << " px";
+        }
+    }
+}
+
 // The real font dialog, in either language, opens on the face, style and size the pages are drawn
 // in: OK without a change keeps the stored font (no "Bold" taken from the dialog's first style,
 // no substitute's name stored in place of the stored one).
