@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 #include <cerrno>
@@ -330,6 +332,23 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.family(), QFontInfo(stored).family());
     EXPECT_TRUE(QFontDatabase::families().contains(offered.family()));
     EXPECT_EQ(offered.pointSizeF(), 9);
+}
+
+// Windows the program gives no font (a message box, the file dialog) draw in the display font's
+// face, at the size they had: not in the system's face, a monospaced one in Japanese.
+TEST_F(MainWindow, WindowsWithoutAFontOfTheirOwnUseTheDisplayFace)
+{
+    const qreal ownSize = QMessageBox().font().pointSizeF();
+    for (qreal size : {9.0, 14.0}) {
+        const QFont display = support::DisplayFontForTest(size);
+        w->ApplyDisplayFont(display);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("ZL-4"), QStringLiteral("O2 20.9 %"));
+        QFileDialog files;
+        for (const QWidget* window : {static_cast<const QWidget*>(&box), static_cast<const QWidget*>(&files)}) {
+            EXPECT_EQ(QFontInfo(window->font()).family(), QFontInfo(display).family()) << window->metaObject()->className();
+            EXPECT_EQ(window->font().pointSizeF(), ownSize) << window->metaObject()->className();
+        }
+    }
 }
 
 // The Time page's box of log types stands inside the page's frame, under its line, in either
