@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -107,44 +110,42 @@ QStringList CaptionLines(const QString& text, const QFontMetrics& fm, int width)
 
 void frmFsDialog::FitCsvButtons()
 {
-    // The export and import buttons show their caption whole in the dialog's font: wider up
-    // to the room beside their list, taller as the lines need, and in a smaller size where a
-    // word is wider than that room (a large font in Japanese).
-    const int room = twips::ToPixels(1380);
+    // The export and import buttons show their captions whole in the dialog's font: at least as
+    // wide and tall as designed, wider where a word needs it, taller as the lines need. Beside
+    // its list, an import button's foot is in line with the list's and the export button stands
+    // above it; the user list and what lies right of it move right by what the station's
+    // buttons grew.
     const int padding = 12;
+    const QFontMetrics fm(font());
     const QString texts[2] = {Text(kTextExportCsv), Text(kTextImportCsv)};
-    QFont f = font();
-    const qreal chosen = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
-    auto widestWord = [&](const QFontMetrics& fm) {
-        int widest = 0;
-        for (const QString& text : texts)
-            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                widest = std::max(widest, fm.horizontalAdvance(word));
-        return widest;
-    };
-    for (qreal size = chosen; size >= 7; size -= 0.5) {
-        f.setPointSizeF(size);
-        if (widestWord(QFontMetrics(f)) + padding <= room)
-            break;
-    }
-    const QFontMetrics fm(f);
-    const QStringList lines[2] = {CaptionLines(texts[0], fm, room - padding), CaptionLines(texts[1], fm, room - padding)};
+    int room = twips::ToPixels(1095) - padding;
+    for (const QString& text : texts)
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            room = std::max(room, fm.horizontalAdvance(word));
+    const QStringList lines[2] = {CaptionLines(texts[0], fm, room), CaptionLines(texts[1], fm, room)};
     int width = twips::ToPixels(1095);
     int height = twips::ToPixels(555);
     for (const QStringList& l : lines) {
         for (const QString& line : l)
-            width = std::max(width, std::min(room, fm.horizontalAdvance(line) + padding));
+            width = std::max(width, fm.horizontalAdvance(line) + padding);
         height = std::max(height, int(l.size()) * fm.lineSpacing() + padding);
     }
+    const int listBottom = twips::ToPixels(795 + 5235);
     const int gap = twips::ToPixels(5460 - 4800 - 555);
-    for (auto [exportButton, importButton] : {std::pair{cmdStationExport, cmdStationImport}, std::pair{cmdUserExport, cmdUserImport}}) {
+    int left = vfgStation->x();
+    for (auto [caption, list, exportButton, importButton, beside] :
+         {std::tuple{LblStation, vfgStation, cmdStationExport, cmdStationImport, twips::ToPixels(3720 - 3615)},
+          std::tuple{lblUser, vfgUser, cmdUserExport, cmdUserImport, twips::ToPixels(8460 - 8295)}}) {
+        caption->move(left, caption->y());
+        list->move(left, list->y());
+        const int x = list->geometry().right() + 1 + beside;
         exportButton->setText(lines[0].join(QLatin1Char('\n')));
         importButton->setText(lines[1].join(QLatin1Char('\n')));
-        for (QPushButton* b : {exportButton, importButton}) {
-            b->setFont(f);
-            b->resize(width, height);
-        }
-        importButton->move(importButton->x(), std::max(twips::ToPixels(5460), exportButton->geometry().bottom() + 1 + gap));
+        importButton->setGeometry(x, listBottom - height, width, height);
+        exportButton->setGeometry(x, importButton->y() - gap - height, width, height);
+        for (QPushButton* b : {exportButton, importButton})
+            b->setFont(font());
+        left = std::max(twips::ToPixels(5160), importButton->geometry().right() + 1 + twips::ToPixels(5160 - 4815));
     }
     FitCaptionsAndButtonRow();
 }
@@ -152,8 +153,9 @@ void frmFsDialog::FitCsvButtons()
 void frmFsDialog::FitCaptionsAndButtonRow()
 {
     // The list captions, the leading-blank count and OK and Cancel take the height their texts
-    // need in the dialog's font; the row of OK and Cancel stands below the import buttons, the
-    // count left of OK, and the dialog grows to hold them.
+    // need in the dialog's font; the row of OK and Cancel stands below the lists, Cancel's
+    // right edge in line with the import buttons', the count left of OK. The dialog keeps the
+    // lists' margin at the left and top on its right and bottom too.
     const QFontMetrics fm(font());
     const int captionHeight = std::max(twips::ToPixels(315), fm.height() + 2 * LblStation->frameWidth() + 2);
     const int listBottom = twips::ToPixels(795 + 5235);
@@ -162,18 +164,23 @@ void frmFsDialog::FitCaptionsAndButtonRow()
         list->setGeometry(list->x(), caption->geometry().bottom() + 1, list->width(),
                           listBottom - caption->geometry().bottom() - 1);
     }
+    const int right = cmdUserImport->geometry().right() + 1;
     const int gap = twips::ToPixels(120);
     const int rowTop = std::max({twips::ToPixels(6360), cmdStationImport->geometry().bottom() + 1 + gap,
                                  cmdUserImport->geometry().bottom() + 1 + gap});
     const int buttonHeight = std::max(twips::ToPixels(492), fm.height() + 12);
-    cmdOK->setGeometry(cmdOK->x(), rowTop, cmdOK->width(), buttonHeight);
-    cmdCancel->setGeometry(cmdCancel->x(), rowTop, cmdCancel->width(), buttonHeight);
+    auto buttonWidth = [&](const QPushButton* b) {
+        return std::max(twips::ToPixels(1572), fm.horizontalAdvance(b->text()) + 24);
+    };
+    cmdCancel->setGeometry(right - buttonWidth(cmdCancel), rowTop, buttonWidth(cmdCancel), buttonHeight);
+    cmdOK->setGeometry(cmdCancel->x() - twips::ToPixels(8160 - 6360 - 1572) - buttonWidth(cmdOK), rowTop,
+                       buttonWidth(cmdOK), buttonHeight);
     const int countWidth = std::max(twips::ToPixels(1575), fm.horizontalAdvance(LeftSpacesText(QString(16, QLatin1Char(' ')))) + 4);
     const int countLeft = std::min(twips::ToPixels(4800), cmdOK->x() - gap - countWidth);
     lblSpaceCount->setGeometry(countLeft, rowTop + twips::ToPixels(120), countWidth,
                                std::max(twips::ToPixels(255), fm.height() + 2));
     const int bottom = std::max(cmdOK->geometry().bottom(), lblSpaceCount->geometry().bottom()) + 1;
-    setFixedSize(twips::ToPixels(10005), std::max(twips::ToPixels(7110), bottom + twips::ToPixels(258)));
+    setFixedSize(right + LblStation->x(), bottom + LblStation->y());
 }
 
 void frmFsDialog::showEvent(QShowEvent* event)

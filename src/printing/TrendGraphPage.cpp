@@ -155,6 +155,10 @@ void DrawTrendGraph(PageWriter& w, uclVlnGraph& graph)
     graph.SetSetDrawTop(float(0.4 * sh));
     graph.SetSetDrawWidth(float(0.95 * sw));
     graph.SetSetDrawHeight(float(0.45 * sh));
+    // The graph's texts in the page's face, at their own size and weight: the face the graph
+    // control was made with would set its labels apart from the page ("° C" split in Japanese).
+    const QFont page = w.S.Font();
+    graph.Font().setFamilies(page.families().isEmpty() ? QStringList{page.family()} : page.families());
     graph.SetDrawObj(&w.S);
     graph.Refresh();
     graph.SetDrawObj(nullptr);

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class FsDialog : public ::testing::Test {
@@ -224,6 +227,44 @@ TEST_F(FsDialog, CsvButtonCaptionsFitTheirButtonsInEveryLanguageAndSize)
             }
             EXPECT_GE(d.cmdStationImport->y(), d.cmdStationExport->geometry().bottom()) << "import under export";
             EXPECT_LE(d.cmdStationExport->geometry().right(), d.lblUser->x()) << "clear of the user list";
+        }
+    }
+}
+
+// At every display size, in both languages: the export and import buttons in the dialog's own
+// size, each import button's foot in line with its list's, Cancel's right edge in line with the
+// import buttons', and the same margin on all four sides; every text whole.
+TEST_F(FsDialog, TheDialogIsLaidOutEvenlyAtEveryDisplaySize)
+{
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            modMain::SetMessageLanguageOverride(language);
+            frmFsDialog d;
+            d.setFont(support::DisplayFontForTest(size));
+            d.SetInstrument(&inst);
+            d.show();
+            const std::string look = std::string(language) + " " + std::to_string(int(size)) + " pt: ";
+            QStringList faults = support::TextsThatDoNotFit(d);
+            for (QPushButton* b : {d.cmdStationExport, d.cmdStationImport, d.cmdUserExport, d.cmdUserImport})
+                if (b->font().pointSizeF() != size)
+                    faults << QStringLiteral("\"%1\" in %2 pt").arg(b->text().replace('\n', ' ')).arg(b->font().pointSizeF());
+            for (auto [list, import] : {std::pair{d.vfgStation, d.cmdStationImport}, std::pair{d.vfgUser, d.cmdUserImport}})
+                if (import->geometry().bottom() != list->geometry().bottom())
+                    faults << QStringLiteral("\"%1\" ends %2 px below its list")
+                                  .arg(import->text().replace('\n', ' '))
+                                  .arg(import->geometry().bottom() - list->geometry().bottom());
+            if (d.cmdCancel->geometry().right() != d.cmdUserImport->geometry().right())
+                faults << QStringLiteral("Cancel ends at %1 px, the import button at %2 px")
+                              .arg(d.cmdCancel->geometry().right()).arg(d.cmdUserImport->geometry().right());
+            QRect used;
+            for (const QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(&d))
+                    used |= w->geometry();
+            const int margins[4] = {used.left(), used.top(), d.width() - 1 - used.right(), d.height() - 1 - used.bottom()};
+            if (*std::max_element(std::begin(margins), std::end(margins)) - *std::min_element(std::begin(margins), std::end(margins)) > 1)
+                faults << QStringLiteral("margins left %1, top %2, right %3, bottom %4 px")
+                              .arg(margins[0]).arg(margins[1]).arg(margins[2]).arg(margins[3]);
+            EXPECT_TRUE(faults.isEmpty()) << look << faults.join('\n').toStdString();
         }
     }
 }

@@ -182,4 +182,28 @@ TEST_F(DatabasePagesTest, RunsOfEqualReadingsPlotTheirEndsOnly)
     EXPECT_EQ(graph.valueX(2), interval.DateTimes(10));
 }
 
+// The printed graph draws its texts in the face of the page it stands on, as printed on paper.
+TEST_F(DatabasePagesTest, ThePrintedGraphIsDrawnInItsPagesFace)
+{
+    clsInterval interval;
+    BuildInterval(interval, 12);
+    uclVlnGraph graph;
+    LoadGraph(graph, interval);
+    RecordingSurface s(kW, 16000, Qt::white, true);
+    s.SetPrinter(true);
+    PageWriter w(s, job);
+    w.PrintPageHeader();
+    const size_t header = s.Calls(RecordedCall::Kind::Text).size();
+    const QString face = s.Font().family();
+    DrawTrendGraph(w, graph);
+    const std::vector<RecordedCall> texts = s.Calls(RecordedCall::Kind::Text);
+    ASSERT_GT(texts.size(), header) << "the graph drew no text";
+    QStringList others;
+    for (size_t i = header; i < texts.size(); ++i)
+        if (texts[i].font.family() != face)
+            others << texts[i].text + QStringLiteral(" in ") + texts[i].font.family();
+    EXPECT_TRUE(others.isEmpty()) << "the page is in " << face.toStdString() << ", the graph's texts\n"
+                                  << others.join('\n').toStdString();
+}
+
 }  // namespace

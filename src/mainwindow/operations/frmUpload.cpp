@@ -32,7 +32,7 @@ QRect ToPixels(const QRect& box)
 } // namespace
 
 frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips,
-                                           int buttonHeightTwips)
+                                           int buttonHeightTwips, bool clipShown)
 {
     Layout l;
     const int width = twips::FromPixels(kWidthPixels) + kWidthExtraTwips;
@@ -52,6 +52,22 @@ frmUpload::Layout frmUpload::ComputeLayout(int labelHeightTwips, bool buttonVisi
     if (buttonVisible)
         l.button = QRect(kMargin, labelTop + labelHeightTwips + kMargin, width - 2 * kMargin,
                          height - labelTop - labelHeightTwips - 2 * kMargin);
+    if (clipShown)
+        return l;
+    // No clip: the window keeps its size, and the room the clip would have taken is shared out
+    // evenly, so the bar does not float in an empty band with the text pressed onto the button.
+    const int rows = barHeightTwips + labelHeightTwips + (buttonVisible ? buttonHeightTwips : 0);
+    const int spaces = buttonVisible ? 4 : 3;
+    // In whole pixels; what is left over goes half above, half below.
+    const int pixel = twips::FromPixels(1);
+    const int space = std::max(kMargin, (height - rows) / spaces / pixel * pixel);
+    const int top = space + std::max(0, height - rows - spaces * space) / 2 / pixel * pixel;
+    l.bar = QRect(space, top, width - 2 * space, barHeightTwips);
+    l.label = QRect(space, l.bar.bottom() + 1 + space, width - 2 * space, labelHeightTwips);
+    if (buttonVisible)
+        l.button = QRect(space, l.label.bottom() + 1 + space, width - 2 * space, buttonHeightTwips);
+    const int last = buttonVisible ? l.button.bottom() : l.label.bottom();
+    l.window.setHeight(std::max(height, last + 1 + space));
     return l;
 }
 
@@ -164,7 +180,8 @@ void frmUpload::ApplyLayout()
     // The label's line as high as the display font needs, never lower than designed.
     const int labelHeight = std::max(kLabelHeightTwips, twips::FromPixels(label_->fontMetrics().height() + 2));
     const Layout l = ComputeLayout(labelHeight, !button_->isHidden(), kBarHeightTwips,
-                                   twips::FromPixels(button_->fontMetrics().height() + 6));
+                                   twips::FromPixels(button_->fontMetrics().height() + 6),
+                                   AnimationPlaying());
     setFixedSize(twips::ToPixels(l.window.width()), twips::ToPixels(l.window.height()));
     animation_->setGeometry(ToPixels(l.animation));
     bar_->setGeometry(ToPixels(l.bar));

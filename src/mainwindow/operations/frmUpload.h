@@ -38,11 +38,14 @@ public:
         QSize window;
         QRect animation, bar, label, button;
     };
-    // The bar lies in the animation's box, centred, as high as `barHeightTwips` allows; the
-    // window grows where the button would be lower than `buttonHeightTwips`.
+    // With the clip shown the bar lies in the animation's box, centred, as high as
+    // `barHeightTwips` allows. Without it (no clip file) the bar, the label and the button
+    // (`buttonHeightTwips` high) stand in a column with one space above, between and below
+    // them and at their sides. The window grows where the button would be lower than
+    // `buttonHeightTwips`.
     static constexpr int kBarHeightTwips = 345;
     static Layout ComputeLayout(int labelHeightTwips, bool buttonVisible, int barHeightTwips = kBarHeightTwips,
-                                int buttonHeightTwips = 0);
+                                int buttonHeightTwips = 0, bool clipShown = true);
 
     using OperationMode = operations::OperationMode;
 

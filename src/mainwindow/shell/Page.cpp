@@ -13,6 +13,11 @@ void Page::Arrange()
     LayoutPage();
 }
 
+float Page::ContentsTop() const
+{
+    return float(twips::FromPixels(contentsRect().top() - body_->y()));
+}
+
 float Page::PW() const { return twips::Width(body_); }
 float Page::PH() const { return twips::Height(body_); }
 

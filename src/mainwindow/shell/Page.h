@@ -31,6 +31,10 @@ public:
     // The parent of every control of the page.
     QWidget* Body() const { return body_; }
 
+    // The top of the page's contents under its title and frame line, in twips from the body's
+    // top (negative: above the body); a control placed higher stands out over the frame.
+    float ContentsTop() const;
+
     // The width and height the page's layout works in: the body's.
     float PW() const;
     float PH() const;

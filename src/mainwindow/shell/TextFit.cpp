@@ -100,6 +100,26 @@ CaptionFit FitCaption(const QString& caption, float width, float height, float p
     return {smallest, wrap(smallest)};
 }
 
+std::vector<CaptionFit> FitCaptions(const QStringList& captions, float width, float height, float pointSize,
+                                    float minPointSize, const std::function<float(const QString&, float)>& textWidth,
+                                    const std::function<float(float)>& lineHeight)
+{
+    std::vector<CaptionFit> fits;
+    for (float size = pointSize;;) {
+        fits.clear();
+        float common = size;
+        for (const QString& caption : captions) {
+            fits.push_back(FitCaption(caption, width, height, size, minPointSize, textWidth, lineHeight));
+            common = std::min(common, fits.back().PointSize);
+        }
+        // Every caption fitted at the size tried: that is the common size. Otherwise try again
+        // from the smallest size one of them needed (the sizes only fall, so this ends).
+        if (common >= size)
+            return fits;
+        size = common;
+    }
+}
+
 ColumnWidths WidenColumns(const ColumnWidths& widths, const std::vector<int>& current, const std::vector<int>& needed)
 {
     std::vector<int> final = current;

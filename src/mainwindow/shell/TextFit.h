@@ -79,6 +79,12 @@ struct CaptionFit {
 CaptionFit FitCaption(const QString& caption, float width, float height, float pointSize, float minPointSize,
                       const std::function<float(const QString&, float)>& textWidth,
                       const std::function<float(float)>& lineHeight);
+// The captions of a column of buttons of one size, in one point size: the largest at which
+// every caption fits as FitCaption fits it, each caption wrapped at that size (a caption that
+// fits larger alone would stand out among its smaller neighbours).
+std::vector<CaptionFit> FitCaptions(const QStringList& captions, float width, float height, float pointSize,
+                                    float minPointSize, const std::function<float(const QString&, float)>& textWidth,
+                                    const std::function<float(float)>& lineHeight);
 
 // Column widths with every column that is too narrow for its heading or content widened to
 // what it needs: widths is what a layout step set, current the widths the grid has now, needed

@@ -61,8 +61,11 @@ float TimePage::FitCheckBoxes(float leftmost)
     for (int i = 0; i < int(chkItem.size()); ++i)
         twips::Place(chkItem[i], {120 + float(i % columns) * (column + 105), 240 + float(i / columns) * (row + 105), column, row});
     const float height = std::max(1095.0F, 240 + float(rows) * (row + 105) - 105 + 240);
-    twips::Place(Frame1, {left, 0, std::max(6375.0F, width(columns)), height});
+    // The box stands inside the page's frame, under its line (the design's top 0 would put it
+    // over the line and the page's title band).
+    const float top = std::max(0.0F, ContentsTop());
+    twips::Place(Frame1, {left, top, std::max(6375.0F, width(columns)), height});
     if (Frame1->geometry().right() > Body()->width())
-        twips::Place(Frame1, {left, 0, width(columns), height});
-    return height;
+        twips::Place(Frame1, {left, top, width(columns), height});
+    return top + height;
 }

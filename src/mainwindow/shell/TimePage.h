@@ -23,7 +23,7 @@ public:
     grid::GridView* vfgTimeSummary = nullptr;
 
 private:
-    // Places the log-type boxes in their frame, right of `leftmost` at the least; returns the
-    // frame's height.
+    // Places the log-type boxes in their frame, right of `leftmost` at the least; returns
+    // the box's bottom.
     float FitCheckBoxes(float leftmost);
 };

@@ -75,26 +75,42 @@ frmMain::~frmMain() = default;
 void frmMain::SetButtonCaption(int index, const QString& caption)
 {
     buttonCaption_[index] = caption;
-    // The caption goes under the picture in the display font, or in a smaller size where a word
-    // would not fit the button's width or the lines its height (a large font on a small window).
-    QToolButton* button = cmdInst[index];
+    FitButtonCaptions();
+}
+
+void frmMain::FitButtonCaptions()
+{
+    // The captions go under the pictures in the display font, or all in one smaller size where
+    // a word would not fit a button's width or the lines its height (a large font on a small
+    // window).
     const QFont base = font();
     auto sized = [&](float pointSize) {
         QFont f = base;
         f.setPointSizeF(pointSize);
         return f;
     };
-    const float width = float(twips::FromPixels(button->width() - 8));
-    const float height = float(twips::FromPixels(button->height() - button->iconSize().height() - 14));
+    int width = cmdInst[0]->width();
+    int height = cmdInst[0]->height();
+    for (const QToolButton* button : cmdInst) {
+        width = std::min(width, button->width());
+        height = std::min(height, button->height());
+    }
+    const float room = float(twips::FromPixels(width - 8));
+    const float lines = float(twips::FromPixels(height - cmdInst[0]->iconSize().height() - 14));
     const float size = float(base.pointSizeF() > 0 ? base.pointSizeF() : layout::kDesignPointSize);
-    const layout::CaptionFit fit = layout::FitCaption(
-        caption, width, height, size, std::min(size, 7.0F),
+    QStringList captions;
+    for (const QString& caption : buttonCaption_)
+        captions << caption;
+    const std::vector<layout::CaptionFit> fits = layout::FitCaptions(
+        captions, room, lines, size, std::min(size, 7.0F),
         [&](const QString& text, float pt) {
             return float(twips::FromPixels(QFontMetrics(sized(pt)).horizontalAdvance(text)));
         },
         [&](float pt) { return float(twips::FromPixels(QFontMetrics(sized(pt)).height())); });
-    button->setFont(sized(fit.PointSize));
-    button->setText(fit.Text);
+    for (int k = 0; k < layout::kPageButtonCount; ++k) {
+        cmdInst[k]->setFont(sized(fits[size_t(k)].PointSize));
+        cmdInst[k]->setText(fits[size_t(k)].Text);
+    }
 }
 
 clsInstrument& frmMain::EnsureInstrument()
@@ -194,10 +210,9 @@ void frmMain::Form_Resize()
     const int visible = VisiblePage();
     if (visible >= 0)
         fraMenu[visible]->Arrange();
-    for (int k = 0; k < layout::kPageButtonCount; ++k) {
+    for (int k = 0; k < layout::kPageButtonCount; ++k)
         twips::Place(cmdInst[k], f.Buttons[k]);
-        SetButtonCaption(k, buttonCaption_[k]);
-    }
+    FitButtonCaptions();
 }
 
 void frmMain::Form_Activate()
@@ -262,11 +277,18 @@ void frmMain::cmdOptionDisp_Click(int index)
     if (index == 0) {
         // The dialog lists the faces the system has; a stored name it substitutes (Arial drawn in
         // Liberation Sans) is not among them, so the dialog opens on the face actually drawn.
+        // It also opens on the style drawn, named as the face names it: without a name it looks
+        // for the weight's translated name ("標準" in Japanese), finds no such style and opens on
+        // its first one ("Bold").
+        const QFontInfo shown(button->font());
         QFont drawn = button->font();
-        drawn.setFamily(QFontInfo(drawn).family());
+        drawn.setFamily(shown.family());
+        drawn.setStyleName(shown.styleName());
         if (const std::optional<QFont> chosen = ui::Current().ChooseFont(this, drawn)) {
             QFont f = button->font();
-            f.setFamily(chosen->family());
+            // The face drawn chosen again keeps the name it was stored by.
+            if (chosen->family() != shown.family())
+                f.setFamily(chosen->family());
             f.setPointSizeF(chosen->pointSizeF());
             f.setBold(chosen->bold());
             f.setItalic(chosen->italic());

@@ -90,6 +90,8 @@ public:
     // A page button's caption (shown wrapped onto lines that fit the button).
     void SetButtonCaption(int index, const QString& caption);
     QString ButtonCaption(int index) const { return buttonCaption_[index]; }
+    // The page buttons' captions in one size that fits them all on the buttons as they are now.
+    void FitButtonCaptions();
 
     // Page buttons: fill, switch, lay out (index 5 closes the window).
     void cmdInst_Click(int index);

@@ -79,6 +79,12 @@ void frmMain::ApplyDisplayFont(const QFont& font)
         bold.setBold(true);
         page->setFont(bold);
     }
+    // Windows given no font of their own (message boxes, the file and font dialogs, the
+    // certificate editor) draw in the display font's face at their own size, not in the
+    // system's face (in Japanese a monospaced one, where "20.9" reads like "20,9").
+    QFont windows = QApplication::font();
+    windows.setFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    QApplication::setFont(windows);
 }
 
 void frmMain::LoadMainCaptions()

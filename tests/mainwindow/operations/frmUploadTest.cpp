@@ -186,3 +186,36 @@ TEST_F(frmUploadTest, TextsFitAtEveryFontSizeAndLanguage)
         }
     }
 }
+
+// Without the clip the bar, the text and the Cancel button stand with one space around them:
+// above the bar, at the sides, between the rows and below the last the same to a pixel or two
+// (whole pixels shared out), at 9 and 14 pt, with and without the button.
+TEST_F(frmUploadTest, MarginsAreEvenWithoutAClip)
+{
+    using operations::OperationMode;
+    for (qreal points : {9.0, 14.0}) {
+        for (OperationMode mode : {OperationMode::CompleteDownload, OperationMode::WritingFile}) {
+            frmUpload w(mode, &link, nullptr, support::DisplayFontForTest(points), dir.path());
+            w.show();
+            ASSERT_FALSE(w.AnimationPlaying());
+            std::vector<QRect> rows{w.prgUpload()->geometry(), w.lblUpload()->geometry()};
+            if (w.cmdUpload()->isVisible())
+                rows.push_back(w.cmdUpload()->geometry());
+            const struct {
+                const char* where;
+                int space;
+            } spaces[] = {
+                {"above the bar", rows.front().top()},
+                {"left of the bar", rows.front().left()},
+                {"right of the bar", w.width() - 1 - rows.front().right()},
+                {"between the bar and the text", rows[1].top() - rows[0].bottom() - 1},
+                {"between the text and Cancel", rows.size() > 2 ? rows[2].top() - rows[1].bottom() - 1 : rows.front().top()},
+                {"below the last", w.height() - 1 - rows.back().bottom()},
+            };
+            for (const auto& s : spaces)
+                EXPECT_LE(std::abs(s.space - spaces[0].space), 2)
+                    << points << " pt, mode " << int(mode) << ": " << s.where << " " << s.space << " px, above the bar "
+                    << spaces[0].space << " px";
+        }
+    }
+}

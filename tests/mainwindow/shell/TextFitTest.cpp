@@ -171,6 +171,37 @@ TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
     EXPECT_EQ(coreui::WrapWords("Set", 200, [](const QString& t) { return FakeWidth(t, 10); }), QStringList{"Set"});
 }
 
+// A column of page buttons shows its captions in one size: the largest at which all of them fit,
+// each wrapped at that size; a short caption is not left larger than its neighbours.
+TEST(TextFit, PageButtonCaptionsShareOneSize)
+{
+    const struct {
+        QStringList captions;
+        float width;
+        float size;
+        QStringList texts;
+    } cases[] = {
+        {{"Set", "Exit"}, 100, 14, {"Set", "Exit"}},                        // all fit: the size asked
+        {{"Set", "Instrument Information", "Data"}, 100, 14,                // 9 pt for "Information"
+         {"Set", "Instrument\nInformation", "Data"}},
+        {{"Set", QStringLiteral("ダウンロードします")}, 50, 14,               // broken at the smallest
+         {"Set", QStringLiteral("ダウンロード\nします")}},
+        {{}, 100, 14, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.captions.join('|')));
+        const std::vector<CaptionFit> fits = FitCaptions(c.captions, c.width, 40, c.size, 7, FakeWidth, FakeLine);
+        ASSERT_EQ(fits.size(), size_t(c.captions.size()));
+        QStringList texts;
+        for (const CaptionFit& fit : fits) {
+            texts << fit.Text;
+            EXPECT_FLOAT_EQ(fit.PointSize, fits.front().PointSize) << qPrintable(fit.Text);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    EXPECT_FLOAT_EQ(FitCaptions({"Set", "Instrument Information"}, 100, 40, 14, 7, FakeWidth, FakeLine)[0].PointSize, 9);
+}
+
 // Japanese captions break only between words: never inside 自動開始, 時間, 必要 or 文字, at any
 // width that holds the word, in the display font at 9 and 14 pt.
 TEST(TextFit, JapaneseCaptionsBreakBetweenWords)

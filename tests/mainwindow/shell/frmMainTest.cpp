@@ -1,4 +1,5 @@
 #include "core/modMain.h"
+#include "core/ui/QtTranslations.h"
 #include "link/uclZmif.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/Twips.h"
@@ -8,7 +9,13 @@
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
 #include <cerrno>
 #include <QTemporaryDir>
 #include <QFontDatabase>
@@ -327,6 +334,79 @@ TEST_F(MainWindow, TheFontDialogOpensOnTheFaceActuallyDrawn)
     EXPECT_EQ(offered.pointSizeF(), 9);
 }
 
+// Windows the program gives no font (a message box, the file dialog) draw in the display font's
+// face, at the size they had: not in the system's face, a monospaced one in Japanese.
+TEST_F(MainWindow, WindowsWithoutAFontOfTheirOwnUseTheDisplayFace)
+{
+    const qreal ownSize = QMessageBox().font().pointSizeF();
+    for (qreal size : {9.0, 14.0}) {
+        const QFont display = support::DisplayFontForTest(size);
+        w->ApplyDisplayFont(display);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("ZL-4"), QStringLiteral("O2 20.9 %"));
+        QFileDialog files;
+        for (const QWidget* window : {static_cast<const QWidget*>(&box), static_cast<const QWidget*>(&files)}) {
+            EXPECT_EQ(QFontInfo(window->font()).family(), QFontInfo(display).family()) << window->metaObject()->className();
+            EXPECT_EQ(window->font().pointSizeF(), ownSize) << window->metaObject()->className();
+        }
+    }
+}
+
+// The Time page's box of log types stands inside the page's frame, under its line, in either
+// language at 9 and 14 pt.
+TEST_F(MainWindow, TheTimePagesBoxStandsInsideThePageFrame)
+{
+    w->cmdInst[6]->setVisible(true);
+    for (const char* language : {"EN", "JP"}) {
+        for (qreal size : {9.0, 14.0}) {
+            modMain::SetMessageLanguageOverride(language);
+            w->ApplyDisplayFont(support::DisplayFontForTest(size));
+            w->LoadMainCaptions();
+            w->resize(1280, 860);
+            w->cmdInst_Click(6);
+            TimePage& page = *w->Time();
+            // The page's frame line runs above its contents, under its title.
+            const int line = page.contentsRect().top();
+            const int top = page.Frame1->mapTo(&page, QPoint(0, 0)).y();
+            EXPECT_GE(top, line) << language << " " << size << " pt: the box's top at " << top << " px, the page's contents at "
+                                 << line << " px";
+        }
+    }
+}
+
+// The real font dialog, in either language, opens on the face, style and size the pages are drawn
+// in: OK without a change keeps the stored font (no "Bold" taken from the dialog's first style,
+// no substitute's name stored in place of the stored one).
+TEST_F(MainWindow, TheFontDialogOkWithoutAChangeKeepsTheFont)
+{
+    QPushButton* button = w->Set()->cmdOptionDisp[0];
+    for (const char* language : {"EN", "JP"}) {
+        modMain::SetMessageLanguageOverride(language);
+        ASSERT_TRUE(coreui::InstallQtTranslations(language));
+        button->setFont(shellsettings::ToQFont(modMain::FontSetting{QStringLiteral("Arial"), 9}));
+        const modMain::FontSetting before = shellsettings::FromQFont(button->font());
+        ui::Install(nullptr);  // the dialog itself, not a stand-in
+        QString seen;
+        QTimer accept;
+        QObject::connect(&accept, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+                const QFont offered = dialog->currentFont();
+                seen = QStringLiteral("%1 %2 %3 pt").arg(offered.family(), offered.styleName()).arg(offered.pointSizeF());
+                dialog->accept();
+            }
+        });
+        accept.start(10);
+        button->click();
+        accept.stop();
+        ui::Install(&fake);
+        coreui::InstallQtTranslations("EN");
+        ASSERT_FALSE(seen.isEmpty()) << language << ": no font dialog was shown";
+        const modMain::FontSetting after = shellsettings::FromQFont(button->font());
+        EXPECT_EQ(after, before) << language << ": the dialog opened on " << seen.toStdString() << "; stored "
+                                 << after.Name.toStdString() << " " << after.Size << (after.Bold ? " bold" : "")
+                                 << (after.Italic ? " italic" : "");
+    }
+}
+
 // The font button names the face the pages are drawn in, and its caption shows whole at the
 // chosen size: a stored name the system substitutes read as a font it is not.
 TEST_F(MainWindow, TheFontButtonNamesTheFaceDrawnAndShowsItWhole)
@@ -381,6 +461,44 @@ TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
             }
         }
     }
+    }
+}
+
+// The page buttons show their captions in one size, whole, in either language, at a large display
+// font in the smallest window as at the default one in a large window (where the size is the
+// display font's own); with the Time button shown the shorter buttons share one size too.
+TEST_F(MainWindow, PageButtonCaptionsShowInOneSize)
+{
+    for (const bool timeShown : {false, true}) {
+        w->cmdInst[6]->setVisible(timeShown);
+        for (const QSize window : {QSize(776, 560), QSize(1600, 1000)}) {
+            for (const char* language : {"EN", "JP"}) {
+                for (qreal size : {9.0, 14.0}) {
+                    modMain::SetMessageLanguageOverride(language);
+                    w->ApplyDisplayFont(support::DisplayFontForTest(size));
+                    w->LoadMainCaptions();
+                    w->resize(window);
+                    w->Form_Resize();
+                    QStringList sizes;
+                    QStringList faults;
+                    for (const QToolButton* button : w->cmdInst) {
+                        if (!button->isVisibleTo(w.get()))
+                            continue;
+                        sizes << QStringLiteral("%1 %2 pt").arg(button->text().replace('\n', ' ')).arg(button->font().pointSizeF());
+                        if (button->font().pointSizeF() != w->cmdInst[0]->font().pointSizeF())
+                            faults << sizes.back();
+                    }
+                    if (window.width() > 776 && size == 9.0 && w->cmdInst[0]->font().pointSizeF() != size)
+                        faults << QStringLiteral("smaller than the display font with room to spare");
+                    for (const QString& fault : support::TextsThatDoNotFit(*w))
+                        if (fault.contains(QStringLiteral("QToolButton")))
+                            faults << fault;
+                    EXPECT_TRUE(faults.isEmpty()) << language << " " << size << " pt, " << window.width() << " wide"
+                                                  << (timeShown ? ", Time shown\n" : "\n")
+                                                  << faults.join('\n').toStdString() << "\nof " << sizes.join(", ").toStdString();
+                }
+            }
+        }
     }
 }
 
