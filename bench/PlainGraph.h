@@ -9,7 +9,7 @@
 // from the samples: the curves, by the control's method (PlainCurves): sample to sample, or,
 // from graph::kEnvelopeSamplesPerColumn samples a device column on, each column's run of
 // readings as one vertical line between its highest and lowest point, joined to its neighbours.
-// SamePixels compares a drawing with the control's picture before anything is timed.
+// DifferingPixels compares a plain picture with the control's before anything is timed.
 #include "graph/GraphData.h"
 #include "graph/GraphDraw.h"
 #include "platform/print/PainterSurface.h"
@@ -131,7 +131,8 @@ inline Scales ScalesOf(const graph::GraphData& d, const graph::DrawSettings& set
     s.bottom = d.plot.Bottom();
     s.width = d.plot.Width;
     for (const graph::GraphSeries& g : d.series) {
-        // A line of one pixel or less is a cosmetic pen, as the control draws it.
+        // The line width is in screen pixels (15 twips each); one device pixel or less is a
+        // cosmetic pen, as the control draws it.
         const double width = settings.DrawLineWidth * dots * 15;
         s.series.push_back({g.Visible, QPen(print::RgbColor(g.Colour), width <= 1.0 ? 0.0 : width), g.MinY, g.YScale});
     }
