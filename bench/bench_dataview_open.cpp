@@ -5,11 +5,14 @@
 //
 // Beside them, in the same run, the plain references: the log's head row read by its key, its
 // sample file and event rows read and merged in time order, then a plain QTableView over a model
-// of those rows (texts made as the view asks) painted at the page's size, or one polyline per
-// channel and a line per alarm event drawn into a plain widget. Before the first is timed, both
-// are checked to show what the Data View shows (the table's rows and texts, the graph's samples,
-// values and events); a difference fails them.
+// of those rows (texts made as the view asks) painted at the page's size, or the graph's picture
+// painted plainly into a widget of the graph's size (PlainGraph.h: the curves worked out from
+// the samples read, by the graph's method and scales; the frame, grid, texts and event markers as
+// the graph placed them, noted once before the clock starts). Before the first is timed, both are
+// checked to show what the Data View shows (the table's rows and texts; the graph's samples,
+// values and events, and its picture's pixels); a difference fails them.
 #include "BenchMain.h"
+#include "PlainGraph.h"
 #include "BenchStores.h"
 #include "BenchWindow.h"
 
@@ -173,52 +176,61 @@ private:
     PlainTrend trend_;
 };
 
-// One polyline per channel through every sample, scaled to the widget, and a line at each alarm
-// event of the two gas channels.
+// The Data View's graph painted plainly: its picture's frame, grid, texts and event markers as
+// the graph painted them (noted from a drawing of the graph's own laid-out data, before the clock
+// starts), the curves worked out from the samples read, at the graph's scales. A marker reading
+// (-101, -118, -121) is a gap, as the graph leaves it.
 class PlainGraph : public QWidget {
 public:
-    void Set(const PlainTrend& trend)
+    // Notes what the graph paints besides its curves; the picture of that drawing in *picture.
+    void Take(uclVlnGraph& g, QImage* picture)
     {
-        const auto& records = trend.samples;
-        const double w = width(), h = height();
-        const double n = std::max<double>(1, static_cast<double>(records.size()) - 1);
-        for (size_t c = 0; c < lines_.size(); ++c) {
-            QPolygonF& line = lines_[c];
-            line.clear();
-            line.reserve(static_cast<qsizetype>(records.size()));
-            for (size_t i = 0; i < records.size(); ++i)
-                line << QPointF(static_cast<double>(i) / n * w, h - records[i].values[c] / 100.0 * h);
-        }
-        markers_.clear();
-        if (records.empty())
-            return;
-        const double first = records.front().time, span = std::max(1e-9, records.back().time - first);
-        for (const PlainTrend::Event& e : trend.events)
-            for (size_t g = 0; g < 2; ++g)
-                if (e.codes[g] < -101.0f)
-                    markers_.push_back((e.time - first) / span * w);
+        graph::GraphData d = g.Data();
+        graph::DrawSettings settings;
+        settings.ScaleColor = g.ScaleColor();
+        settings.ScaleLineWidth = g.ScaleLineWidth();
+        settings.DrawLineWidth = g.DrawLineWidth();
+        settings.Font = g.Font();
+        resize(g.Picture().size());
+        *picture = print::ScreenImage(width(), height(), Qt::white);
+        plaingraph::NotingSurface surface(*picture, print::RgbColor(g.BackColor()), noted_);
+        surface.Clear();
+        const double twips = 1 / surface.DotsPerTwip();
+        graph::DrawGraph(d, surface, QRectF(0, 0, width() * twips, height() * twips), settings);
+        scales_ = plaingraph::ScalesOf(d, settings, surface.DotsPerTwip());
     }
-    size_t Markers() const { return markers_.size(); }
+    void Set(PlainTrend trend) { samples_ = std::move(trend.samples); }
+    size_t Samples() const { return samples_.size(); }
+    void PaintOn(QPainter& p)
+    {
+        const std::vector<modTrendFile::SampleRecord>& records = samples_;
+        const int64_t first = records.empty() ? 0 : OleDateToSeconds(records.front().time);
+        plaingraph::PaintGraph(
+            p, noted_, scales_, records.size(),
+            [&](size_t i) { return static_cast<double>(OleDateToSeconds(records[i].time) - first); },
+            [&](size_t c, size_t i) {
+                const float v = c < 3 ? records[i].values[c] : -101.0f;
+                return v == -101.0f || v == -118.0f || v == -121.0f ? std::nanf("") : v;
+            },
+            scratch_);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const Qt::GlobalColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen};
-        for (size_t c = 0; c < lines_.size(); ++c) {
-            p.setPen(colours[c]);
-            p.drawPolyline(lines_[c]);
-        }
-        p.setPen(Qt::magenta);
-        for (double x : markers_)
-            p.drawLine(QPointF(x, 0), QPointF(x, height()));
+        PaintOn(p);
     }
 
 private:
-    std::array<QPolygonF, 3> lines_;
-    std::vector<double> markers_;
+    plaingraph::Noted noted_;
+    plaingraph::Scales scales_;
+    plaingraph::Scratch scratch_;
+    std::vector<modTrendFile::SampleRecord> samples_;
 };
+
+// The most pixels of the plain picture that may differ from the graph's.
+constexpr double kMostDiffering = 0.0001;
 
 // Whether the plain references show what the Data View shows: the table the same rows with the
 // same texts, the graph the same samples (moment and plotted value of each channel) and as many
@@ -247,7 +259,7 @@ bool SameAsDataView(int64_t seqNo, std::string* why)
     ViewWindow v(seqNo);
     v.Page().optBrowse[1]->setChecked(true);
     v.view.cmdDetail_Click();
-    const uclVlnGraph& g = *v.Page().vlnGraph;
+    uclVlnGraph& g = *v.Page().vlnGraph;
     if (g.SampleCount() != static_cast<int32_t>(trend.samples.size()))
         return say(QStringLiteral("graph samples: %1 shown, %2 plain").arg(g.SampleCount()).arg(trend.samples.size()));
     for (int32_t n = 0; n < g.SampleCount(); ++n) {
@@ -259,11 +271,23 @@ bool SameAsDataView(int64_t seqNo, std::string* why)
                 return say(QStringLiteral("graph sample %1 channel %2: %3 shown, %4 plain")
                                .arg(n).arg(c).arg(g.valueY(c, n)).arg(r.values[static_cast<size_t>(c)]));
     }
+    // The plain picture: the graph's pixels, the noting drawing the same as the graph's own.
     PlainGraph plain;
-    plain.resize(1000, 600);
-    plain.Set(trend);
-    if (plain.Markers() != static_cast<size_t>(g.EventCount(0) + g.EventCount(1)))
-        return say(QStringLiteral("graph events: %1 shown, %2 plain").arg(g.EventCount(0) + g.EventCount(1)).arg(plain.Markers()));
+    QImage noted;
+    plain.Take(g, &noted);
+    plain.Set(trend);  // a copy
+    QImage image = print::ScreenImage(plain.width(), plain.height(), Qt::white);
+    {
+        QPainter painter(&image);
+        plain.PaintOn(painter);
+    }
+    const double most = kMostDiffering * image.width() * image.height();
+    const qint64 again = plaingraph::DifferingPixels(noted, g.Picture());
+    const qint64 differing = plaingraph::DifferingPixels(image, g.Picture());
+    if (again != 0)
+        return say(QStringLiteral("the graph drawn again differs from its picture in %1 pixels").arg(again));
+    if (differing < 0 || differing > most)
+        return say(QStringLiteral("the plain picture differs from the graph's in %1 pixels").arg(differing));
     return true;
 }
 
@@ -307,16 +331,21 @@ void BM_PlainGraph(benchmark::State& state)
     if (!CheckedSame(state, seqNo))
         return;
     PlainGraph graph;
-    graph.resize(1000, 600);
+    {
+        ViewWindow v(seqNo);
+        v.Page().optBrowse[1]->setChecked(true);
+        v.view.cmdDetail_Click();
+        QImage picture;
+        graph.Take(*v.Page().vlnGraph, &picture);
+    }
     graph.show();
     Paint(&graph);
     size_t samples = 0;
     for (auto _ : state) {
-        const PlainTrend trend = ReadTrend(seqNo);
-        graph.Set(trend);
+        graph.Set(ReadTrend(seqNo));
         Paint(&graph);
         state.PauseTiming();
-        samples = trend.samples.size();
+        samples = graph.Samples();
         state.ResumeTiming();
     }
     state.counters["samples"] = static_cast<double>(samples);

@@ -1,7 +1,10 @@
 // Redraw of a log with three series into a 1920 x 1080 image: 54,000 samples whole and at zoom 10
-// (target: under 16 ms each), and 5,400 samples whole. Beside them the reference: the same curves
-// as one plain polyline per series through every present reading, on the same image, with nothing
-// else drawn (no frame, labels or markers).
+// (target: under 16 ms each), and 5,400 samples whole. Beside them the reference: the same picture
+// painted plainly (PlainGraph.h: the curves by the same method from the samples, the frame, grid,
+// texts and markers as the graph placed them in one drawing before the clock starts), checked
+// once to paint the graph's pixels.
+#include "PlainGraph.h"
+
 #include "graph/GraphDraw.h"
 #include "graph/GraphScale.h"
 #include "platform/print/PainterSurface.h"
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -69,44 +73,54 @@ void BM_RedrawZoom10(benchmark::State& state)
     Redraw(state, 10);
 }
 
-// The reference: the graph's own layout and scales, then per series one polyline through its
-// present readings in device pixels.
-void BM_PlainPolyline(benchmark::State& state)
+// The reference: the graph's picture painted plainly. Before the clock starts, one drawing of the
+// graph notes what it painted besides the curves, and the plain picture is compared with it:
+// more than kMostDiffering of its pixels apart fails the reference.
+constexpr double kMostDiffering = 0.0001;
+
+void BM_PlainGraph(benchmark::State& state)
 {
     graph::GraphData d = Log(int32_t(state.range(0)));
+    const graph::DrawSettings settings = graphtest::Settings();
+    const QColor back(240, 240, 240);
+    QImage graphPicture = print::ScreenImage(kWidth, kHeight, Qt::white);
+    plaingraph::Noted noted;
+    plaingraph::Scales scales;
+    {
+        plaingraph::NotingSurface surface(graphPicture, back, noted);
+        surface.Clear();
+        graph::DrawGraph(d, surface, kRect, settings);
+        scales = plaingraph::ScalesOf(d, settings, surface.DotsPerTwip());
+    }
+    const size_t count = size_t(d.SampleCount);
+    const auto x = [&d](size_t i) { return double(d.X(int32_t(i))); };
+    const auto value = [&d](size_t s, size_t i) {
+        const float v = d.series[s].Value(int32_t(i));
+        return graph::IsMissing(v) ? std::nanf("") : v;
+    };
+    plaingraph::Scratch scratch;
     QImage image = print::ScreenImage(kWidth, kHeight, Qt::white);
     {
-        print::PainterSurface surface(image, Qt::white);
-        surface.SetFont(graphtest::Settings().Font);
-        graph::LayoutPlot(d, surface, kRect);
+        QPainter painter(&image);
+        plaingraph::PaintGraph(painter, noted, scales, count, x, value, scratch);
     }
-    std::vector<QPointF> points;
-    points.reserve(size_t(d.SampleCount));
-    const double dots = 1.0 / 15;
+    const qint64 differing = plaingraph::DifferingPixels(image, graphPicture);
+    state.counters["differing_pixels"] = double(differing);
+    if (differing < 0 || double(differing) > kMostDiffering * kWidth * kHeight) {
+        state.SkipWithError(("the plain picture differs from the graph's in " + std::to_string(differing)
+                             + " pixels").c_str());
+        return;
+    }
     for (auto _ : state) {
         QPainter painter(&image);
-        painter.fillRect(image.rect(), QColor(240, 240, 240));
-        for (int s = 0; s < 3; ++s) {
-            const graph::GraphSeries& g = d.series[size_t(s)];
-            points.clear();
-            for (int32_t i = 0; i < d.SampleCount; ++i) {
-                const float v = g.Value(i);
-                if (graph::IsMissing(v))
-                    continue;
-                const double x = (double(d.X(i)) - d.MinX) * d.XScale + d.plot.Left;
-                const double y = double(d.plot.Bottom()) - (double(v) - g.MinY) * g.YScale;
-                points.emplace_back(x * dots, y * dots);
-            }
-            painter.setPen(QPen(print::RgbColor(g.Colour), 0));
-            painter.drawPolyline(points.data(), int(points.size()));
-        }
+        plaingraph::PaintGraph(painter, noted, scales, count, x, value, scratch);
     }
 }
 
 }  // namespace
 
 BENCHMARK(BM_RedrawWhole)->Arg(5400)->Arg(54000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainPolyline)->Arg(5400)->Arg(54000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGraph)->Arg(5400)->Arg(54000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawZoom10)->Arg(54000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -149,6 +149,64 @@ Entry RawBytes(const QByteArray& bytes)
     return e;
 }
 
+std::vector<Summary> InstrumentSummaries(const IntervalLogPlan& plan)
+{
+    struct Reading {
+        double count = 0;
+        uint16_t raw = 0;
+        qint64 sample = 0;  // 1 for the first sample of its channel
+    };
+    std::array<std::vector<Reading>, 2> readings;
+    std::array<qint64, 2> taken{0, 0};
+    for (const std::vector<Entry>& block : plan.blocks) {
+        for (const Entry& e : block) {
+            if (e.kind != Entry::RunEntry || e.channel > 1)
+                continue;
+            for (int i = 0; i < e.count; ++i) {
+                const qint64 k = ++taken[static_cast<size_t>(e.channel)];
+                if (!Special(e.raw))
+                    readings[static_cast<size_t>(e.channel)].push_back(
+                        {e.raw < 53249 ? e.raw : e.raw * 100.0 - 5274800.0, e.raw, k});
+            }
+        }
+    }
+    const OleDate start = DateOf(plan.start);
+    auto timeOf = [&](qint64 sample) {
+        const QDateTime t = OleDateToQDateTime(PlusSeconds(start, sample * plan.interval));
+        const QDate d = t.date();
+        const QTime c = t.time();
+        return std::array<int, 6>{d.year() - 2000, d.month(), d.day(), c.hour(), c.minute(), c.second()};
+    };
+    std::vector<Summary> out;
+    for (const GasPlan& g : plan.gases) {
+        if (g.index > 1 || readings[static_cast<size_t>(g.index)].empty())
+            continue;
+        const std::vector<Reading>& r = readings[static_cast<size_t>(g.index)];
+        double sum = 0;
+        const Reading* high = &r.front();
+        const Reading* low = &r.front();
+        for (const Reading& x : r) {
+            sum += x.count;
+            if (x.count > high->count)
+                high = &x;
+            if (x.count < low->count)
+                low = &x;
+        }
+        // The average is written in the reading's own code: counts above 53248 in hundreds.
+        const double mean = sum / static_cast<double>(r.size());
+        const long avr = mean < 53249 ? std::lround(mean) : std::lround((mean + 5274800.0) / 100.0);
+        Summary s;
+        s.gasCode = static_cast<uint8_t>(0x20 + g.index);
+        s.avrRaw = static_cast<uint16_t>(std::min(avr, 0xFDFFL));
+        s.maxRaw = high->raw;
+        s.minRaw = low->raw;
+        s.maxTime = timeOf(high->sample);
+        s.minTime = timeOf(low->sample);
+        out.push_back(s);
+    }
+    return out;
+}
+
 ImageBuilder::ImageBuilder() : image_(kImageSize, '\xFF') {}
 
 void ImageBuilder::SetRingStart(qint64 offset)
@@ -699,6 +757,9 @@ BuiltImage StandardImage()
     first.gases = {{0, "CH4", 1, 1}, {1, "CO", 0, 2}};
     first.blocks = {{ValueRun(0, 120, 30), ValueRun(1, 3, 30), StatusEvent(0, 1, 10), ValueRun(2, 231, 30)},
                     {ValueRun(0, 0xFEFE, 2), ValueRun(1, 0xDDDD, 2), StatusEvent(15, 2, 30), ValueRun(0, 0xD010, 5)}};
+    // Every closed log's trailer as the instrument writes it, so that its summary tells of the
+    // same readings as its samples (here every CH4 reading over the full scale of 10.0 %LEL).
+    first.summaries = InstrumentSummaries(first);
     b.AddIntervalLog(first);
     IntervalLogPlan second;
     second.logNo = 12;
@@ -706,6 +767,7 @@ BuiltImage StandardImage()
     second.interval = 10;
     second.end = std::array<int, 6>{19, 6, 3, 7, 47, 0};  // after its last sample, as the instrument writes it
     second.blocks = {{ValueRun(0, 0, 100), StatusEvent(1, 60, 0, "STATION-B"), ValueRun(1, 7, 100)}};
+    second.summaries = InstrumentSummaries(second);
     b.AddIntervalLog(second);
     IntervalLogPlan running;
     running.logNo = 13;
@@ -721,6 +783,7 @@ BuiltImage StandardImage()
     alarmed.end = std::array<int, 6>{19, 6, 5, 11, 10, 0};
     alarmed.blocks = {{ValueRun(0, 20, 5), ValueRun(1, 3, 5), StatusEvent(0, 2, 0), ValueRun(0, 25, 10),
                        ValueRun(1, 4, 10)}};
+    alarmed.summaries = InstrumentSummaries(alarmed);
     b.AddIntervalLog(alarmed);
     for (int k = 0; k < 3; ++k) {
         AlarmSlotPlan slot;

@@ -79,6 +79,13 @@ struct IntervalLogPlan {
     std::optional<std::array<int, 6>> end = std::array<int, 6>{19, 5, 31, 9, 0, 0};  // nullopt: DD DD
 };
 
+// The summaries an instrument writes in a log's trailer, worked out from the log's samples as it
+// takes them: per gas 0 and 1 of the log, the average of its readings and the highest and the
+// lowest reading with the time of the first sample that read it. A reading over the full scale
+// counts as read (the trailer then holds it as it holds the sample, and both show "OVER"); the
+// markers (DD DD, FE FE, FF FF) are no readings. A gas without any reading gets no summary.
+std::vector<Summary> InstrumentSummaries(const IntervalLogPlan& plan);
+
 struct ExpectedEvent {
     OleDate time = 0;
     std::array<float, 3> codes{-101, -101, -101};

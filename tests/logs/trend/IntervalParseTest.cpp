@@ -1,7 +1,9 @@
 #include "support/TrendFixture.h"
 #include "logs/TaggedValue.h"
 #include "logs/trend/clsIntervals.h"
+#include "logs/modBinaryDump.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace imagetest;
@@ -384,4 +386,49 @@ TEST_F(IntervalParse, SearchForTheItemAfterADate)
     EXPECT_EQ(r.SerchValue(t0), -1);  // sample and event at the same second: the event
     EXPECT_EQ(r.SerchValue(Plus(t0, -5)), 1);
     EXPECT_EQ(r.SerchValue(OleDateFromParts(1998, 1, 1)), 0);
+}
+
+// The simulator's standard image is what a newcomer downloads and opens first: each closed trend's
+// summary tells of the readings its samples hold (the highest and the lowest reading with the time
+// of the first sample that read it, the average between them, markers left out), so the summary
+// and the table never contradict each other; the trend still recording has no summary yet.
+TEST_F(IntervalParse, StandardImageSummariesAgreeWithTheirSamples)
+{
+    clsIntervals logs;
+    ASSERT_TRUE(logs.ReadBinaryImage(StandardImage().image));
+    int summaries = 0;
+    for (int i = 1; i <= logs.Count(); ++i) {
+        const TrendHead& h = logs.Item(i)->Head();
+        const std::vector<modTrendFile::SampleRecord> samples = modTrendFile::SampleRecords(logs.Item(i)->Samples().Bytes());
+        for (size_t g = 0; g < 2; ++g) {
+            SCOPED_TRACE(h.Names.toStdString() + " gas " + std::to_string(g));
+            const TrendGas& gas = h.Gas[g];
+            std::vector<const modTrendFile::SampleRecord*> read;
+            for (const modTrendFile::SampleRecord& s : samples) {
+                const float v = s.values[g];
+                if (v != -101.0f && v != -118.0f && v != -121.0f)
+                    read.push_back(&s);
+            }
+            if (h.Last == modBinaryDump::kClearedDate || read.empty()) {
+                EXPECT_EQ(std::vector<float>({gas.Avr, gas.Max, gas.Min}), std::vector<float>({-101, -101, -101}));
+                continue;
+            }
+            ++summaries;
+            const modTrendFile::SampleRecord* high = read.front();
+            const modTrendFile::SampleRecord* low = read.front();
+            double sum = 0;
+            for (const modTrendFile::SampleRecord* s : read) {
+                sum += s->values[g];
+                high = s->values[g] > high->values[g] ? s : high;
+                low = s->values[g] < low->values[g] ? s : low;
+            }
+            EXPECT_FLOAT_EQ(gas.Max, high->values[g]);
+            EXPECT_EQ(OleDateToSeconds(gas.MaxDate), OleDateToSeconds(high->time));
+            EXPECT_FLOAT_EQ(gas.Min, low->values[g]);
+            EXPECT_EQ(OleDateToSeconds(gas.MinDate), OleDateToSeconds(low->time));
+            // The average is one reading word: within half its last digit of the mean.
+            EXPECT_NEAR(gas.Avr, sum / static_cast<double>(read.size()), 0.5 * std::pow(10.0, -gas.Point));
+        }
+    }
+    EXPECT_EQ(summaries, 6);  // three closed trends of two gases each
 }
