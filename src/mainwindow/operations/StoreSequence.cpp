@@ -118,15 +118,13 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     return count;
 }
 
-// The database's error texts end with the statement it refused in brackets: useful in the
-// communication log, noise in the status box.
+}  // namespace
+
 QString WithoutStatement(const QString& reason)
 {
     const qsizetype open = reason.lastIndexOf(QStringLiteral(" ["));
     return open > 0 && reason.endsWith(QLatin1Char(']')) ? reason.left(open) : reason;
 }
-
-}  // namespace
 
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
