@@ -32,7 +32,7 @@ DownloadController::DownloadController(OperationsLink& link, OperationsHost& hos
       instrument_(std::move(instrument)),
       imagePath_(std::move(imagePath)),
       stores_(link, host),
-      storeInstrument_([](const clsInstrument& instrument, QString* why) { return instrument.HistoryUpdate(why); }),
+      storeInstrument_(StoreInstrumentRows),
       defer_([](std::function<void()> f) { f(); }),
       gate_(gate)
 {

@@ -5,6 +5,7 @@
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "instrument/clsInstrument.h"
 #include "logs/events/EventCollections.h"
 #include "logs/LogStore.h"
 #include "logs/history/clsHistorys.h"
@@ -119,6 +120,18 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
 }
 
 }  // namespace
+
+bool StoreInstrumentRows(const clsInstrument& instrument, QString* why)
+{
+    try {
+        db::Connection conn = OpenStore(modMain::DatabasePath);
+        return instrument.HistoryUpdate(conn, why);
+    } catch (const db::Error& e) {
+        if (why)
+            *why = e.Text();
+        return false;
+    }
+}
 
 QString WithoutStatement(const QString& reason)
 {
