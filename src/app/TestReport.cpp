@@ -25,7 +25,7 @@ ui::Answer TestReportUi::MessageBox(QWidget* parent, const QString& text, const 
 {
     Line(QStringLiteral("message\t%1\t%2").arg(title, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     if (!showBoxes_)
-        return ui::FirstButton(buttons);
+        return ui::DefaultAnswer(buttons);
     const ui::Answer answer = shown_.MessageBox(parent, text, title, icon, buttons);
     Line(QStringLiteral("answer\t%1").arg(AnswerName(answer)));
     return answer;

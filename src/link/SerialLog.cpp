@@ -4,6 +4,24 @@
 #include <QFile>
 #include <QTime>
 
+namespace {
+
+// Writes all of bytes; the system's reason when it cannot. A write cut short (the disk filled in
+// the middle of the line) sets no error of its own: writing the rest again gets the system's
+// reason from the write that fails.
+QString WriteAll(QFile& file, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.errorString();
+        done += n;
+    }
+    return QString();
+}
+
+}  // namespace
+
 SerialLog::SerialLog(QString folder) : folder_(std::move(folder)) {}
 
 SerialLog::~SerialLog() = default;
@@ -41,15 +59,15 @@ bool SerialLog::Write(const QString& text) const
                          + QLatin1Char(' ') + text + QLatin1String("\r\n");
     const QByteArray bytes = line.toUtf8();
     if (held_) {
-        if (held_->write(bytes) != bytes.size())
-            return Failed(held_->errorString());
+        if (const QString why = WriteAll(*held_, bytes); !why.isNull())
+            return Failed(why);
     } else {
         // Unbuffered, so that a full disk fails the write itself and not a close nobody checks.
         QFile file(Path());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return Failed(file.errorString());
-        if (file.write(bytes) != bytes.size())
-            return Failed(file.errorString());
+        if (const QString why = WriteAll(file, bytes); !why.isNull())
+            return Failed(why);
     }
     failing_ = false;
     return true;

@@ -303,10 +303,27 @@ struct JournalReading {
     QString token;          // none: written before journals had tokens (or not read)
     QByteArray databaseId;  // the database file it was made beside: FileIdOf
     QString suspect;
+    // What the user can do about a suspect journal that no start settles as it stands: every
+    // start names it again until then. Empty where a later start may read it.
+    QString advice;
     bool otherDatabase = false;  // it names another database: no mark of it is in this one
 };
 
-QString CannotRead() { return QStringLiteral("it cannot be read (%1)").arg(ErrnoText()); }
+// The advice on a suspect journal.
+QString RemoveIt() { return QStringLiteral("It names no file: remove it."); }
+QString NeverSettled()
+{
+    return QStringLiteral("No start can settle it, and the files it names stay as they are: remove it once they "
+                          "are not needed.");
+}
+QString PutBackItsDatabase()
+{
+    return QStringLiteral("Put back the database it was made for, or remove it once the files it names are not "
+                          "needed.");
+}
+
+const QString kCannotRead = QStringLiteral("it cannot be read");
+QString CannotRead() { return QStringLiteral("%1 (%2)").arg(kCannotRead, ErrnoText()); }
 QString IsLink() { return QStringLiteral("it is a link, not a journal the store wrote"); }
 QString TooLarge()
 {
@@ -387,10 +404,18 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     JournalReading reading;
     QByteArray bytes;
     reading.suspect = ReadJournalFile(path, bytes);
-    if (!reading.suspect.isEmpty())
+    if (!reading.suspect.isEmpty()) {
+        // A journal that could not be read this time may be read another; whatever else has the
+        // name is no journal the store wrote.
+        if (!reading.suspect.startsWith(kCannotRead))
+            reading.advice = NeverSettled();
         return reading;
+    }
+    // From here on, what the file holds decides, and it holds the same at every start.
+    reading.advice = NeverSettled();
     if (bytes.isEmpty()) {
         reading.suspect = QStringLiteral("it is empty");
+        reading.advice = RemoveIt();
         return reading;
     }
     if (!bytes.endsWith('\n')) {
@@ -405,6 +430,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     }
     if (identity.isEmpty()) {
         reading.suspect = QStringLiteral("the database has no identity to match the one it names");
+        reading.advice.clear();
         return reading;
     }
     // "D <identity> <token> <database file>"; a journal written before journals had tokens has
@@ -413,6 +439,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     const QByteArray own = identity.toUtf8();
     if (named != own && !named.startsWith(own + ' ')) {
         reading.suspect = QStringLiteral("it belongs to another database");
+        reading.advice = PutBackItsDatabase();
         reading.otherDatabase = true;
         return reading;
     }
@@ -451,6 +478,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         }
         reading.entries.emplace_back(kind, target);
     }
+    reading.advice.clear();
     return reading;
 }
 
@@ -619,8 +647,9 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         const QString journal = folder.filePath(name);
         const JournalReading reading = ReadJournal(journal, identity, dataFolder);
         if (!reading.suspect.isEmpty()) {
-            problems << QStringLiteral("The journal %1 was kept and not settled: %2.")
-                            .arg(QDir::toNativeSeparators(journal), reading.suspect);
+            problems << QStringLiteral("The journal %1 was kept and not settled: %2.%3")
+                            .arg(QDir::toNativeSeparators(journal), reading.suspect,
+                                 reading.advice.isEmpty() ? QString() : QLatin1Char(' ') + reading.advice);
             sure = sure && reading.otherDatabase;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "core/ui/DialogFont.h"
+#include "printing/TextNumbers.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
 
@@ -31,10 +32,7 @@ constexpr int kTextCancel = 7011;  // "Cancel"
 
 }  // namespace
 
-QString PdfFileEntry()
-{
-    return modMain::MessageLanguage() == QLatin1String("JP") ? QStringLiteral("PDFファイル") : QStringLiteral("PDF file");
-}
+QString PdfFileEntry() { return modMain::LoadMessage(kTextPdfFile); }
 
 frmSetPrinter::frmSetPrinter(const PrinterList& printers, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

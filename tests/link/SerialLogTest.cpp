@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 class SerialLogFailure : public ::testing::Test {
@@ -65,10 +68,35 @@ TEST_F(SerialLogFailure, AFullDiskIsToldOnceWithTheSystemsReason)
         const QStringList parts = childTold.split(QLatin1Char('|'));
         ASSERT_EQ(parts.size(), 2) << qPrintable(childTold);
         EXPECT_GT(parts[0].toInt(), 0) << "the limit was never reached";
-        EXPECT_TRUE(parts[1].startsWith(QStringLiteral("The communication log ")) && parts[1].contains(QStringLiteral(": ")))
-            << qPrintable(parts[1]);
+        // The limit falls inside a line: the write is cut short, and the reason is the one of
+        // the write that fails after it (EFBIG here, "No space left on device" on a full disk).
+        EXPECT_EQ(QFile(log.Path()).size() % 19, 200 % 19) << "no line was cut short";
+        EXPECT_EQ(parts[1].toStdString(),
+                  QStringLiteral("The communication log %1 cannot be written: %2")
+                      .arg(QDir::toNativeSeparators(log.Path()), QString::fromLocal8Bit(std::strerror(EFBIG)))
+                      .toStdString());
         EXPECT_LE(QFile(log.Path()).size(), 200);
     }
+}
+
+// On a disk that is full (a small one of its own), the line cut short is told with the system's
+// reason, not as an unknown error.
+TEST_F(SerialLogFailure, AFullDiskIsNamedAsTheSystemNamesIt)
+{
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    log.SetFolder(disk);
+    const QString childTold = testsupport::WithSmallDisk(disk, "size=4k", [&] {
+        for (int i = 0; i < 400 && told.isEmpty(); ++i)
+            log.Write(QStringLiteral(" > RC,R\x04"));
+        return told.join(QLatin1Char('|'));
+    });
+    if (childTold == testsupport::kNoSmallDisk)
+        GTEST_SKIP() << childTold.toStdString();
+    EXPECT_EQ(childTold.toStdString(), QStringLiteral("The communication log %1 cannot be written: %2")
+                                           .arg(QDir::toNativeSeparators(log.Path()),
+                                                QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                                           .toStdString());
 }
 
 }  // namespace

@@ -180,30 +180,38 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
 }
 
 // A journal that cannot be read as the store writes it, or that belongs to another database or
-// names none, is not acted on: the file it names stays, and so does the journal.
+// names none, is not acted on: the file it names stays, and so does the journal. As no start will
+// settle it as it stands, its line says what the user can do about it.
 TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNamed)
 {
     const QByteArray line = "X Data/19/05/stray.Dat\n";
+    const QString never = ". No start can settle it, and the files it names stay as they are: remove it once they "
+                          "are not needed.";
     struct Case {
         const char* name;
         QByteArray bytes;
+        QString end;  // how its line ends: the reason, then the advice
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"all NUL", QByteArray(96, '\0')},
-        {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe some bytes\n"},
-        {"its last line cut short", Head() + line.chopped(5)},
-        {"a kind the store does not write", Head() + "Q Data/19/05/stray.Dat\n"},
-        {"a line without its path", Head() + "X\n" + line},
-        {"no database named", line},
-        {"another database named", "D 0f8e4c2a-1b7d-4e59-9a3c-6d2f1e0b8a74\n" + line},
-        {"its database named twice", Head() + Head() + line},
+        {"empty", "", ": it is empty. It names no file: remove it."},
+        {"all NUL", QByteArray(96, '\0'), never},
+        {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe some bytes\n", never},
+        {"its last line cut short", Head() + line.chopped(5), ": its last line is cut short" + never},
+        {"a kind the store does not write", Head() + "Q Data/19/05/stray.Dat\n", never},
+        {"a line without its path", Head() + "X\n" + line, never},
+        {"no database named (a journal of the earlier form)", line, ": it names no database" + never},
+        {"another database named", "D 0f8e4c2a-1b7d-4e59-9a3c-6d2f1e0b8a74\n" + line,
+         ": it belongs to another database. Put back the database it was made for, or remove it once the files "
+         "it names are not needed."},
+        {"its database named twice", Head() + Head() + line, never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(data_ + "/19/05/stray.Dat", "no row");
         const QString journal = Plant(c.bytes);
-        ExpectKeptAndNamedOnce(Settle(), journal, c.bytes);
+        const QStringList problems = Settle();
+        ExpectKeptAndNamedOnce(problems, journal, c.bytes);
+        EXPECT_TRUE(problems.value(0).endsWith(c.end)) << problems.value(0).toStdString();
         EXPECT_EQ(Read(data_ + "/19/05/stray.Dat"), "no row");
         QFile::remove(journal);
     }

@@ -11,6 +11,8 @@
 // that code reading without bound fails there (std::bad_alloc, or the child dies) instead of
 // taking the machine's memory.
 //
+// WithSmallDisk runs code the same way on a small disk of its own (below).
+//
 // The code runs in the child only: it reports through the text it returns, not EXPECT_* macros.
 #include <QString>
 
@@ -20,6 +22,8 @@
 #include <exception>
 #include <functional>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +111,28 @@ inline QString WithMemoryLimit(rlim_t moreBytes, const std::function<QString()>&
             return read && ::setrlimit(RLIMIT_AS, &limit) == 0;
         },
         work);
+}
+
+// Runs code in a child that sees a small disk of its own at folder (an empty tmpfs with the mount
+// options given, such as "size=64k,nr_inodes=4", in a mount namespace of the child: nothing stays
+// mounted), so that the code meets a full disk with its own errors (ENOSPC) where a file size
+// limit cannot stand in for it: a file that cannot be made. kNoSmallDisk when no such disk can be
+// mounted here (no rights to make a mount namespace).
+inline constexpr char kNoSmallDisk[] = "<no small disk can be mounted here>";
+
+inline QString WithSmallDisk(const QString& folder, const char* options, const std::function<QString()>& work)
+{
+    const QByteArray path = folder.toLocal8Bit();
+    bool mounted = false;
+    const QString answer = detail::InLimitedChild(
+        [&] {
+            mounted = (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0)
+                      && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                      && ::mount("tmpfs", path.constData(), "tmpfs", 0, options) == 0;
+            return true;
+        },
+        [&] { return mounted ? work() : QString::fromLatin1(kNoSmallDisk); });
+    return answer;
 }
 
 }  // namespace testsupport

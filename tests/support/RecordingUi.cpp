@@ -11,7 +11,7 @@ Answer RecordingUi::MessageBox(QWidget*, const QString& text, const QString& tit
         answers.pop_front();
         return answer;
     }
-    return FirstButton(buttons);
+    return DefaultAnswer(buttons);
 }
 
 QString RecordingUi::OpenFileName(QWidget*, const FileRequest& request)

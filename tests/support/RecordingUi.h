@@ -1,5 +1,5 @@
 // Services for tests: every request is recorded, and answers come from queues that the test
-// fills beforehand (an empty queue gives the default: Ok/Yes, cancelled file dialogs,
+// fills beforehand (an empty queue gives the default button's answer, cancelled file dialogs,
 // no font or colour chosen).
 #pragma once
 

@@ -92,7 +92,8 @@ void DownloadController::RunAutomaticDownload()
     host_.AddStatusLine(modMain::LoadMessageFor(kTextAutoStart, link_.ModelName()), kAutoStart);
     link_.AddLog(Text(kTextLogAutoStarted, {vb::NowText()}));
 
-    ok = DownloadInstrumentInfo();
+    bool infoStored = true;
+    ok = DownloadInstrumentInfo(&infoStored);
     if (progress_.Canceled())
         ok = false;
 
@@ -152,8 +153,8 @@ void DownloadController::RunAutomaticDownload()
         ok = false;
     if (link_.Status() == kFailed)
         ok = false;
-    // Logs the database refused: the run failed, although the transfer went well.
-    if (report.AnyFailed())
+    // Rows the database refused: the run failed, although the transfer went well.
+    if (report.AnyFailed() || !infoStored)
         ok = false;
 
     host_.Pause(20);

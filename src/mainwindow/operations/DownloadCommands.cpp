@@ -2,6 +2,7 @@
 #include "mainwindow/operations/DownloadController.h"
 
 #include "core/Settings.h"
+#include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -31,15 +32,16 @@ DownloadController::DownloadController(OperationsLink& link, OperationsHost& hos
       instrument_(std::move(instrument)),
       imagePath_(std::move(imagePath)),
       stores_(link, host),
+      storeInstrument_(StoreInstrumentRows),
       defer_([](std::function<void()> f) { f(); }),
       gate_(gate)
 {
 }
 
-bool DownloadController::AskYesNo(const QString& text, int title)
+bool DownloadController::AskYesNo(const QString& text, int title, bool defaultNo)
 {
-    return ui::Current().MessageBox(nullptr, text, Text(title), ui::Icon::Question, ui::Buttons::YesNo) ==
-           ui::Answer::Yes;
+    return ui::Current().MessageBox(nullptr, text, Text(title), ui::Icon::Question,
+                                    defaultNo ? ui::Buttons::YesNoDefaultNo : ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
 bool DownloadController::AskYesNo(int text, int title) { return AskYesNo(Text(text), title); }
@@ -114,7 +116,8 @@ void DownloadController::CompleteDownload()
     progress_.Load(gate_.Mode());
     progress_.Show(Text(kTextDownloadCaption));
     link_.AddLog(Text(kTextLogAllStarted, {vb::NowText()}));
-    bool ok = DownloadInstrumentInfo();
+    bool infoStored = true;
+    bool ok = DownloadInstrumentInfo(&infoStored);
     if (progress_.Canceled()) {
         EndAllDownload();
         ok = false;
@@ -122,8 +125,9 @@ void DownloadController::CompleteDownload()
     if (ok) {
         StoreReport stored;
         ok = DownloadLogData(&stored);
-        // Logs the database refused make the download a failure, whatever the transfer did.
-        if (stored.AnyFailed())
+        // Rows the database refused make the download a failure, whatever the transfer did;
+        // the logs are downloaded all the same, each step saying whether they were stored.
+        if (stored.AnyFailed() || !infoStored)
             ok = false;
     }
     if (progress_.Canceled()) {
@@ -168,19 +172,21 @@ void DownloadController::DownloadLoggerData()
     ClockCheck();
 }
 
-bool DownloadController::LockAndConfirm(const QString& text, int title)
+bool DownloadController::LockAndConfirm(const QString& text, int title, bool defaultNo)
 {
     LockDownloadButtons();
-    if (AskYesNo(text, title))
+    if (AskYesNo(text, title, defaultNo))
         return true;
     UnlockDownloadButtons();
     return false;
 }
 
+bool DownloadController::ClearingLosesLogs() { return !notHeld_.isEmpty() && notHeldSerial_ == instrument_().SerialNo(); }
+
 QString DownloadController::DataClearQuestion()
 {
     const QString question = Text(kTextAskDataClear);
-    if (notHeld_.isEmpty() || notHeldSerial_ != instrument_().SerialNo())
+    if (!ClearingLosesLogs())
         return question;
     QStringList names;
     for (LogType type : notHeld_)
@@ -190,7 +196,9 @@ QString DownloadController::DataClearQuestion()
 
 void DownloadController::ClearLoggerData()
 {
-    if (!LockAndConfirm(DataClearQuestion(), kTextDataClearTitle))
+    // A Return given out of habit must not lose logs that were never stored: the warning's
+    // default is No.
+    if (!LockAndConfirm(DataClearQuestion(), kTextDataClearTitle, ClearingLosesLogs()))
         return;
     if (!link_.Connected()) {
         host_.AddStatusLine(Text(kTextDataRemovalNoResponse), kRed);
@@ -241,8 +249,10 @@ void DownloadController::cmdInportDat_Click()
     host_.SetBusyCursor(false);
 }
 
-bool DownloadController::DownloadInstrumentInfo()
+bool DownloadController::DownloadInstrumentInfo(bool* stored)
 {
+    if (stored)
+        *stored = true;
     host_.SetBusyCursor(true);
     bool result = true;
     if (!link_.Connected()) {
@@ -259,11 +269,22 @@ bool DownloadController::DownloadInstrumentInfo()
         instrument.SetCommFlags(true);
         RefreshInstrumentPages();
         link_.GetLatestBumpHistory(instrument);
-        if (link_.GetLatestHistory(instrument))
-            instrument.HistoryUpdate();
-        host_.AddStatusLine(Text(kTextInfoComplete), kGreen);
-        link_.AddLog(
-            Text(kTextLogInfoFinished, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
+        QString why;
+        const bool rowsStored = !link_.GetLatestHistory(instrument) || storeInstrument_(instrument, &why);
+        const QVariantList when{vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)};
+        if (rowsStored) {
+            host_.AddStatusLine(Text(kTextInfoComplete), kGreen);
+            link_.AddLog(Text(kTextLogInfoFinished, when));
+        } else {
+            // The instrument answered, but its latest calibration and bump-test rows are not in
+            // the database: the step failed, and says why.
+            FailureLine(kTextInfoFailed);
+            host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(why)}), kRed);
+            link_.AddLog(why);
+            link_.AddLog(Text(kTextLogInfoFailed, when));
+            if (stored)
+                *stored = false;
+        }
     } else {
         // The link withdraws a cancel once the read that it stopped has ended; the progress
         // window, whose Cancel button gave it, keeps it.

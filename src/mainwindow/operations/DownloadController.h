@@ -41,7 +41,13 @@ public:
     void LockDownloadButtons();
     void UnlockDownloadButtons();
     void EnableAllAfterSuccess();
-    bool DownloadInstrumentInfo();
+    // Reads the instrument and stores its latest calibration and bump-test rows; true when the
+    // instrument was read. *stored: false when the rows were read but not stored.
+    bool DownloadInstrumentInfo(bool* stored = nullptr);
+    // Stores the instrument's latest calibration and bump-test rows; false with the reason when
+    // the database refuses them. By default the program's database; tests give their own.
+    using InstrumentStore = std::function<bool(const clsInstrument& instrument, QString* why)>;
+    void SetInstrumentStore(InstrumentStore store) { storeInstrument_ = std::move(store); }
     // Fetches the image (the link repeats a transfer cut off by a block time-out once) and
     // stores its logs.
     // True when the image was fetched; *report receives what the stores did.
@@ -86,11 +92,14 @@ private:
     void DownloadLoggerData();
     void ClearLoggerData();
     void PowerOff();
-    // A yes/no question (the title by number); true for Yes.
-    static bool AskYesNo(const QString& text, int title);
+    // A yes/no question (the title by number); true for Yes. defaultNo: No is the default button.
+    static bool AskYesNo(const QString& text, int title, bool defaultNo = false);
     static bool AskYesNo(int text, int title);
     // Locks the commands and asks; a No gives them back as they were.
-    bool LockAndConfirm(const QString& text, int title);
+    bool LockAndConfirm(const QString& text, int title, bool defaultNo = false);
+    // Whether the last download of this instrument left logs out of the database, which
+    // clearing its memory would lose.
+    bool ClearingLosesLogs();
     // The Clear Logger Data question, with the log types that clearing would lose.
     QString DataClearQuestion();
     void FailureLine(int failureText);
@@ -102,6 +111,7 @@ private:
     std::function<clsInstrument&()> instrument_;
     QString imagePath_;
     StoreSequence stores_;
+    InstrumentStore storeInstrument_;
     std::function<void(std::function<void()>)> defer_;
     OperationGate& gate_;
     std::array<bool, static_cast<size_t>(Control::Count)> tags_{};

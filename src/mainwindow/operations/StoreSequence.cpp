@@ -5,6 +5,7 @@
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "instrument/clsInstrument.h"
 #include "logs/events/EventCollections.h"
 #include "logs/LogStore.h"
 #include "logs/history/clsHistorys.h"
@@ -118,15 +119,25 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     return count;
 }
 
-// The database's error texts end with the statement it refused in brackets: useful in the
-// communication log, noise in the status box.
+}  // namespace
+
+bool StoreInstrumentRows(const clsInstrument& instrument, QString* why)
+{
+    try {
+        db::Connection conn = OpenStore(modMain::DatabasePath);
+        return instrument.HistoryUpdate(conn, why);
+    } catch (const db::Error& e) {
+        if (why)
+            *why = e.Text();
+        return false;
+    }
+}
+
 QString WithoutStatement(const QString& reason)
 {
     const qsizetype open = reason.lastIndexOf(QStringLiteral(" ["));
     return open > 0 && reason.endsWith(QLatin1Char(']')) ? reason.left(open) : reason;
 }
-
-}  // namespace
 
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 

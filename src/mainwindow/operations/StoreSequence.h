@@ -59,6 +59,14 @@ const StoreStepTexts& StepTexts(LogType type);
 // The type's name as the user knows it (the Data page's names).
 QString LogTypeName(LogType type);
 
+// Stores the instrument's latest calibration and bump-test rows in the database the log steps
+// store into; false with the reason when it refuses them.
+bool StoreInstrumentRows(const clsInstrument& instrument, QString* why);
+
+// The database's error texts end with the statement it refused in brackets: useful in the
+// communication log, noise in the status box. The text without it.
+QString WithoutStatement(const QString& reason);
+
 struct StoreReport {
     std::array<StoreOutcome, kLogTypeCount> outcome{};
     // Logs of each type the reader left out (refused headers).

@@ -93,3 +93,4 @@ inline constexpr int kTextAutoStartAfterBump = 8139;  // "Automatic start after 
 inline constexpr int kTextAutoStartAfterCalibration = 8140;  // "Automatic start after successful calibration"
 inline constexpr int kTextReturn = 9101;  // "Return"
 inline constexpr int kTextSeveralConverters = 20014;  // "More than one USB Serial Converter is connected."
+inline constexpr int kTextNoConverter = 20017;  // "no USB serial converter is connected" (the program's own text)

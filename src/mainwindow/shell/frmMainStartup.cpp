@@ -161,8 +161,7 @@ bool frmMain::OpenCommPort()
         // Without the infrared transport, no converter leaves no port the instrument could be on
         // (the serial control's stored port is a built-in one): said as a port that does not
         // open is said, or the lamp would show green over a link that can never connect.
-        portFailure_ = several ? modMain::LoadMessageOrEmpty(kTextSeveralConverters)
-                               : QStringLiteral("no USB serial converter is connected");
+        portFailure_ = modMain::LoadMessageOrEmpty(several ? kTextSeveralConverters : kTextNoConverter);
         ShowPortFailure();
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -65,11 +66,45 @@ QString ErrorText(const QString& path, const QString& what, const QString& messa
     return text;
 }
 
+// Why no new file can be made beside the database at path, as the system says; nothing when one
+// can be made now. The file made to learn it is removed at once.
+QString WhyNoFileBeside(const char* path)
+{
+    static std::atomic<unsigned> made{0};
+    const QByteArray probe = QByteArray(path) + ".zl4-probe-" + QByteArray::number(::getpid()) + '-'
+                             + QByteArray::number(made++);
+    const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    return QString();
+}
+
+// ": " and the system's reason for a file SQLite could not open or write, or nothing. SQLite keeps
+// the system's error of such a call alone (for any other error it may be left from an earlier one),
+// but an open it retried read-only keeps the retry's: its rollback journal not made on a full disk
+// reads "unable to open database file" with "No such file or directory". So for a file not opened,
+// the system is asked once more, by making one beside the database.
+QString SystemReason(sqlite3* db, int rc)
+{
+    const int primary = rc & 0xff;
+    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
+        return QString();
+    const char* file = sqlite3_db_filename(db, "main");
+    if (primary == SQLITE_CANTOPEN && file && *file) {
+        if (const QString why = WhyNoFileBeside(file); !why.isEmpty())
+            return QStringLiteral(": ") + why;
+    }
+    const int system = sqlite3_system_errno(db);
+    return system == 0 ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(system));
+}
+
 QString SqliteMessage(sqlite3* db, int rc)
 {
-    if (db)
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(rc));
+    if (!db)
+        return QString::fromUtf8(sqlite3_errstr(rc));
+    return QString::fromUtf8(sqlite3_errmsg(db)) + SystemReason(db, rc);
 }
 
 sqlite3* OpenHandle(const QString& path, int flags)
@@ -237,7 +272,7 @@ void Connection::Execute(const QString& sql)
     const bool inTransaction = InTransaction();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) : SqliteMessage(db_, rc);
+        const QString text = message ? QString::fromUtf8(message) + SystemReason(db_, rc) : SqliteMessage(db_, rc);
         sqlite3_free(message);
         const Error error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
         NoteRollback(db_, inTransaction, error.Text());

@@ -39,7 +39,8 @@ QMessageBox::StandardButtons ToQt(Buttons buttons)
     switch (buttons) {
     case Buttons::Ok: return QMessageBox::Ok;
     case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -122,7 +123,11 @@ Answer QtServices::MessageBox(QWidget* parent, const QString& text, const QStrin
                               Icon icon, Buttons buttons)
 {
     QMessageBox box(ToQt(icon), title, text, ToQt(buttons), parent);
+    // Otherwise Qt makes the first button the default, as the other boxes want it.
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
@@ -132,7 +137,8 @@ Answer QtServices::MessageBox(QWidget* parent, const QString& text, const QStrin
     // answer that goes no further, as Esc gives.
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return Answer::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel: break;
     }

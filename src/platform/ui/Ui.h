@@ -18,13 +18,23 @@ class QWidget;
 namespace ui {
 
 enum class Icon { None, Information, Warning, Critical, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No the default button, for a question whose Yes loses data
+// (one Return must not answer it).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
-// The answer of a box's first button (Ok or Yes): what a box without a user to ask answers.
-constexpr Answer FirstButton(Buttons buttons)
+// The answer of a box's default button (the first one, Ok or Yes, unless the buttons say
+// otherwise): what Return answers, and what a box without a user to ask answers.
+constexpr Answer DefaultAnswer(Buttons buttons)
 {
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::YesNoDefaultNo: return Answer::No;
+    }
+    return Answer::Ok;
 }
 
 // One file dialog request. The filter is written as "Text|*.ext|Text|*.ext|" pairs, the form the

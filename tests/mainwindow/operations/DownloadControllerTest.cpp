@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "core/Database.h"
 #include "mainwindow/operations/DownloadController.h"
+#include "platform/db/Sqlite.h"
 #include "support/RecordingUi.h"
 
 #include <QDir>
@@ -38,6 +40,12 @@ protected:
                 modesAtStore << gate.Mode();
                 return StoreCount{logsPerType, false};
             });
+        // The instrument's latest calibration and bump-test rows are stored unless a test
+        // stores them in a database of its own.
+        controller.SetInstrumentStore([this](const clsInstrument&, QString*) {
+            ++infoStores;
+            return true;
+        });
         host.enabled.fill(false);
         host.SetEnabled(Control::SetPageButton, true);
         host.SetEnabled(Control::ExitButton, true);
@@ -68,6 +76,7 @@ protected:
     ui::ScopedUi scopedUi{recorder};
     DownloadController controller{link, host, progress, gate, [this]() -> clsInstrument& { return instrument; }, QString()};
     int storeRuns = 0;
+    int infoStores = 0;
     QList<OperationMode> modesAtStore;
     int logsPerType = 1;
 };
@@ -163,6 +172,89 @@ TEST_F(DownloadFixture, AFailedInstrumentReadReadsAsAFailureEvenAfterBytesArrive
     EXPECT_FALSE(host.ColorOf(T(5415)).isValid());
     EXPECT_TRUE(link.log.contains(T(5520)));
     EXPECT_EQ(DownButtons(), "11001");
+}
+
+// The instrument answered, but the database refused its latest calibration and bump-test rows (a
+// full disk): the step reads as failed with the database's reason, never as complete; the logs
+// are still downloaded, each step saying for itself; a sequence that stored them reads as failed.
+TEST_F(DownloadFixture, InstrumentRowsTheDatabaseRefusesReadAsAFailedStepWithTheReason)
+{
+    const QString database = dir.filePath(QStringLiteral("ZL4.mdb"));
+    ASSERT_EQ(modMain::CreateDatabaseFile(database), QString());
+    {
+        db::Connection conn = db::Connection::Open(database);
+        ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+    }
+    controller.SetInstrumentStore(
+        [&](const clsInstrument& stored, QString* why) { return stored.HistoryUpdate(database, why); });
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::string buttons;  // the download buttons after it
+        int end;              // the sequence's own last status line, if any
+    } commands[] = {
+        {"Complete Download", [this] { controller.cmdDown_Click(0); }, "11001", 0},
+        {"Instrument Information", [this] { controller.cmdDown_Click(1); }, "11111", 0},
+        {"the automatic sequence",
+         [this] {
+             modMain::CurrentSettings.AutoLoad = true;
+             controller.OnConnect();
+             modMain::CurrentSettings.AutoLoad = false;
+         },
+         "11001", 5411},
+    };
+    for (const bool full : {false, true}) {
+        if (full) {
+            db::Connection conn = db::Connection::Open(database);
+            conn.Execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON cLatestHist "
+                                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        }
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(command.name) + (full ? " on a full disk" : ""));
+            host.lines.clear();
+            link.log.clear();
+            storeRuns = 0;
+            // The automatic sequence switched the instrument off: it is connected again, anew.
+            link.connected = true;
+            link.stillOnAfterPowerOff = false;
+            for (Control c : {Control::Down2, Control::Down3})
+                host.SetEnabled(c, false);
+            command.run();
+            const QStringList shown = host.Texts();
+            const QStringList reasons = shown.filter(QStringLiteral("database or disk is full"));
+            if (!full) {
+                EXPECT_EQ(host.ColorOf(T(5415)), kGreen);
+                EXPECT_FALSE(host.ColorOf(T(5416)).isValid());
+                EXPECT_TRUE(reasons.isEmpty()) << shown.join('\n').toStdString();
+                continue;
+            }
+            EXPECT_FALSE(host.ColorOf(T(5415)).isValid()) << shown.join('\n').toStdString();
+            EXPECT_EQ(host.ColorOf(T(5416)), kRed);
+            // The reason, once, right after the failure, without the statement the database refused.
+            ASSERT_EQ(reasons.size(), 1) << shown.join('\n').toStdString();
+            EXPECT_EQ(shown.indexOf(reasons[0]), shown.indexOf(T(5416)) + 1);
+            EXPECT_TRUE(reasons[0].startsWith(T(5369, {QDir::toNativeSeparators(database)}))) << reasons[0].toStdString();
+            EXPECT_TRUE(reasons[0].endsWith(QStringLiteral("database or disk is full"))) << reasons[0].toStdString();
+            EXPECT_EQ(host.ColorOf(reasons[0]), kRed);
+            // The communication log has the whole reason and the step's failure.
+            EXPECT_EQ(link.log.filter(QStringLiteral("database or disk is full [INSERT")).size(), 1)
+                << link.log.join('\n').toStdString();
+            EXPECT_EQ(link.log.filter(QStringLiteral("---Instrument Download Failed---.")).size(), 1);
+            EXPECT_TRUE(link.log.filter(QStringLiteral("---Instrument Download Finished---")).isEmpty());
+            if (command.end)
+                EXPECT_EQ(host.ColorOf(T(command.end)), kRed);
+            if (command.name != std::string("Instrument Information")) {
+                EXPECT_EQ(storeRuns, kLogTypeCount);
+                EXPECT_TRUE(link.log.filter(QStringLiteral("--- All download sequence Finished.")).isEmpty());
+            }
+            EXPECT_EQ(DownButtons(), command.buttons);
+        }
+    }
+    // Stored once for each command on the disk with room, whatever was stored before.
+    db::Connection conn = db::Connection::Open(database);
+    db::Statement rows = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM cLatestHist"));
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.ColumnInt64(0), 1);
 }
 
 TEST_F(DownloadFixture, AnInvalidInstrumentClockAddsItsLine)
@@ -380,7 +472,31 @@ TEST_F(DownloadFixture, ClearLoggerDataNamesTheLogTypesTheLastDownloadDidNotStor
         ASSERT_EQ(recorder.messages.size(), 1);
         EXPECT_EQ(recorder.messages[0].text.toStdString(), step.question.toStdString());
         EXPECT_EQ(recorder.messages[0].title, T(5344));
+        // The warning that logs would be lost has No as its default button.
+        EXPECT_EQ(recorder.messages[0].buttons, step.question == plain ? ui::Buttons::YesNo : ui::Buttons::YesNoDefaultNo);
     }
+}
+
+// Return on the Clear question answers its default button (what the recording services answer
+// with no answer queued): after a download that left logs out, that keeps the instrument's memory;
+// after one that stored everything, it clears it as ever.
+TEST_F(DownloadFixture, ReturnOnTheClearQuestionKeepsLogsThatWereNeverStored)
+{
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
+        return Refused("/data/ZL4.mdb: database or disk is full");
+    });
+    controller.cmdDown_Click(2);
+    controller.cmdDown_Click(3);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 0);
+    EXPECT_FALSE(host.ColorOf(T(5434)).isValid());
+
+    controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
+        return StoreCount{1, false};
+    });
+    controller.cmdDown_Click(2);
+    controller.cmdDown_Click(3);
+    EXPECT_EQ(link.Count(QStringLiteral("XC,W,")), 1);
+    EXPECT_EQ(recorder.messages.size(), 2);
 }
 
 TEST_F(DownloadFixture, PowerOffLeavesTheDownloadCommandsDisabledUntilTheNextConnection)

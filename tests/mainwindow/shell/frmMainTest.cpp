@@ -267,7 +267,7 @@ TEST_F(MainWindow, NoConverterWithoutInfraredLightsThePortLampRedAndAsksForARest
         int messageBoxes;
     } cases[] = {
         {"EN", {}, "Communication Ports Error. Restart this program. (no USB serial converter is connected)\n", 0},
-        {"JP", {}, "通信ポートエラー。\nプログラムを再起動してください。 (no USB serial converter is connected)\n", 0},
+        {"JP", {}, "通信ポートエラー。\nプログラムを再起動してください。 (USB シリアル変換器が接続されていません)\n", 0},
         {"EN", {"COM3", "COM4"},
          "Communication Ports Error. Restart this program. (More than one USB Serial Converter is connected.)\n", 1},
     };

@@ -1,15 +1,27 @@
 #include "platform/db/Sqlite.h"
+#include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// An error's text without the statement it names in brackets at its end.
+QString WithoutStatement(const QString& text)
+{
+    const qsizetype open = text.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && text.endsWith(QLatin1Char(']')) ? text.left(open) : text;
+}
 
 class SqliteTest : public ::testing::Test {
 protected:
@@ -221,6 +233,60 @@ TEST_F(SqliteTest, ErrorsNameTheFileAndTheStatement)
     EXPECT_THROW(q.ColumnText(3), db::Error);
     EXPECT_THROW(q.ColumnIndex("Nope"), db::Error);
     EXPECT_THROW(conn.Prepare("SELECT :a").ParameterIndex(":b"), db::Error);
+}
+
+// A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
+// database file" (and keeps the error of its read-only retry, "No such file or directory"); the
+// error names the system's reason.
+TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
+{
+    const QString disk = PathOf("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/t.mdb";
+    // Four files in all on the disk: its folder, the database and two more take them.
+    const QString text = testsupport::WithSmallDisk(disk, "size=1m,nr_inodes=4", [&] {
+        try {
+            db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+            db::Connection conn = db::Connection::Open(path);
+            for (int n = 0; n < 8; ++n)
+                QFile(disk + "/filler" + QString::number(n)).open(QIODevice::WriteOnly);
+            conn.Execute("INSERT INTO T (SeqNo) VALUES (1)");
+        } catch (const db::Error& e) {
+            return e.Text();
+        }
+        return QStringLiteral("<stored>");
+    });
+    if (text == testsupport::kNoSmallDisk)
+        GTEST_SKIP() << text.toStdString();
+    EXPECT_EQ(WithoutStatement(text).toStdString(),
+              (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
+               + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                  .toStdString());
+}
+
+// A write the system refuses part of the way (the disk fills): SQLite's "disk I/O error" is named
+// with the system's reason of the write that failed.
+TEST_F(SqliteTest, AWriteTheSystemRefusesIsNamedWithTheSystemsReason)
+{
+    MakeDb().Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'kept')");
+    const QString text = testsupport::WithFileSizeLimit(QFileInfo(PathOf("t.mdb")).size(), [this] {
+        try {
+            db::Connection conn = db::Connection::Open(PathOf("t.mdb"));
+            conn.Execute("INSERT INTO T (SeqNo, Name) VALUES (2, zeroblob(100000))");
+        } catch (const db::Error& e) {
+            return e.Text();
+        }
+        return QStringLiteral("<stored>");
+    });
+    EXPECT_EQ(WithoutStatement(text).toStdString(),
+              (QDir::toNativeSeparators(PathOf("t.mdb")) + ": statement failed: disk I/O error: "
+               + QString::fromLocal8Bit(std::strerror(EFBIG)))
+                  .toStdString());
+    // Nothing of the write is in the file.
+    db::Connection conn = db::Connection::Open(PathOf("t.mdb"));
+    db::Statement q = conn.Prepare("SELECT COUNT(*) FROM T");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnInt64(0), 1);
 }
 
 TEST_F(SqliteTest, SingleIsStoredAsItsShortestDecimal)

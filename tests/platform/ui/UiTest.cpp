@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -67,6 +70,59 @@ TEST(Ui, AQtBoxClosedWithoutAButtonAnswersAsCancelled)
     for (const Case& c : cases)
         EXPECT_EQ(qt.MessageBox(nullptr, "Go on?", "ZL-4", ui::Icon::Question, c.buttons), c.answer)
             << static_cast<int>(c.buttons);
+}
+
+// Each button a user presses is its answer (OK included: a box whose OK read as closed would answer
+// Cancel), and Return answers the default button: Yes on the ordinary Yes/No box, No on the box
+// whose Yes loses data.
+TEST(Ui, AQtBoxAnswersTheButtonPressedAndReturnItsDefault)
+{
+    constexpr auto kReturn = QMessageBox::NoButton;  // no button pressed: Return on the box
+    struct Case {
+        const char* name;
+        ui::Buttons buttons;
+        QMessageBox::StandardButton pressed;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {"OK alone", ui::Buttons::Ok, QMessageBox::Ok, ui::Answer::Ok},
+        {"OK of OK/Cancel", ui::Buttons::OkCancel, QMessageBox::Ok, ui::Answer::Ok},
+        {"Cancel of OK/Cancel", ui::Buttons::OkCancel, QMessageBox::Cancel, ui::Answer::Cancel},
+        {"Yes", ui::Buttons::YesNo, QMessageBox::Yes, ui::Answer::Yes},
+        {"No", ui::Buttons::YesNo, QMessageBox::No, ui::Answer::No},
+        {"Cancel of Yes/No/Cancel", ui::Buttons::YesNoCancel, QMessageBox::Cancel, ui::Answer::Cancel},
+        {"Yes of the default-No box", ui::Buttons::YesNoDefaultNo, QMessageBox::Yes, ui::Answer::Yes},
+        {"Return on OK/Cancel", ui::Buttons::OkCancel, kReturn, ui::Answer::Ok},
+        {"Return on Yes/No", ui::Buttons::YesNo, kReturn, ui::Answer::Yes},
+        {"Return on the default-No box", ui::Buttons::YesNoDefaultNo, kReturn, ui::Answer::No},
+    };
+    ui::QtServices qt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool acted = false;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || acted)
+                return;
+            acted = true;
+            if (c.pressed != kReturn) {
+                box->button(c.pressed)->click();
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+            if (QApplication::activeModalWidget() == box)
+                box->reject();  // Return did nothing: closed without a button
+        });
+        user.start();
+        EXPECT_EQ(qt.MessageBox(nullptr, "Go on?", "ZL-4", ui::Icon::Question, c.buttons), c.answer);
+        EXPECT_TRUE(acted);
+    }
 }
 
 // A pop-up menu is a window of its own: without being given it, it is drawn in the system's font
