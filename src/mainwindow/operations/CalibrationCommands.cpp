@@ -1,11 +1,13 @@
 #include "mainwindow/operations/CalibrationCommands.h"
 
+#include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
+#include "mainwindow/operations/StoreSequence.h"
 #include "mainwindow/operations/TextNumbers.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Ui.h"
@@ -27,7 +29,8 @@ QString SpanMask(const std::array<bool, 2>& use)
 CalibrationCommands::CalibrationCommands(OperationsLink& link, OperationsHost& host, ProgressWindow& progress,
                                          OperationGate& gate, std::function<clsInstrument&()> instrument,
                                          const std::array<float, 2>& liveReadings, bool& readingReceived)
-    : link_(link),
+    : StoreHistory(StoreInstrumentRows),
+      link_(link),
       host_(host),
       progress_(progress),
       gate_(gate),
@@ -209,8 +212,13 @@ QString CalibrationCommands::Span()
     else
         host_.AddStatusLine(Text(kTextCalibrationFail), kRed);
     clsInstrument& i = instrument_();
-    if (link_.GetLatestHistory(i))
-        i.HistoryUpdate();
+    QString why;
+    if (link_.GetLatestHistory(i) && !StoreHistory(i, &why)) {
+        // The instrument keeps its calibration whatever the database does, but a record of it
+        // that was not kept must not pass for one that was.
+        host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(why)}), kRed);
+        link_.AddLog(why);
+    }
     for (int b = 0; b < 3; ++b)
         host_.SetEnabled(static_cast<Control>(static_cast<int>(Control::Cal0) + b), true);
     progress_.Unload();

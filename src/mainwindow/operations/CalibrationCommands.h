@@ -46,6 +46,10 @@ public:
     QString Zero();
     QString Span();
 
+    // Where a span stores the instrument's latest calibration rows (the program's database; a
+    // test gives its own). False, with the reason, when the database refused them.
+    std::function<bool(const clsInstrument& instrument, QString* why)> StoreHistory;
+
 private:
     QString ResultText(bool zero, int channels) const;
     bool Enabled(int gas) const;

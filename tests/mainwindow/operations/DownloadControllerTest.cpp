@@ -241,8 +241,9 @@ TEST_F(DownloadFixture, InstrumentRowsTheDatabaseRefusesReadAsAFailedStepWithThe
                 << link.log.join('\n').toStdString();
             EXPECT_EQ(link.log.filter(QStringLiteral("---Instrument Download Failed---.")).size(), 1);
             EXPECT_TRUE(link.log.filter(QStringLiteral("---Instrument Download Finished---")).isEmpty());
-            if (command.end)
+            if (command.end) {
                 EXPECT_EQ(host.ColorOf(T(command.end)), kRed);
+            }
             if (command.name != std::string("Instrument Information")) {
                 EXPECT_EQ(storeRuns, kLogTypeCount);
                 EXPECT_TRUE(link.log.filter(QStringLiteral("--- All download sequence Finished.")).isEmpty());

@@ -2,6 +2,7 @@
 // frame's masks, edits and results.
 #include "Fakes.h"
 
+#include "core/Database.h"
 #include "core/Settings.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
@@ -9,10 +10,12 @@
 #include "mainwindow/operations/CalibrationCommands.h"
 #include "mainwindow/operations/OptionChecks.h"
 #include "mainwindow/operations/SetCommands.h"
+#include "platform/db/Sqlite.h"
 #include "platform/grid/GridModel.h"
 #include "support/LocaleGuard.h"
 #include "support/RecordingUi.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -312,6 +315,52 @@ TEST_F(CalFixture, SpanOfTheSecondGasSendsItsMaskAndListsItsFailure)
     EXPECT_TRUE(link.runDensty);
     EXPECT_FALSE(received);
     EXPECT_EQ(progress.modesAtLoad.value(0), OperationMode::SpanCalibration);
+}
+
+// The instrument keeps a span whatever the database does; the calibration record the database
+// refused is told in red with the reason, and one it kept passes without a word.
+TEST_F(CalFixture, ASpanRecordTheDatabaseRefusesIsToldWithTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString database = dir.filePath(QStringLiteral("ZL4.mdb"));
+    ASSERT_EQ(modMain::CreateDatabaseFile(database), QString());
+    {
+        db::Connection conn = db::Connection::Open(database);
+        ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
+    }
+    cal.StoreHistory = [&](const clsInstrument& stored, QString* why) { return stored.HistoryUpdate(database, why); };
+    cal.Use = {true, true};
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full disk" : "room");
+        if (full) {
+            db::Connection conn = db::Connection::Open(database);
+            conn.Execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON cLatestHist "
+                                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+            conn.Execute(QStringLiteral("DELETE FROM cLatestHist"));
+        }
+        host.lines.clear();
+        link.log.clear();
+        EXPECT_FALSE(cal.Span().isEmpty());
+        const QStringList shown = host.Texts();
+        const QStringList reasons = shown.filter(QStringLiteral("database or disk is full"));
+        db::Connection conn = db::Connection::Open(database);
+        db::Statement rows = conn.Prepare(QStringLiteral("SELECT COUNT(*) FROM cLatestHist"));
+        ASSERT_TRUE(rows.Step());
+        if (!full) {
+            EXPECT_TRUE(reasons.isEmpty()) << shown.join('\n').toStdString();
+            EXPECT_EQ(rows.ColumnInt64(0), 1);
+            continue;
+        }
+        EXPECT_EQ(rows.ColumnInt64(0), 0);
+        ASSERT_EQ(reasons.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(reasons[0].startsWith(T(5369, {QDir::toNativeSeparators(database)}))) << reasons[0].toStdString();
+        EXPECT_EQ(host.ColorOf(reasons[0]), kRed);
+        EXPECT_EQ(link.log.filter(QStringLiteral("database or disk is full [INSERT")).size(), 1)
+            << link.log.join('\n').toStdString();
+        EXPECT_EQ(gate.Mode(), OperationMode::Idle);
+        EXPECT_TRUE(host.Enabled(Control::Cal0));
+    }
 }
 
 TEST_F(CalFixture, ZeroListsEachEnabledGasOnceAndFailureIsRed)
