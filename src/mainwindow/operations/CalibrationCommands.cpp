@@ -7,7 +7,6 @@
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/OptionChecks.h"
-#include "mainwindow/operations/StoreSequence.h"
 #include "mainwindow/operations/TextNumbers.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Ui.h"

@@ -5,6 +5,7 @@
 #include "mainwindow/operations/OperationGate.h"
 #include "mainwindow/operations/OperationsHost.h"
 #include "mainwindow/operations/OperationsLink.h"
+#include "mainwindow/operations/StoreSequence.h"
 
 #include <QString>
 #include <array>
@@ -46,9 +47,8 @@ public:
     QString Zero();
     QString Span();
 
-    // Where a span stores the instrument's latest calibration rows (the program's database; a
-    // test gives its own). False, with the reason, when the database refused them.
-    std::function<bool(const clsInstrument& instrument, QString* why)> StoreHistory;
+    // Where a span stores the instrument's latest calibration rows.
+    InstrumentStore StoreHistory;
 
 private:
     QString ResultText(bool zero, int channels) const;

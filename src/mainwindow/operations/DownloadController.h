@@ -44,9 +44,7 @@ public:
     // Reads the instrument and stores its latest calibration and bump-test rows; true when the
     // instrument was read. *stored: false when the rows were read but not stored.
     bool DownloadInstrumentInfo(bool* stored = nullptr);
-    // Stores the instrument's latest calibration and bump-test rows; false with the reason when
-    // the database refuses them. By default the program's database; tests give their own.
-    using InstrumentStore = std::function<bool(const clsInstrument& instrument, QString* why)>;
+    // Where the instrument's rows are stored (StoreInstrumentRows unless a test gives another).
     void SetInstrumentStore(InstrumentStore store) { storeInstrument_ = std::move(store); }
     // Fetches the image (the link repeats a transfer cut off by a block time-out once) and
     // stores its logs.

@@ -62,6 +62,8 @@ QString LogTypeName(LogType type);
 // Stores the instrument's latest calibration and bump-test rows in the database the log steps
 // store into; false with the reason when it refuses them.
 bool StoreInstrumentRows(const clsInstrument& instrument, QString* why);
+// Where a command stores those rows: StoreInstrumentRows, or a test's own database.
+using InstrumentStore = std::function<bool(const clsInstrument& instrument, QString* why)>;
 
 // The database's error texts end with the statement it refused in brackets: useful in the
 // communication log, noise in the status box. The text without it.
