@@ -13,6 +13,10 @@
 //
 // WithSmallDisk runs code the same way on a small disk of its own (below).
 //
+// WithinSeconds runs code the same way in a child that is ended when it has not finished within
+// its bound (kTimedOut), so that a test of code that would hang without its mend fails at once
+// instead of at the test runner's time-out.
+//
 // The code runs in the child only: it reports through the text it returns, not EXPECT_* macros.
 #include <QString>
 
@@ -31,6 +35,7 @@
 namespace testsupport {
 
 inline constexpr char kChildFailed[] = "<the child failed>";
+inline constexpr char kTimedOut[] = "<the child did not end within its bound>";
 
 namespace detail {
 
@@ -78,6 +83,8 @@ inline QString InLimitedChild(const std::function<bool()>& limit, const std::fun
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return QString::fromLatin1(kTimedOut);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QString::fromLatin1(kChildFailed);
     return QString::fromUtf8(answer);
@@ -109,6 +116,19 @@ inline QString WithMemoryLimit(rlim_t moreBytes, const std::function<QString()>&
             const rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
             const rlimit limit{most, most};
             return read && ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        work);
+}
+
+// The child is ended by SIGALRM once seconds have passed: a wait that nothing ends (a FIFO opened
+// for reading, a loop that never leaves) fails the test with kTimedOut.
+inline QString WithinSeconds(unsigned seconds, const std::function<QString()>& work)
+{
+    return detail::InLimitedChild(
+        [seconds] {
+            std::signal(SIGALRM, SIG_DFL);
+            ::alarm(seconds);
+            return true;
         },
         work);
 }
