@@ -9,6 +9,9 @@
 #include "instrument/clsInstrument.h"
 #include "support/FakeInfraredControl.h"
 #include "support/FakeSerialControl.h"
+#include "support/FileSizeLimit.h"
+#include "support/Watchdog.h"
+#include "core/EndRequest.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -711,7 +714,10 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
 
         // Nothing answers; the end comes while the wait runs.
         QTimer::singleShot(50, &l.engine, [&l] { l.engine.EndForExit(); });
-        c.wait(l);
+        {
+            const support::Watchdog watchdog(10, std::string("the ended ") + c.name);
+            c.wait(l);
+        }
         EXPECT_TRUE(l.engine.Ending());
         if (c.exchange)
             EXPECT_EQ(l.engine.Status(), LinkEngine::StCancelled);
@@ -734,6 +740,42 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
     }
 }
 
+// A wait begun once the end is asked (the automatic run's pauses before the removal and the
+// switch-off, connect polling's ticks) returns at once instead of holding the end for its time,
+// whether the signal's request is all there is yet or the end has been carried out.
+TEST(EngineEnd, AWaitBegunAfterTheEndReturnsAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Link&)> wait;
+    };
+    const Case waits[] = {
+        {"pause", [](Link& l) { l.engine.WaitMilliseconds(3600 * 1000); }},
+        {"engine ticks", [](Link& l) { l.engine.WaitTicks(1000000); }},
+        {"engine ticks, engine off", [](Link& l) { l.engine.SetTimerEnabled(false); l.engine.WaitTicks(1000000); }},
+        {"a value that never changes", [](Link& l) { l.engine.WaitWhile([] { return true; }); }},
+    };
+    for (const bool carriedOut : {false, true}) {
+        for (const Case& c : waits) {
+            SCOPED_TRACE(std::string(c.name) + (carriedOut ? ", end carried out" : ", end asked by a signal"));
+            // In a child of its own: a wait that goes on ends there at the bound, not here.
+            const QString answer = testsupport::WithinSeconds(10, [&] {
+                Link l;
+                l.Connect();
+                if (!l.engine.Connected())
+                    return QStringLiteral("not connected");
+                endrequest::Ask();
+                if (carriedOut)
+                    l.engine.EndForExit();
+                c.wait(l);
+                c.wait(l);  // the automatic run pauses twice
+                return QStringLiteral("returned");
+            });
+            EXPECT_EQ(answer.toStdString(), "returned");
+        }
+    }
+}
+
 // The application's own end (QCoreApplication::exit) ends every event loop and returns at once
 // from every new one: a wait of the link that went on would spin at full speed for ever. It ends
 // as the program's end does.
@@ -743,7 +785,10 @@ TEST(EngineEnd, AWaitEndsWhenTheApplicationEnds)
     ASSERT_NO_FATAL_FAILURE(l.Connect());
 
     QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-    EXPECT_EQ(l.engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StCancelled);
+    {
+        const support::Watchdog watchdog(10, "the exchange the application's end left");
+        EXPECT_EQ(l.engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StCancelled);
+    }
     EXPECT_TRUE(l.engine.Ending());
 
     // The application's exit is withdrawn (QCoreApplication::exec clears it) so that the suites
