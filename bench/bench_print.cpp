@@ -21,7 +21,7 @@ PrintServices ToFile(const QString& file)
         return std::optional<Destination>(d);
     };
     s.open = OpenDocument;
-    s.failed = [] {};
+    s.failed = [](const QString&) {};
     s.look = CurrentGraphLook();
     return s;
 }

@@ -81,9 +81,12 @@ PrintServices SystemServices(QWidget* parent)
     PrintServices s;
     s.choose = [parent] { return ChooseDestination(parent, SystemPrinters()); };
     s.open = OpenDocument;
-    s.failed = [parent] {
-        ui::Current().MessageBox(parent, modMain::LoadMessage(kTextPrintingFailed), modMain::LoadMessage(kTextPrintTitle),
-                                 ui::Icon::Critical, ui::Buttons::Ok);
+    s.failed = [parent](const QString& why) {
+        QString text = modMain::LoadMessage(kTextPrintingFailed);
+        if (!why.isEmpty())
+            text += QStringLiteral("\n\n") + why;
+        ui::Current().MessageBox(parent, text, modMain::LoadMessage(kTextPrintTitle), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
     };
     s.look = CurrentGraphLook();
     s.formFontSize = QGuiApplication::font().pointSizeF() > 0 ? QGuiApplication::font().pointSizeF() : 9;
@@ -92,9 +95,9 @@ PrintServices SystemServices(QWidget* parent)
 
 JobOutcome GoPrinter(const PrintJob& job, const PrintServices& services)
 {
-    auto fail = [&services] {
+    auto fail = [&services](const QString& why = QString()) {
         if (services.failed)
-            services.failed();
+            services.failed(why);
         return JobOutcome::Failed;
     };
     // The graph is loaded before the printer is chosen, into the job's own control.
@@ -114,7 +117,7 @@ JobOutcome GoPrinter(const PrintJob& job, const PrintServices& services)
     QString why;
     std::unique_ptr<PrintDocument> doc = services.open(*destination, job.WantedOrientation(), &why);
     if (doc == nullptr)
-        return fail();
+        return fail(why);
     WaitPointer wait;
     try {
         PageWriter w(doc->Page(), job);
@@ -124,7 +127,7 @@ JobOutcome GoPrinter(const PrintJob& job, const PrintServices& services)
         return fail();
     }
     if (!doc->Finish(&why))
-        return fail();
+        return doc->Cancelled() ? JobOutcome::Cancelled : fail(why);
     return JobOutcome::Printed;
 }
 
@@ -133,7 +136,7 @@ void Print(const dataview::PrintRequest& request, const dataview::PrintSource& s
     const PrintServices services = SystemServices(QApplication::activeWindow());
     const std::optional<PrintJob> job = MakeJob(request, &source);
     if (!job) {
-        services.failed();
+        services.failed({});
         return;
     }
     GoPrinter(*job, services);
@@ -151,7 +154,7 @@ void HistoryListPrinter::PrintList(int dataType, const grid::GridModel& list)
         return;
     const std::optional<PrintJob> job = MakeHistoryListJob(dataType, list);
     if (!job) {
-        services.failed();
+        services.failed({});
         return;
     }
     GoPrinter(*job, services);

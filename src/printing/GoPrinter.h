@@ -1,6 +1,6 @@
 // Running a print job: the printer choice, the document in the kind's orientation, the page
-// header and the kind's pages, the end of the document. A cancelled choice prints nothing and
-// says nothing; a failure aborts the document (no partial file, no queue job) and says that
+// header and the kind's pages, the end of the document. A cancelled choice (or a queue's job
+// cancelled while it is handed over) prints nothing and says nothing; a failure aborts the document (no partial file, no queue job) and says that
 // printing failed.
 #pragma once
 
@@ -21,8 +21,8 @@ namespace printing {
 struct PrintServices {
     std::function<std::optional<Destination>()> choose;
     std::function<std::unique_ptr<PrintDocument>(const Destination&, int orientation, QString* why)> open;
-    // Tells the user that printing failed.
-    std::function<void()> failed;
+    // Tells the user that printing failed, with the reason when one is known.
+    std::function<void(const QString& why)> failed;
     GraphLook look;
     double formFontSize = 9;
 };

@@ -2,15 +2,17 @@
 
 #include "core/SafeSaveFile.h"
 #include "platform/print/PrinterSurface.h"
+#include "printing/QueueCommand.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace printing {
@@ -78,6 +80,7 @@ public:
     }
 
     print::Surface& Page() override { return *surface_; }
+    bool Cancelled() const override { return cancelled_; }
 
     bool Finish(QString* why) override
     {
@@ -114,17 +117,21 @@ private:
     bool Submit(QString* why)
     {
         const QString job = spool_->filePath(QStringLiteral("job.pdf"));
-        QProcess lp;
-        lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), destination_.queue, QStringLiteral("-t"),
-                                        QStringLiteral("zl4"), QStringLiteral("--"), job});
-        if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-            *why = QStringLiteral("the queue %1 refused the job: %2")
-                       .arg(destination_.queue, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
-            return false;
-        }
-        return true;
+        const std::unique_ptr<QDialog> progress = MakePrintProgressWindow(QApplication::activeWindow());
+        const CommandRun run = RunQueueCommand(QStringLiteral("lp"),
+                                               {QStringLiteral("-d"), destination_.queue, QStringLiteral("-t"),
+                                                QStringLiteral("zl4"), QStringLiteral("--"), job},
+                                               kQueueTimeoutMs, progress.get());
+        if (run.outcome == CommandRun::Outcome::Done)
+            return true;
+        cancelled_ = run.outcome == CommandRun::Outcome::Stopped;
+        *why = cancelled_ ? QStringLiteral("the job for the queue %1 was cancelled").arg(destination_.queue)
+                          : QStringLiteral("the queue %1 refused the job: %2").arg(destination_.queue, run.why);
+        return false;
     }
 
+    // How long lp may take to accept a job before it counts as not answering.
+    static constexpr int kQueueTimeoutMs = 60000;
     Destination destination_;
     QBuffer buffer_;
     QPdfWriter writer_{&buffer_};
@@ -132,6 +139,7 @@ private:
     std::unique_ptr<SafeSaveFile> file_;
     std::unique_ptr<QTemporaryDir> spool_;  // the queue's job file
     bool done_ = false;
+    bool cancelled_ = false;
 };
 
 }  // namespace

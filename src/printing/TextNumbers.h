@@ -50,5 +50,6 @@ using dataview::tables::kTextWarning;
 inline constexpr int kTextPrintingFailed = 5331;    // "Printing failed."
 inline constexpr int kTextPrintTitle = 5332;        // "Print"
 inline constexpr int kTextPdfFile = 20018;          // "PDF file" (the program's own text)
+inline constexpr int kTextNowPrinting = 20019;      // "Now Printing" (the program's own text)
 
 }  // namespace printing

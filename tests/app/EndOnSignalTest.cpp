@@ -8,7 +8,10 @@
 #include "instrument/frmFsDialog.h"
 #include "platform/ui/QtUi.h"
 #include "platform/ui/Ui.h"
+#include "printing/PrintDocument.h"
+#include "support/FakeLp.h"
 #include "support/WaitFor.h"
+#include "support/Watchdog.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -49,6 +52,7 @@ TEST_F(EndOnSignalTest, ADialogTheSignalClosesIsRejectedAndItsChangeIsNotKept)
         ASSERT_TRUE(dialog.vfgStation->Model().CommitEdit(3, 1, "CHANGED"));
         ::raise(SIGTERM);
     });
+    const support::Watchdog watchdog(10, "the dialog the signal closes");
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(inst.StationList(3), "ST3");
     EXPECT_FALSE(inst.Change_StationList(3));
@@ -84,6 +88,7 @@ TEST_F(EndOnSignalTest, TheWindowClosesOnlyAfterTheOperationCameBack)
     running = true;
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     QTimer::singleShot(10, [] { ::raise(SIGINT); });
+    const support::Watchdog watchdog(20, "the operation the signal ends");
     operationWait.exec();
     // Its road to its end: the failure box (really shown) and a last step.
     const ui::Answer answer = ui::Current().MessageBox(&window, "Download failed.", "ZL-4", ui::Icon::Critical,
@@ -106,4 +111,36 @@ TEST_F(EndOnSignalTest, ASignalBeforeTheWindowRunsIsNoted)
     ::raise(SIGHUP);
     EXPECT_TRUE(end.Asked());
     EXPECT_TRUE(endrequest::Asked());
+}
+
+// A queue's job that lp has not taken when the signal comes: the wait for lp ends at once (the
+// end closes its progress window as cancelled), lp is ended, not left behind, and the job counts
+// as cancelled, not failed (no message).
+TEST_F(EndOnSignalTest, APrintJobWaitingForItsQueueEndsWithTheSignal)
+{
+    EndOnSignal end;
+    const support::FakeLp lp(support::FakeLp::Hangs);
+    printing::Destination queue;
+    queue.queue = QStringLiteral("Office");
+    QString why;
+    const std::unique_ptr<printing::PrintDocument> doc = printing::OpenDocument(queue, 1, &why);
+    ASSERT_NE(doc, nullptr) << why.toStdString();
+    QTimer signal;
+    QObject::connect(&signal, &QTimer::timeout, [&] {
+        if (!lp.Started())
+            return;
+        signal.stop();
+        ::raise(SIGTERM);
+    });
+    signal.start(20);
+    bool finished = true;
+    {
+        const support::Watchdog watchdog(30, "the print job the signal ends");
+        finished = doc->Finish(&why);
+    }
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(doc->Cancelled()) << why.toStdString();
+    EXPECT_TRUE(lp.Started());
+    EXPECT_FALSE(lp.StillRunning());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -72,7 +72,10 @@ protected:
             return d;
         };
         services.open = OpenDocument;
-        services.failed = [this] { ++messages; };
+        services.failed = [this](const QString& why) {
+            ++messages;
+            reasons << why;
+        };
         services.look = CurrentGraphLook();
     }
     void TearDown() override
@@ -98,6 +101,7 @@ protected:
     PrintServices services;
     int asked = 0;
     int messages = 0;
+    QStringList reasons;  // what each message said beside "Printing failed."
     bool cancel = false;
     FakeSource source;
 };

@@ -3,12 +3,20 @@
 // printing failed, once, and leaves the older file as it was and nothing beside it.
 #include "PrintFixtures.h"
 #include "printing/GoPrinter.h"
+#include "mainwindow/operations/frmUpload.h"
+#include "printing/QueueCommand.h"
+#include "support/FakeLp.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
+#include "support/Watchdog.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,7 +57,10 @@ protected:
         list.SetTextMatrix(2, 1, QStringLiteral("SN-TWO"));
         services.choose = [this] { return destination; };
         services.open = OpenDocument;
-        services.failed = [this] { ++messages; };
+        services.failed = [this](const QString& why) {
+            ++messages;
+            reasons << why;
+        };
         destination.pdf = true;
         destination.file = pdf;
         // The queue's command: a stand-in that keeps a copy of the file it is handed.
@@ -91,6 +102,7 @@ protected:
     Destination destination;
     PrintServices services;
     int messages = 0;
+    QStringList reasons;  // what each message said beside "Printing failed."
 };
 
 // The document is larger than every limit below, so that each cuts it short.
@@ -151,6 +163,70 @@ TEST_F(PrintToFileTest, TheQueueIsHandedTheWholeDocumentAndNothingStaysBehind)
 }
 
 // What happened to the names of a folder, in order, from its inotify events.
+// While lp has not taken the job the window stays alive (events go on), a progress window with
+// Cancel shows the wait, and Cancel ends it: lp is ended, not left behind, nothing stays in the
+// spool and nothing is said.
+TEST_F(PrintToFileTest, CancelEndsAQueueThatDoesNotAnswerWhileTheWindowStaysAlive)
+{
+    const support::FakeLp lp(support::FakeLp::Hangs, bin.path());
+    destination = {};
+    destination.queue = QStringLiteral("Office");
+    int turns = 0;  // turns of the event loop during the wait
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(10);
+    QString progressText;
+    bool cancelShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<frmUpload*>(QApplication::activeModalWidget());
+        if (progress == nullptr || !lp.Started() || turns < 5)
+            return;
+        user.stop();
+        progressText = progress->lblUpload()->text();
+        cancelShown = progress->isVisible() && progress->cmdUpload()->isVisible();
+        progress->cmdUpload()->click();
+    });
+    user.start(20);
+    JobOutcome outcome;
+    {
+        const support::Watchdog watchdog(30, "the job of a queue that does not answer, cancelled");
+        outcome = PrintList();
+    }
+    EXPECT_EQ(OutcomeName(outcome), std::string("cancelled"));
+    EXPECT_GE(turns, 5);
+    EXPECT_EQ(progressText.toStdString(), "Now Printing");
+    EXPECT_TRUE(cancelShown);
+    EXPECT_FALSE(lp.StillRunning());
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(Names(spool.path()), "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// lp that does not answer within its time is ended, and the reason says so; lp that refuses says
+// printing failed with its exit status and what it wrote, once.
+TEST_F(PrintToFileTest, AQueueThatDoesNotAnswerOrRefusesFailsWithItsReason)
+{
+    {
+        const support::FakeLp lp(support::FakeLp::Hangs, bin.path());
+        CommandRun run;
+        {
+            const support::Watchdog watchdog(30, "lp that does not answer");
+            run = RunQueueCommand(QStringLiteral("lp"), {QStringLiteral("job.pdf")}, 1000, nullptr);
+        }
+        EXPECT_EQ(run.outcome, CommandRun::Outcome::Failed);
+        EXPECT_EQ(run.why.toStdString(), "lp did not answer within 1 s");
+        EXPECT_FALSE(lp.StillRunning());
+    }
+    const support::FakeLp lp(support::FakeLp::Refuses, bin.path());
+    destination = {};
+    destination.queue = QStringLiteral("Office");
+    EXPECT_EQ(OutcomeName(PrintList()), std::string("failed"));
+    EXPECT_EQ(reasons, QStringList(QStringLiteral("the queue Office refused the job: lp ended with exit status 1: ")
+                                   + QLatin1String(support::FakeLp::kRefusal)));
+    EXPECT_EQ(Names(spool.path()), "");
+}
+
 class FolderSteps {
 public:
     explicit FolderSteps(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
