@@ -1,7 +1,11 @@
 // Starts the real zl4 offscreen in a temporary application folder.
+#include "core/Database.h"
+#include "platform/db/Sqlite.h"
+
 #include "Zl4Process.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -206,4 +210,63 @@ TEST_F(App, EachEndingSignalEndsTheRunWhateverTheWindowHasOpen)
         EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
         EXPECT_TRUE(ReadText(P("ZL4.ini")).contains("Size Values"));
     }
+}
+
+// A delete of thousands of logs killed after its commit leaves a journal whose settling takes the
+// next start many seconds (each file is asked of the rows that stay). A signal meanwhile ends the
+// program within seconds, its lock gone, the journal kept; the start after it settles the rest.
+TEST_F(App, ASignalWhileTheStartSettlesALargeJournalEndsItAndTheNextStartSettlesTheRest)
+{
+    {
+        QProcess first;  // makes the database
+        Start(first, P("first.txt"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(P("first.txt")).contains("caption\t"); }));
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(15000));
+    }
+    constexpr int kKept = 20000;
+    constexpr int kDeleted = 10000;
+    const QString journal = P("ZL4.mdb-files-1-0");
+    {
+        db::Connection conn = db::Connection::Open(P("ZL4.mdb"));
+        QByteArray lines = "D " + modMain::ReadOrCreateDatabaseGuid(conn).toUtf8() + "\n";
+        db::Transaction tx(conn);
+        db::Statement insert = conn.Prepare(
+            "INSERT INTO Log_Head (SeqNo, Model, Types, Names, Dates, FolderID, SerialNo, StationID, UserID) "
+            "VALUES (?, 'ZL-4', 1, ?, '2019-05-01 00:00:00', '1905', 'SN1', 'ST1', 'U1')");
+        for (int i = 0; i < kKept; ++i) {
+            insert.Bind(1, int64_t(i + 1)).Bind(2, QStringLiteral("kept%1").arg(i)).Run();
+            insert.Reset();
+        }
+        tx.Commit();
+        ASSERT_TRUE(QDir().mkpath(P("Data/19/05")));
+        for (int i = 0; i < kDeleted; ++i) {
+            QFile f(P(QStringLiteral("Data/19/05/gone%1.Dat").arg(i)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            lines += QStringLiteral("X Data/19/05/gone%1.Dat\n").arg(i).toUtf8();
+        }
+        QFile j(journal);
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(lines);
+    }
+    const auto filesLeft = [&] { return int(QDir(P("Data/19/05")).entryList(QDir::Files).size()); };
+
+    QProcess ended;
+    Start(ended, P("ended.txt"));
+    ASSERT_TRUE(WaitFor([&] { return filesLeft() < kDeleted; }, 60000));
+    ::kill(static_cast<pid_t>(ended.processId()), SIGTERM);
+    ASSERT_TRUE(ended.waitForFinished(8000)) << "still running with " << filesLeft() << " files left";
+    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+    ASSERT_GT(filesLeft(), 0) << "the settling was over before the signal";
+    EXPECT_TRUE(QFile::exists(journal));
+
+    QProcess next;
+    Start(next, P("next.txt"));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("next.txt")).contains("caption\t"); }, 120000));
+    EXPECT_EQ(filesLeft(), 0);
+    EXPECT_FALSE(QFile::exists(journal));
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(15000));
 }

@@ -180,6 +180,16 @@ void MainOperations::Wire()
     w->hooks.ShowDownloadStatus = [this] { ShowDownloadStatus(); };
     w->hooks.ShowInstrumentInfo = [this](clsInstrument& i) { ShowInstrumentInfo(i); };
     w->hooks.ShowOptionPage = [this] { ShowOptionPage(); };
+    // The start's own long work (before the window shows): the operations' progress window
+    // with the start's text and no Cancel.
+    w->hooks.ShowProgress = [w](const QString& text) -> std::unique_ptr<QWidget> {
+        auto progress = std::make_unique<frmUpload>(OperationMode::WritingFile, nullptr, nullptr, w->font(),
+                                                    w->AppFolder());
+        progress->setWindowTitle(text);
+        progress->SetProgressText(text);
+        progress->show();
+        return progress;
+    };
 
     for (int i = 0; i < 5; ++i)
         QObject::connect(d->cmdDown[static_cast<size_t>(i)], &QPushButton::clicked, w, [this, i] {

@@ -94,3 +94,4 @@ inline constexpr int kTextAutoStartAfterCalibration = 8140;  // "Automatic start
 inline constexpr int kTextReturn = 9101;  // "Return"
 inline constexpr int kTextSeveralConverters = 20014;  // "More than one USB Serial Converter is connected."
 inline constexpr int kTextNoConverter = 20017;  // "no USB serial converter is connected" (the program's own text)
+inline constexpr int kTextSettlingJournals = 20020;  // "Settling sample files" (the program's own text)

@@ -45,6 +45,9 @@ public:
         // the browsed log; filled by the detail view and the Data View.
         std::function<void(const QString& key, const QString& model)> ShowLogDetail;
         std::function<void()> OpenDataView;
+        // A progress window with the text, shown until it is destroyed (work of the start that
+        // takes its time, before the window shows); filled by the operations.
+        std::function<std::unique_ptr<QWidget>(const QString& text)> ShowProgress;
     };
 
     // The link control is created here unless one is given (tests pass one on a fake port).

@@ -11,8 +11,8 @@
 #include "instrument/DefaultInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclZmif.h"
-#include "logs/FileJournal.h"
 #include "mainwindow/shell/SerialLogFiles.h"
+#include "mainwindow/shell/StartSettling.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
@@ -212,7 +212,14 @@ bool frmMain::Form_Load()
     if (opening.outcome == modMain::DatabaseOpening::Outcome::Opened) {
         try {
             db::Connection conn = modMain::OpenDatabase();
-            for (const QString& problem : logs::CompleteSampleFileJournals(conn, modMain::DataFolder))
+            // A large journal takes seconds: a window says so meanwhile, and a signal ends the
+            // start here (the journal stays for the next one).
+            const shell::StartSettling settled = shell::SettleSampleFileJournals(
+                conn, modMain::DataFolder, [this]() -> std::unique_ptr<QWidget> {
+                    return hooks.ShowProgress ? hooks.ShowProgress(modMain::LoadMessageOrEmpty(kTextSettlingJournals))
+                                              : nullptr;
+                });
+            for (const QString& problem : settled.problems)
                 AddStatusLine(problem, QColor(255, 0, 0));
         } catch (const db::Error& e) {
             AddStatusLine(e.Text(), QColor(255, 0, 0));
