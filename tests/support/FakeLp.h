@@ -42,12 +42,9 @@ public:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", dir_.path().toLocal8Bit() + ":" + oldPath_);
     }
-    ~FakeLp()
-    {
-        if (const pid_t pid = Pid(); pid > 0)
-            ::kill(pid, SIGKILL);
-        qputenv("PATH", oldPath_);
-    }
+    // An lp the code under test left behind is not ended here: its process id may be another
+    // program's by now. It ends by itself (sleep 600).
+    ~FakeLp() { qputenv("PATH", oldPath_); }
     FakeLp(const FakeLp&) = delete;
     FakeLp& operator=(const FakeLp&) = delete;
 

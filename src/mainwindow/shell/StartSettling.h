@@ -5,8 +5,6 @@
 // window says what the start is doing, events go on being processed, and the program's end (a
 // signal) stops the settling between two files. What was settled stays settled; the journal
 // stays for the next start, which settles the rest (settling again what is done changes nothing).
-#include "platform/db/Sqlite.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +12,10 @@
 #include <memory>
 
 class QWidget;
+
+namespace db {
+class Connection;
+}
 
 namespace shell {
 
