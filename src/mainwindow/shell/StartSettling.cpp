@@ -44,10 +44,13 @@ StartSettling SettleSampleFileJournals(db::Connection& conn, const QString& data
         out.ended = true;
         return out;
     }
-    const std::unique_ptr<QWidget> progress = showProgress ? showProgress() : nullptr;
+    // Shown at the first file a journal names: a start with nothing to settle shows no window.
+    std::unique_ptr<QWidget> progress;
     EventTurns turns;
     try {
         out.problems = logs::CompleteFileJournals(conn, dataFolder, [&](const QString& path, bool folder) {
+            if (!progress && showProgress)
+                progress = showProgress();
             turns.Turn();
             if (endrequest::Asked())
                 throw SettlingEnded{};

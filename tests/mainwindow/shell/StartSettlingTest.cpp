@@ -129,3 +129,18 @@ TEST_F(StartSettlingTest, AnEndAskedBeforeItBeginsSettlesNothing)
     EXPECT_EQ(FilesLeft(), kFiles);
     EXPECT_TRUE(JournalLeft());
 }
+
+// A start with no journal to settle shows no window: the progress window is for the work it names.
+TEST_F(StartSettlingTest, AStartWithNothingToSettleShowsNoWindow)
+{
+    ASSERT_TRUE(QFile::remove(dir_.filePath("ZL4.mdb-files-1-0")));
+    bool shown = false;
+    const shell::StartSettling settled = Settle([&]() -> std::unique_ptr<QWidget> {
+        shown = true;
+        return nullptr;
+    });
+    EXPECT_FALSE(settled.ended);
+    EXPECT_EQ(settled.problems, QStringList());
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(FilesLeft(), kFiles);
+}
