@@ -231,8 +231,9 @@ void DataViewController::OpenDataView()
             key(record);
             record.SetDataFolder(modMain::DataFolder);
             bool switched = false;
-            if (!reloaded(record.ReLoad({bar ? false : condensedView_, modMain::ServiceMode}, &switched), record,
-                          record.SampleFilePath()))
+            // The path once the log's row is read: an argument beside the reload might be taken first.
+            const bool ok = record.ReLoad({bar ? false : condensedView_, modMain::ServiceMode}, &switched);
+            if (!reloaded(ok, record, record.SampleFilePath()))
                 break;
             loaded_ = true;
             WriteRawData();

@@ -307,6 +307,13 @@ TEST_F(DataViewPageTest, WhatIsNoSampleFileIsRefusedAtOnceWithItsReason)
 {
     const int64_t seqNo = AddInterval(12);
     const QString file = SampleFileOf(seqNo);
+    const QByteArray good = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Choose("1.03/20 I");
+    ViewData();
+    ASSERT_TRUE(view->Loaded());
     const std::pair<const char*, std::function<bool()>> cases[] = {
         {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
         {"link", [&] { return QFile::link("/dev/zero", file); }},
@@ -315,15 +322,17 @@ TEST_F(DataViewPageTest, WhatIsNoSampleFileIsRefusedAtOnceWithItsReason)
         SCOPED_TRACE(why);
         QFile::remove(file);
         ASSERT_TRUE(make());
+        // The page reloads the log from its file.
         const QString answer = testsupport::WithMemoryLimitWithinSeconds(512 << 20, 20, [&] {
-            Choose("1.03/20 I");
-            ViewData();
+            page->chkOutline->click();
             return view->Loaded() ? QString("loaded") : Messages().join('|');
         });
         EXPECT_TRUE(answer.startsWith("The file could not be read.\nCannot read the sample file " + file + ": "))
             << answer.toStdString();
         EXPECT_TRUE(answer.contains(why)) << answer.toStdString();
         QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(good) == good.size());
     }
 }
 
