@@ -6,7 +6,7 @@
 # The Data View reaches the folders above it (export, pop-up, printing, certificate) through the
 # hooks of mainwindow/dataview/DataViewHooks.h, which src/app fills.
 set(ZL4_LAYERS
-  "platform/units"
+  "platform/units platform/files"
   "platform/db platform/serial platform/grid platform/ui platform/print"
   "core"
   "core/ui"

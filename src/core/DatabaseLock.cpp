@@ -1,5 +1,7 @@
 #include "core/DatabaseLock.h"
 
+#include "platform/files/OwnFiles.h"
+
 #include <QFile>
 #include <QSysInfo>
 
@@ -18,7 +20,7 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr qint64 kMaxHolderBytes = 4096;
 
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+using ownfiles::ErrnoText;
 
 flock WholeFileLock(short type)
 {
@@ -40,21 +42,11 @@ bool SameFile(int fd, const QByteArray& path)
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Writes bytes as the whole of the file open at fd, from its start, and syncs it; errno says why not.
 bool WriteAll(int fd, const QByteArray& bytes)
 {
-    if (::ftruncate(fd, 0) != 0)
-        return false;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return ::fsync(fd) == 0;
+    return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && ownfiles::WriteAll(fd, bytes, nullptr)
+           && ::fsync(fd) == 0;
 }
 
 }  // namespace

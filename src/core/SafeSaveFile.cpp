@@ -1,6 +1,7 @@
 #include "core/SafeSaveFile.h"
 
-#include "core/UnnamedFile.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/files/UnnamedFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +31,7 @@ constexpr int kPidDigits = 10;
 constexpr int kLongestSuffix = sizeof kMark - 1 + kPidDigits + 1 + kRandom + sizeof kEnd - 1;
 constexpr int kAttempts = 16;  // names tried before a save gives up on finding a free one
 
-QString ReasonOf(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString ReasonOf(int err) { return ownfiles::ErrnoText(err); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -159,7 +160,7 @@ SafeSaveFile::SafeSaveFile(const QString& path) : target_(path)
         int err = EEXIST;
         for (int attempt = 0; attempt < kAttempts && fd_ < 0 && err == EEXIST; ++attempt) {
             named_ = folder + '/' + TemporaryName(QFile::encodeName(info.fileName()));
-            fd_ = ::open(named_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            fd_ = ownfiles::MakeNew(named_, mode);
             err = errno;
         }
         if (fd_ < 0) {
@@ -204,18 +205,11 @@ bool SafeSaveFile::Write(const QByteArray& bytes)
         return false;
     }
     // Straight to the file: a short write shows where it happens, with the system's reason.
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(fd_, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Fail(n < 0 ? ReasonOf(errno)
-                       : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(bytes.size()));
-            return false;
-        }
-        written += n;
-    }
-    return true;
+    QString why;
+    if (ownfiles::WriteAll(fd_, bytes, &why))
+        return true;
+    Fail(why);
+    return false;
 }
 
 bool SafeSaveFile::Commit()

@@ -1,23 +1,20 @@
 #include "link/SerialLog.h"
 
+#include "platform/files/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTime>
 
 namespace {
 
-// Writes all of bytes; the system's reason when it cannot. A write cut short (the disk filled in
-// the middle of the line) sets no error of its own: writing the rest again gets the system's
-// reason from the write that fails.
+// Writes all of bytes to the file, open unbuffered; the system's reason when it cannot. A write
+// cut short (the disk filled in the middle of the line) sets no error of its own: writing the
+// rest again gets the system's reason from the write that fails.
 QString WriteAll(QFile& file, const QByteArray& bytes)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return file.errorString();
-        done += n;
-    }
-    return QString();
+    QString why;
+    return ownfiles::WriteAll(file.handle(), bytes, &why) ? QString() : why;
 }
 
 }  // namespace

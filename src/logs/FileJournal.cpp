@@ -2,9 +2,10 @@
 
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
-#include "core/UnnamedFile.h"
 #include "logs/StatementCache.h"
 #include "logs/modTrendFile.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/files/UnnamedFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,22 +42,12 @@ QByteArray FileIdOf(const QString& path)
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
 }
 
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+using ownfiles::ErrnoText;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
+// What a journal is when it is read back.
+const ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes};
 
 // Syncs the folder at path, so that a name made or removed in it is on the disk.
 void SyncFolder(const QString& path)
@@ -130,9 +121,10 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
     // Written whole as a file without a name, then named: a crash leaves no journal or one with
     // its first notes, never an empty one.
     const int unnamed = unnamedfile::Open(Native(database.absolutePath()), 0666);
+    QString why;
     if (unnamed >= 0) {
-        if (!WriteAll(unnamed, lines)) {
-            *reason = QStringLiteral("cannot write the journal %1: %2").arg(name(0), ErrnoText());
+        if (!ownfiles::WriteAll(unnamed, lines, &why)) {
+            *reason = QStringLiteral("cannot write the journal %1: %2").arg(name(0), why);
             ::close(unnamed);
             return false;
         }
@@ -153,15 +145,15 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
     // leaves it empty, and the start names it).
     for (int n = 0; n < 1000; ++n) {
         const QString path = name(n);
-        const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ownfiles::MakeNew(path, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
             *reason = QStringLiteral("cannot make the journal %1: %2").arg(path, ErrnoText());
             return false;
         }
-        if (!WriteAll(fd, lines)) {
-            *reason = QStringLiteral("cannot write the journal %1: %2").arg(path, ErrnoText());
+        if (!ownfiles::WriteAll(fd, lines, &why)) {
+            *reason = QStringLiteral("cannot write the journal %1: %2").arg(path, why);
             ::close(fd);
             ::unlink(Native(path).constData());
             return false;
@@ -171,7 +163,7 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
         size_ = lines.size();
         return true;
     }
-    *reason = QStringLiteral("cannot make the journal %1: %2").arg(name(0), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    *reason = QStringLiteral("cannot make the journal %1: %2").arg(name(0), ErrnoText(EEXIST));
     return false;
 }
 
@@ -207,8 +199,8 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
     }
     if (fd_ < 0)
         return Create(lines, reason);
-    if (!WriteAll(fd_, lines)) {
-        *reason = QStringLiteral("cannot write the journal %1: %2").arg(path_, ErrnoText());
+    if (QString why; !ownfiles::WriteAll(fd_, lines, &why)) {
+        *reason = QStringLiteral("cannot write the journal %1: %2").arg(path_, why);
         // What part of the lines got written goes again: the journal keeps whole lines only.
         if (::ftruncate(fd_, size_) == 0)
             ::lseek(fd_, size_, SEEK_SET);
@@ -322,67 +314,6 @@ QString PutBackItsDatabase()
                           "needed.");
 }
 
-const QString kCannotRead = QStringLiteral("it cannot be read");
-QString CannotRead() { return QStringLiteral("%1 (%2)").arg(kCannotRead, ErrnoText()); }
-QString IsLink() { return QStringLiteral("it is a link, not a journal the store wrote"); }
-QString TooLarge()
-{
-    return QStringLiteral("it is larger than any journal the store writes (over %1 bytes)")
-        .arg(FileJournal::kMaxJournalBytes);
-}
-
-// Why the file that st describes is not read as a journal, if it is not.
-QString Refusal(const struct stat& st)
-{
-    if (S_ISLNK(st.st_mode))
-        return IsLink();
-    if (!S_ISREG(st.st_mode)) {
-        const char* what = S_ISFIFO(st.st_mode) ? "a FIFO"
-                           : S_ISDIR(st.st_mode) ? "a folder"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "a device";
-        return QStringLiteral("it is %1, not a file").arg(QLatin1String(what));
-    }
-    if (st.st_size > FileJournal::kMaxJournalBytes)
-        return TooLarge();
-    return QString();
-}
-
-// Reads the journal file at path whole into bytes; why not, otherwise. Only a regular file of its
-// own is read, up to FileJournal::kMaxJournalBytes: the store makes no link, and a FIFO or a
-// device under the name would hold the start for ever or fill the memory.
-QString ReadJournalFile(const QString& path, QByteArray& bytes)
-{
-    const QByteArray name = Native(path);
-    struct stat st{};
-    // Looked at before it is opened: opening a device may do something already.
-    if (::lstat(name.constData(), &st) != 0)
-        return CannotRead();
-    if (QString why = Refusal(st); !why.isEmpty())
-        return why;
-    // Something else may have taken the name since: never through a link, never waiting for a
-    // writer, and what is open is looked at again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? IsLink() : CannotRead();
-    QString why = ::fstat(fd, &st) != 0 ? CannotRead() : Refusal(st);
-    // One byte past the limit at most: a file that grows meanwhile is refused as well.
-    char buffer[65536];
-    while (why.isEmpty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 && errno != EINTR)
-            why = CannotRead();
-        else if (n > 0 && bytes.size() + n > FileJournal::kMaxJournalBytes)
-            why = TooLarge();
-        else if (n > 0)
-            bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return why;
-}
-
 // Whether text is made of the characters of chars only, and not too long (a GUID's text, a
 // device and inode).
 bool IsMadeOf(const QByteArray& text, const QByteArray& chars)
@@ -403,11 +334,13 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
 {
     JournalReading reading;
     QByteArray bytes;
-    reading.suspect = ReadJournalFile(path, bytes);
+    // Only a regular file of its own is read: the store makes no link, and a FIFO or a device
+    // under the name would hold the start for ever or fill the memory.
+    reading.suspect = ownfiles::ReadOwnFile(path, kJournal, bytes);
     if (!reading.suspect.isEmpty()) {
         // A journal that could not be read this time may be read another; whatever else has the
         // name is no journal the store wrote.
-        if (!reading.suspect.startsWith(kCannotRead))
+        if (!reading.suspect.startsWith(QLatin1String(ownfiles::kCannotRead)))
             reading.advice = NeverSettled();
         return reading;
     }

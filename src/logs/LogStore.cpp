@@ -1,5 +1,8 @@
 #include "logs/LogStore.h"
 
+#include "logs/modTrendFile.h"
+#include "platform/files/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +21,9 @@ namespace {
 
 const QString kSavepoint = QStringLiteral("log_store");
 
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+using ownfiles::ErrnoText;
+
+using modTrendFile::kSampleFile;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -59,48 +64,30 @@ bool MakeFolders(const QStringList& missing, QStringList& made, QString* reason)
     return true;
 }
 
-// Writes bytes as the whole file at path and syncs it; false with *reason (the system's words)
-// when any of it could not be written, and then the file is gone.
+// Writes bytes as the whole file at path, a name of the store's own, and syncs it; false with
+// *reason when any of it could not be written, and then the file is gone. A leftover there of an
+// earlier run is replaced only when it is a regular file: anything else stays, and so does what
+// a link there leads to.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    const QByteArray name = Native(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *reason = ErrnoText();
-        return false;
-    }
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        errno = 0;
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *reason = errno != 0 ? ErrnoText()
-                                 : QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(bytes.size());
-            ok = false;
-        } else {
-            done += n;
-        }
-    }
-    // A file system that allots space only when the data goes to the disk reports a full disk
-    // here. EINVAL: a file that cannot be synced at all, which loses nothing.
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
-        *reason = ErrnoText();
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        *reason = ErrnoText();
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(name.constData());
-    return ok;
+    return ownfiles::ClearLeftover(path, kSampleFile, reason) && ownfiles::WriteNewFile(path, bytes, reason);
 }
 
 bool Rename(const QString& from, const QString& to)
 {
     return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+
+// Moves the file at path to aside, a name of the store's own, which only a leftover regular file
+// of an earlier run may hold; false with *why.
+bool SetAside(const QString& path, const QString& aside, QString* why)
+{
+    if (!ownfiles::ClearLeftover(aside, kSampleFile, why))
+        return false;
+    if (Rename(path, aside))
+        return true;
+    *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+    return false;
 }
 
 // Removes the file at path; true when it is gone (or was not there).
@@ -240,13 +227,20 @@ bool LogScope::PutFile(const QString& path, const QByteArray& bytes, QString* re
 {
     using Before = StoreBatch::Before;
     StoreBatch::PlacedFile placed{path, Before::Nothing, {}, {}};
+    // What is at the file's place is kept aside and put back, or replaced, only when it is a
+    // regular file: a link, a FIFO or a folder there is none of the store's.
+    QString why;
+    if (ownfiles::HoldsOther(path, kSampleFile, &why)) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
     const bool there = QFileInfo(path).isFile();
     const QStringList missing = MissingFolders(QFileInfo(path).absolutePath());
     std::vector<FileJournal::Entry> notes;
     for (const QString& folder : missing)
         notes.emplace_back(FileJournal::Kind::MadeFolder, folder);
     notes.emplace_back(there ? FileJournal::Kind::Replaced : FileJournal::Kind::Placed, path);
-    QString why;
     if (batch_.journal_.Note(notes, &why) && MakeFolders(missing, placed.madeFolders, &why)) {
         // The file it replaces waits aside until the batch commits, unless an earlier file of
         // this batch at the same place holds what a rollback puts back there already: then the
@@ -280,9 +274,7 @@ bool LogScope::PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& 
     const bool keep = placed.before == StoreBatch::Before::Kept;
     if (!WriteWholeFile(temporary, bytes, why))
         return false;
-    if (keep && !Rename(path, kept)) {
-        *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
-    } else {
+    if (!keep || SetAside(path, kept, why)) {
         if (Rename(temporary, path))
             return true;
         *why = ErrnoText();
@@ -318,8 +310,8 @@ bool LogScope::PlaceOver(StoreBatch::PlacedFile& placed, const QByteArray& bytes
         // A file system that cannot swap names: the earlier file goes aside under a name of its
         // own, then the new one is renamed into its place.
         const QString earlier = FileJournal::EarlierOf(path);
-        if (!Rename(path, earlier)) {
-            *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+        if (!SetAside(path, earlier, why)) {
+            // the earlier file stays in its place
         } else if (Rename(temporary, path)) {
             placed.aside = earlier;
             return true;

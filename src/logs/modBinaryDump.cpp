@@ -1,6 +1,7 @@
 #include "logs/modBinaryDump.h"
 
 #include "core/modGasCommon.h"
+#include "platform/files/OwnFiles.h"
 
 #include <QFile>
 
@@ -84,15 +85,18 @@ bool CreateBlankImage(const QString& path, qint64 size, QString* error)
 
 bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read back as outside input: a regular file of its own only, up to a bound far above the
+    // image the program writes, so that a link, a FIFO or a device at the name neither holds the
+    // program nor fills its memory.
+    const ownfiles::Kind kind{"memory image", "the program", std::max<qint64>(size, 0) * 16};
+    const QString why = ownfiles::ReadOwnFile(path, kind, image);
+    if (!why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot read the memory image %1: %2").arg(path, file.errorString());
-        image.clear();
+            *error = QStringLiteral("Cannot read the memory image %1: %2").arg(path, why);
         return false;
     }
-    image = file.read(size);
-    const qint64 fileSize = file.size();
+    const qint64 fileSize = image.size();
+    image.truncate(size);
     if (fileSize != size) {
         if (error)
             *error = QStringLiteral("The memory image %1 has %2 bytes instead of %3; the missing part reads as unwritten memory.")

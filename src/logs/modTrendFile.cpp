@@ -193,13 +193,14 @@ std::vector<SampleRecord> SampleRecords(const QByteArray& bytes)
 bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error)
 {
     records.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const QString why = ownfiles::ReadOwnFile(path, kSampleFile, bytes);
+    if (!why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot read the sample file %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read the sample file %1: %2").arg(path, why);
         return false;
     }
-    records = SampleRecords(file.readAll());
+    records = SampleRecords(bytes);
     return true;
 }
 

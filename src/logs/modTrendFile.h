@@ -5,6 +5,7 @@
 // "never written" and reads back as -101. The parser builds a log's records in a SampleBuffer;
 // the store writes the buffer as the log's file (logs/LogStore.h).
 #include "core/OleDate.h"
+#include "platform/files/OwnFiles.h"
 
 #include <QFile>
 #include <QString>
@@ -65,9 +66,18 @@ struct SampleRecord {
     OleDate time = 0;
     std::array<float, kChannels> values{-101.0f, -101.0f, -101.0f};
 };
+// The most bytes a sample file is read with. The store writes at most SampleBuffer::kMaxRecords
+// records (and a log of the instrument's 128 KB memory far fewer): anything larger is no sample
+// file of the store's.
+inline constexpr qint64 kMaxSampleFileBytes = SampleBuffer::kMaxRecords * kRecordSize;
+// A sample file, and its temporary and set-aside names, as the store writes them: a regular file.
+inline constexpr ownfiles::Kind kSampleFile{"sample file", "the store", kMaxSampleFileBytes};
+
 // Every whole record of a sample file's bytes with the read rule; a partial last record is left out.
 std::vector<SampleRecord> SampleRecords(const QByteArray& bytes);
-// The same from the file. False (and *error) when the file cannot be read.
+// The same from the file. False (and *error, "Cannot read the sample file <path>: <why>") when
+// it cannot be read, or is no sample file of the store's: a link, a FIFO, a folder, a device or a
+// file over kMaxSampleFileBytes is refused at once, without waiting or reading it.
 bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error);
 // The read rule for one stored value.
 float StoredToValue(float stored);

@@ -323,11 +323,13 @@ TEST_F(FileJournalTest, AJournalThatIsNoFileOfItsOwnOrTooLargeIsKeptUnreadAndNam
         Write(stray, "no row");
         ASSERT_TRUE(c.make());
         const QStringList outsideBefore = testsupport::FolderEntries(outside_);
-        // In a child that may take little more memory, so that a journal read without bound
-        // fails there instead of filling the machine's.
-        const QString answer = testsupport::WithMemoryLimit(512 << 20, [&] { return Settle().join('\n'); });
+        // In a child that may take little more memory and time, so that a journal read without
+        // bound or waited on fails there instead of filling the machine's memory or hanging.
+        const QString answer =
+            testsupport::WithMemoryLimitWithinSeconds(512 << 20, 20, [&] { return Settle().join('\n'); });
         fed.reset();
         EXPECT_NE(answer, testsupport::kChildFailed);
+        EXPECT_NE(answer, testsupport::kTimedOut);
         const QStringList problems = answer.split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(problems.size(), 1) << answer.toStdString();
         const QString line = problems.value(0);

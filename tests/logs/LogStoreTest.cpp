@@ -1,5 +1,7 @@
 #include "logs/LogStore.h"
 
+#include "logs/FileJournal.h"
+
 #include "core/Database.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
@@ -316,6 +318,90 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
     if (!notMade.isEmpty())
         GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
+}
+
+// A name of the store's own for a log's file (its place, its temporary name, the name the file
+// it replaces waits under) holding what the store never wrote there: the log fails at once with
+// a reason naming it, nothing outside the store is written, nothing there is followed, waited on,
+// moved or replaced, and the batch's other logs are stored whole. A regular file left at the
+// temporary name by an earlier run is the store's own, and goes.
+TEST_F(LogStore, ANameOfItsOwnHoldingWhatTheStoreNeverWroteFailsOnlyItsLog)
+{
+    const QString target = File("19/06/b.Dat");
+    const QString other = File("19/06/a.Dat");
+    const QString outside = dir_.filePath("outside");
+    struct Plant {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* why;
+    };
+    const Plant plants[] = {
+        {"a link to a file outside", [&](const QString& at) { return QFile::link(outside, at); }, "link"},
+        {"a FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }, "FIFO"},
+        {"a folder", [](const QString& at) { return QDir().mkdir(at); }, "folder"},
+    };
+    struct Place {
+        const char* name;
+        QString at;
+        bool fileBefore;  // a stored file of the log is there before, which the new one replaces
+    };
+    const Place places[] = {
+        {"its temporary name", logs::FileJournal::TemporaryOf(target), false},
+        {"its own name", target, false},
+        {"the name the replaced file waits under", logs::FileJournal::KeptOf(target), true},
+    };
+    for (const Place& place : places) {
+        for (const Plant& plant : plants) {
+            SCOPED_TRACE(std::string(plant.name) + " at " + place.name);
+            QDir(files_).removeRecursively();
+            QDir().mkpath(QFileInfo(target).path());
+            Open().Execute("DELETE FROM Rows");
+            Write(outside, "outside bytes");
+            if (place.fileBefore)
+                Write(target, "old samples");
+            ASSERT_TRUE(plant.make(place.at));
+            const QStringList before = Entries();
+            // Bounded: a FIFO opened to write waits for a reader for ever.
+            const QString answer = testsupport::WithinSeconds(20, [&] {
+                db::Connection conn = Open();
+                logs::StoreBatch batch(conn);
+                QString reason;
+                if (!StoreLog(batch, "a", other, "a samples"))
+                    return QString("the other log failed");
+                if (StoreLog(batch, "b", target, "b samples", true, &reason))
+                    return QString("stored");
+                batch.Commit();
+                return reason;
+            });
+            EXPECT_TRUE(answer.startsWith(place.at + ": ")) << answer.toStdString();
+            EXPECT_TRUE(answer.contains(plant.why)) << answer.toStdString();
+            EXPECT_EQ(Read(outside), "outside bytes");
+            EXPECT_EQ(Rows("a"), 1);
+            EXPECT_EQ(Rows("b"), 0);
+            EXPECT_EQ(Read(other), "a samples");
+            QStringList after = before;
+            after << "19/06/a.Dat";
+            after.sort();
+            EXPECT_EQ(Entries(), after);  // what was planted stays as it was; nothing else is left
+            EXPECT_EQ(QFileInfo(place.at).isSymLink(), plant.why == std::string("link"));
+            if (place.fileBefore)
+                EXPECT_EQ(Read(target), "old samples");
+            EXPECT_TRUE(Journals().isEmpty());
+        }
+    }
+    // A regular leftover at the temporary name is replaced.
+    QDir(files_).removeRecursively();
+    Open().Execute("DELETE FROM Rows");
+    Write(logs::FileJournal::TemporaryOf(target), "leftover");
+    {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        QString reason;
+        ASSERT_TRUE(StoreLog(batch, "b", target, "b samples", true, &reason)) << reason.toStdString();
+        batch.Commit();
+    }
+    EXPECT_EQ(Read(target), "b samples");
+    EXPECT_EQ(Entries(), QStringList({"19", "19/06", "19/06/b.Dat"}));
 }
 
 // Two logs of one batch whose names map to one file: the later log's file stands only once the

@@ -1,4 +1,9 @@
 #include "logs/modTrendFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <functional>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -63,3 +68,61 @@ TEST(TrendFile, NamesAndPaths)
     EXPECT_FALSE(ReadSampleFile("/nonexistent/x.Dat", records, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+namespace {
+
+// What may stand at a sample file's name instead of the file the store wrote, and a word of the
+// reason it is refused for.
+TEST(SampleFileRead, WhatIsNoSampleFileOfTheStoresIsRefusedAtOnceWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.Dat");
+    const QString good = dir.filePath("good.Dat");
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kRecordSize * 3, '\1'));
+    }
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, "FIFO"},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }, "link"},
+        {"a link to a good sample file", [&] { return QFile::link(good, path); }, "link"},
+        {"a folder", [&] { return QDir().mkdir(path); }, "folder"},
+        {"a file over the bound",
+         [&] {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.resize(kMaxSampleFileBytes + 1);
+         },
+         "larger than any sample file the store writes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        // Bounded in time and memory: a FIFO waited on, or /dev/zero read to its end, fails here.
+        const QString answer = testsupport::WithMemoryLimitWithinSeconds(256 << 20, 10, [&] {
+            std::vector<SampleRecord> records;
+            QString error;
+            return ReadSampleFile(path, records, &error) || !records.empty() ? QString("read") : error;
+        });
+        EXPECT_TRUE(answer.startsWith("Cannot read the sample file " + path + ": ")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains(c.why)) << answer.toStdString();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    // The largest file the store writes is read whole.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(kMaxSampleFileBytes));
+    }
+    std::vector<SampleRecord> records;
+    QString error;
+    EXPECT_TRUE(ReadSampleFile(path, records, &error)) << error.toStdString();
+    EXPECT_EQ(records.size(), size_t(SampleBuffer::kMaxRecords));
+}
+
+}  // namespace

@@ -103,34 +103,49 @@ inline QString WithFileSizeLimit(rlim_t maxBytes, const std::function<QString()>
         work);
 }
 
+namespace detail {
+
+// Lets the calling child map at most moreBytes beyond what it has mapped now (RLIMIT_AS).
+inline bool LimitMemory(rlim_t moreBytes)
+{
+    unsigned long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
+    if (statm)
+        std::fclose(statm);
+    const rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
+    const rlimit limit{most, most};
+    return read && ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Ends the calling child by SIGALRM once seconds have passed.
+inline bool LimitSeconds(unsigned seconds)
+{
+    std::signal(SIGALRM, SIG_DFL);
+    ::alarm(seconds);
+    return true;
+}
+
+}  // namespace detail
+
 // The child may map at most moreBytes beyond what it has mapped when it starts (RLIMIT_AS).
 inline QString WithMemoryLimit(rlim_t moreBytes, const std::function<QString()>& work)
 {
-    return detail::InLimitedChild(
-        [moreBytes] {
-            unsigned long pages = 0;
-            std::FILE* statm = std::fopen("/proc/self/statm", "r");
-            const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
-            if (statm)
-                std::fclose(statm);
-            const rlim_t most = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + moreBytes;
-            const rlimit limit{most, most};
-            return read && ::setrlimit(RLIMIT_AS, &limit) == 0;
-        },
-        work);
+    return detail::InLimitedChild([moreBytes] { return detail::LimitMemory(moreBytes); }, work);
 }
 
 // The child is ended by SIGALRM once seconds have passed: a wait that nothing ends (a FIFO opened
 // for reading, a loop that never leaves) fails the test with kTimedOut.
 inline QString WithinSeconds(unsigned seconds, const std::function<QString()>& work)
 {
+    return detail::InLimitedChild([seconds] { return detail::LimitSeconds(seconds); }, work);
+}
+
+// Both at once: code that, without its mend, would read without bound or wait for ever.
+inline QString WithMemoryLimitWithinSeconds(rlim_t moreBytes, unsigned seconds, const std::function<QString()>& work)
+{
     return detail::InLimitedChild(
-        [seconds] {
-            std::signal(SIGALRM, SIG_DFL);
-            ::alarm(seconds);
-            return true;
-        },
-        work);
+        [moreBytes, seconds] { return detail::LimitMemory(moreBytes) && detail::LimitSeconds(seconds); }, work);
 }
 
 // Runs code in a child that sees a small disk of its own at folder (an empty tmpfs with the mount

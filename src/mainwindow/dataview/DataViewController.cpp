@@ -196,8 +196,9 @@ void DataViewController::OpenDataView()
         if (ok)
             return true;
         std::vector<modTrendFile::SampleRecord> records;
-        const bool fileFault = !sampleFile.isEmpty() && !modTrendFile::ReadSampleFile(sampleFile, records, nullptr);
-        ReloadFailed(record.FailLine(), fileFault);
+        QString fileWhy;
+        const bool fileFault = !sampleFile.isEmpty() && !modTrendFile::ReadSampleFile(sampleFile, records, &fileWhy);
+        ReloadFailed(fileFault ? fileWhy : record.FailLine(), fileFault);
         return false;
     };
 
@@ -230,8 +231,9 @@ void DataViewController::OpenDataView()
             key(record);
             record.SetDataFolder(modMain::DataFolder);
             bool switched = false;
-            if (!reloaded(record.ReLoad({bar ? false : condensedView_, modMain::ServiceMode}, &switched), record,
-                          record.SampleFilePath()))
+            // The path once the log's row is read: an argument beside the reload might be taken first.
+            const bool ok = record.ReLoad({bar ? false : condensedView_, modMain::ServiceMode}, &switched);
+            if (!reloaded(ok, record, record.SampleFilePath()))
                 break;
             loaded_ = true;
             WriteRawData();
@@ -328,7 +330,8 @@ void DataViewController::ReloadFailed(const QString& why, bool sampleFile)
 {
     loaded_ = false;
     EmptyPage();
-    const QString text = sampleFile ? modMain::LoadMessage(kTextReadFailed)
+    // The sample file's own reason under the text, so that the user learns what is wrong with it.
+    const QString text = sampleFile ? modMain::LoadMessage(kTextReadFailed) + QLatin1Char('\n') + why
                                     : modMain::LoadMessage(modMain::kTextDatabaseError, {why});
     const QString title = modMain::LoadMessage(sampleFile ? kTextFileErrorTitle : kTextDatabaseTitle);
     QApplication::restoreOverrideCursor();

@@ -10,7 +10,6 @@ inline constexpr int kTextNoViewData = 5301;       // "No data selected. Select 
 inline constexpr int kTextNoViewDataTitle = 5302;  // "No view Data"
 inline constexpr int kTextTrendNotFound = 5162;    // "Trend data not found"
 inline constexpr int kTextTrendSearch = 5163;      // "Trend search"
-inline constexpr int kTextReadFailed = 5351;       // "The file could not be read."
 inline constexpr int kTextGraphTitle = 5602;       // "Data Browse (~1)"
 inline constexpr int kTextGraphDates = 5603;       // "Sampling Date/Time: ~1 to ~2"
 inline constexpr int kTextIntervalTrend = 5624;    // "Interval Trend"

@@ -41,6 +41,10 @@ void ShowLogDetail(frmMain& window, const QString& key, const QString& model)
     if (!out.error.isEmpty())
         ui::Current().MessageBox(&window, modMain::LoadMessage(modMain::kTextDatabaseError, {out.error}),
                                  modMain::LoadMessage(kTextDatabaseTitle), ui::Icon::Critical, ui::Buttons::Ok);
+    // The rest of the detail is shown; the alarm moment's readings stay blank.
+    if (!out.fileError.isEmpty())
+        ui::Current().MessageBox(&window, modMain::LoadMessage(kTextReadFailed) + QLatin1Char('\n') + out.fileError,
+                                 modMain::LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
 }
 
 }  // namespace detail

@@ -14,7 +14,7 @@
 #include "mainwindow/library/TextNumbers.h"
 #include "mainwindow/shell/GridRows.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -395,26 +395,25 @@ AlarmMoment AlarmMomentOf(const Fields& h, const QString& dataFolder)
     const QString path = library::OwnSampleFile(dataFolder, h.Text("FolderID"), h.Text("Names"));
     if (path.isEmpty())
         return m;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A log stored without samples has no file: nothing to tell.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return m;
+    std::vector<modTrendFile::SampleRecord> records;
+    if (!modTrendFile::ReadSampleFile(path, records, &m.problem))
         return m;
     // Whole records only: a record cut short at the end of the file is no record.
-    if (file.size() / modTrendFile::kRecordSize < kAlarmMomentRecord)
-        return m;
-    std::array<float, 3> values{};
-    for (int c = 0; c < 3; ++c)
-        if (!modTrendFile::GetTrendPoint(kAlarmMomentRecord, file, c + 1, values[static_cast<size_t>(c)]))
-            return m;
-    m.value = values;
+    if (records.size() >= static_cast<size_t>(kAlarmMomentRecord))
+        m.value = records[kAlarmMomentRecord - 1].values;
     return m;
 }
 
-void AlarmTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
+// The layout of an alarm trend; why its sample file could not be read, if it could not.
+QString AlarmTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r)
 {
     const std::optional<Fields> head = HeadRow(conn, r);
     TrendTitle(g, 15);
     if (!head)
-        return;
+        return {};
     const Fields& h = *head;
     // Every fill reads its own log's moment: nothing of an earlier alarm trend is shown.
     const AlarmMoment moment = AlarmMomentOf(h, r.dataFolder);
@@ -427,6 +426,7 @@ void AlarmTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequ
     Row(g, 9, false, values);
     AlarmSettingRows(g, 10, h, ch);
     TrendFormat(g);
+    return moment.problem;
 }
 
 void IntervalTrendLayout(grid::GridModel& g, db::Connection& conn, const DetailRequest& r, QChar letter)
@@ -699,7 +699,7 @@ DetailOutcome FillLogDetail(grid::GridModel& g, const DetailRequest& request, co
             switch (type->types) {
             case 1:
             case 9: IntervalTrendLayout(g, conn, request, letter); break;
-            case 2: AlarmTrendLayout(g, conn, request); break;
+            case 2: out.fileError = AlarmTrendLayout(g, conn, request); break;
             case 3: CalHistoryLayout(g, conn, request); break;
             case 10: BumpLayout(g, conn, request); break;
             case 11: SnapShotLayout(g, conn, request); break;

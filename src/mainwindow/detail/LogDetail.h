@@ -29,6 +29,7 @@ struct DetailOutcome {
     int32_t types = 0;    // the log type the letter names; 0: the letter names none
     int64_t seqNo = 0;    // the payload as a number, with types
     QString error;        // why the database failed during the fill ("" when it did not)
+    QString fileError;    // why the log's sample file could not be read ("" when it was, or is missing)
 };
 
 // The three readings of an alarm trend's alarm moment (record 181 of its sample file), with the
@@ -36,10 +37,13 @@ struct DetailOutcome {
 struct AlarmMoment {
     std::array<float, 3> value{-101.0f, -101.0f, -101.0f};
     std::array<int16_t, 3> loFlag{};
+    QString problem;  // why the sample file could not be read, when something is at its name
 };
 
 // The readings of the log's own alarm moment. A missing head row, a sample file that is missing,
-// outside the data folder or holds fewer than 181 whole records gives -101 on every channel.
+// outside the data folder or holds fewer than 181 whole records gives -101 on every channel; so
+// does one that cannot be read or is no sample file of the store's (a link, a FIFO, a folder, one
+// too large), with the reason in problem.
 AlarmMoment ReadAlarmMoment(db::Connection& conn, int64_t seqNo, const QString& model, const QString& dataFolder);
 
 // Empties the grid and fills it for the key: opens the database at databasePath once, runs the

@@ -1,5 +1,7 @@
 #include "platform/db/Sqlite.h"
 
+#include "platform/files/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,9 +75,9 @@ QString WhyNoFileBeside(const char* path)
     static std::atomic<unsigned> made{0};
     const QByteArray probe = QByteArray(path) + ".zl4-probe-" + QByteArray::number(::getpid()) + '-'
                              + QByteArray::number(made++);
-    const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ownfiles::MakeNew(probe, 0600);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return ownfiles::ErrnoText();
     ::close(fd);
     ::unlink(probe.constData());
     return QString();
@@ -97,7 +99,7 @@ QString SystemReason(sqlite3* db, int rc)
             return QStringLiteral(": ") + why;
     }
     const int system = sqlite3_system_errno(db);
-    return system == 0 ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(system));
+    return system == 0 ? QString() : QStringLiteral(": ") + ownfiles::ErrnoText(system);
 }
 
 QString SqliteMessage(sqlite3* db, int rc)
@@ -193,13 +195,10 @@ Connection Connection::Create(const QString& path)
 {
     // O_EXCL: an existing file (of whatever kind) is never taken over or overwritten.
     const QByteArray file = QFile::encodeName(path);
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        throw Error(ErrorText(path, QStringLiteral("cannot create the database file"),
-                              QString::fromLocal8Bit(std::strerror(err)), {}),
+    const int fd = ownfiles::MakeNew(file, 0666);
+    if (fd < 0)
+        throw Error(ErrorText(path, QStringLiteral("cannot create the database file"), ownfiles::ErrnoText(), {}),
                     SQLITE_CANTOPEN);
-    }
     ::close(fd);
     try {
         Connection conn(OpenHandle(path, SQLITE_OPEN_READWRITE), path);

@@ -15,6 +15,7 @@
 #include "mainwindow/shell/frmMain.h"
 #include "platform/grid/GridView.h"
 #include "platform/units/Twips.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingUi.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "support/LocaleGuard.h"
@@ -29,6 +30,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace dataview;
 
@@ -283,7 +287,11 @@ TEST_F(DataViewPageTest, AReloadThatFailsLeavesAnEmptyPageWithoutCommands)
     // The sample file is gone: text 5351, nothing shown, nothing to command.
     ASSERT_TRUE(QFile::remove(SampleFileOf(seqNo)));
     page->chkOutline->click();
-    EXPECT_EQ(Messages(), QStringList{"The file could not be read."});
+    // Text 5351, and under it the reason, naming the file.
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("The file could not be read.\nCannot read the sample file "
+                                         + SampleFileOf(seqNo) + ": "))
+        << Messages()[0].toStdString();
     EXPECT_FALSE(view->Loaded());
     for (int i : {0, 2, 3})
         EXPECT_FALSE(page->cmdBrowse[i]->isEnabled()) << i;
@@ -291,6 +299,41 @@ TEST_F(DataViewPageTest, AReloadThatFailsLeavesAnEmptyPageWithoutCommands)
     EXPECT_EQ(page->vlnGraph->SampleCount(), 0);
     EXPECT_EQ(page->vfgBrowse->Model().Rows(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A FIFO or a link to /dev/zero in place of the sample file: refused at once with the reason, in a
+// child bounded in time (without its mend the page would wait on the FIFO for ever).
+TEST_F(DataViewPageTest, WhatIsNoSampleFileIsRefusedAtOnceWithItsReason)
+{
+    const int64_t seqNo = AddInterval(12);
+    const QString file = SampleFileOf(seqNo);
+    const QByteArray good = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Choose("1.03/20 I");
+    ViewData();
+    ASSERT_TRUE(view->Loaded());
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+        {"link", [&] { return QFile::link("/dev/zero", file); }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        QFile::remove(file);
+        ASSERT_TRUE(make());
+        // The page reloads the log from its file.
+        const QString answer = testsupport::WithMemoryLimitWithinSeconds(512 << 20, 20, [&] {
+            page->chkOutline->click();
+            return view->Loaded() ? QString("loaded") : Messages().join('|');
+        });
+        EXPECT_TRUE(answer.startsWith("The file could not be read.\nCannot read the sample file " + file + ": "))
+            << answer.toStdString();
+        EXPECT_TRUE(answer.contains(why)) << answer.toStdString();
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(good) == good.size());
+    }
 }
 
 TEST_F(DataViewPageTest, EveryLogTypeOpens)

@@ -4,8 +4,13 @@
 #include "logs/modTrendFile.h"
 
 #include "DetailFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +212,33 @@ TEST_F(DetailTrendTest, AlarmMomentReadsWholeRecordsOfTheLogsOwnFile)
         Fill(Key(seq, "K"));
         ASSERT_GT(g.Rows(), 9);
         EXPECT_EQ(Texts()[9], c.moment);
+    }
+}
+
+// What is no sample file of the store's at the log's file name: the rest of the detail is shown,
+// the moment stays blank, and the fill tells why, at once (a FIFO waited on, or /dev/zero read to
+// its end, fails the bound here).
+TEST_F(DetailTrendTest, AnAlarmMomentFromWhatIsNoSampleFileIsRefusedWithItsReason)
+{
+    const int64_t seq = Trend(2);
+    Set(seq, "Gas2Enable = 1");
+    const QString file = SampleFileOf(seq);
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+        {"link", [&] { return QFile::link("/dev/zero", file); }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        QFile::remove(file);
+        ASSERT_TRUE(make());
+        const QString answer = testsupport::WithMemoryLimitWithinSeconds(512 << 20, 20, [&] {
+            const detail::DetailOutcome out = Fill(Key(seq, "K"));
+            return g.Rows() > 9 && Texts()[9] == QStringList({"Value", "-----", "-----", "-----"}) ? out.fileError
+                                                                                                   : QString("shown");
+        });
+        EXPECT_TRUE(answer.startsWith("Cannot read the sample file " + file + ": ")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains(why)) << answer.toStdString();
+        QFile::remove(file);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "core/UnnamedFile.h"
+#include "platform/files/UnnamedFile.h"
 
 #include <cerrno>
 

@@ -1,0 +1,158 @@
+#include "platform/files/OwnFiles.h"
+
+#include <QFile>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ownfiles {
+
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString IsLink(const Kind& kind)
+{
+    return QStringLiteral("it is a link, not a %1 %2 wrote").arg(QLatin1String(kind.noun), QLatin1String(kind.writer));
+}
+
+QString TooLarge(const Kind& kind)
+{
+    return QStringLiteral("it is larger than any %1 %2 writes (over %3 bytes)")
+        .arg(QLatin1String(kind.noun), QLatin1String(kind.writer))
+        .arg(kind.maxBytes);
+}
+
+QString Named(const QString& path, const QString& why) { return QStringLiteral("%1: %2").arg(path, why); }
+
+}  // namespace
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+QString CannotRead(int err) { return QStringLiteral("%1 (%2)").arg(QLatin1String(kCannotRead), ErrnoText(err)); }
+
+QString Refusal(const struct stat& st, const Kind& kind)
+{
+    if (S_ISLNK(st.st_mode))
+        return IsLink(kind);
+    if (!S_ISREG(st.st_mode)) {
+        const char* what = S_ISFIFO(st.st_mode)  ? "a FIFO"
+                           : S_ISDIR(st.st_mode)  ? "a folder"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a device";
+        return QStringLiteral("it is %1, not a file").arg(QLatin1String(what));
+    }
+    if (st.st_size > kind.maxBytes)
+        return TooLarge(kind);
+    return QString();
+}
+
+int MakeNew(const QByteArray& nativePath, mode_t mode)
+{
+    return ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int MakeNew(const QString& path, mode_t mode) { return MakeNew(Native(path), mode); }
+
+bool WriteAll(int fd, const QByteArray& bytes, QString* why)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        errno = 0;
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = errno;
+            if (why)
+                *why = err != 0 ? ErrnoText(err)
+                                : QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(bytes.size());
+            errno = err;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why)
+{
+    const int fd = MakeNew(path, 0666);
+    if (fd < 0) {
+        *why = ErrnoText();
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes, why);
+    // A file system that allots space only when the data goes to the disk reports a full disk
+    // here. EINVAL: a file that cannot be synced at all, which loses nothing.
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+        *why = ErrnoText();
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *why = ErrnoText();
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(Native(path).constData());  // the file it made, which nothing else has opened
+    return ok;
+}
+
+bool HoldsOther(const QString& path, const Kind& kind, QString* why)
+{
+    struct stat st{};
+    if (::lstat(Native(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return false;
+    *why = Named(path, Refusal(st, kind));
+    return true;
+}
+
+bool ClearLeftover(const QString& path, const Kind& kind, QString* why)
+{
+    if (HoldsOther(path, kind, why))
+        return false;
+    if (::unlink(Native(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    *why = Named(path, QStringLiteral("cannot be removed: %1").arg(ErrnoText()));
+    return false;
+}
+
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes)
+{
+    bytes.clear();
+    const QByteArray name = Native(path);
+    struct stat st{};
+    // Looked at before it is opened: opening a device may do something already.
+    if (::lstat(name.constData(), &st) != 0)
+        return CannotRead();
+    if (QString why = Refusal(st, kind); !why.isEmpty())
+        return why;
+    // Something else may have taken the name since: never through a link, never waiting for a
+    // writer, and what is open is looked at again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? IsLink(kind) : CannotRead();
+    QString why = ::fstat(fd, &st) != 0 ? CannotRead() : Refusal(st, kind);
+    if (why.isEmpty())
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+    // One byte past the bound at most: a file that grows meanwhile is refused as well.
+    char buffer[65536];
+    while (why.isEmpty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            why = CannotRead();
+        else if (n > 0 && bytes.size() + n > kind.maxBytes)
+            why = TooLarge(kind);
+        else if (n > 0)
+            bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (!why.isEmpty())
+        bytes.clear();
+    return why;
+}
+
+}  // namespace ownfiles

@@ -1,0 +1,71 @@
+#pragma once
+// The files the program owns on the disk: journals, sample files and their temporary names,
+// safe-save temporaries, probe files, memory images. Two rules hold for every one of them, and
+// live here so that each caller follows them the same way:
+//
+// - A file made under a name of its own is made new (O_CREAT|O_EXCL|O_NOFOLLOW): never opened
+//   over what is already there, so a link planted at the name cannot lead the bytes elsewhere and
+//   a FIFO there cannot hold the program. A leftover is removed only when it is a regular file.
+// - A file read back is outside input: only a regular file, never reached through a link, opened
+//   without waiting for a writer, and read up to a bound far above anything the program writes.
+//
+// Reasons are the system's words or a short clause ("it is a FIFO, not a file") that the caller
+// puts after the file's name.
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace ownfiles {
+
+// A kind of file of the program's own: what it is called and who writes it, for the reasons
+// ("a journal", "the store"), and the most bytes it may hold when read back.
+struct Kind {
+    const char* noun;
+    const char* writer;
+    qint64 maxBytes;
+};
+
+// The system's words for err.
+QString ErrnoText(int err = errno);
+
+// Why what st describes (from lstat or fstat) is no file of the kind to read or to replace, or
+// "" when it is one: a link, anything that is not a regular file, a file over the kind's bound.
+QString Refusal(const struct stat& st, const Kind& kind);
+
+// Makes the file at path new for writing, with mode (less the umask): -1 with errno when anything
+// is at the name already (EEXIST, a link or a FIFO as well) or it cannot be made.
+int MakeNew(const QString& path, mode_t mode);
+int MakeNew(const QByteArray& nativePath, mode_t mode);
+
+// Writes all of bytes to fd at its position. False with *why (the system's words, or how much
+// could be written when the system gives none); errno is the failing write's.
+bool WriteAll(int fd, const QByteArray& bytes, QString* why);
+
+// Makes the file at path new, writes bytes whole and syncs it. False with *why, and then nothing
+// of it is left at path; what was at the name already is left untouched.
+bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why);
+
+// Clears a name of the program's own for a new file: nothing there, or a regular file (a
+// leftover of an earlier run), which is removed. False with *why ("<path>: <refusal>") when
+// anything else is there, which stays as it is, or the leftover cannot be removed.
+bool ClearLeftover(const QString& path, const Kind& kind, QString* why);
+
+// Whether something is at path that is no regular file (a link, a FIFO, a folder...), with *why
+// ("<path>: <refusal>"); false when nothing or a regular file is there.
+bool HoldsOther(const QString& path, const Kind& kind, QString* why);
+
+// Reads the file at path whole into bytes (emptied first): "" when read, else why not
+// ("it cannot be read (No such file or directory)", a Refusal). Only a regular file of its own
+// is read, up to kind.maxBytes; a file that grows past it meanwhile is refused as well.
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes);
+
+// The reason ReadOwnFile gives for a file that cannot be opened or read: kCannotRead and the
+// system's words in brackets. A later attempt may read it; every other refusal stays.
+inline constexpr char kCannotRead[] = "it cannot be read";
+QString CannotRead(int err = errno);
+
+}  // namespace ownfiles

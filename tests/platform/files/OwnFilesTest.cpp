@@ -1,0 +1,169 @@
+#include "platform/files/OwnFiles.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr ownfiles::Kind kTest{"test file", "the test", 1000};
+
+// A folder for the program's own files beside one outside them, which nothing may change.
+class OwnFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        own_ = dir_.filePath("own");
+        outside_ = dir_.filePath("outside");
+        ASSERT_TRUE(QDir().mkpath(own_) && QDir().mkpath(outside_));
+        Write(Outside(), "outside bytes");
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static bool MakeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+    QString Own() const { return QDir(own_).filePath("name"); }
+    QString Outside() const { return QDir(outside_).filePath("file"); }
+
+    // What can be planted at a name of the program's own, and a word of the reason it is refused.
+    struct Planted {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* why;
+    };
+    std::vector<Planted> NotOwn() const
+    {
+        const QString outside = Outside();
+        return {
+            {"a link to a file outside", [outside](const QString& at) { return QFile::link(outside, at); }, "link"},
+            {"a link to nothing", [this](const QString& at) { return QFile::link(dir_.filePath("none"), at); }, "link"},
+            {"a link to /dev/zero", [](const QString& at) { return QFile::link("/dev/zero", at); }, "link"},
+            {"a FIFO", [](const QString& at) { return MakeFifo(at); }, "FIFO"},
+            {"a folder", [](const QString& at) { return QDir().mkdir(at); }, "folder"},
+        };
+    }
+    void Clear() const
+    {
+        QDir(own_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(own_));
+    }
+
+    QTemporaryDir dir_;
+    QString own_;
+    QString outside_;
+};
+
+TEST_F(OwnFiles, AFileMadeNewIsNeverOpenedOverWhatIsThere)
+{
+    std::vector<Planted> planted = NotOwn();
+    planted.push_back({"a file", [](const QString& at) {
+                           Write(at, "earlier");
+                           return true;
+                       },
+                       ""});
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        Clear();
+        ASSERT_TRUE(p.make(Own()));
+        const QStringList before = testsupport::FolderEntries(dir_.path());
+        // A FIFO opened to write would wait for a reader for ever.
+        const QString answer = testsupport::WithinSeconds(10, [&] {
+            QString why;
+            return ownfiles::WriteNewFile(Own(), "new bytes", &why) ? QString("written") : why;
+        });
+        EXPECT_EQ(answer, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        EXPECT_EQ(Read(Outside()), "outside bytes");
+        EXPECT_EQ(testsupport::FolderEntries(dir_.path()), before);
+    }
+    Clear();
+    QString why;
+    ASSERT_TRUE(ownfiles::WriteNewFile(Own(), "new bytes", &why)) << why.toStdString();
+    EXPECT_EQ(Read(Own()), "new bytes");
+}
+
+TEST_F(OwnFiles, AFileThatCannotBeWrittenWholeSaysWhyAndIsGone)
+{
+    const QString answer = testsupport::WithFileSizeLimit(4, [&] {
+        QString why;
+        return ownfiles::WriteNewFile(Own(), "more than four bytes", &why) ? QString("written") : why;
+    });
+    EXPECT_EQ(answer, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFileInfo::exists(Own()));
+}
+
+TEST_F(OwnFiles, OnlyARegularLeftoverIsCleared)
+{
+    for (const Planted& p : NotOwn()) {
+        SCOPED_TRACE(p.name);
+        Clear();
+        ASSERT_TRUE(p.make(Own()));
+        const QStringList before = testsupport::FolderEntries(dir_.path());
+        QString why;
+        EXPECT_FALSE(ownfiles::ClearLeftover(Own(), kTest, &why));
+        EXPECT_TRUE(why.startsWith(Own() + ": ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(p.why)) << why.toStdString();
+        EXPECT_EQ(testsupport::FolderEntries(dir_.path()), before);
+        EXPECT_EQ(Read(Outside()), "outside bytes");
+    }
+    Clear();
+    QString why;
+    EXPECT_TRUE(ownfiles::ClearLeftover(Own(), kTest, &why));  // nothing there
+    Write(Own(), "leftover");
+    EXPECT_TRUE(ownfiles::ClearLeftover(Own(), kTest, &why));
+    EXPECT_FALSE(QFileInfo::exists(Own()));
+}
+
+TEST_F(OwnFiles, OnlyARegularFileOfItsOwnIsReadAndWithinItsBound)
+{
+    std::vector<Planted> planted = NotOwn();
+    planted.push_back({"a link to a good file", [this](const QString& at) {
+                           Write(Outside(), "good");
+                           return QFile::link(Outside(), at);
+                       },
+                       "link"});
+    planted.push_back({"a file over the bound", [](const QString& at) {
+                           Write(at, "x");
+                           return ::truncate(QFile::encodeName(at).constData(), kTest.maxBytes + 1) == 0;
+                       },
+                       "larger than any test file the test writes (over 1000 bytes)"});
+    planted.push_back({"nothing", [](const QString&) { return true; }, "it cannot be read ("});
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        Clear();
+        ASSERT_TRUE(p.make(Own()));
+        // Bounded: a FIFO waited on or /dev/zero read to its end fails here, not at the runner's
+        // time-out or by filling the machine's memory.
+        const QString answer = testsupport::WithMemoryLimitWithinSeconds(256 << 20, 10, [&] {
+            QByteArray bytes = "stale";
+            const QString why = ownfiles::ReadOwnFile(Own(), kTest, bytes);
+            return why.isEmpty() || !bytes.isEmpty() ? QString("read") : why;
+        });
+        EXPECT_TRUE(answer.contains(p.why)) << answer.toStdString();
+    }
+    Clear();
+    Write(Own(), QByteArray(kTest.maxBytes, 'a'));
+    QByteArray bytes;
+    EXPECT_EQ(ownfiles::ReadOwnFile(Own(), kTest, bytes), QString());
+    EXPECT_EQ(bytes, QByteArray(kTest.maxBytes, 'a'));
+}
+
+}  // namespace
