@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -21,6 +22,20 @@ constexpr int kAttempts = 5;
 constexpr qint64 kMaxHolderBytes = 4096;
 
 using ownfiles::ErrnoText;
+
+// Why what fd has open is no lock file of ours (a FIFO, a device, a folder), or "" when it is a
+// regular file, whose reads and writes are then made to wait as any file's are.
+QString NoLockFile(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return ErrnoText();
+    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max()};
+    if (QString why = ownfiles::Refusal(st, kLockFile); !why.isEmpty())
+        return why;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return QString();
+}
 
 flock WholeFileLock(short type)
 {
@@ -92,12 +107,24 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
     const QByteArray file = QFile::encodeName(path);
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // Never through a link, never waiting on a FIFO: the lock file is only ever a regular file.
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd >= 0) {
+            if (const QString why = NoLockFile(fd); !why.isEmpty()) {
+                ::close(fd);
+                errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, why);
+                return Result::Failed;
+            }
+        }
         if (fd < 0) {
             const int err = errno;
             // Cannot write here. Someone may still hold the file (a folder shared read-only with
             // us): tell that apart from a plain failure.
-            const int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (readFd >= 0 && !NoLockFile(readFd).isEmpty()) {
+                ::close(readFd);
+                readFd = -1;
+            }
             if (readFd >= 0) {
                 flock probe = WholeFileLock(F_WRLCK);
                 const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;

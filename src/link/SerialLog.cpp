@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTime>
 
+#include <limits>
+
+#include <unistd.h>
+
 namespace {
 
 // Writes all of bytes to the file, open unbuffered; the system's reason when it cannot. A write
@@ -15,6 +19,24 @@ QString WriteAll(QFile& file, const QByteArray& bytes)
 {
     QString why;
     return ownfiles::WriteAll(file.handle(), bytes, &why) ? QString() : why;
+}
+
+// The communication log is only ever a regular file: a link or a FIFO planted at its name is
+// neither followed nor waited on. The system's reason, or the refusal, when it cannot be opened.
+const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max()};
+
+QString OpenLog(QFile& file)
+{
+    QString why;
+    const int fd = ownfiles::OpenToAppend(file.fileName(), kSerialLog, &why);
+    if (fd < 0)
+        return why;
+    // Unbuffered: every line reaches the file at once, as when the file is closed after it.
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return QString();
 }
 
 }  // namespace
@@ -40,8 +62,7 @@ void SerialLog::Hold()
     if (held_)
         return;
     auto file = std::make_unique<QFile>(Path());
-    // Unbuffered: every line reaches the file at once, as when the file is closed after it.
-    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (OpenLog(*file).isNull())
         held_ = std::move(file);
 }
 
@@ -61,8 +82,8 @@ bool SerialLog::Write(const QString& text) const
     } else {
         // Unbuffered, so that a full disk fails the write itself and not a close nobody checks.
         QFile file(Path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return Failed(file.errorString());
+        if (const QString why = OpenLog(file); !why.isNull())
+            return Failed(why);
         if (const QString why = WriteAll(file, bytes); !why.isNull())
             return Failed(why);
     }

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "support/KilledChild.h"
 #include "support/QueryPlan.h"
+#include "support/FileSizeLimit.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -706,6 +709,41 @@ TEST_F(DatabaseTest, LockFileThatCannotBeWrittenIsAFailureNotAnotherHolder)
     EXPECT_TRUE(lock.ErrorText().contains("cannot be written")) << lock.ErrorText().toStdString();
     EXPECT_FALSE(lock.IsHeld());
     EXPECT_EQ(lock.HolderComputer(), "");
+}
+
+// A FIFO at the lock file's name (free, or locked by someone) is no lock file: the start fails
+// at once with the reason and leaves it where it is, instead of waiting on it for ever or taking
+// it away.
+TEST_F(DatabaseTest, AFifoAtTheLockFilesNameIsRefusedAtOnceAndLeftAlone)
+{
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    const QByteArray native = QFile::encodeName(lockPath);
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked by someone" : "free");
+        ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        int holder = -1;
+        if (locked) {
+            holder = ::open(native.constData(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(holder, 0);
+            struct flock lock{};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+        }
+        const QString answer = testsupport::WithinSeconds(10, [&] {
+            modMain::DatabaseLock lock;
+            const auto result = lock.Acquire(lockPath, "h", "u");
+            return QString::number(int(result)) + QLatin1Char('|') + lock.ErrorText();
+        });
+        if (holder >= 0)
+            ::close(holder);
+        EXPECT_EQ(answer.section(QLatin1Char('|'), 0, 0), QString::number(int(modMain::DatabaseLock::Result::Failed)))
+            << answer.toStdString();
+        EXPECT_TRUE(answer.contains("FIFO")) << answer.toStdString();
+        struct stat st{};
+        EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
+        ::unlink(native.constData());
+    }
 }
 
 TEST_F(DatabaseTest, ReleaseDeletesOnlyTheFileThisProcessLocked)

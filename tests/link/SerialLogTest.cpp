@@ -11,6 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +102,66 @@ TEST_F(SerialLogFailure, AFullDiskIsNamedAsTheSystemNamesIt)
                                            .arg(QDir::toNativeSeparators(log.Path()),
                                                 QString::fromLocal8Bit(std::strerror(ENOSPC)))
                                            .toStdString());
+}
+
+// What someone else put at the log's name (a link to a file elsewhere, a FIFO with or without a
+// reader) is neither written through nor waited on: the line is lost, the user is told why once,
+// and the file elsewhere stays as it was. In both ways of writing.
+TEST_F(SerialLogFailure, WhatIsNoFileOfItsOwnAtItsNameIsRefusedAtOnce)
+{
+    const QString outside = dir.filePath("outside.txt");
+    const QByteArray native = QFile::encodeName(log.Path());
+    int reader = -1;
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        const char* why;  // a word of the reason
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", [&] { return QFile::link(outside, log.Path()); }, "link"},
+        {"a FIFO nobody reads", [&] { return ::mkfifo(native.constData(), 0600) == 0; }, "FIFO"},
+        {"a FIFO that is read",
+         [&] {
+             reader = ::mkfifo(native.constData(), 0600) == 0 ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
+             return reader >= 0;
+         },
+         "FIFO"},
+    };
+    for (const Case& c : cases) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (held ? ", held open" : ", opened for each line"));
+            QFile::remove(log.Path());
+            {
+                QFile f(outside);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("before");
+            }
+            ASSERT_TRUE(c.plant());
+            const QString childTold = testsupport::WithinSeconds(10, [&] {
+                if (held)
+                    log.Hold();
+                int written = 0;
+                for (int i = 0; i < 3; ++i)
+                    written += log.Write(QStringLiteral(" > RC,R\x04")) ? 1 : 0;
+                log.Release();
+                return QString::number(written) + QLatin1Char('|') + told.join(QLatin1Char('|'));
+            });
+            if (reader >= 0)
+                ::close(reader);
+            reader = -1;
+            const QStringList parts = childTold.split(QLatin1Char('|'));
+            ASSERT_EQ(parts.size(), 2) << qPrintable(childTold);
+            EXPECT_EQ(parts[0], "0");
+            const QString start = QStringLiteral("The communication log %1 cannot be written: ")
+                                      .arg(QDir::toNativeSeparators(log.Path()));
+            EXPECT_TRUE(parts[1].startsWith(start)) << qPrintable(parts[1]);
+            EXPECT_TRUE(parts[1].contains(QLatin1String(c.why))) << qPrintable(parts[1]);
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "before");
+        }
+    }
+    QFile::remove(log.Path());
 }
 
 }  // namespace

@@ -118,6 +118,32 @@ bool ClearLeftover(const QString& path, const Kind& kind, QString* why)
     return false;
 }
 
+int OpenToAppend(const QString& path, const Kind& kind, QString* why)
+{
+    const QByteArray name = Native(path);
+    struct stat st{};
+    // Looked at before it is opened: opening a device may do something already.
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *why = Refusal(st, kind);
+        return -1;
+    }
+    // Something else may have taken the name since: never through a link, never waiting for a
+    // reader, and what is open is looked at again.
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = errno == ELOOP ? IsLink(kind) : ErrnoText();
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = S_ISREG(st.st_mode) ? ErrnoText() : Refusal(st, kind);
+        ::close(fd);
+        return -1;
+    }
+    // A regular file: its writes block as any file's do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes)
 {
     bytes.clear();
