@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,10 @@ const QString kJournalTag = QStringLiteral("-files-");
 const char kDatabaseTag = 'D';
 // The program's own table of journal marks: the tokens of journals whose transaction committed.
 const QString kMarks = QStringLiteral("FileJournalMarks");
+// The program's own counter of journalled transactions, beside the marks: one row, raised by
+// each of them inside itself, so that the state a journal was made in is told from others of the
+// same file (an older copy put back has a lower value, a later state a higher one).
+const QString kCounter = QStringLiteral("FileJournalCounter");
 
 // The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
 QByteArray FileIdOf(const QString& path)
@@ -81,6 +86,45 @@ bool IsFile(const QString& path)
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Makes the tables of journal marks and the counter where they are missing, in a commit of their
+// own before any journalled transaction: a counter made inside one would be gone with its
+// rollback, and a missing counter is no evidence of anything. Why not, otherwise.
+QString MakeJournalTables(db::Connection& conn)
+{
+    try {
+        if (conn.HasTable(kMarks) && conn.HasTable(kCounter))
+            return {};
+        if (conn.InTransaction())
+            return QStringLiteral("The database %1 has no table of journals, and none can be made inside a "
+                                  "transaction.")
+                .arg(conn.Path());
+        db::Transaction tx(conn);
+        conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY);"
+                                    "CREATE TABLE IF NOT EXISTS %2 (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
+                                    "Value INTEGER NOT NULL);"
+                                    "INSERT OR IGNORE INTO %2 (Id, Value) VALUES (1, 0)")
+                         .arg(kMarks, kCounter));
+        tx.Commit();
+        return {};
+    } catch (const db::Error& e) {
+        return QStringLiteral("The tables of journals cannot be made in the database %1: %2").arg(conn.Path(), e.Text());
+    }
+}
+
+// The counter of journalled transactions; nothing when it is missing or cannot be read.
+std::optional<int64_t> ReadCounter(db::Connection& conn)
+{
+    try {
+        if (!conn.HasTable(kCounter))
+            return std::nullopt;
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT Value FROM %1 WHERE Id = 1").arg(kCounter));
+        if (q.Step() && !q.IsNull(0))
+            return q.ColumnInt64(0);
+    } catch (const db::Error&) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 FileJournal::FileJournal(db::Connection& conn)
@@ -94,6 +138,8 @@ FileJournal::FileJournal(db::Connection& conn)
     token_ = modMain::NewGuidText();
     if (token_.isEmpty())
         identityError_ = QStringLiteral("No token could be made for a journal of the database %1.").arg(databasePath_);
+    else
+        identityError_ = MakeJournalTables(conn);
 }
 
 FileJournal::~FileJournal()
@@ -106,6 +152,18 @@ bool FileJournal::Mark(QString* reason)
 {
     try {
         conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
+        // From the value the first line holds, or the start would read the journal by another
+        // transaction's state.
+        conn_.Prepare(QStringLiteral("UPDATE %1 SET Value = Value + 1 WHERE Id = 1 AND Value = ?").arg(kCounter))
+            .Bind(1, count_)
+            .Run();
+        if (conn_.Changes() != 1) {
+            *reason = QStringLiteral("The journal of the database %1 cannot be marked in it: its counter of journals "
+                                     "is no longer at %2.")
+                          .arg(databasePath_)
+                          .arg(count_);
+            return false;
+        }
         conn_.Prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (Token) VALUES (?)").arg(kMarks)).Bind(1, token_).Run();
         return true;
     } catch (const db::Error& e) {
@@ -179,7 +237,7 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
 {
     if (databasePath_.isEmpty() || entries.empty())
         return true;
-    if (identity_.isEmpty() || token_.isEmpty()) {
+    if (identity_.isEmpty() || token_.isEmpty() || !identityError_.isEmpty()) {
         // A journal that names no database, or that the database cannot be told of, would never
         // be settled.
         *reason = identityError_.isEmpty() ? QStringLiteral("the database %1 has no identity").arg(databasePath_)
@@ -197,7 +255,14 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
             *reason = QStringLiteral("the database %1 cannot be read: %2").arg(databasePath_, ErrnoText());
             return false;
         }
-        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + '\n';
+        const std::optional<int64_t> count = ReadCounter(conn_);
+        if (!count || *count < 0) {
+            *reason = QStringLiteral("the counter of journals in the database %1 cannot be read").arg(databasePath_);
+            return false;
+        }
+        count_ = *count;
+        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + ' '
+                 + QByteArray::number(qlonglong(count_)) + '\n';
     }
     for (const auto& [kind, path] : entries) {
         lines += static_cast<char>(kind);
@@ -302,6 +367,7 @@ struct JournalReading {
     std::vector<FileJournal::Entry> entries;
     QString token;          // none: written before journals had tokens (or not read)
     QByteArray databaseId;  // the database file it was made beside: FileIdOf
+    std::optional<int64_t> count;  // the counter before its transaction: none in a journal of the earlier form
     QString suspect;
     // What the user can do about a suspect journal that no start settles as it stands: every
     // start names it again until then. Empty where a later start may read it.
@@ -433,8 +499,8 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         reading.advice.clear();
         return reading;
     }
-    // "D <identity> <token> <database file>"; a journal written before journals had tokens has
-    // neither.
+    // "D <identity> <token> <database file> <counter>"; a journal written before journals had
+    // counters has no counter, one written before they had tokens has none of the three.
     const QByteArray named = lines[0].mid(head.size());
     const QByteArray own = identity.toUtf8();
     if (named != own && !named.startsWith(own + ' ')) {
@@ -445,12 +511,17 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     }
     if (named != own) {
         const QList<QByteArray> marks = named.mid(own.size() + 1).split(' ');
-        if (marks.size() != 2 || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
+        bool counted = marks.size() == 3;
+        const qlonglong count = counted ? marks[2].toLongLong(&counted) : 0;
+        if ((marks.size() != 2 && !counted) || (counted && (count < 0 || !IsMadeOf(marks[2], "0123456789")))
+            || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
             reading.suspect = QStringLiteral("line 1 cannot be read");
             return reading;
         }
         reading.token = QString::fromLatin1(marks[0]);
         reading.databaseId = marks[1];
+        if (counted)
+            reading.count = count;
     }
     const QDir base = QFileInfo(path).absoluteDir();
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
@@ -499,9 +570,11 @@ bool MayReplaceKept(const QString& path, const QString& kept)
 // What the open database tells of a journal's transaction.
 enum class Record {
     Committed,   // its mark, written by the transaction: the rows are the transaction's
-    RolledBack,  // no mark, in the file the journal was made beside: the rows are those from before
-    Unknown,     // no mark in another file (a copy put back in place of the one the journal was
-                 // made for): the rows cannot tell whether the transaction committed there
+    RolledBack,  // no mark, in the file the journal was made beside, with the counter where the
+                 // transaction found it: the rows are those from before
+    Unknown,     // no mark and no such proof (a copy put back in place of the state the journal was
+                 // made in, over the same file or not; the marks or the counter lost; a journal
+                 // of the form without a counter): the rows cannot tell whether it committed
     Untold,      // a journal written before journals had marks: the rows decide, as they did then
 };
 
@@ -510,15 +583,20 @@ Record ReadRecord(db::Connection& conn, const JournalReading& reading)
     if (reading.token.isEmpty())
         return Record::Untold;
     try {
-        if (conn.HasTable(kMarks)) {
-            db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
-            if (q.Bind(1, reading.token).Step())
-                return Record::Committed;
-        }
+        // What is missing or cannot be read is no evidence.
+        if (!conn.HasTable(kMarks))
+            return Record::Unknown;
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
+        if (q.Bind(1, reading.token).Step())
+            return Record::Committed;
     } catch (const db::Error&) {
-        return Record::Unknown;  // what cannot be read is no evidence
+        return Record::Unknown;
     }
-    return FileIdOf(conn.Path()) == reading.databaseId ? Record::RolledBack : Record::Unknown;
+    // A lower counter is an older copy, a higher one a state after other transactions: only the
+    // very state the transaction began in, in its own file, is where it rolled back.
+    const bool rolledBack = reading.count && ReadCounter(conn) == reading.count
+                            && FileIdOf(conn.Path()) == reading.databaseId;
+    return rolledBack ? Record::RolledBack : Record::Unknown;
 }
 
 // Takes out the marks of tokens but those of live (journals still on the disk), in one statement:
@@ -662,8 +740,8 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         // aside); a placed file without a row may be a store's that rolled back (it goes) or the
         // samples of logs the copy set aside committed. So nothing that could hold samples is
         // removed, emptied or put back: when the journal names none such, it goes; else it stays.
-        // (A copy written over the same file in place reads as that file: it is settled as a
-        // rollback, as every journal was before journals had marks.)
+        // So for a copy written over the same file in place, whose counter is lower, and for a
+        // database that lost its marks, whose counter is higher.
         Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
         // A file placed twice by one batch is settled once, by its first entry: the state before.
         QSet<QString> settled;
@@ -683,10 +761,11 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
                 return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
             });
-            problems << QStringLiteral("The journal %1 was kept and not settled: it belongs to a %2 that this copy of "
-                                       "the database did not record, so the sample files it names were kept. Put "
-                                       "back the copy of the database it was made for, or remove the journal once "
-                                       "those files are not needed.")
+            problems << QStringLiteral("The journal %1 was kept and not settled: this copy of the database did not "
+                                       "record whether the %2 it belongs to was completed (another or an older copy "
+                                       "is in its place, or its record of journals was lost), so the sample files "
+                                       "it names were kept. Put back the copy of the database it was made for, or "
+                                       "remove the journal once those files are not needed.")
                             .arg(QDir::toNativeSeparators(journal),
                                  removal ? QStringLiteral("delete") : QStringLiteral("store"));
             live.insert(reading.token);
@@ -740,7 +819,10 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
             continue;
         const QString file = QDir::cleanPath(
             QFileInfo(modTrendFile::SampleFilePath(dataFolder, q.ColumnText(1), q.ColumnText(2))).absoluteFilePath());
-        owned = folder ? file.startsWith(target + QLatin1Char('/')) : file == target;
+        // A name in another letter case is the same file, as the store decides when it names a log.
+        owned = folder ? file.startsWith(target + QLatin1Char('/'))
+                       : QFileInfo(file).path() == QFileInfo(target).path()
+                             && modTrendFile::SameFileName(QFileInfo(file).fileName(), fileName);
     }
     q.Reset();
     return owned;
