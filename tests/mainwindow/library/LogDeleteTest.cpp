@@ -715,7 +715,7 @@ TEST_F(LogDeleteTest, ADeleteKilledAfterItsCommitWithAnOlderCopyInPlaceKeepsEver
         work();
         const QStringList filesAfter = DataFolderEntries();
 
-        int afterCommit = 0;
+        int afterCommit = 0, withFiles = 0;
         const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
             // (opening it rolls back what the kill left half-way)
             if (finished || Journals().isEmpty() || Heads() == before)
@@ -727,11 +727,17 @@ TEST_F(LogDeleteTest, ADeleteKilledAfterItsCommitWithAnOlderCopyInPlaceKeepsEver
             ASSERT_TRUE(QFile::copy(dbPath_, aside));
             ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(older, dbPath_));
             const QStringList problems = Settle();
-            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-            ASSERT_EQ(Journals().size(), 1);
-            EXPECT_TRUE(problems[0].contains(Journals()[0])) << problems[0].toStdString();
-            EXPECT_TRUE(problems[0].contains("was kept and not settled")) << problems[0].toStdString();
             EXPECT_EQ(filesOnly(DataFolderEntries()), left);
+            // Files the delete had still to remove: the journal stays for them, named.
+            if (left != filesOnly(filesAfter)) {
+                ++withFiles;
+                ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+                ASSERT_EQ(Journals().size(), 1);
+                EXPECT_TRUE(problems[0].contains(Journals()[0])) << problems[0].toStdString();
+                EXPECT_TRUE(problems[0].contains("was kept and not settled")) << problems[0].toStdString();
+            } else {
+                EXPECT_EQ(problems, QStringList());
+            }
 
             ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(aside, dbPath_));
             EXPECT_EQ(Settle(), QStringList());
@@ -741,6 +747,7 @@ TEST_F(LogDeleteTest, ADeleteKilledAfterItsCommitWithAnOlderCopyInPlaceKeepsEver
         if (points == 0)
             GTEST_SKIP();
         EXPECT_GT(afterCommit, 0);
+        EXPECT_GT(withFiles, 0);
     }
 }
 
