@@ -86,29 +86,15 @@ bool IsFile(const QString& path)
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Makes the tables of journal marks and the counter where they are missing, in a commit of their
-// own before any journalled transaction: a counter made inside one would be gone with its
-// rollback, and a missing counter is no evidence of anything. Why not, otherwise.
-QString MakeJournalTables(db::Connection& conn)
+// The statements that make the tables of journal marks and the counter where they are missing
+// (the counter at 0, as a missing one reads to a journal's first line).
+QString JournalTablesText()
 {
-    try {
-        if (conn.HasTable(kMarks) && conn.HasTable(kCounter))
-            return {};
-        if (conn.InTransaction())
-            return QStringLiteral("The database %1 has no table of journals, and none can be made inside a "
-                                  "transaction.")
-                .arg(conn.Path());
-        db::Transaction tx(conn);
-        conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY);"
-                                    "CREATE TABLE IF NOT EXISTS %2 (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
-                                    "Value INTEGER NOT NULL);"
-                                    "INSERT OR IGNORE INTO %2 (Id, Value) VALUES (1, 0)")
-                         .arg(kMarks, kCounter));
-        tx.Commit();
-        return {};
-    } catch (const db::Error& e) {
-        return QStringLiteral("The tables of journals cannot be made in the database %1: %2").arg(conn.Path(), e.Text());
-    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY);"
+                          "CREATE TABLE IF NOT EXISTS %2 (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
+                          "Value INTEGER NOT NULL);"
+                          "INSERT OR IGNORE INTO %2 (Id, Value) VALUES (1, 0)")
+        .arg(kMarks, kCounter);
 }
 
 // The counter of journalled transactions; nothing when it is missing or cannot be read.
@@ -138,8 +124,6 @@ FileJournal::FileJournal(db::Connection& conn)
     token_ = modMain::NewGuidText();
     if (token_.isEmpty())
         identityError_ = QStringLiteral("No token could be made for a journal of the database %1.").arg(databasePath_);
-    else
-        identityError_ = MakeJournalTables(conn);
 }
 
 FileJournal::~FileJournal()
@@ -151,7 +135,8 @@ FileJournal::~FileJournal()
 bool FileJournal::Mark(QString* reason)
 {
     try {
-        conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
+        // Made by the start; made here only in a database no start has opened yet.
+        conn_.Execute(JournalTablesText());
         // From the value the first line holds, or the start would read the journal by another
         // transaction's state.
         conn_.Prepare(QStringLiteral("UPDATE %1 SET Value = Value + 1 WHERE Id = 1 AND Value = ?").arg(kCounter))
@@ -237,7 +222,7 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
 {
     if (databasePath_.isEmpty() || entries.empty())
         return true;
-    if (identity_.isEmpty() || token_.isEmpty() || !identityError_.isEmpty()) {
+    if (identity_.isEmpty() || token_.isEmpty()) {
         // A journal that names no database, or that the database cannot be told of, would never
         // be settled.
         *reason = identityError_.isEmpty() ? QStringLiteral("the database %1 has no identity").arg(databasePath_)
@@ -255,12 +240,8 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
             *reason = QStringLiteral("the database %1 cannot be read: %2").arg(databasePath_, ErrnoText());
             return false;
         }
-        const std::optional<int64_t> count = ReadCounter(conn_);
-        if (!count || *count < 0) {
-            *reason = QStringLiteral("the counter of journals in the database %1 cannot be read").arg(databasePath_);
-            return false;
-        }
-        count_ = *count;
+        // A database no start has opened yet may have none: Mark makes it at 0.
+        count_ = ReadCounter(conn_).value_or(0);
         lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + ' '
                  + QByteArray::number(qlonglong(count_)) + '\n';
     }
@@ -623,6 +604,22 @@ void ClearMarks(db::Connection& conn, const QSet<QString>& live)
     }
 }
 
+// Makes the tables of journal marks and the counter where they are missing, in the start's commit
+// and not in a journalled transaction's: one made inside it would be gone with its rollback, and
+// a missing counter is no evidence of anything. A database that cannot take them now gets them
+// from its first journalled transaction.
+void MakeJournalTables(db::Connection& conn)
+{
+    try {
+        if (conn.HasTable(kMarks) && conn.HasTable(kCounter))
+            return;
+        db::Transaction tx(conn);
+        conn.Execute(JournalTablesText());
+        tx.Commit();
+    } catch (const db::Error&) {
+    }
+}
+
 class Settler {
 public:
     // A settler that only looks (held) changes no file: each change it would make is withheld.
@@ -784,6 +781,7 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
     // store ended before its first note.
     if (sure)
         ClearMarks(conn, live);
+    MakeJournalTables(conn);
     return problems;
 }
 

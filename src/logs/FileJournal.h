@@ -71,9 +71,8 @@ public:
     static constexpr qint64 kMaxJournalBytes = qint64(256) << 20;
 
     // A journal for the connection's database; nothing is written until the first note. Makes
-    // the database's identity and its tables of journal marks and counter when it has none yet
-    // (a commit then, once for the database), so it must come before the transaction whose files
-    // it notes. A database without a file name (an in-memory one) keeps no journal.
+    // the database's identity when it has none yet, so it must come before the transaction
+    // whose files it notes. A database without a file name (an in-memory one) keeps no journal.
     explicit FileJournal(db::Connection& conn);
     // Closes the journal and leaves it for the next start unless Finish ran.
     ~FileJournal();
@@ -126,7 +125,9 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // A journal whose mark the database does not hold is settled as a rollback when it was made
 // beside this database file and the counter is at the value the journal holds, and else only as
 // far as nothing is removed, emptied or put back: when something would be, it stays, with one
-// line saying so; a journal that stays keeps its mark. (A journal without a token was
+// line saying so; a journal that stays keeps its mark. Makes the tables of marks and the counter
+// where they are missing, so that a transaction killed before its commit leaves proof of that.
+// (A journal without a token was
 // written before journals had marks; it is settled by the rows alone, as it was then.) Marks
 // left without their journal are taken out.
 QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);

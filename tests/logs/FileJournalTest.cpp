@@ -257,11 +257,7 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
 TEST_F(FileJournalTest, ANoteCutShortByAFullDiskLeavesWholeLines)
 {
     const QString placed = data_ + "/19/05/a.Dat";
-    {
-        // The database's tables of journals, made before a store's transaction as every store does.
-        db::Connection conn = db::Connection::Open(database_);
-        logs::FileJournal made(conn);
-    }
+    EXPECT_EQ(Settle(), QStringList());  // the start, which makes the database's tables of journals
     const QString result = testsupport::WithFileSizeLimit(160, [&] {
         db::Connection conn = db::Connection::Open(database_);
         logs::FileJournal journal(conn);

@@ -83,9 +83,8 @@ protected:
         // Rows, and the database's identity, which a file journal names (made at the start).
         create.Execute("CREATE TABLE Rows (Name TEXT); CREATE TABLE M_RIGHTUSE (OBJECT TEXT, ADMIN TEXT)");
         ASSERT_FALSE(modMain::ReadOrCreateDatabaseGuid(create).isEmpty());
-        // And its tables of journals, which the first store makes in a commit of their own: made
-        // here, every run of a batch killed at each file operation in turn makes the same ones.
-        logs::FileJournal made(create);
+        // And its tables of journals, which the start makes before any store.
+        EXPECT_EQ(logs::CompleteFileJournals(create, files_, [](const QString&, bool) { return false; }), QStringList());
     }
 
     db::Connection Open() const { return db::Connection::Open(dir_.filePath("store.db")); }

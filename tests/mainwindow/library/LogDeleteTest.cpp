@@ -56,6 +56,7 @@ protected:
         db::Connection conn = Open();
         ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
         QDir().mkpath(dataFolder_);
+        EXPECT_EQ(Settle(), QStringList());  // the start, which makes the database's tables of journals
     }
     // The store as it is, kept in the folder saved to be put back before every run of a kill test.
     void SaveStore(const QString& saved)
