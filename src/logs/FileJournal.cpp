@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,10 @@ const QString kJournalTag = QStringLiteral("-files-");
 const char kDatabaseTag = 'D';
 // The program's own table of journal marks: the tokens of journals whose transaction committed.
 const QString kMarks = QStringLiteral("FileJournalMarks");
+// The program's own counter of journalled transactions, beside the marks: one row, raised by
+// each of them inside itself, so that the state a journal was made in is told from others of the
+// same file (an older copy put back has a lower value, a later state a higher one).
+const QString kCounter = QStringLiteral("FileJournalCounter");
 
 // The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
 QByteArray FileIdOf(const QString& path)
@@ -72,6 +77,31 @@ bool IsFile(const QString& path)
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The statements that make the tables of journal marks and the counter where they are missing
+// (the counter at 0, as a missing one reads to a journal's first line).
+QString JournalTablesText()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY);"
+                          "CREATE TABLE IF NOT EXISTS %2 (Id INTEGER PRIMARY KEY CHECK (Id = 1), "
+                          "Value INTEGER NOT NULL);"
+                          "INSERT OR IGNORE INTO %2 (Id, Value) VALUES (1, 0)")
+        .arg(kMarks, kCounter);
+}
+
+// The counter of journalled transactions; nothing when it is missing or cannot be read.
+std::optional<int64_t> ReadCounter(db::Connection& conn)
+{
+    try {
+        if (!conn.HasTable(kCounter))
+            return std::nullopt;
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT Value FROM %1 WHERE Id = 1").arg(kCounter));
+        if (q.Step() && !q.IsNull(0))
+            return q.ColumnInt64(0);
+    } catch (const db::Error&) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 FileJournal::FileJournal(db::Connection& conn)
@@ -96,7 +126,20 @@ FileJournal::~FileJournal()
 bool FileJournal::Mark(QString* reason)
 {
     try {
-        conn_.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Token TEXT PRIMARY KEY)").arg(kMarks));
+        // Made by the start; made here only in a database no start has opened yet.
+        conn_.Execute(JournalTablesText());
+        // From the value the first line holds, or the start would read the journal by another
+        // transaction's state.
+        conn_.Prepare(QStringLiteral("UPDATE %1 SET Value = Value + 1 WHERE Id = 1 AND Value = ?").arg(kCounter))
+            .Bind(1, count_)
+            .Run();
+        if (conn_.Changes() != 1) {
+            *reason = QStringLiteral("The journal of the database %1 cannot be marked in it: its counter of journals "
+                                     "is no longer at %2.")
+                          .arg(databasePath_)
+                          .arg(count_);
+            return false;
+        }
         conn_.Prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (Token) VALUES (?)").arg(kMarks)).Bind(1, token_).Run();
         return true;
     } catch (const db::Error& e) {
@@ -189,7 +232,10 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
             *reason = QStringLiteral("the database %1 cannot be read: %2").arg(databasePath_, ErrnoText());
             return false;
         }
-        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + '\n';
+        // A database no start has opened yet may have none: Mark makes it at 0.
+        count_ = ReadCounter(conn_).value_or(0);
+        lines += kDatabaseTag + QByteArray(" ") + identity_.toUtf8() + ' ' + token_.toUtf8() + ' ' + file + ' '
+                 + QByteArray::number(qlonglong(count_)) + '\n';
     }
     for (const auto& [kind, path] : entries) {
         lines += static_cast<char>(kind);
@@ -294,6 +340,7 @@ struct JournalReading {
     std::vector<FileJournal::Entry> entries;
     QString token;          // none: written before journals had tokens (or not read)
     QByteArray databaseId;  // the database file it was made beside: FileIdOf
+    std::optional<int64_t> count;  // the counter before its transaction: none in a journal of the earlier form
     QString suspect;
     // What the user can do about a suspect journal that no start settles as it stands: every
     // start names it again until then. Empty where a later start may read it.
@@ -366,8 +413,8 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         reading.advice.clear();
         return reading;
     }
-    // "D <identity> <token> <database file>"; a journal written before journals had tokens has
-    // neither.
+    // "D <identity> <token> <database file> <counter>"; a journal written before journals had
+    // counters has no counter, one written before they had tokens has none of the three.
     const QByteArray named = lines[0].mid(head.size());
     const QByteArray own = identity.toUtf8();
     if (named != own && !named.startsWith(own + ' ')) {
@@ -378,12 +425,17 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     }
     if (named != own) {
         const QList<QByteArray> marks = named.mid(own.size() + 1).split(' ');
-        if (marks.size() != 2 || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
+        bool counted = marks.size() == 3;
+        const qlonglong count = counted ? marks[2].toLongLong(&counted) : 0;
+        if ((marks.size() != 2 && !counted) || (counted && (count < 0 || !IsMadeOf(marks[2], "0123456789")))
+            || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
             reading.suspect = QStringLiteral("line 1 cannot be read");
             return reading;
         }
         reading.token = QString::fromLatin1(marks[0]);
         reading.databaseId = marks[1];
+        if (counted)
+            reading.count = count;
     }
     const QDir base = QFileInfo(path).absoluteDir();
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
@@ -432,9 +484,11 @@ bool MayReplaceKept(const QString& path, const QString& kept)
 // What the open database tells of a journal's transaction.
 enum class Record {
     Committed,   // its mark, written by the transaction: the rows are the transaction's
-    RolledBack,  // no mark, in the file the journal was made beside: the rows are those from before
-    Unknown,     // no mark in another file (a copy put back in place of the one the journal was
-                 // made for): the rows cannot tell whether the transaction committed there
+    RolledBack,  // no mark, in the file the journal was made beside, with the counter where the
+                 // transaction found it: the rows are those from before
+    Unknown,     // no mark and no such proof (a copy put back in place of the state the journal was
+                 // made in, over the same file or not; the marks or the counter lost; a journal
+                 // of the form without a counter): the rows cannot tell whether it committed
     Untold,      // a journal written before journals had marks: the rows decide, as they did then
 };
 
@@ -443,15 +497,20 @@ Record ReadRecord(db::Connection& conn, const JournalReading& reading)
     if (reading.token.isEmpty())
         return Record::Untold;
     try {
-        if (conn.HasTable(kMarks)) {
-            db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
-            if (q.Bind(1, reading.token).Step())
-                return Record::Committed;
-        }
+        // What is missing or cannot be read is no evidence.
+        if (!conn.HasTable(kMarks))
+            return Record::Unknown;
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
+        if (q.Bind(1, reading.token).Step())
+            return Record::Committed;
     } catch (const db::Error&) {
-        return Record::Unknown;  // what cannot be read is no evidence
+        return Record::Unknown;
     }
-    return FileIdOf(conn.Path()) == reading.databaseId ? Record::RolledBack : Record::Unknown;
+    // A lower counter is an older copy, a higher one a state after other transactions: only the
+    // very state the transaction began in, in its own file, is where it rolled back.
+    const bool rolledBack = reading.count && ReadCounter(conn) == reading.count
+                            && FileIdOf(conn.Path()) == reading.databaseId;
+    return rolledBack ? Record::RolledBack : Record::Unknown;
 }
 
 // Takes out the marks of tokens but those of live (journals still on the disk), in one statement:
@@ -475,6 +534,22 @@ void ClearMarks(db::Connection& conn, const QSet<QString>& live)
         q.Run();
     } catch (const db::Error&) {
         // A mark left over costs nothing; the next start tries again.
+    }
+}
+
+// Makes the tables of journal marks and the counter where they are missing, in the start's commit
+// and not in a journalled transaction's: one made inside it would be gone with its rollback, and
+// a missing counter is no evidence of anything. A database that cannot take them now gets them
+// from its first journalled transaction.
+void MakeJournalTables(db::Connection& conn)
+{
+    try {
+        if (conn.HasTable(kMarks) && conn.HasTable(kCounter))
+            return;
+        db::Transaction tx(conn);
+        conn.Execute(JournalTablesText());
+        tx.Commit();
+    } catch (const db::Error&) {
     }
 }
 
@@ -595,8 +670,8 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         // aside); a placed file without a row may be a store's that rolled back (it goes) or the
         // samples of logs the copy set aside committed. So nothing that could hold samples is
         // removed, emptied or put back: when the journal names none such, it goes; else it stays.
-        // (A copy written over the same file in place reads as that file: it is settled as a
-        // rollback, as every journal was before journals had marks.)
+        // So for a copy written over the same file in place, whose counter is lower, and for a
+        // database that lost its marks, whose counter is higher.
         Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
         // A file placed twice by one batch is settled once, by its first entry: the state before.
         QSet<QString> settled;
@@ -616,10 +691,11 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
                 return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
             });
-            problems << QStringLiteral("The journal %1 was kept and not settled: it belongs to a %2 that this copy of "
-                                       "the database did not record, so the sample files it names were kept. Put "
-                                       "back the copy of the database it was made for, or remove the journal once "
-                                       "those files are not needed.")
+            problems << QStringLiteral("The journal %1 was kept and not settled: this copy of the database did not "
+                                       "record whether the %2 it belongs to was completed (another or an older copy "
+                                       "is in its place, or its record of journals was lost), so the sample files "
+                                       "it names were kept. Put back the copy of the database it was made for, or "
+                                       "remove the journal once those files are not needed.")
                             .arg(QDir::toNativeSeparators(journal),
                                  removal ? QStringLiteral("delete") : QStringLiteral("store"));
             live.insert(reading.token);
@@ -638,6 +714,7 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
     // store ended before its first note.
     if (sure)
         ClearMarks(conn, live);
+    MakeJournalTables(conn);
     return problems;
 }
 
@@ -673,7 +750,10 @@ bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QStr
             continue;
         const QString file = QDir::cleanPath(
             QFileInfo(modTrendFile::SampleFilePath(dataFolder, q.ColumnText(1), q.ColumnText(2))).absoluteFilePath());
-        owned = folder ? file.startsWith(target + QLatin1Char('/')) : file == target;
+        // A name in another letter case is the same file, as the store decides when it names a log.
+        owned = folder ? file.startsWith(target + QLatin1Char('/'))
+                       : QFileInfo(file).path() == QFileInfo(target).path()
+                             && modTrendFile::SameFileName(QFileInfo(file).fileName(), fileName);
     }
     q.Reset();
     return owned;

@@ -17,11 +17,16 @@
 // and its rows cannot tell whether the journal's transaction committed. So the first line also
 // carries a token of the journal's own and the database file it was made beside (its device and
 // inode), and the transaction writes the token into the database (a table of the program's own,
-// FileJournalMarks) before it commits. The start settles by the rows only what that evidence
-// allows: with the mark, the transaction committed in this database; without it, in the same
-// file, it rolled back there (placed files without rows go, nothing is removed); without it in
-// another file (a copy put back), nothing that could hold samples is touched. The mark costs no
-// commit of its own: marks whose journal is gone are taken out by the next start.
+// FileJournalMarks) before it commits. No mark alone is no proof of a rollback: an older copy
+// written over the same file in place, or the marks table dropped, has none either. So every
+// journalled transaction also raises a counter (FileJournalCounter, beside the marks), and the
+// journal's first line carries the counter's value before the raise. The start settles by the
+// rows only what that evidence allows: with the mark, the transaction committed in this
+// database; without it, in the same file with the counter still at the journal's value, it
+// rolled back there (placed files without rows go, nothing is removed); in any other case (a
+// copy put back, a lower or higher counter, a table missing or unreadable, a journal without a
+// counter) nothing that could hold samples is touched. The mark and the raise cost no commit of
+// their own: marks whose journal is gone are taken out by the next start.
 //
 //     logs::FileJournal journal(conn);                                  // before the transaction
 //     journal.Note({{logs::FileJournal::Kind::Removed, path}}, &why);  // before the file is touched
@@ -40,6 +45,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -90,7 +96,8 @@ public:
 private:
     // Makes the journal with its first lines.
     bool Create(const QByteArray& lines, QString* reason);
-    // Writes the journal's mark into the database's open transaction; false with *reason.
+    // Writes the journal's mark into the database's open transaction and raises the counter from
+    // the value the first line holds; false with *reason.
     bool Mark(QString* reason);
 
     db::Connection& conn_;
@@ -98,6 +105,7 @@ private:
     QString identity_;       // the database's identity, the journal's first line
     QString token_;          // the journal's own, in its first line and in its mark
     QString identityError_;  // why there is none, or no token: no note can be written
+    int64_t count_ = -1;     // the counter before this transaction raises it, in the first line
     QString path_;
     int fd_ = -1;
     qint64 size_ = 0;  // the bytes of whole notes written
@@ -115,15 +123,20 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // anything under a journal's name that is not a regular file of its own (a link to anything, a
 // FIFO, a device) or is larger than kMaxJournalBytes: it is not even read.
 // A journal whose mark the database does not hold is settled as a rollback when it was made
-// beside this database file, and else only as far as nothing is removed, emptied or put back:
-// when something would be, it stays, with one line saying so. (A journal without a token was
+// beside this database file and the counter is at the value the journal holds, and else only as
+// far as nothing is removed, emptied or put back: when something would be, it stays, with one
+// line saying so; a journal that stays keeps its mark. Makes the tables of marks and the counter
+// where they are missing, so that a transaction killed before its commit leaves proof of that.
+// (A journal without a token was
 // written before journals had marks; it is settled by the rows alone, as it was then.) Marks
 // left without their journal are taken out.
 QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned);
 
 // Whether a stored trend log's row names the sample file at path under dataFolder (folder: any
 // file inside the folder at path). Two names of one month may make one file name ("A/B" and
-// "A:B"), so a row is asked by the file its name makes, not by its name.
+// "A:B", or "ABC" and "abc", one file where letter case is not told apart, as the store's
+// naming takes them: modTrendFile::SameFileName), so a row is asked by the file its name makes,
+// not by its name.
 bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder);
 
 // The same with the stored trend logs as the owners of the sample files under dataFolder: what a

@@ -97,6 +97,19 @@ QString SampleFilePath(const QString& dataFolder, const QString& folderId, const
                                      + SafeFileName(names) + QStringLiteral(".Dat"));
 }
 
+bool SameFileName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar::toLower(x) == QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
 bool IsSampleFolderName(const QString& name)
 {
     return !name.isEmpty() && name.size() <= 2 && name != QLatin1String(".") && name != QLatin1String("..");

@@ -39,6 +39,10 @@ QString SampleFilePath(const QString& dataFolder, const QString& folderId, const
 // characters, as SampleFilePath makes them) and a sample file (<name>.Dat).
 bool IsSampleFolderName(const QString& name);
 inline bool IsSampleFileName(const QString& name) { return name.endsWith(QLatin1String(".Dat")); }
+// Whether the two file names are taken for one file, as they are on a case-insensitive data
+// folder (a shared folder, exFAT): compared as the names' column compares (NOCASE: ASCII letters
+// without case), so that the store keeps their logs apart and no owner check tells them apart.
+bool SameFileName(const QString& a, const QString& b);
 // Removes from the data folder what the store writes there and nothing else: the sample files
 // <yy>/<mm>/<name>.Dat, their temporary and set-aside names (".<name>.Dat.new", ".kept",
 // ".earlier"), and the year and month folders left empty. A file anyone else put there, and a

@@ -677,6 +677,8 @@ TEST_F(EndToEnd, TheStartTakesAwayASampleFileACrashLeftWithoutItsRow)
         const QString database = dir.filePath(QStringLiteral("ZL4.mdb"));
         ASSERT_EQ(modMain::CreateDatabaseFile(database), QString());
         db::Connection conn = db::Connection::Open(database);
+        // An earlier start's settling, which made its tables of journals before any store.
+        ASSERT_EQ(logs::CompleteSampleFileJournals(conn, dir.filePath(QStringLiteral("Data"))), QStringList());
         logs::FileJournal journal(conn);
         QString why;
         ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Placed, leftOver}}, &why)) << qPrintable(why);

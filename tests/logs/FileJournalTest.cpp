@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -204,6 +205,8 @@ TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNam
          ": it belongs to another database. Put back the database it was made for, or remove it once the files "
          "it names are not needed."},
         {"its database named twice", Head() + Head() + line, never},
+        {"a counter that is no number", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 -3\n" + line, never},
+        {"a word after its counter", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3 4\n" + line, never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +257,7 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
 TEST_F(FileJournalTest, ANoteCutShortByAFullDiskLeavesWholeLines)
 {
     const QString placed = data_ + "/19/05/a.Dat";
+    EXPECT_EQ(Settle(), QStringList());  // the start, which makes the database's tables of journals
     const QString result = testsupport::WithFileSizeLimit(160, [&] {
         db::Connection conn = db::Connection::Open(database_);
         logs::FileJournal journal(conn);
@@ -340,6 +344,71 @@ TEST_F(FileJournalTest, AJournalThatIsNoFileOfItsOwnOrTooLargeIsKeptUnreadAndNam
         EXPECT_EQ(Read(stray), "no row");
         EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
         QFile::remove(journal);
+    }
+}
+
+// A journal of the form before journals carried the counter (a token and the database file, no
+// counter) holds no proof of a rollback: without its mark, in the very file it was made beside,
+// it is kept with one line and its file stays; with its mark it is settled as committed.
+TEST_F(FileJournalTest, AJournalWithoutACounterIsSettledOnlyByItsMark)
+{
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(database_).constData(), &st), 0);
+    const QByteArray token = "0f8e4c2a-1b7d-4e59-9a3c-6d2f1e0b8a74";
+    const QByteArray bytes = Head().chopped(1) + ' ' + token + ' ' + QByteArray::number(quint64(st.st_dev)) + ':'
+                             + QByteArray::number(quint64(st.st_ino)) + "\nP Data/19/05/placed.Dat\n";
+    const QString placed = data_ + "/19/05/placed.Dat";
+    Write(placed, "no row");
+    const QString journal = Plant(bytes);
+    ExpectKeptAndNamedOnce(Settle(), journal, bytes);
+    EXPECT_EQ(Read(placed), "no row");
+
+    db::Connection conn = db::Connection::Open(database_);
+    conn.Execute("CREATE TABLE IF NOT EXISTS FileJournalMarks (Token TEXT PRIMARY KEY)");
+    conn.Prepare("INSERT INTO FileJournalMarks (Token) VALUES (?)").Bind(1, QString::fromLatin1(token)).Run();
+    EXPECT_EQ(Settle(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(placed));  // committed, and no row owns it
+    EXPECT_EQ(Journals(), QStringList());
+}
+
+// Names that differ only in ASCII letter case make one file, as the store decides when it names a
+// log: a row owns the file of its name in any such case, and the start does not remove it; a name
+// that differs otherwise (a letter beyond ASCII in another case, another letter) owns no file of
+// the row's.
+TEST_F(FileJournalTest, ARowOwnsItsFileInAnyLetterCaseTheStoresNamingTakesForOne)
+{
+    {
+        db::Connection conn = db::Connection::Open(database_);
+        db::Statement ins = conn.Prepare("INSERT INTO Log_Head (SeqNo, Types, FolderID, Names) VALUES (?, 1, '05/19', ?)");
+        ins.Bind(1, int64_t{1}).Bind(2, "Abc/x").Run();
+        ins.Reset();
+        ins.Bind(1, int64_t{2}).Bind(2, QString::fromUtf8("\xc3\xa4rger")).Run();  // "ärger"
+    }
+    struct Case {
+        const char* file;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"Abc_x.Dat", true},
+        {"abc_X.Dat", true},
+        {"ABC_X.Dat", true},
+        {"Abd_x.Dat", false},
+        {"\xc3\xa4rger.Dat", true},
+        {"\xc3\x84rger.Dat", false},  // "Ärger": NOCASE tells it apart, and so does the store
+        {"\xc3\xa4RGER.Dat", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = data_ + "/19/05/" + QString::fromUtf8(c.file);
+        db::Connection conn = db::Connection::Open(database_);
+        EXPECT_EQ(logs::SampleFileOwned(conn, data_, path, false), c.owned);
+        // A delete's journal naming it, committed: the start removes it only where no row owns it.
+        Write(path, "samples");
+        const QByteArray bytes = Head() + "X Data/19/05/" + QUrl::toPercentEncoding(QString::fromUtf8(c.file)) + "\n";
+        Plant(bytes);
+        EXPECT_EQ(Settle(), QStringList());
+        EXPECT_EQ(QFileInfo::exists(path), c.owned);
+        QFile::remove(path);
     }
 }
 

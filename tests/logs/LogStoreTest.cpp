@@ -3,6 +3,7 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "support/CopyInPlace.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 #include "support/KilledChild.h"
@@ -84,6 +85,8 @@ protected:
         // Rows, and the database's identity, which a file journal names (made at the start).
         create.Execute("CREATE TABLE Rows (Name TEXT); CREATE TABLE M_RIGHTUSE (OBJECT TEXT, ADMIN TEXT)");
         ASSERT_FALSE(modMain::ReadOrCreateDatabaseGuid(create).isEmpty());
+        // And its tables of journals, which the start makes before any store.
+        EXPECT_EQ(logs::CompleteFileJournals(create, files_, [](const QString&, bool) { return false; }), QStringList());
     }
 
     db::Connection Open() const { return db::Connection::Open(dir_.filePath("store.db")); }
@@ -879,6 +882,175 @@ TEST_F(LogStore, ABatchKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatRecorde
         GTEST_SKIP();
     EXPECT_GT(kept, 0);
     EXPECT_GT(keptCommitted, 0);
+}
+
+// A batch of two logs ("a" over a file kept aside, "b" at a new place) killed after its commit,
+// with its journal, the kept file or the new files left: the state a start after a crash between
+// the commit and the files' settling finds. A journalled store ran before, so that the database
+// has its counter of journals; older is a copy of it from before one more such store.
+class LogStoreKilledAfterCommit : public LogStore {
+protected:
+    void SetUp() override
+    {
+        LogStore::SetUp();
+        StoreOne("z", File("18/01/z.Dat"));
+        ASSERT_TRUE(QFile::copy(Database(), older_));
+        StoreOne("y", File("18/02/y.Dat"));
+        ASSERT_TRUE(QFile::copy(Database(), saved_));
+    }
+
+    QString Database() const { return dir_.filePath("store.db"); }
+    QString Replaced() const { return File("19/05/a.Dat"); }
+    QString Fresh() const { return File("20/01/b.Dat"); }
+
+    void StoreOne(const char* name, const QString& path) const
+    {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        ASSERT_TRUE(StoreLog(batch, name, path, name));
+        batch.Commit();
+    }
+
+    // Runs check at every kill point of the batch at which it had committed and left its journal;
+    // returns how many there were.
+    int ForEachKillAfterCommit(const std::function<void()>& check)
+    {
+        const auto prepare = [&] {
+            for (const QString& journal : Journals())
+                QFile::remove(dir_.filePath(journal));
+            QFile::remove(Database());
+            QFile::copy(saved_, Database());
+            QDir(files_).removeRecursively();
+            Write(File("18/01/z.Dat"), "z");
+            Write(File("18/02/y.Dat"), "y");
+            Write(Replaced(), "old samples");
+        };
+        const auto work = [&] {
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            if (!StoreLog(batch, "a", Replaced(), "new a") || !StoreLog(batch, "b", Fresh(), "new b"))
+                throw std::runtime_error("not stored");
+            batch.Commit();
+        };
+        int committed = 0;
+        testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
+            // (opening it rolls back what the kill left half-way)
+            if (finished || Journals().isEmpty() || Rows("a") == 0)
+                return;
+            SCOPED_TRACE(n);
+            ++committed;
+            check();
+        });
+        return committed;
+    }
+
+    // The files under the data folder, none of the folders (empty ones may go).
+    QStringList FilesOnly() const
+    {
+        QStringList entries = Entries();
+        entries.removeIf([this](const QString& e) { return !QFileInfo(File(e)).isFile(); });
+        return entries;
+    }
+
+    // One line that names the journal as kept, and the journal still there.
+    void ExpectJournalKeptAndNamed(const QStringList& problems) const
+    {
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        ASSERT_EQ(Journals().size(), 1);
+        EXPECT_TRUE(problems[0].contains(Journals()[0])) << problems[0].toStdString();
+        EXPECT_TRUE(problems[0].contains("was kept and not settled")) << problems[0].toStdString();
+    }
+
+    QString older_ = dir_.filePath("older.db");
+    QString saved_ = dir_.filePath("saved.db");
+};
+
+// An older backup of the database (the same identity, from before another store) written over it
+// in place after the kill: the same file, no mark, but not the state the batch began in. It
+// cannot tell whether the batch committed, so every file stays as the kill left it (the new
+// files may hold the only samples of the logs of the database saved aside), the journal stays,
+// and one line names it. The newer database saved aside, put back, finds all its samples.
+TEST_F(LogStoreKilledAfterCommit, AnOlderCopyWrittenInPlaceKeepsEveryFileAndTheJournal)
+{
+    const QString aside = dir_.filePath("newer.db");
+    const int points = ForEachKillAfterCommit([&] {
+        const QStringList left = FilesOnly();
+        QFile::remove(aside);
+        ASSERT_TRUE(QFile::copy(Database(), aside));
+        ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(older_, Database()));
+        ASSERT_NO_FATAL_FAILURE(ExpectJournalKeptAndNamed(SettleAtStart()));
+        EXPECT_EQ(FilesOnly(), left);
+
+        ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(aside, Database()));
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Read(Replaced()), "new a");
+        EXPECT_EQ(Read(Fresh()), "new b");
+        EXPECT_EQ(Read(File("18/02/y.Dat")), "y");
+        EXPECT_EQ(FilesOnly(), QStringList({"18/01/z.Dat", "18/02/y.Dat", "19/05/a.Dat", "20/01/b.Dat"}));
+        EXPECT_EQ(Journals(), QStringList());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+}
+
+// The table of marks dropped after the kill: what is missing is no evidence of a rollback, so
+// nothing is removed or put back and the journal stays, named.
+TEST_F(LogStoreKilledAfterCommit, MarksDroppedAfterTheCommitRemoveNothing)
+{
+    int withKept = 0;
+    const int points = ForEachKillAfterCommit([&] {
+        const QStringList left = Entries();
+        // Read as a rollback, the file kept aside would go back over the stored log's new one.
+        const bool keptLeft = QFileInfo::exists(logs::FileJournal::KeptOf(Replaced()));
+        Open().Execute("DROP TABLE FileJournalMarks");
+        const QStringList problems = SettleAtStart();
+        EXPECT_EQ(Entries(), left);
+        if (keptLeft) {
+            ++withKept;
+            ASSERT_NO_FATAL_FAILURE(ExpectJournalKeptAndNamed(problems));
+        } else {
+            EXPECT_EQ(problems, QStringList());  // nothing left to settle that a rollback would undo
+        }
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(withKept, 0);
+}
+
+// A start that keeps a journal because a file cannot go yet (the kept file's folder may not be
+// written) keeps the journal's mark with it: the start after, once the file can go, still reads
+// the batch as committed and settles it so (the stored log's new file stays, the kept one goes).
+TEST_F(LogStoreKilledAfterCommit, AJournalKeptByAStartKeepsItsMarkForTheNextStart)
+{
+    int withKept = 0;
+    const int points = ForEachKillAfterCommit([&] {
+        const QString kept = logs::FileJournal::KeptOf(Replaced());
+        if (!QFileInfo::exists(kept) || !QFileInfo::exists(Replaced()))
+            return;
+        ++withKept;
+        const QString month = QFileInfo(Replaced()).path();
+        for (const QString& path : {dir_.path(), files_, File("19")})
+            QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
+        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+            QFile::setPermissions(dir_.filePath(name), QFileDevice::Permissions(0x6666));
+        QFile::setPermissions(month, QFileDevice::Permissions(0x5555));
+        const testsupport::ChildResult first = testsupport::RunWherePermissionsHold([&] {
+            const QStringList problems = SettleAtStart();
+            return problems.size() == 1 && problems[0].contains(kept) && Journals().size() == 1
+                   && QFileInfo::exists(kept);
+        });
+        QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
+        if (first == testsupport::ChildResult::Unavailable)
+            GTEST_SKIP() << "root here, and no ordinary account to check as";
+        EXPECT_EQ(first, testsupport::ChildResult::Passed);
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Read(Replaced()), "new a");
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_EQ(Journals(), QStringList());
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(withKept, 0);
 }
 
 }  // namespace

@@ -105,21 +105,6 @@ QString SameFileNamePattern(const QString& safe)
     return pattern;
 }
 
-// The two file names are one file on a case-insensitive data folder (a shared folder, exFAT); they
-// are compared as the names' column compares (NOCASE: ASCII letters without case).
-bool SameFileName(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x != y && !(x < 128 && y < 128 && QChar::toLower(x) == QChar::toLower(y)))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString FreeName(db::Connection& conn, const TrendHead& h)
@@ -150,7 +135,7 @@ QString FreeName(db::Connection& conn, const TrendHead& h)
             .Bind(5, h.FolderID.right(2));
         bool found = false;
         while (!found && q.Step())
-            found = SameFileName(modTrendFile::SafeFileName(q.ColumnText(0)), safe);
+            found = modTrendFile::SameFileName(modTrendFile::SafeFileName(q.ColumnText(0)), safe);
         q.Reset();
         return found;
     };

@@ -5,6 +5,7 @@
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTree.h"
 #include "logs/FileJournal.h"
+#include "support/CopyInPlace.h"
 #include "support/KilledChild.h"
 #include "support/StoredLogFixture.h"
 #include "support/Unprivileged.h"
@@ -55,6 +56,7 @@ protected:
         db::Connection conn = Open();
         ASSERT_TRUE(modMain::UpgradeDatabase(conn).isEmpty());
         QDir().mkpath(dataFolder_);
+        EXPECT_EQ(Settle(), QStringList());  // the start, which makes the database's tables of journals
     }
     // The store as it is, kept in the folder saved to be put back before every run of a kill test.
     void SaveStore(const QString& saved)
@@ -674,6 +676,79 @@ TEST_F(LogDeleteTest, ADeleteKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatR
             GTEST_SKIP();
         EXPECT_GT(beforeCommit, 0);
         EXPECT_GT(afterCommit, 0);
+    }
+}
+
+// A delete killed after its commit (its files not yet removed), then an older backup of the
+// database (from before another delete) written over it in place: the same file, but not the
+// state the delete began in, and the backup cannot tell whether the delete committed. Every file
+// stays, the journal stays, one line names it; the newer database saved aside, put back in place,
+// settles the delete as committed.
+TEST_F(LogDeleteTest, ADeleteKilledAfterItsCommitWithAnOlderCopyInPlaceKeepsEveryFileAndTheJournal)
+{
+    const QString saved = dir_.filePath("saved");
+    const QString older = dir_.filePath("older.mdb");
+    const QString aside = dir_.filePath("newer.mdb");
+    const auto filesOnly = [this](QStringList entries) {
+        entries.removeIf([this](const QString& e) { return !QFileInfo(dataFolder_ + "/" + e).isFile(); });
+        return entries;
+    };
+    for (const StoreOrLog& c : kStoreOrLog) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        Add({.types = 5});
+        // Deletes of a trend log each, journalled; the backup is kept between the two.
+        const int64_t first = Add({.types = 1, .dates = At(2, 5, 9)});
+        ASSERT_EQ(Delete(DeleteTarget{DeleteKind::Log, "ZL-4", {}, first, 1}).error, QString());
+        QFile::remove(older);
+        ASSERT_TRUE(QFile::copy(dbPath_, older));
+        const int64_t second = Add({.types = 1, .dates = At(2, 6, 9)});
+        ASSERT_EQ(Delete(DeleteTarget{DeleteKind::Log, "ZL-4", {}, second, 1}).error, QString());
+        const int64_t trend = Add({.types = 1});
+        Add({.types = 1, .dates = At(4, 5, 9)});
+        Add({.types = 2, .dates = At(5, 5, 9)});
+        const DeleteTarget target = c.target(trend);
+        ASSERT_NO_FATAL_FAILURE(SaveStore(saved));
+        const std::set<int64_t> before = Heads();
+        const auto prepare = [&] { RestoreStore(saved); };
+        const auto work = [&] { RunOrThrow(target); };
+        prepare();
+        work();
+        const QStringList filesAfter = DataFolderEntries();
+
+        int afterCommit = 0, withFiles = 0;
+        const int points = testsupport::ForEachKillPoint(prepare, work, [&](int n, bool finished) {
+            // (opening it rolls back what the kill left half-way)
+            if (finished || Journals().isEmpty() || Heads() == before)
+                return;
+            SCOPED_TRACE(n);
+            ++afterCommit;
+            const QStringList left = filesOnly(DataFolderEntries());
+            QFile::remove(aside);
+            ASSERT_TRUE(QFile::copy(dbPath_, aside));
+            ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(older, dbPath_));
+            const QStringList problems = Settle();
+            EXPECT_EQ(filesOnly(DataFolderEntries()), left);
+            // Files the delete had still to remove: the journal stays for them, named.
+            if (left != filesOnly(filesAfter)) {
+                ++withFiles;
+                ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+                ASSERT_EQ(Journals().size(), 1);
+                EXPECT_TRUE(problems[0].contains(Journals()[0])) << problems[0].toStdString();
+                EXPECT_TRUE(problems[0].contains("was kept and not settled")) << problems[0].toStdString();
+            } else {
+                EXPECT_EQ(problems, QStringList());
+            }
+
+            ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(aside, dbPath_));
+            EXPECT_EQ(Settle(), QStringList());
+            EXPECT_EQ(Journals(), QStringList());
+            EXPECT_EQ(DataFolderEntries(), filesAfter);
+        });
+        if (points == 0)
+            GTEST_SKIP();
+        EXPECT_GT(afterCommit, 0);
+        EXPECT_GT(withFiles, 0);
     }
 }
 

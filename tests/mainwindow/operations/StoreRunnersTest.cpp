@@ -268,6 +268,10 @@ int RedStatusLines(const fakes::FakeHost& host, const QString& containing)
 TEST_F(StoreRunners, ADownloadKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAfterTheStart)
 {
     const QString saved = dir_.filePath(QStringLiteral("saved.mdb"));
+    {
+        db::Connection conn = db::Connection::Open(dbPath_);  // the start, which makes its tables of journals
+        EXPECT_EQ(logs::CompleteSampleFileJournals(conn, dataFolder_), QStringList());
+    }
     ASSERT_TRUE(QFile::copy(dbPath_, saved));
     const auto prepare = [&] {
         QDir(dataFolder_).removeRecursively();
