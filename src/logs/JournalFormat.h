@@ -1,0 +1,55 @@
+#pragma once
+// What a sample-file journal and its marks look like, shared by the store that writes journals
+// (FileJournal.cpp) and the start that reads them back and settles them (JournalSettle.cpp).
+// A journal read back is outside input: ReadJournal acts on nothing the store did not write
+// itself, and gives one reason for what it refuses.
+#include "logs/FileJournal.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace logs::journal {
+
+inline const QString kJournalTag = QStringLiteral("-files-");
+// The kind of the journal's first line, which names the database it belongs to, the journal's
+// token, the database file it was made beside and the counter its transaction found.
+inline constexpr char kDatabaseTag = 'D';
+// The program's own table of journal marks: the tokens of journals whose transaction committed.
+inline const QString kMarks = QStringLiteral("FileJournalMarks");
+// The program's own counter of journalled transactions, beside the marks: one row, raised by
+// each of them inside itself, so that the state a journal was made in is told from others of the
+// same file (an older copy put back has a lower value, a later state a higher one).
+inline const QString kCounter = QStringLiteral("FileJournalCounter");
+
+// The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
+QByteArray FileIdOf(const QString& path);
+
+// The statements that make the tables of journal marks and the counter where they are missing
+// (the counter at 0, as a missing one reads to a journal's first line).
+QString JournalTablesText();
+
+// The counter of journalled transactions; nothing when it is missing or cannot be read.
+std::optional<int64_t> ReadCounter(db::Connection& conn);
+
+// A journal's entries, or why none of them may be acted on.
+struct JournalReading {
+    std::vector<FileJournal::Entry> entries;
+    QString token;          // none: written before journals had tokens (or not read)
+    QByteArray databaseId;  // the database file it was made beside: FileIdOf
+    std::optional<int64_t> count;  // the counter before its transaction: none in a journal of the earlier form
+    QString suspect;
+    // What the user can do about a suspect journal that no start settles as it stands: every
+    // start names it again until then. Empty where a later start may read it.
+    QString advice;
+    bool otherDatabase = false;  // it names another database: no mark of it is in this one
+};
+
+// Reads the journal at path as the store writes it, for the database of that identity and its
+// data folder.
+JournalReading ReadJournal(const QString& path, const QString& identity, const QString& dataFolder);
+
+}  // namespace logs::journal

@@ -1,0 +1,338 @@
+// The start's settling of the sample-file journals that a store or a delete left: what each
+// journal's transaction did, as far as the database can tell, decides which of the files it names
+// stay, go or are put back.
+#include "logs/FileJournal.h"
+
+#include "core/Database.h"
+#include "logs/JournalFormat.h"
+#include "logs/StatementCache.h"
+#include "logs/modTrendFile.h"
+#include "platform/files/OwnFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace logs {
+
+using namespace journal;
+
+namespace {
+
+using ownfiles::ErrnoText;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+bool IsFile(const QString& path)
+{
+    struct stat st{};
+    return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the file at path may stand in place of the one kept aside for it. The store puts a file
+// at its place only by renaming it there once all of it is on the disk, so a regular file there
+// is whole; but an empty one while the kept file holds samples is what bytes written in place
+// and cut off before the first of them leave, and the only whole copy is not dropped for it. A
+// log of no samples stored over one with samples is the only other way to it, and then the older
+// samples stay, which loses nothing.
+bool MayReplaceKept(const QString& path, const QString& kept)
+{
+    struct stat placed{};
+    struct stat aside{};
+    return ::lstat(Native(path).constData(), &placed) == 0 && S_ISREG(placed.st_mode)
+           && (placed.st_size > 0 || (::lstat(Native(kept).constData(), &aside) == 0 && aside.st_size == 0));
+}
+
+// What the open database tells of a journal's transaction.
+enum class Record {
+    Committed,   // its mark, written by the transaction: the rows are the transaction's
+    RolledBack,  // no mark, in the file the journal was made beside, with the counter where the
+                 // transaction found it: the rows are those from before
+    Unknown,     // no mark and no such proof (a copy put back in place of the state the journal was
+                 // made in, over the same file or not; the marks or the counter lost; a journal
+                 // of the form without a counter): the rows cannot tell whether it committed
+    Untold,      // a journal written before journals had marks: the rows decide, as they did then
+};
+
+Record ReadRecord(db::Connection& conn, const JournalReading& reading)
+{
+    if (reading.token.isEmpty())
+        return Record::Untold;
+    try {
+        // What is missing or cannot be read is no evidence.
+        if (!conn.HasTable(kMarks))
+            return Record::Unknown;
+        db::Statement q = conn.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Token = ?").arg(kMarks));
+        if (q.Bind(1, reading.token).Step())
+            return Record::Committed;
+    } catch (const db::Error&) {
+        return Record::Unknown;
+    }
+    // A lower counter is an older copy, a higher one a state after other transactions: only the
+    // very state the transaction began in, in its own file, is where it rolled back.
+    const bool rolledBack = reading.count && ReadCounter(conn) == reading.count
+                            && FileIdOf(conn.Path()) == reading.databaseId;
+    return rolledBack ? Record::RolledBack : Record::Unknown;
+}
+
+// Takes out the marks of tokens but those of live (journals still on the disk), in one statement:
+// one commit at the start, not one a mark.
+void ClearMarks(db::Connection& conn, const QSet<QString>& live)
+{
+    // Each journal that stays is named in a line of its own; beyond this many, the marks wait.
+    constexpr qsizetype kMostLive = 1000;
+    if (live.size() > kMostLive)
+        return;
+    try {
+        if (!conn.HasTable(kMarks))
+            return;
+        QString sql = QStringLiteral("DELETE FROM %1").arg(kMarks);
+        if (!live.isEmpty())
+            sql += QStringLiteral(" WHERE Token NOT IN (%1)").arg(QStringList(live.size(), QStringLiteral("?")).join(u','));
+        db::Statement q = conn.Prepare(sql);
+        int i = 0;
+        for (const QString& token : live)
+            q.Bind(++i, token);
+        q.Run();
+    } catch (const db::Error&) {
+        // A mark left over costs nothing; the next start tries again.
+    }
+}
+
+// Makes the tables of journal marks and the counter where they are missing, in the start's commit
+// and not in a journalled transaction's: one made inside it would be gone with its rollback, and
+// a missing counter is no evidence of anything. A database that cannot take them now gets them
+// from its first journalled transaction.
+void MakeJournalTables(db::Connection& conn)
+{
+    try {
+        if (conn.HasTable(kMarks) && conn.HasTable(kCounter))
+            return;
+        db::Transaction tx(conn);
+        conn.Execute(JournalTablesText());
+        tx.Commit();
+    } catch (const db::Error&) {
+    }
+}
+
+class Settler {
+public:
+    // A settler that only looks (held) changes no file: each change it would make is withheld.
+    // Of a transaction known to have rolled back, every file kept aside is put back: the rows
+    // that own its place are the ones from before, and so is their file.
+    Settler(const FileOwned& owned, bool held, bool rolledBack)
+        : owned_(owned), held_(held), rolledBack_(rolledBack)
+    {
+    }
+
+    // A file of the journal: its row decides whether the placed file (or the one it replaced)
+    // stays, or whether a file to remove goes; new bytes not yet in place go in any case.
+    void SettleFile(const QString& path, bool replaced)
+    {
+        Remove(FileJournal::TemporaryOf(path));
+        Remove(FileJournal::EarlierOf(path));
+        const bool owned = owned_(path, false);
+        // A file set aside until the commit: it goes once the row's file is in place, else it is
+        // back (the file from before, or the row's file caught while it was set aside).
+        const QString kept = FileJournal::KeptOf(path);
+        if (IsFile(kept)) {
+            if (owned && !rolledBack_ && MayReplaceKept(path, kept))
+                Remove(kept);
+            else
+                Rename(kept, path);
+        }
+        // Without a row, a file that was not there before goes; one that was stays as it was.
+        if (!owned && !replaced)
+            Remove(path);
+    }
+
+    // The data folder: emptied of the store's own files unless a row owns one of them.
+    void SettleFolder(const QString& path)
+    {
+        if (owned_(path, true))
+            return;
+        // Held, a folder that holds none of the store's files loses only its empty year and month
+        // folders.
+        if (held_ && modTrendFile::HasSampleFiles(path)) {
+            withheld_ = true;
+            return;
+        }
+        for (const QString& file : modTrendFile::RemoveSampleFiles(path))
+            problems_ << QStringLiteral("%1: cannot be removed").arg(file);
+        if (!QDir().mkpath(path))
+            problems_ << QStringLiteral("%1: cannot be emptied").arg(path);
+    }
+
+    static void RemoveMadeFolder(const QString& path) { ::rmdir(Native(path).constData()); }
+
+    QStringList Problems() const { return problems_; }
+    // Whether a held settler would have changed a file.
+    bool Withheld() const { return withheld_; }
+
+private:
+    void Remove(const QString& path)
+    {
+        if (!IsFile(path))
+            return;
+        if (held_)
+            withheld_ = true;
+        else if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
+            problems_ << QStringLiteral("%1: cannot be removed: %2").arg(path, ErrnoText());
+    }
+    void Rename(const QString& from, const QString& to)
+    {
+        if (held_)
+            withheld_ = true;
+        else if (::rename(Native(from).constData(), Native(to).constData()) != 0)
+            problems_ << QStringLiteral("%1: cannot be put back: %2").arg(to, ErrnoText());
+    }
+
+    const FileOwned& owned_;
+    const bool held_;
+    const bool rolledBack_;
+    bool withheld_ = false;
+    QStringList problems_;
+};
+
+}  // namespace
+
+QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder, const FileOwned& owned)
+{
+    QStringList problems;
+    const QString databasePath = conn.Path();
+    if (databasePath.isEmpty() || databasePath == QLatin1String(":memory:"))
+        return problems;
+    const QFileInfo database(databasePath);
+    const QDir folder = database.dir();
+    // Whatever has a journal's name, so that what is no journal of ours is named, not passed over.
+    const QStringList journals =
+        folder.entryList({database.fileName() + kJournalTag + QLatin1Char('*')},
+                         QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+    // The tokens of the journals that stay, whose marks stay with them; unsure when a journal of
+    // this database stays whose token could not be read.
+    QSet<QString> live;
+    bool sure = true;
+    const QString identity = journals.isEmpty() ? QString() : modMain::ReadOrCreateDatabaseGuid(conn);
+    for (const QString& name : journals) {
+        const QString journal = folder.filePath(name);
+        const JournalReading reading = ReadJournal(journal, identity, dataFolder);
+        if (!reading.suspect.isEmpty()) {
+            problems << QStringLiteral("The journal %1 was kept and not settled: %2.%3")
+                            .arg(QDir::toNativeSeparators(journal), reading.suspect,
+                                 reading.advice.isEmpty() ? QString() : QLatin1Char(' ') + reading.advice);
+            sure = sure && reading.otherDatabase;
+            continue;
+        }
+        const std::vector<FileJournal::Entry>& entries = reading.entries;
+        const Record record = ReadRecord(conn, reading);
+        // A copy of the database put back in place of the file the journal was made beside
+        // (another file) has no mark of the transaction, whether or not it committed there, and
+        // its rows cannot tell: a row missing may be one the transaction deleted (its file goes)
+        // or one this copy never had (the file may hold the only samples of a log of the copy set
+        // aside); a placed file without a row may be a store's that rolled back (it goes) or the
+        // samples of logs the copy set aside committed. So nothing that could hold samples is
+        // removed, emptied or put back: when the journal names none such, it goes; else it stays.
+        // So for a copy written over the same file in place, whose counter is lower, and for a
+        // database that lost its marks, whose counter is higher.
+        Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
+        // A file placed twice by one batch is settled once, by its first entry: the state before.
+        QSet<QString> settled;
+        for (const auto& [kind, path] : entries) {
+            const bool placed = kind == FileJournal::Kind::Placed || kind == FileJournal::Kind::Replaced;
+            // A removal whose transaction did not commit removes nothing.
+            const bool removed = kind == FileJournal::Kind::Removed && record != Record::RolledBack;
+            if ((placed || removed) && !settled.contains(path)) {
+                settled.insert(path);
+                settler.SettleFile(path, kind == FileJournal::Kind::Replaced);
+            }
+        }
+        for (const auto& [kind, path] : entries)
+            if (kind == FileJournal::Kind::Emptied && record != Record::RolledBack)
+                settler.SettleFolder(path);
+        if (settler.Withheld()) {
+            const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
+                return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
+            });
+            problems << QStringLiteral("The journal %1 was kept and not settled: this copy of the database did not "
+                                       "record whether the %2 it belongs to was completed (another or an older copy "
+                                       "is in its place, or its record of journals was lost), so the sample files "
+                                       "it names were kept. Put back the copy of the database it was made for, or "
+                                       "remove the journal once those files are not needed.")
+                            .arg(QDir::toNativeSeparators(journal),
+                                 removal ? QStringLiteral("delete") : QStringLiteral("store"));
+            live.insert(reading.token);
+            continue;
+        }
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            if (it->first == FileJournal::Kind::MadeFolder)
+                Settler::RemoveMadeFolder(it->second);
+        problems << settler.Problems();
+        if (settler.Problems().isEmpty())
+            ::unlink(Native(journal).constData());
+        else
+            live.insert(reading.token);
+    }
+    // Marks whose journal is gone: settled now, or the program ended between the two, or a
+    // store ended before its first note.
+    if (sure)
+        ClearMarks(conn, live);
+    MakeJournalTables(conn);
+    return problems;
+}
+
+namespace {
+
+// The LIKE pattern of the Names a sample file's name can come from: a "_" of the name may stand
+// for any character that could not be in a file name.
+QString NamesPattern(const QString& fileName)
+{
+    QString base = fileName.chopped(4);
+    base.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    return base;
+}
+
+}  // namespace
+
+bool SampleFileOwned(db::Connection& conn, const QString& dataFolder, const QString& path, bool folder)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString fileName = QFileInfo(target).fileName();
+    if (!folder && !fileName.endsWith(QLatin1String(".Dat")))
+        return false;
+    // Prepared once for all the files of a delete when the caller holds a StatementCache.
+    StatementCache::Use use = StatementCache::Prepare(
+        conn, folder ? QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head")
+                     : QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head WHERE Names LIKE ? ESCAPE '\\'"));
+    db::Statement& q = *use;
+    if (!folder)
+        q.Bind(1, NamesPattern(fileName));
+    bool owned = false;
+    while (!owned && q.Step()) {
+        if (!modTrendFile::HasSampleFile(q.ColumnInt64(0)))
+            continue;
+        const QString file = QDir::cleanPath(
+            QFileInfo(modTrendFile::SampleFilePath(dataFolder, q.ColumnText(1), q.ColumnText(2))).absoluteFilePath());
+        // A name in another letter case is the same file, as the store decides when it names a log.
+        owned = folder ? file.startsWith(target + QLatin1Char('/'))
+                       : QFileInfo(file).path() == QFileInfo(target).path()
+                             && modTrendFile::SameFileName(QFileInfo(file).fileName(), fileName);
+    }
+    q.Reset();
+    return owned;
+}
+
+QStringList CompleteSampleFileJournals(db::Connection& conn, const QString& dataFolder)
+{
+    return CompleteFileJournals(conn, dataFolder, [&](const QString& path, bool folder) {
+        return SampleFileOwned(conn, dataFolder, path, folder);
+    });
+}
+
+}  // namespace logs
