@@ -16,6 +16,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/units/Twips.h"
 #include "support/FileSizeLimit.h"
+#include "support/PlantedFiles.h"
 #include "support/RecordingUi.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "support/LocaleGuard.h"
@@ -314,11 +315,7 @@ TEST_F(DataViewPageTest, WhatIsNoSampleFileIsRefusedAtOnceWithItsReason)
     Choose("1.03/20 I");
     ViewData();
     ASSERT_TRUE(view->Loaded());
-    const std::pair<const char*, std::function<bool()>> cases[] = {
-        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
-        {"link", [&] { return QFile::link("/dev/zero", file); }},
-    };
-    for (const auto& [why, make] : cases) {
+    for (const auto& [why, make] : testsupport::UnendingReadsAt(file)) {
         SCOPED_TRACE(why);
         QFile::remove(file);
         ASSERT_TRUE(make());

@@ -5,6 +5,7 @@
 
 #include "DetailFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/PlantedFiles.h"
 
 #include <QFile>
 
@@ -223,11 +224,7 @@ TEST_F(DetailTrendTest, AnAlarmMomentFromWhatIsNoSampleFileIsRefusedWithItsReaso
     const int64_t seq = Trend(2);
     Set(seq, "Gas2Enable = 1");
     const QString file = SampleFileOf(seq);
-    const std::pair<const char*, std::function<bool()>> cases[] = {
-        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
-        {"link", [&] { return QFile::link("/dev/zero", file); }},
-    };
-    for (const auto& [why, make] : cases) {
+    for (const auto& [why, make] : testsupport::UnendingReadsAt(file)) {
         SCOPED_TRACE(why);
         QFile::remove(file);
         ASSERT_TRUE(make());

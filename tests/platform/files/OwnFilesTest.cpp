@@ -1,4 +1,5 @@
 #include "platform/files/OwnFiles.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 
@@ -25,15 +26,9 @@ protected:
         own_ = dir_.filePath("own");
         outside_ = dir_.filePath("outside");
         ASSERT_TRUE(QDir().mkpath(own_) && QDir().mkpath(outside_));
-        Write(Outside(), "outside bytes");
+        WriteFile(Outside(), "outside bytes");
     }
 
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
     static QByteArray Read(const QString& path)
     {
         QFile f(path);
@@ -76,7 +71,7 @@ TEST_F(OwnFiles, AFileMadeNewIsNeverOpenedOverWhatIsThere)
 {
     std::vector<Planted> planted = NotOwn();
     planted.push_back({"a file", [](const QString& at) {
-                           Write(at, "earlier");
+                           WriteFile(at, "earlier");
                            return true;
                        },
                        ""});
@@ -127,7 +122,7 @@ TEST_F(OwnFiles, OnlyARegularLeftoverIsCleared)
     Clear();
     QString why;
     EXPECT_TRUE(ownfiles::ClearLeftover(Own(), kTest, &why));  // nothing there
-    Write(Own(), "leftover");
+    WriteFile(Own(), "leftover");
     EXPECT_TRUE(ownfiles::ClearLeftover(Own(), kTest, &why));
     EXPECT_FALSE(QFileInfo::exists(Own()));
 }
@@ -136,12 +131,12 @@ TEST_F(OwnFiles, OnlyARegularFileOfItsOwnIsReadAndWithinItsBound)
 {
     std::vector<Planted> planted = NotOwn();
     planted.push_back({"a link to a good file", [this](const QString& at) {
-                           Write(Outside(), "good");
+                           WriteFile(Outside(), "good");
                            return QFile::link(Outside(), at);
                        },
                        "link"});
     planted.push_back({"a file over the bound", [](const QString& at) {
-                           Write(at, "x");
+                           WriteFile(at, "x");
                            return ::truncate(QFile::encodeName(at).constData(), kTest.maxBytes + 1) == 0;
                        },
                        "larger than any test file the test writes (over 1000 bytes)"});
@@ -160,7 +155,7 @@ TEST_F(OwnFiles, OnlyARegularFileOfItsOwnIsReadAndWithinItsBound)
         EXPECT_TRUE(answer.contains(p.why)) << answer.toStdString();
     }
     Clear();
-    Write(Own(), QByteArray(kTest.maxBytes, 'a'));
+    WriteFile(Own(), QByteArray(kTest.maxBytes, 'a'));
     QByteArray bytes;
     EXPECT_EQ(ownfiles::ReadOwnFile(Own(), kTest, bytes), QString());
     EXPECT_EQ(bytes, QByteArray(kTest.maxBytes, 'a'));
