@@ -217,6 +217,19 @@ bool FileJournal::Sync(QString* reason)
     return Mark(reason);
 }
 
+void FileJournal::Committed()
+{
+    if (fd_ < 0)
+        return;
+    const QByteArray line = QByteArray(kCommittedLine) + '\n';
+    if (ownfiles::WriteAll(fd_, line, nullptr)) {
+        size_ += line.size();
+    } else if (::ftruncate(fd_, size_) == 0) {
+        // A line cut short would make the whole journal unreadable.
+        ::lseek(fd_, size_, SEEK_SET);
+    }
+}
+
 void FileJournal::Finish()
 {
     // The mark stays until the next start: taking it out now would be a commit of its own.

@@ -25,13 +25,17 @@
 // database; without it, in the same file with the counter still at the journal's value, it
 // rolled back there (placed files without rows go, nothing is removed); in any other case (a
 // copy put back, a lower or higher counter, a table missing or unreadable, a journal without a
-// counter) nothing that could hold samples is touched. The mark and the raise cost no commit of
-// their own: marks whose journal is gone are taken out by the next start.
+// counter) nothing that could hold samples is touched. Once the transaction has committed, the
+// journal says so in a last line of its own before any file is made final, so that a copy of the
+// very state the transaction began in, put back over the file, is not read as its rollback
+// either. The mark and the raise cost no commit of their own: marks whose journal is gone are
+// taken out by the next start.
 //
 //     logs::FileJournal journal(conn);                                  // before the transaction
 //     journal.Note({{logs::FileJournal::Kind::Removed, path}}, &why);  // before the file is touched
 //     journal.Sync(&why);                                            // before the commit
 //     tx.Commit();
+//     journal.Committed();                                           // the journal says so
 //     ... put the files in place or remove them ...
 //     journal.Finish();                                              // the journal goes
 //
@@ -86,6 +90,12 @@ public:
     // Puts the notes on the disk and marks the database, inside the transaction about to commit,
     // with the journal's token; false with *reason. Nothing to do before the first note.
     bool Sync(QString* reason);
+    // The transaction has committed: the journal says so in a last line, before any file is made
+    // final, so that a start finding a database without the journal's mark (a copy from before the
+    // transaction put back in place) knows it for another state and does not read a rollback.
+    // Nothing to do before the first note; a line that cannot be written leaves the journal as it
+    // was, and the database's mark is the evidence then.
+    void Committed();
     // The files are final: the journal goes.
     void Finish();
 

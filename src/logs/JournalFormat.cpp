@@ -196,6 +196,11 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
+        // Only as the last line, of a journal that has marks, after at least one entry.
+        if (line == kCommittedLine && i == lines.size() - 1 && i > 1 && !reading.token.isEmpty()) {
+            reading.committed = true;
+            break;
+        }
         if (line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
             reading.suspect = QStringLiteral("line %1 cannot be read").arg(i + 1);
             return reading;

@@ -24,6 +24,8 @@ inline const QString kMarks = QStringLiteral("FileJournalMarks");
 // each of them inside itself, so that the state a journal was made in is told from others of the
 // same file (an older copy put back has a lower value, a later state a higher one).
 inline const QString kCounter = QStringLiteral("FileJournalCounter");
+// The line a journal ends with once its transaction has committed, before any file is final.
+inline constexpr char kCommittedLine[] = "C";
 
 // The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
 QByteArray FileIdOf(const QString& path);
@@ -46,6 +48,9 @@ struct JournalReading {
     // start names it again until then. Empty where a later start may read it.
     QString advice;
     bool otherDatabase = false;  // it names another database: no mark of it is in this one
+    // Its last line says that its transaction committed (kCommittedLine): whatever database is in
+    // place, the files it names are those of a committed store or delete.
+    bool committed = false;
 };
 
 // Reads the journal at path as the store writes it, for the database of that identity and its

@@ -75,6 +75,10 @@ Record ReadRecord(db::Connection& conn, const JournalReading& reading)
     } catch (const db::Error&) {
         return Record::Unknown;
     }
+    // The journal says it committed, and this database does not hold its mark: another state of
+    // the database is in place (a backup taken before the transaction, put back over the file).
+    if (reading.committed)
+        return Record::Unknown;
     // A lower counter is an older copy, a higher one a state after other transactions: only the
     // very state the transaction began in, in its own file, is where it rolled back.
     const bool rolledBack = reading.count && ReadCounter(conn) == reading.count

@@ -130,6 +130,7 @@ void StoreBatch::Commit()
             ThrowRolledBackReason();
             throw;
         }
+        journal_.Committed();
     } catch (const db::Error&) {
         if (TakeBack(0, nullptr) && !keepJournal_)
             journal_.Finish();

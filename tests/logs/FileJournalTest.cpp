@@ -207,6 +207,8 @@ TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNam
         {"its database named twice", Head() + Head() + line, never},
         {"a counter that is no number", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 -3\n" + line, never},
         {"a word after its counter", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3 4\n" + line, never},
+        {"its committed line before an entry", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3\nC\n" + line, never},
+        {"a committed line without marks to go with it", Head() + line + "C\n", never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -993,6 +993,28 @@ TEST_F(LogStoreKilledAfterCommit, AnOlderCopyWrittenInPlaceKeepsEveryFileAndTheJ
         GTEST_SKIP();
 }
 
+// A backup of the very state the batch began in (the same counter) written over the database in
+// place once the journal says the batch committed: the journal's last line tells that state from
+// a rollback, so every file stays as the kill left it and the journal stays, named. (Killed
+// between the commit and that line, the backup reads as the rollback it equals.)
+TEST_F(LogStoreKilledAfterCommit, TheStateBeforeTheBatchWrittenInPlaceAfterItsCommittedLineKeepsEveryFile)
+{
+    int told = 0;
+    const int points = ForEachKillAfterCommit([&] {
+        ASSERT_EQ(Journals().size(), 1);
+        if (!Read(dir_.filePath(Journals()[0])).endsWith("\nC\n"))
+            return;
+        ++told;
+        const QStringList left = FilesOnly();
+        ASSERT_NO_FATAL_FAILURE(testsupport::CopyInPlace(saved_, Database()));
+        ASSERT_NO_FATAL_FAILURE(ExpectJournalKeptAndNamed(SettleAtStart()));
+        EXPECT_EQ(FilesOnly(), left);
+    });
+    if (points == 0)
+        GTEST_SKIP();
+    EXPECT_GT(told, 0);
+}
+
 // The table of marks dropped after the kill: what is missing is no evidence of a rollback, so
 // nothing is removed or put back and the journal stays, named.
 TEST_F(LogStoreKilledAfterCommit, MarksDroppedAfterTheCommitRemoveNothing)

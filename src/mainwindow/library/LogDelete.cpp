@@ -207,6 +207,7 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
         if (!journal.Note(notes, &why) || !journal.Sync(&why))
             throw db::Error(why);
         tx.Commit();
+        journal.Committed();
     } catch (const db::Error& e) {
         journal.Finish();
         result.error = e.Text();
