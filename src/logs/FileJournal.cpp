@@ -26,8 +26,7 @@ using namespace journal;
 namespace {
 
 using ownfiles::ErrnoText;
-
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+using ownfiles::Native;
 
 // Syncs the folder at path, so that a name made or removed in it is on the disk.
 void SyncFolder(const QString& path)

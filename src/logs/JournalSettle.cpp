@@ -27,8 +27,7 @@ using namespace journal;
 namespace {
 
 using ownfiles::ErrnoText;
-
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+using ownfiles::Native;
 
 bool IsFile(const QString& path)
 {

@@ -21,11 +21,9 @@ namespace {
 
 const QString kSavepoint = QStringLiteral("log_store");
 
-using ownfiles::ErrnoText;
-
 using modTrendFile::kSampleFile;
-
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+using ownfiles::ErrnoText;
+using ownfiles::Native;
 
 // Removes the folders made for a file (listed outermost first), innermost first; a folder
 // that holds anything else stays.

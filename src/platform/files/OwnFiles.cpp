@@ -11,8 +11,6 @@ namespace ownfiles {
 
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
 QString IsLink(const Kind& kind)
 {
     return QStringLiteral("it is a link, not a %1 %2 wrote").arg(QLatin1String(kind.noun), QLatin1String(kind.writer));
@@ -28,6 +26,8 @@ QString TooLarge(const Kind& kind)
 QString Named(const QString& path, const QString& why) { return QStringLiteral("%1: %2").arg(path, why); }
 
 }  // namespace
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 

@@ -32,6 +32,9 @@ struct Kind {
 // The system's words for err.
 QString ErrnoText(int err = errno);
 
+// The path as the system takes it.
+QByteArray Native(const QString& path);
+
 // Why what st describes (from lstat or fstat) is no file of the kind to read or to replace, or
 // "" when it is one: a link, anything that is not a regular file, a file over the kind's bound.
 QString Refusal(const struct stat& st, const Kind& kind);
