@@ -343,6 +343,7 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
     DatabasePath = path;
 
     RemoveCreationLeftovers(path);
+    db::RemoveProbeLeftovers(path);
     if (!QFileInfo::exists(path) || IsEmptyFile(path)) {
         const QString error = CreateDatabaseFile(path);
         if (!error.isEmpty())

@@ -1,5 +1,6 @@
 #include "core/SafeSaveFile.h"
 
+#include "platform/files/Leftovers.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/UnnamedFile.h"
 
@@ -10,11 +11,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
-#include <cstring>
-#include <memory>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -62,24 +59,13 @@ pid_t MakerOf(const QByteArray& name, const QByteArray& fileName)
         return 0;
     const QByteArray middle = name.mid(prefix.size(), name.size() - prefix.size() - endSize);  // "<pid>-<random>"
     const qsizetype dash = middle.size() - kRandom - 1;
-    if (dash < 1 || dash > kPidDigits || middle[dash] != '-' || middle[0] == '0')
+    if (dash < 1 || middle[dash] != '-')
         return 0;
-    for (qsizetype i = 0; i < middle.size(); ++i) {
-        if (i < dash ? !IsDigit(middle[i]) : i > dash && !IsLetterOrDigit(middle[i]))
+    for (qsizetype i = dash + 1; i < middle.size(); ++i) {
+        if (!IsLetterOrDigit(middle[i]))
             return 0;
     }
-    const qint64 pid = middle.left(dash).toLongLong();
-    return pid <= INT_MAX ? pid_t(pid) : 0;
-}
-
-bool HasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// A plain file of this user with no other name: what a save leaves.
-bool LooksLeftOver(const struct stat& st)
-{
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    return ownfiles::ProcessNumber(middle.left(dash), kPidDigits);
 }
 
 // Where a symbolic link (or a chain of them) leads, even when nothing is there; path when it is
@@ -100,33 +86,8 @@ void RemoveLeftoversOf(const QString& target)
     const QByteArray fileName = QFile::encodeName(info.fileName());
     if (fileName.isEmpty())
         return;
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(QFile::encodeName(info.path()).constData()), ::closedir);
-    if (!folder)
-        return;
-    QList<QByteArray> names;
-    while (const dirent* entry = ::readdir(folder.get())) {
-        if (MakerOf(entry->d_name, fileName) != 0)
-            names << QByteArray(entry->d_name);
-    }
-    const int at = ::dirfd(folder.get());
-    for (const QByteArray& name : names) {
-        struct stat seen {};
-        if (::fstatat(at, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(seen)
-            || !HasEnded(MakerOf(name, fileName)))
-            continue;
-        // A save holds its file locked until it is renamed: a file nobody holds is no save's in
-        // progress, even of a process this system does not see.
-        const int fd = ::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        struct stat now {};
-        if (::fstat(fd, &opened) == 0 && SameFile(opened, seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(at, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, seen)
-            && LooksLeftOver(now))
-            ::unlinkat(at, name.constData(), 0);
-        ::close(fd);
-    }
+    ownfiles::RemoveLeftoversOfEndedProcesses(QFile::encodeName(info.path()),
+                                              [&fileName](const QByteArray& name) { return MakerOf(name, fileName); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
+#include "support/MustRun.h"
 #include "support/KilledChild.h"
 #include "support/QueryPlan.h"
 #include "support/FileSizeLimit.h"
@@ -537,6 +538,26 @@ TEST_F(DatabaseTest, ACreationKilledAtAnyMomentLeavesADatabaseTheNextStartUses)
     }
 }
 
+// A file an earlier run made beside the database to ask the system why SQLite could not open a
+// file, left there when that run was killed: the start removes it once its process has ended.
+TEST_F(DatabaseTest, TheStartRemovesTheProbesOfEndedRunsBesideTheDatabase)
+{
+    std::fflush(nullptr);
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    modMain::CloseDatabase();
+    const QString endedProbe = DbPath() + ".zl4-probe-" + QString::number(ended) + "-0";
+    const QString liveProbe = DbPath() + ".zl4-probe-" + QString::number(::getpid()) + "-0";
+    for (const QString& probe : {endedProbe, liveProbe})
+        ASSERT_TRUE(QFile(probe).open(QIODevice::WriteOnly));
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    EXPECT_FALSE(QFileInfo::exists(endedProbe));
+    EXPECT_TRUE(QFileInfo::exists(liveProbe));  // its run goes on
+}
+
 TEST_F(DatabaseTest, ALeftoverBuildingFileIsNeitherTakenForTheDatabaseNorInTheWay)
 {
     ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
@@ -599,8 +620,8 @@ TEST_F(DatabaseTest, ReadOnlyFolderWithoutLockFileGivesNoDatabase)
         const testsupport::ChildResult result = testsupport::RunUnprivileged(opensNothing);
         QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (result == testsupport::ChildResult::Unavailable)
-            GTEST_SKIP() << "running with rights that ignore folder permissions and no ordinary account to check as "
-                            "(the folder-under-a-file case covers the failure path)";
+            ZL4_CANNOT_RUN_HERE("running with rights that ignore folder permissions and no ordinary account to check as "
+                                "(the folder-under-a-file case covers the failure path)");
         EXPECT_EQ(result, testsupport::ChildResult::Passed);
     }
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -655,7 +676,7 @@ TEST_F(DatabaseTest, AnotherAccountThatMayNotWriteTheHeldLockFileIsToldWhoHoldsI
                other.HolderComputer() == "host-a" && other.HolderUser() == "user-a";
     });
     if (result == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "no other account to check as";
+        ZL4_CANNOT_RUN_HERE("no other account to check as");
     EXPECT_EQ(result, testsupport::ChildResult::Passed);
     EXPECT_EQ(ReadFile(lockPath), QByteArray("host-a\r\nuser-a\r\n"));
 }
@@ -681,7 +702,7 @@ TEST_F(DatabaseTest, LockFileLeftByACrashedRunOfAnotherAccountIsReplacedWhereThe
         });
         QFile::setPermissions(dir.path(), readable | QFile::WriteOwner);
         if (result == testsupport::ChildResult::Unavailable)
-            GTEST_SKIP() << "no other account to check as";
+            ZL4_CANNOT_RUN_HERE("no other account to check as");
         EXPECT_EQ(result, testsupport::ChildResult::Passed) << "folder writable: " << folderWritable;
         QFile::remove(lockPath);
     }

@@ -1,5 +1,6 @@
 #include "platform/db/Sqlite.h"
 
+#include "platform/files/Leftovers.h"
 #include "platform/files/OwnFiles.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -68,37 +69,54 @@ QString ErrorText(const QString& path, const QString& what, const QString& messa
     return text;
 }
 
-// Why no new file can be made beside the database at path, as the system says; nothing when one
-// can be made now. The file made to learn it is removed at once.
-QString WhyNoFileBeside(const char* path)
+// The system's error of the first open of a file that failed in SQLite's work on this thread
+// since the last ForgetFailedOpens(), or 0. SQLite keeps only the error of its last system call,
+// and an open of a journal that fails read-write is retried read-only: a journal not made on a
+// full disk would read "No such file or directory", the retry's error, instead of the full disk.
+// Asking the system again afterwards would not do either: by then the disk may have room again.
+thread_local int t_firstFailedOpen = 0;
+
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen g_systemOpen = nullptr;
+
+int NotingOpen(const char* path, int flags, int mode)
 {
-    static std::atomic<unsigned> made{0};
-    const QByteArray probe = QByteArray(path) + ".zl4-probe-" + QByteArray::number(::getpid()) + '-'
-                             + QByteArray::number(made++);
-    const int fd = ownfiles::MakeNew(probe, 0600);
-    if (fd < 0)
-        return ownfiles::ErrnoText();
-    ::close(fd);
-    ::unlink(probe.constData());
-    return QString();
+    const int fd = g_systemOpen(path, flags, mode);
+    if (fd < 0 && t_firstFailedOpen == 0)
+        t_firstFailedOpen = errno;
+    return fd;
 }
 
+// Every open SQLite's own system layer makes goes through NotingOpen from the first connection on.
+void NoteFailedOpens()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        const auto current = reinterpret_cast<SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
+        if (!current)
+            return;
+        g_systemOpen = current;
+        if (vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&NotingOpen)) != SQLITE_OK)
+            g_systemOpen = nullptr;
+    });
+}
+
+// At the start of every call into SQLite that may open a file.
+void ForgetFailedOpens() { t_firstFailedOpen = 0; }
+
 // ": " and the system's reason for a file SQLite could not open or write, or nothing. SQLite keeps
-// the system's error of such a call alone (for any other error it may be left from an earlier one),
-// but an open it retried read-only keeps the retry's: its rollback journal not made on a full disk
-// reads "unable to open database file" with "No such file or directory". So for a file not opened,
-// the system is asked once more, by making one beside the database.
+// the system's error of such a call alone (for any other error it may be left from an earlier
+// one); for a file not opened, the reason is that of the first open that failed (see above).
 QString SystemReason(sqlite3* db, int rc)
 {
     const int primary = rc & 0xff;
     if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
         return QString();
-    const char* file = sqlite3_db_filename(db, "main");
-    if (primary == SQLITE_CANTOPEN && file && *file) {
-        if (const QString why = WhyNoFileBeside(file); !why.isEmpty())
-            return QStringLiteral(": ") + why;
-    }
-    const int system = sqlite3_system_errno(db);
+    const int system =
+        primary == SQLITE_CANTOPEN && t_firstFailedOpen != 0 ? t_firstFailedOpen : sqlite3_system_errno(db);
     return system == 0 ? QString() : QStringLiteral(": ") + ownfiles::ErrnoText(system);
 }
 
@@ -111,6 +129,8 @@ QString SqliteMessage(sqlite3* db, int rc)
 
 sqlite3* OpenHandle(const QString& path, int flags)
 {
+    NoteFailedOpens();
+    ForgetFailedOpens();
     sqlite3* handle = nullptr;
     const QByteArray file = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(file.constData(), &handle, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -167,6 +187,31 @@ bool LooksLikeSqliteFile(const QString& path)
         return false;
     const QByteArray head = file.read(kSqliteHeaderSize);
     return head.size() == kSqliteHeaderSize && head.startsWith(QByteArray(kSqliteMagic, sizeof kSqliteMagic));
+}
+
+namespace {
+
+// The count in a probe's name as the counter wrote it: digits, no leading zero but in "0".
+bool IsProbeCount(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() > 10 || (text[0] == '0' && text.size() > 1))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void RemoveProbeLeftovers(const QString& databasePath)
+{
+    const QFileInfo database(databasePath);
+    if (database.fileName().isEmpty())
+        return;
+    const QByteArray prefix = QFile::encodeName(database.fileName()) + ".zl4-probe-";
+    ownfiles::RemoveLeftoversOfEndedProcesses(QFile::encodeName(database.path()), [&prefix](const QByteArray& name) {
+        const QByteArray rest = name.startsWith(prefix) ? name.mid(prefix.size()) : QByteArray();  // "<pid>-<count>"
+        const qsizetype dash = rest.indexOf('-');
+        return dash > 0 && IsProbeCount(rest.mid(dash + 1)) ? ownfiles::ProcessNumber(rest.left(dash)) : pid_t(0);
+    });
 }
 
 // ---------------------------------------------------------------- Connection
@@ -250,6 +295,7 @@ Statement Connection::Prepare(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
+    ForgetFailedOpens();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
         Fail(QStringLiteral("cannot prepare a statement"), rc, sql);
@@ -269,6 +315,7 @@ void Connection::Execute(const QString& sql)
         throw Error(ErrorText(path_, QStringLiteral("the database is not open"), {}, sql));
     char* message = nullptr;
     const bool inTransaction = InTransaction();
+    ForgetFailedOpens();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) + SystemReason(db_, rc) : SqliteMessage(db_, rc);
@@ -422,6 +469,7 @@ int Statement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt
 bool Statement::Step()
 {
     const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
+    ForgetFailedOpens();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;

@@ -74,6 +74,12 @@ QString CutText(const QString& text, int maxChars);
 // True when the file at path begins with SQLite's file header.
 bool LooksLikeSqliteFile(const QString& path);
 
+// Removes what earlier runs left beside the database at databasePath when they were killed while
+// asking the system whether a file could be made there: an empty file named
+// "<database's name>.zl4-probe-<process number>-<count>". Only a regular file of exactly that shape
+// whose process has ended goes (platform/files/Leftovers.h); anything else stays.
+void RemoveProbeLeftovers(const QString& databasePath);
+
 class Statement;
 
 class Connection {

@@ -1,6 +1,6 @@
 #pragma once
 // The files the program owns on the disk: journals, sample files and their temporary names,
-// safe-save temporaries, probe files, memory images. Two rules hold for every one of them, and
+// safe-save temporaries, memory images. Two rules hold for every one of them, and
 // live here so that each caller follows them the same way:
 //
 // - A file made under a name of its own is made new (O_CREAT|O_EXCL|O_NOFOLLOW): never opened

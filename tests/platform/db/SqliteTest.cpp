@@ -1,5 +1,8 @@
 #include "platform/db/Sqlite.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderEntries.h"
+#include "support/KilledChild.h"
+#include "support/MustRun.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -13,6 +16,13 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,11 +267,166 @@ TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
         return QStringLiteral("<stored>");
     });
     if (text == testsupport::kNoSmallDisk)
-        GTEST_SKIP() << text.toStdString();
+        ZL4_CANNOT_RUN_HERE(text.toStdString());
     EXPECT_EQ(WithoutStatement(text).toStdString(),
               (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
                + QString::fromLocal8Bit(std::strerror(ENOSPC)))
                   .toStdString());
+}
+
+// The disk is full only for the moment the journal is made: SQLite's read-only retry then finds no
+// journal ("No such file or directory"), and a moment later a file could be made again. The error
+// names the full disk all the same.
+namespace momentary {
+
+using SystemOpen = int (*)(const char*, int, int);
+SystemOpen g_inner = nullptr;
+QByteArray g_disk;
+
+// Fills the disk, lets the open through, and frees the disk again at once.
+int OpenOnAFullDisk(const char* path, int flags, int mode)
+{
+    if (!(flags & O_CREAT) || !QByteArray(path).endsWith("-journal"))
+        return g_inner(path, flags, mode);
+    QList<QByteArray> fillers;
+    for (int n = 0;; ++n) {
+        const QByteArray filler = g_disk + "/filler" + QByteArray::number(n);
+        const int fd = ::open(filler.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            break;
+        ::close(fd);
+        fillers << filler;
+    }
+    const int fd = g_inner(path, flags, mode);
+    const int err = errno;
+    for (const QByteArray& filler : fillers)
+        ::unlink(filler.constData());
+    errno = err;
+    return fd;
+}
+
+}  // namespace momentary
+
+TEST_F(SqliteTest, AJournalOnADiskFullOnlyForAMomentIsNamedWithTheFullDisk)
+{
+    const QString disk = PathOf("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/t.mdb";
+    const QString text = testsupport::WithSmallDisk(disk, "size=1m,nr_inodes=8", [&] {
+        try {
+            db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+            db::Connection conn = db::Connection::Open(path);
+            sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+            momentary::g_disk = QFile::encodeName(disk);
+            momentary::g_inner = reinterpret_cast<momentary::SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&momentary::OpenOnAFullDisk));
+            conn.Execute("INSERT INTO T (SeqNo) VALUES (1)");
+        } catch (const db::Error& e) {
+            return e.Text();
+        }
+        return QStringLiteral("<stored>");
+    });
+    if (text == testsupport::kNoSmallDisk)
+        ZL4_CANNOT_RUN_HERE(text.toStdString());
+    EXPECT_EQ(WithoutStatement(text).toStdString(),
+              (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
+               + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                  .toStdString());
+}
+
+// A statement whose journal cannot be made (a folder holds its name), killed at each of its file
+// operations in turn: nothing is left beside the database that the next start does not clear.
+TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNothingBeside)
+{
+    const QString path = PathOf("t.mdb");
+    const QStringList expected = {"t.mdb", "t.mdb-journal"};
+    const int points = testsupport::ForEachKillPoint(
+        [&] {
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            MakeDb();
+            QDir().mkpath(path + "-journal");
+        },
+        [&] {
+            try {
+                db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
+            } catch (const db::Error& e) {
+                if (e.Text().contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+                    return;  // the child ends well only with the folder named as the reason
+                throw;
+            }
+            throw std::runtime_error("stored without a journal");
+        },
+        [&](int n, bool) {
+            SCOPED_TRACE(n);
+            db::RemoveProbeLeftovers(path);  // as the next start does
+            EXPECT_EQ(testsupport::FolderEntries(dir.path()).join(", ").toStdString(), expected.join(", ").toStdString());
+        });
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
+    EXPECT_GE(points, 1);
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess()
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Beside the database lie things of a probe's or a similar name that a killed probe did not leave:
+// the start removes only an empty file of exactly a probe's name whose process has ended.
+TEST_F(SqliteTest, TheStartRemovesOnlyProbesOfEndedProcesses)
+{
+    MakeDb();
+    const QByteArray dead = QByteArray::number(EndedProcess());
+    const QByteArray live = QByteArray::number(::getpid());
+    const QString victim = PathOf("victim.txt");
+    WriteFile(victim, "not ours");
+    enum Kind { File, Link, Folder, HardLink, Fifo };
+    const struct {
+        QByteArray name;
+        Kind kind;
+        bool removed;
+    } planted[] = {
+        {"t.mdb.zl4-probe-" + dead + "-0", File, true},
+        {"t.mdb.zl4-probe-" + dead + "-17", File, true},
+        {"t.mdb.zl4-probe-" + live + "-0", File, false},  // its process is alive
+        {"t.mdb.zl4-probe-" + dead + "-1", Link, false},
+        {"t.mdb.zl4-probe-" + dead + "-2", Folder, false},
+        {"t.mdb.zl4-probe-" + dead + "-3", HardLink, false},
+        {"t.mdb.zl4-probe-" + dead + "-4", Fifo, false},
+        {"t.mdb.zl4-probe-" + dead + "-", File, false},
+        {"t.mdb.zl4-probe-" + dead + "-05", File, false},
+        {"t.mdb.zl4-probe-0" + dead + "-0", File, false},
+        {"t.mdb.zl4-probe--0", File, false},
+        {"t.mdb.zl4-probe-" + dead + "-0.bak", File, false},
+        {"t.mdb.zl4-probe-" + dead + "-0-0", File, false},
+        {"x.mdb.zl4-probe-" + dead + "-0", File, false},  // another file's
+        {"t.mdb.zl4-probe-99999999999-0", File, false},
+    };
+    QStringList stay = {"t.mdb", "victim.txt"};
+    for (const auto& p : planted) {
+        const QString at = PathOf(QFile::decodeName(p.name));
+        const QByteArray native = QFile::encodeName(at);
+        switch (p.kind) {
+        case File: WriteFile(at, {}); break;
+        case Link: ASSERT_TRUE(QFile::link(victim, at)); break;
+        case Folder: ASSERT_TRUE(QDir().mkpath(at)); break;
+        case HardLink: ASSERT_EQ(::link(QFile::encodeName(victim).constData(), native.constData()), 0); break;
+        case Fifo: ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); break;
+        }
+        if (!p.removed)
+            stay << QFile::decodeName(p.name);
+    }
+    stay.sort();
+    db::RemoveProbeLeftovers(PathOf("t.mdb"));
+    EXPECT_EQ(testsupport::FolderEntries(dir.path()).join(", ").toStdString(), stay.join(", ").toStdString());
+    EXPECT_EQ(ReadFile(victim), QByteArray("not ours"));
 }
 
 // A write the system refuses part of the way (the disk fills): SQLite's "disk I/O error" is named
@@ -325,7 +490,7 @@ TEST_F(SqliteTest, ReadOnlyFileOpensReadOnlyAndRefusesWrites)
         return false;
     });
     if (result == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "running with rights that ignore file permissions and no ordinary account to check as";
+        ZL4_CANNOT_RUN_HERE("running with rights that ignore file permissions and no ordinary account to check as");
     EXPECT_EQ(result, testsupport::ChildResult::Passed);
     EXPECT_EQ(ReadFile(path), before);
 }
