@@ -8,18 +8,10 @@
 
 #include <limits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes all of bytes to the file, open unbuffered; the system's reason when it cannot. A write
-// cut short (the disk filled in the middle of the line) sets no error of its own: writing the
-// rest again gets the system's reason from the write that fails.
-QString WriteAll(QFile& file, const QByteArray& bytes)
-{
-    QString why;
-    return ownfiles::WriteAll(file.handle(), bytes, &why) ? QString() : why;
-}
 
 // The communication log is only ever a regular file: a link or a FIFO planted at its name is
 // neither followed nor waited on. The system's reason, or the refusal, when it cannot be opened.
@@ -49,6 +41,7 @@ void SerialLog::SetFolder(const QString& folder)
 {
     Release();
     folder_ = folder;
+    cut_.clear();
 }
 
 QString SerialLog::Path() const
@@ -71,24 +64,56 @@ void SerialLog::Release()
     held_.reset();
 }
 
+namespace {
+
+QByteArray Entry(const QString& text)
+{
+    return (QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + text
+            + QLatin1String("\r\n"))
+        .toUtf8();
+}
+
+}  // namespace
+
 bool SerialLog::Write(const QString& text) const
 {
-    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
-                         + QLatin1Char(' ') + text + QLatin1String("\r\n");
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = Entry(text);
     if (held_) {
-        if (const QString why = WriteAll(*held_, bytes); !why.isNull())
+        if (const QString why = WriteLine(held_->handle(), bytes); !why.isNull())
             return Failed(why);
     } else {
         // Unbuffered, so that a full disk fails the write itself and not a close nobody checks.
         QFile file(Path());
         if (const QString why = OpenLog(file); !why.isNull())
             return Failed(why);
-        if (const QString why = WriteAll(file, bytes); !why.isNull())
+        if (const QString why = WriteLine(file.handle(), bytes); !why.isNull())
             return Failed(why);
     }
     failing_ = false;
     return true;
+}
+
+QString SerialLog::WriteLine(int fd, const QByteArray& line) const
+{
+    struct stat before {};
+    const bool known = ::fstat(fd, &before) == 0;
+    QByteArray bytes = line;
+    // Only while the file still ends where the cut line ended: not a file made anew meanwhile.
+    if (!cut_.isNull() && known && before.st_dev == cutFile_.device && before.st_ino == cutFile_.inode
+        && before.st_size == cutFile_.size)
+        bytes.prepend("\r\n" + Entry(QStringLiteral("The line above was cut short: %1").arg(cut_)));
+    QString why;
+    if (ownfiles::WriteAll(fd, bytes, &why)) {
+        cut_.clear();
+        return QString();
+    }
+    // Part of it reached the file: the next line that can be written ends this one first.
+    struct stat after {};
+    if (known && ::fstat(fd, &after) == 0 && after.st_size > before.st_size) {
+        cut_ = why;
+        cutFile_ = {after.st_dev, after.st_ino, after.st_size};
+    }
+    return why;
 }
 
 bool SerialLog::Failed(const QString& reason) const

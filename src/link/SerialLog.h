@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/types.h>
+
 class QFile;
 
 class SerialLog {
@@ -26,7 +28,10 @@ public:
 
     // Appends one line. A log that cannot be written loses the line; the exchange goes on, and
     // the failure handler is told the file and the system's reason, once until a line is written
-    // again (every poll writes a line: the user is told once, not for each of them).
+    // again (every poll writes a line: the user is told once, not for each of them). A line the
+    // disk cut short is told as well, and the next line that reaches the file first ends it with
+    // an entry "The line above was cut short: <the system's reason>", so that a reader of the
+    // log sees where lines are missing and why, and the next line starts a line of its own.
     bool Write(const QString& text) const;
     void SetFailureHandler(std::function<void(const QString&)> handler) { onFailure_ = std::move(handler); }
 
@@ -49,9 +54,19 @@ public:
 
 private:
     bool Failed(const QString& reason) const;
+    // Writes line at the end of the open log fd: the system's reason when it cannot (see Write).
+    QString WriteLine(int fd, const QByteArray& line) const;
 
     QString folder_;
     std::unique_ptr<QFile> held_;
     std::function<void(const QString&)> onFailure_;
     mutable bool failing_ = false;
+    // Why the last line was cut short while the file ends in what was written of it; null else.
+    mutable QString cut_;
+    struct FileEnd {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+    };
+    mutable FileEnd cutFile_;
 };

@@ -1,6 +1,7 @@
 // The communication log when it cannot be written: the line is lost, the exchange goes on, and
 // the user is told the file and the system's reason once for each time it stops working.
 #include "support/FileSizeLimit.h"
+#include "support/MustRun.h"
 
 #include "link/SerialLog.h"
 
@@ -97,11 +98,68 @@ TEST_F(SerialLogFailure, AFullDiskIsNamedAsTheSystemNamesIt)
         return told.join(QLatin1Char('|'));
     });
     if (childTold == testsupport::kNoSmallDisk)
-        GTEST_SKIP() << childTold.toStdString();
+        ZL4_CANNOT_RUN_HERE(childTold.toStdString());
     EXPECT_EQ(childTold.toStdString(), QStringLiteral("The communication log %1 cannot be written: %2")
                                            .arg(QDir::toNativeSeparators(log.Path()),
                                                 QString::fromLocal8Bit(std::strerror(ENOSPC)))
                                            .toStdString());
+}
+
+// A line the full disk cut short is told at once, even when no line follows it; once the disk has
+// room again, the next line first ends the cut one with why it is short, and starts a line of its
+// own. In both ways of writing.
+TEST_F(SerialLogFailure, ALineCutShortIsToldAndEndedWithItsReasonByTheNextLineWritten)
+{
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    log.SetFolder(disk);
+    const QString entry = QStringLiteral(" > RC,R\x04");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "opened for each line");
+        const QString answer = testsupport::WithSmallDisk(disk, "size=8k", [&] {
+            // A page of the disk is taken, so that freeing it gives the log room again.
+            QFile filler(disk + "/filler");
+            if (!filler.open(QIODevice::WriteOnly) || filler.write(QByteArray(4096, 'x')) != 4096 || !filler.flush())
+                return QStringLiteral("<no filler>");
+            filler.close();
+            if (held)
+                log.Hold();
+            int lines = 0;
+            while (lines < 1000 && log.Write(entry))
+                ++lines;
+            const QString toldAtTheCut = told.join(QLatin1Char('|'));
+            filler.remove();
+            log.Write(QStringLiteral("after"));
+            log.Release();
+            QFile written(log.Path());
+            if (!written.open(QIODevice::ReadOnly))
+                return QStringLiteral("<log unreadable>");
+            return toldAtTheCut + QLatin1Char('\n') + QString::fromUtf8(written.readAll());
+        });
+        if (answer == testsupport::kNoSmallDisk)
+            ZL4_CANNOT_RUN_HERE(answer.toStdString());
+        const qsizetype split = answer.indexOf(QLatin1Char('\n'));
+        ASSERT_GT(split, 0) << qPrintable(answer);
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        EXPECT_EQ(answer.left(split).toStdString(),
+                  QStringLiteral("The communication log %1 cannot be written: %2")
+                      .arg(QDir::toNativeSeparators(log.Path()), reason)
+                      .toStdString());
+        QStringList lines = answer.mid(split + 1).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 4) << qPrintable(answer);
+        ASSERT_EQ(lines.takeLast(), QString());  // every line ends
+        const QString after = lines.takeLast();
+        const QString note = lines.takeLast();
+        const QString cut = lines.takeLast();
+        EXPECT_EQ(after.mid(8).toStdString(), " after");
+        EXPECT_EQ(note.mid(8).toStdString(), (" The line above was cut short: " + reason).toStdString());
+        // "hh:mm:ss " and the entry, as far as the disk took it.
+        EXPECT_TRUE(cut.size() > 0 && cut.size() < 9 + entry.size()) << "no line was cut short: " << qPrintable(cut);
+        EXPECT_TRUE(entry.startsWith(cut.mid(9))) << qPrintable(cut);
+        for (const QString& whole : lines)
+            EXPECT_EQ(whole.mid(9).toStdString(), entry.toStdString());
+        told.clear();
+    }
 }
 
 // What someone else put at the log's name (a link to a file elsewhere, a FIFO with or without a
