@@ -221,8 +221,8 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
                 EXPECT_EQ(Entries(), expected());
                 EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
             });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         EXPECT_GE(points, 4);
         // The state this is about is reached: a kill after the new file was named, before its rename.
         if (c.older || !c.unnamed) {

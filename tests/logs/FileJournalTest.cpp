@@ -4,6 +4,7 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "support/MustRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 #include "support/Unprivileged.h"
@@ -246,7 +247,7 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
     });
     QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
     if (failed == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "root here, and no ordinary account to check as";
+        ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as");
     EXPECT_EQ(failed, testsupport::ChildResult::Passed);
     EXPECT_EQ(Journals().size(), 1);
     EXPECT_EQ(Settle(), QStringList());

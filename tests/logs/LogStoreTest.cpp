@@ -3,6 +3,7 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "support/MustRun.h"
 #include "support/CopyInPlace.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
@@ -320,7 +321,7 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
     }
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
     if (!notMade.isEmpty())
-        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
+        ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
 }
 
 // A name of the store's own for a log's file (its place, its temporary name, the name the file
@@ -576,7 +577,7 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
         }
     }
     if (!notMade.isEmpty())
-        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
+        ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
 }
 
 // A batch killed at any file operation of its store is settled at the next start: either nothing
@@ -657,8 +658,8 @@ TEST_F(LogStore, ABatchKilledAtAnyFileOperationIsSettledWholeOrAbsentAtTheNextSt
             }
             EXPECT_EQ(Journals(), QStringList());
         });
-        if (points == 0) {
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped()) {
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         }
         EXPECT_GT(points, 10);
     }
@@ -700,8 +701,8 @@ TEST_F(LogStore, ABatchKilledWhileAStoredLogsFileIsSetAsideLeavesThatLogAFile)
         EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));  // nothing kept aside or half-written
         EXPECT_EQ(QDir(dir_.path()).entryList({"store.db-files*"}, QDir::Files | QDir::Hidden), QStringList());
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(setAside, 0);
 }
 
@@ -766,8 +767,8 @@ TEST_F(LogStore, WithoutNameSwapsABatchKilledOverAStoredLogsFileLeavesAWholeFile
             EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));  // nothing aside or half-written
             EXPECT_EQ(Journals(), QStringList());
         });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
     }
 }
 
@@ -878,8 +879,8 @@ TEST_F(LogStore, ABatchKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatRecorde
         EXPECT_EQ(Entries(), Rows() == 0 ? before : after);
         EXPECT_EQ(Journals(), QStringList());
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(kept, 0);
     EXPECT_GT(keptCommitted, 0);
 }
@@ -989,8 +990,8 @@ TEST_F(LogStoreKilledAfterCommit, AnOlderCopyWrittenInPlaceKeepsEveryFileAndTheJ
         EXPECT_EQ(FilesOnly(), QStringList({"18/01/z.Dat", "18/02/y.Dat", "19/05/a.Dat", "20/01/b.Dat"}));
         EXPECT_EQ(Journals(), QStringList());
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
 }
 
 // A backup of the very state the batch began in (the same counter) written over the database in
@@ -1010,8 +1011,8 @@ TEST_F(LogStoreKilledAfterCommit, TheStateBeforeTheBatchWrittenInPlaceAfterItsCo
         ASSERT_NO_FATAL_FAILURE(ExpectJournalKeptAndNamed(SettleAtStart()));
         EXPECT_EQ(FilesOnly(), left);
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(told, 0);
 }
 
@@ -1034,8 +1035,8 @@ TEST_F(LogStoreKilledAfterCommit, MarksDroppedAfterTheCommitRemoveNothing)
             EXPECT_EQ(problems, QStringList());  // nothing left to settle that a rollback would undo
         }
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(withKept, 0);
 }
 
@@ -1063,15 +1064,15 @@ TEST_F(LogStoreKilledAfterCommit, AJournalKeptByAStartKeepsItsMarkForTheNextStar
         });
         QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
         if (first == testsupport::ChildResult::Unavailable)
-            GTEST_SKIP() << "root here, and no ordinary account to check as";
+            ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as");
         EXPECT_EQ(first, testsupport::ChildResult::Passed);
         EXPECT_EQ(SettleAtStart(), QStringList());
         EXPECT_EQ(Read(Replaced()), "new a");
         EXPECT_FALSE(QFileInfo::exists(kept));
         EXPECT_EQ(Journals(), QStringList());
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(withKept, 0);
 }
 

@@ -13,6 +13,8 @@
 //
 // The work runs in the child only: it reports nothing back but how the child ended, so checks
 // belong in the parent's callbacks.
+#include "support/MustRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -197,8 +199,8 @@ inline ChildEnd KilledAtFileOperation(int n, const std::function<void()>& work, 
 // For n = 1, 2, ...: prepare() makes the state before, work runs in a child killed before its
 // n-th file operation, then check(n, false) looks at what is left; the first run in which work
 // ends by itself is checked with check(n, true) and ends the loop. Returns how many kill points
-// the work has; 0 when the child cannot be followed here, with the test marked skipped and the
-// reason given. A child that fails is a test failure.
+// the work has; 0 when the child cannot be followed here, with the test marked skipped (under CI:
+// failed) and the reason given. A child that fails is a test failure.
 inline int ForEachKillPoint(const std::function<void()>& prepare, const std::function<void()>& work,
                             const std::function<void(int n, bool finished)>& check, int limit = 20000)
 {
@@ -213,7 +215,7 @@ inline int ForEachKillPoint(const std::function<void()>& prepare, const std::fun
             check(n, true);
             return n - 1;
         case ChildEnd::Untraceable:
-            [&untraceable] { GTEST_SKIP() << "no kill points here: " << untraceable; }();
+            [&untraceable] { ZL4_CANNOT_RUN_HERE("no kill points here: " + untraceable); }();
             return 0;
         case ChildEnd::Failed:
             ADD_FAILURE() << "the work failed in the child killed at operation " << n;

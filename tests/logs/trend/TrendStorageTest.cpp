@@ -1,3 +1,4 @@
+#include "support/MustRun.h"
 #include "support/TrendFixture.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsIntervals.h"
@@ -267,7 +268,7 @@ TEST_F(UnwritableSampleFile, FailsThatLogAloneAndKeepsTheOldFile)
     }
     QFile::setPermissions(blockedFolder, QFileDevice::Permissions(0x7777));
     if (!notMade.isEmpty())
-        GTEST_SKIP() << "root here, and no ordinary account to check as: not run: " << notMade.join(", ").toStdString();
+        ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
 }
 
 TEST_F(TrendStorage, ADownloadWhoseCommitFailsLeavesNoSampleFile)

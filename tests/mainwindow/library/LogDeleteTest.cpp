@@ -5,6 +5,7 @@
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTree.h"
 #include "logs/FileJournal.h"
+#include "support/MustRun.h"
 #include "support/CopyInPlace.h"
 #include "support/KilledChild.h"
 #include "support/StoredLogFixture.h"
@@ -431,7 +432,7 @@ TEST_F(LogDeleteTest, AFileThatCannotGoKeepsTheJournalForTheNextStart)
     });
     QFile::setPermissions(month, QFileDevice::Permissions(0x7777));
     if (deleted == testsupport::ChildResult::Unavailable)
-        GTEST_SKIP() << "root here, and no ordinary account to check as";
+        ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as");
     EXPECT_EQ(deleted, testsupport::ChildResult::Passed);
     EXPECT_TRUE(Heads().empty());
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -562,8 +563,8 @@ TEST_F(LogDeleteTest, ADeleteKilledAtAnyFileOperationLeavesNoFileWithoutItsRowAf
             EXPECT_EQ(files, owned);
             EXPECT_TRUE(QDir(dir_.path()).entryList({"ZL4.mdb-files*"}, QDir::Files | QDir::Hidden).isEmpty());
         });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         EXPECT_GT(points, 5);
     }
 }
@@ -599,8 +600,8 @@ TEST_F(LogDeleteTest, AJournalOfAnotherDatabaseTouchesNoFile)
             EXPECT_EQ(DataFolderEntries(), files);
             EXPECT_EQ(Journals().size(), 1);
         });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         EXPECT_GT(beforeCommit, 0);
     }
 }
@@ -672,8 +673,8 @@ TEST_F(LogDeleteTest, ADeleteKilledWithItsJournalIsSettledOnlyOnTheDatabaseThatR
             afterCommit += committed ? 1 : 0;
             EXPECT_EQ(DataFolderEntries(), committed ? filesAfter : files);
         });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         EXPECT_GT(beforeCommit, 0);
         EXPECT_GT(afterCommit, 0);
     }
@@ -745,8 +746,8 @@ TEST_F(LogDeleteTest, ADeleteKilledAfterItsCommitWithAnOlderCopyInPlaceKeepsEver
             EXPECT_EQ(Journals(), QStringList());
             EXPECT_EQ(DataFolderEntries(), filesAfter);
         });
-        if (points == 0)
-            GTEST_SKIP();
+        if (points == 0 && IsSkipped())
+            return;  // no kill points here: skipped with the reason (under CI it failed)
         EXPECT_GT(afterCommit, 0);
         EXPECT_GT(withFiles, 0);
     }

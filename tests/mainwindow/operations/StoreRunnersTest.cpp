@@ -333,8 +333,8 @@ TEST_F(StoreRunners, ADownloadKilledAtAnyFileOperationLeavesNoFileWithoutItsRowA
         EXPECT_EQ(StoredNames(1) + StoredNames(9) + StoredNames(2), allNames);
         EXPECT_EQ(filesOnDisk(), storedFiles());
     });
-    if (points == 0)
-        GTEST_SKIP();
+    if (points == 0 && IsSkipped())
+        return;  // no kill points here: skipped with the reason (under CI it failed)
     EXPECT_GT(points, 20);
 }
 
