@@ -9,7 +9,9 @@
 // from the samples: the curves, by the control's method (PlainCurves): sample to sample, or,
 // from graph::kEnvelopeSamplesPerColumn samples a device column on, each column's run of
 // readings as one vertical line between its highest and lowest point, joined to its neighbours.
-// DifferingPixels compares a plain picture with the control's before anything is timed.
+// DifferingPixels compares a plain picture with the control's before anything is timed: the two
+// must be equal pixel for pixel, since a part of the work left out (a lone reading's dot is a
+// single pixel) differs in only a few.
 #include "graph/GraphData.h"
 #include "graph/GraphDraw.h"
 #include "platform/print/PainterSurface.h"

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,13 @@ struct ViewWindow {
         Paint(&window.w);
     }
     DataViewPage& Page() { return *window.w.DataView(); }
+    // The Table (0) or Graph (1) view chosen; the graph with its event markers shown, as the
+    // references paint them.
+    void Choose(int option)
+    {
+        Page().optBrowse[static_cast<size_t>(option)]->setChecked(true);
+        Page().chkBrowse[6]->setChecked(option == 1);
+    }
 };
 
 // View Data with the Table (0) or Graph (1) view chosen, from the Data page, the page painted.
@@ -71,7 +79,7 @@ void OpenView(benchmark::State& state, int option)
 {
     const int64_t seqNo = TrendIn(static_cast<int>(state.range(0)));
     ViewWindow v(seqNo);
-    v.Page().optBrowse[static_cast<size_t>(option)]->setChecked(true);
+    v.Choose(option);
     for (auto _ : state) {
         state.PauseTiming();
         v.window.w.ShowPage(2);
@@ -201,6 +209,13 @@ public:
     }
     void Set(PlainTrend trend) { samples_ = std::move(trend.samples); }
     size_t Samples() const { return samples_.size(); }
+    // The event markers the graph painted.
+    size_t Markers() const
+    {
+        return static_cast<size_t>(std::count_if(noted_.after.begin(), noted_.after.end(), [](const plaingraph::Noted::Item& i) {
+            return i.kind == plaingraph::Noted::Item::Marker;
+        }));
+    }
     void PaintOn(QPainter& p)
     {
         const std::vector<modTrendFile::SampleRecord>& records = samples_;
@@ -229,12 +244,10 @@ private:
     std::vector<modTrendFile::SampleRecord> samples_;
 };
 
-// The most pixels of the plain picture that may differ from the graph's.
-constexpr double kMostDiffering = 0.0001;
-
 // Whether the plain references show what the Data View shows: the table the same rows with the
-// same texts, the graph the same samples (moment and plotted value of each channel) and as many
-// event markers. The first difference in *why.
+// same texts, the graph the same samples (moment and plotted value of each channel), a marker for
+// each event (every event of this trend is an alarm of the first channel), and the same picture,
+// pixel for pixel. The first difference in *why.
 bool SameAsDataView(int64_t seqNo, std::string* why)
 {
     const PlainTrend trend = ReadTrend(seqNo);
@@ -245,7 +258,7 @@ bool SameAsDataView(int64_t seqNo, std::string* why)
     };
     {
         ViewWindow v(seqNo);
-        v.Page().optBrowse[0]->setChecked(true);
+        v.Choose(0);
         v.view.cmdDetail_Click();
         const grid::GridModel& t = v.Page().vfgBrowse->Model();
         if (!v.view.Loaded() || t.Rows() - 1 != model.rowCount())
@@ -257,7 +270,7 @@ bool SameAsDataView(int64_t seqNo, std::string* why)
                                    .arg(r + 1).arg(c).arg(t.TextMatrix(r + 1, c), model.Text(r, c)));
     }
     ViewWindow v(seqNo);
-    v.Page().optBrowse[1]->setChecked(true);
+    v.Choose(1);
     v.view.cmdDetail_Click();
     uclVlnGraph& g = *v.Page().vlnGraph;
     if (g.SampleCount() != static_cast<int32_t>(trend.samples.size()))
@@ -281,12 +294,13 @@ bool SameAsDataView(int64_t seqNo, std::string* why)
         QPainter painter(&image);
         plain.PaintOn(painter);
     }
-    const double most = kMostDiffering * image.width() * image.height();
     const qint64 again = plaingraph::DifferingPixels(noted, g.Picture());
     const qint64 differing = plaingraph::DifferingPixels(image, g.Picture());
     if (again != 0)
         return say(QStringLiteral("the graph drawn again differs from its picture in %1 pixels").arg(again));
-    if (differing < 0 || differing > most)
+    if (plain.Markers() != trend.events.size())
+        return say(QStringLiteral("event markers: %1 drawn, %2 events").arg(plain.Markers()).arg(trend.events.size()));
+    if (differing != 0)
         return say(QStringLiteral("the plain picture differs from the graph's in %1 pixels").arg(differing));
     return true;
 }
@@ -333,7 +347,7 @@ void BM_PlainGraph(benchmark::State& state)
     PlainGraph graph;
     {
         ViewWindow v(seqNo);
-        v.Page().optBrowse[1]->setChecked(true);
+        v.Choose(1);
         v.view.cmdDetail_Click();
         QImage picture;
         graph.Take(*v.Page().vlnGraph, &picture);

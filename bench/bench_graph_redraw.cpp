@@ -74,9 +74,8 @@ void BM_RedrawZoom10(benchmark::State& state)
 }
 
 // The reference: the graph's picture painted plainly. Before the clock starts, one drawing of the
-// graph notes what it painted besides the curves, and the plain picture is compared with it:
-// more than kMostDiffering of its pixels apart fails the reference.
-constexpr double kMostDiffering = 0.0001;
+// graph notes what it painted besides the curves, and the plain picture is compared with it: a
+// single pixel apart fails the reference (a dot of a lone reading is one pixel).
 
 void BM_PlainGraph(benchmark::State& state)
 {
@@ -106,7 +105,7 @@ void BM_PlainGraph(benchmark::State& state)
     }
     const qint64 differing = plaingraph::DifferingPixels(image, graphPicture);
     state.counters["differing_pixels"] = double(differing);
-    if (differing < 0 || double(differing) > kMostDiffering * kWidth * kHeight) {
+    if (differing != 0) {
         state.SkipWithError(("the plain picture differs from the graph's in " + std::to_string(differing)
                              + " pixels").c_str());
         return;
