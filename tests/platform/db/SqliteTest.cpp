@@ -334,8 +334,9 @@ TEST_F(SqliteTest, AJournalOnADiskFullOnlyForAMomentIsNamedWithTheFullDisk)
                   .toStdString());
 }
 
-// A statement whose journal cannot be made (a folder holds its name), killed at each of its file
-// operations in turn: nothing is left beside the database that the next start does not clear.
+// A statement whose journal cannot be made (a link to nowhere holds its name, which SQLite does
+// not follow), killed at each of its file operations in turn: nothing is left beside the database
+// that the next start does not clear.
 TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNothingBeside)
 {
     const QString path = PathOf("t.mdb");
@@ -345,14 +346,14 @@ TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNoth
             QDir(dir.path()).removeRecursively();
             QDir().mkpath(dir.path());
             MakeDb();
-            QDir().mkpath(path + "-journal");
+            QFile::link(PathOf("nowhere"), path + "-journal");
         },
         [&] {
             try {
                 db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
             } catch (const db::Error& e) {
-                if (e.Text().contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
-                    return;  // the child ends well only with the folder named as the reason
+                if (WithoutStatement(e.Text()).endsWith("unable to open database file: " + QString::fromLocal8Bit(std::strerror(ELOOP))))
+                    return;  // the child ends well only with the link named as the reason
                 throw;
             }
             throw std::runtime_error("stored without a journal");
