@@ -542,11 +542,7 @@ TEST_F(DatabaseTest, ACreationKilledAtAnyMomentLeavesADatabaseTheNextStartUses)
 // file, left there when that run was killed: the start removes it once its process has ended.
 TEST_F(DatabaseTest, TheStartRemovesTheProbesOfEndedRunsBesideTheDatabase)
 {
-    std::fflush(nullptr);
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ::waitpid(ended, nullptr, 0);
+    const pid_t ended = testsupport::EndedProcess();
     ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
     modMain::CloseDatabase();
     const QString endedProbe = DbPath() + ".zl4-probe-" + QString::number(ended) + "-0";

@@ -59,17 +59,6 @@ protected:
     QString path;
 };
 
-// The number of a process that has ended.
-pid_t EndedProcess()
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // From now on this process is refused unnamed files, as on a file system without them (a memory
 // stick's): a save names its file from the start.
 void RefuseUnnamedFiles()
@@ -236,7 +225,7 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
 // that was killed.
 TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
 {
-    const QByteArray dead = QByteArray::number(EndedProcess());
+    const QByteArray dead = QByteArray::number(testsupport::EndedProcess());
     const QByteArray live = QByteArray::number(::getpid());
     enum Kind { File, Link, Folder, HardLink, Fifo, Locked, OtherUser };
     const struct {
@@ -332,7 +321,7 @@ TEST_F(SafeSaveFileTest, AFileDroppedWithoutACommitLeavesTheOldFileAlone)
 // not even the leftover it may not remove.
 TEST_F(SafeSaveFileTest, AFolderThatCannotBeWrittenKeepsEverythingAsItWas)
 {
-    const QString leftover = dir.filePath(QFile::decodeName(SaveName(QByteArray::number(EndedProcess()), "g0neAB")));
+    const QString leftover = dir.filePath(QFile::decodeName(SaveName(QByteArray::number(testsupport::EndedProcess()), "g0neAB")));
     WriteFile(leftover, "left by a killed save");
     if (const passwd* nobody = ::getpwnam("nobody"); ::geteuid() == 0 && nobody != nullptr) {
         for (const QString& file : {path, leftover})

@@ -36,6 +36,17 @@
 
 namespace testsupport {
 
+// The number of a process that has ended, as what a killed process left beside its files names.
+inline pid_t EndedProcess()
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 // Runs work in a forked child that is then killed.
 inline void KilledAfter(const std::function<void()>& work)
 {

@@ -245,45 +245,14 @@ TEST_F(SqliteTest, ErrorsNameTheFileAndTheStatement)
     EXPECT_THROW(conn.Prepare("SELECT :a").ParameterIndex(":b"), db::Error);
 }
 
-// A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
-// database file" (and keeps the error of its read-only retry, "No such file or directory"); the
-// error names the system's reason.
-TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
-{
-    const QString disk = PathOf("disk");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QString path = disk + "/t.mdb";
-    // Four files in all on the disk: its folder, the database and two more take them.
-    const QString text = testsupport::WithSmallDisk(disk, "size=1m,nr_inodes=4", [&] {
-        try {
-            db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
-            db::Connection conn = db::Connection::Open(path);
-            for (int n = 0; n < 8; ++n)
-                QFile(disk + "/filler" + QString::number(n)).open(QIODevice::WriteOnly);
-            conn.Execute("INSERT INTO T (SeqNo) VALUES (1)");
-        } catch (const db::Error& e) {
-            return e.Text();
-        }
-        return QStringLiteral("<stored>");
-    });
-    if (text == testsupport::kNoSmallDisk)
-        ZL4_CANNOT_RUN_HERE(text.toStdString());
-    EXPECT_EQ(WithoutStatement(text).toStdString(),
-              (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
-               + QString::fromLocal8Bit(std::strerror(ENOSPC)))
-                  .toStdString());
-}
-
-// The disk is full only for the moment the journal is made: SQLite's read-only retry then finds no
-// journal ("No such file or directory"), and a moment later a file could be made again. The error
-// names the full disk all the same.
+// The disk is full only for the moment the journal is made: it fills, the open goes through, and
+// the disk is freed again at once.
 namespace momentary {
 
 using SystemOpen = int (*)(const char*, int, int);
 SystemOpen g_inner = nullptr;
 QByteArray g_disk;
 
-// Fills the disk, lets the open through, and frees the disk again at once.
 int OpenOnAFullDisk(const char* path, int flags, int mode)
 {
     if (!(flags & O_CREAT) || !QByteArray(path).endsWith("-journal"))
@@ -305,33 +274,59 @@ int OpenOnAFullDisk(const char* path, int flags, int mode)
     return fd;
 }
 
+// From now on SQLite's opens in this process go through OpenOnAFullDisk.
+void Install(const QString& disk)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    g_disk = QFile::encodeName(disk);
+    g_inner = reinterpret_cast<SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
+    vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnAFullDisk));
+}
+
 }  // namespace momentary
 
-TEST_F(SqliteTest, AJournalOnADiskFullOnlyForAMomentIsNamedWithTheFullDisk)
+// A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
+// database file" and keeps the error of its read-only retry, "No such file or directory"; the
+// error names the full disk, also when the disk had room again a moment later.
+TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
 {
+    const struct {
+        const char* name;
+        const char* disk;
+        bool forAMoment;
+    } cases[] = {
+        // Four files in all on the disk: its folder, the database and two more take them.
+        {"full", "size=1m,nr_inodes=4", false},
+        {"full for a moment", "size=1m,nr_inodes=8", true},
+    };
     const QString disk = PathOf("disk");
     ASSERT_TRUE(QDir().mkpath(disk));
     const QString path = disk + "/t.mdb";
-    const QString text = testsupport::WithSmallDisk(disk, "size=1m,nr_inodes=8", [&] {
-        try {
-            db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
-            db::Connection conn = db::Connection::Open(path);
-            sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-            momentary::g_disk = QFile::encodeName(disk);
-            momentary::g_inner = reinterpret_cast<momentary::SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&momentary::OpenOnAFullDisk));
-            conn.Execute("INSERT INTO T (SeqNo) VALUES (1)");
-        } catch (const db::Error& e) {
-            return e.Text();
-        }
-        return QStringLiteral("<stored>");
-    });
-    if (text == testsupport::kNoSmallDisk)
-        ZL4_CANNOT_RUN_HERE(text.toStdString());
-    EXPECT_EQ(WithoutStatement(text).toStdString(),
-              (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
-               + QString::fromLocal8Bit(std::strerror(ENOSPC)))
-                  .toStdString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = testsupport::WithSmallDisk(disk, c.disk, [&] {
+            try {
+                db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+                db::Connection conn = db::Connection::Open(path);
+                if (c.forAMoment) {
+                    momentary::Install(disk);
+                } else {
+                    for (int n = 0; n < 8; ++n)
+                        QFile(disk + "/filler" + QString::number(n)).open(QIODevice::WriteOnly);
+                }
+                conn.Execute("INSERT INTO T (SeqNo) VALUES (1)");
+            } catch (const db::Error& e) {
+                return e.Text();
+            }
+            return QStringLiteral("<stored>");
+        });
+        if (text == testsupport::kNoSmallDisk)
+            ZL4_CANNOT_RUN_HERE(text.toStdString());
+        EXPECT_EQ(WithoutStatement(text).toStdString(),
+                  (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
+                   + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                      .toStdString());
+    }
 }
 
 // A statement whose journal cannot be made (a link to nowhere holds its name, which SQLite does
@@ -368,23 +363,12 @@ TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNoth
     EXPECT_GE(points, 1);
 }
 
-// The number of a process that has ended.
-pid_t EndedProcess()
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // Beside the database lie things of a probe's or a similar name that a killed probe did not leave:
 // the start removes only an empty file of exactly a probe's name whose process has ended.
 TEST_F(SqliteTest, TheStartRemovesOnlyProbesOfEndedProcesses)
 {
     MakeDb();
-    const QByteArray dead = QByteArray::number(EndedProcess());
+    const QByteArray dead = QByteArray::number(testsupport::EndedProcess());
     const QByteArray live = QByteArray::number(::getpid());
     const QString victim = PathOf("victim.txt");
     WriteFile(victim, "not ours");
