@@ -21,7 +21,7 @@ QFont ReportFace();
 // take its families so that the body matches the title in either language.
 QFont PageFace(const print::Surface& surface);
 
-// The page's measures in twips for a surface width and a row height R (the report face's line
+// The page's measures in twips for a surface width and a row height R (the page face's line
 // height at 8 pt plus 150).
 struct PageLayout {
     double R = 0;
