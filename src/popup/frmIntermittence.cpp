@@ -16,6 +16,7 @@
 #include "mainwindow/dataview/WaitPointer.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -89,6 +90,13 @@ frmIntermittence::frmIntermittence(frmMain& main, QWidget* parent) : QDialog(par
     for (int i = 0; i < 5; ++i)
         cmdBrowse[i] = new QPushButton(fraBody);
     cmdBrowse[1]->hide();
+
+    // The Table and Graph options in a group of their own: left to themselves they would take
+    // the IR unit's options inside this frame for partners, and a click on the chosen view
+    // would clear it (as the Data View's page does, one view stays chosen).
+    auto* views = new QButtonGroup(this);
+    for (QRadioButton* option : optBrowse)
+        views->addButton(option);
 
     // User input only: options and boxes set from code do not run these, and every fill leaves
     // the graph in the state its boxes show.

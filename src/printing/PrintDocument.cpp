@@ -1,8 +1,10 @@
 #include "printing/PrintDocument.h"
 
 #include "core/SafeSaveFile.h"
+#include "core/modMain.h"
 #include "platform/print/PrinterSurface.h"
 #include "printing/QueueCommand.h"
+#include "printing/TextNumbers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -64,7 +66,8 @@ public:
         }
         file_ = std::make_unique<SafeSaveFile>(path);
         if (!file_->ErrorText().isEmpty()) {
-            *why = QStringLiteral("cannot write %1: %2").arg(path, file_->ErrorText());
+            *why = destination_.pdf ? NotWritten(file_->ErrorText())
+                                    : QStringLiteral("cannot write %1: %2").arg(path, file_->ErrorText());
             Abort();
             return false;
         }
@@ -72,7 +75,8 @@ public:
         writer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         surface_ = std::make_unique<print::PrinterSurface>(writer_);
         if (!surface_->IsActive()) {
-            *why = QStringLiteral("the document could not be started");
+            *why = destination_.pdf ? NotWritten(modMain::LoadMessage(kTextPageNotMade))
+                                    : QStringLiteral("the document could not be started");
             Abort();
             return false;
         }
@@ -86,7 +90,8 @@ public:
     {
         done_ = true;
         if (!surface_->EndDoc() || buffer_.data().isEmpty()) {
-            *why = QStringLiteral("the document could not be drawn");
+            *why = destination_.pdf ? NotWritten(modMain::LoadMessage(kTextPageNotMade))
+                                    : QStringLiteral("the document could not be drawn");
             Abort();
             return false;
         }
@@ -94,7 +99,8 @@ public:
         // new file is removed and an older one of the name stays as it was.
         file_->Write(buffer_.data());
         if (!file_->Commit()) {
-            *why = QStringLiteral("the document could not be written: %1").arg(file_->ErrorText());
+            *why = destination_.pdf ? NotWritten(file_->ErrorText())
+                                    : QStringLiteral("the document could not be written: %1").arg(file_->ErrorText());
             Abort();
             return false;
         }
@@ -114,6 +120,12 @@ public:
     }
 
 private:
+    // Why the chosen PDF file was not written, in the user's language and naming the file.
+    QString NotWritten(const QString& reason) const
+    {
+        return modMain::LoadMessage(kTextPdfNotWritten, {destination_.file, reason});
+    }
+
     bool Submit(QString* why)
     {
         const QString job = spool_->filePath(QStringLiteral("job.pdf"));

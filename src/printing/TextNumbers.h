@@ -51,5 +51,7 @@ inline constexpr int kTextPrintingFailed = 5331;    // "Printing failed."
 inline constexpr int kTextPrintTitle = 5332;        // "Print"
 inline constexpr int kTextPdfFile = 20018;          // "PDF file" (the program's own text)
 inline constexpr int kTextNowPrinting = 20019;      // "Now Printing" (the program's own text)
+inline constexpr int kTextPdfNotWritten = 20450;    // "The PDF file ~1 was not written: ~2"
+inline constexpr int kTextPageNotMade = 20451;      // "the page could not be made"
 
 }  // namespace printing

@@ -17,6 +17,10 @@
 
 #include <QApplication>
 #include <QFile>
+// Mouse input as the platform hands it over (a double click is press, release, press, release),
+// not events sent straight to the widget.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +163,40 @@ TEST_F(PopupWindow, OpensInTheDataViewsViewWithItsSummaryAndBoxes)
     w.optBrowse_Click();
     EXPECT_EQ(w.UnitIR(), dataview::kUnitIrVol);
     EXPECT_TRUE(w.chkBrowse[1]->isChecked());
+}
+
+// The view already chosen, clicked or double-clicked again by mouse, stays chosen with its
+// controls: the IR unit's options in the frame below must not count as the views' partners.
+TEST_F(PopupWindow, TheChosenViewClickedAgainStaysChosenWithItsControls)
+{
+    for (const int view : {1, 0}) {
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE((view == 1 ? "Graph, " : "Table, ") + std::string(twice ? "double click" : "click"));
+            DataView(view == 0, false, true, true);
+            frmIntermittence& w = OpenPopup(AlarmTrend(360, 120));
+            ASSERT_TRUE(w.optBrowse[view]->isChecked());
+            QRadioButton* option = w.optBrowse[view];
+            int changes = 0;  // not even cleared between the two clicks of a double click
+            const QMetaObject::Connection counting =
+                QObject::connect(option, &QRadioButton::toggled, [&changes] { ++changes; });
+            const QPoint at(option->height() / 2, option->height() / 2);  // on its round mark
+            if (twice)
+                QTest::mouseDClick(option, Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(option, Qt::LeftButton, {}, at);
+            QObject::disconnect(counting);
+            EXPECT_EQ(changes, 0);
+            EXPECT_TRUE(w.optBrowse[view]->isChecked());
+            EXPECT_FALSE(w.optBrowse[1 - view]->isChecked());
+            EXPECT_EQ(w.vlnGraph->isVisible(), view == 1);
+            EXPECT_EQ(w.vfgBrowse->isVisible(), view == 0);
+            for (const QWidget* c : std::vector<const QWidget*>{w.chkBrowse[0], w.chkBrowse[1], w.chkBrowse[2],
+                                                                 w.chkBrowse[6], w.chkBrowse[7], w.cmbBrowse, w.fraIr})
+                EXPECT_EQ(c->isVisible(), view == 1) << c->metaObject()->className();
+            EXPECT_TRUE(w.optIr[1]->isChecked()) << "the IR unit's choice is not the views'";
+            w.close();
+        }
+    }
 }
 
 TEST_F(PopupWindow, FourSamplesOpenTheTableOnly)

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -279,6 +282,51 @@ private:
     int fd_;
     QList<std::pair<QString, uint32_t>> steps_;
 };
+
+// A PDF file that is not written says so in the user's language, naming the file and the
+// system's reason; an older file of the name stays as it was.
+TEST_F(PrintToFileTest, APdfFileNotWrittenIsNamedWithItsReasonInTheUsersLanguage)
+{
+    WriteFile(pdf, "older");
+    const QString missing = out.filePath(QStringLiteral("no-such-folder/job.pdf"));
+    const QString noFolder = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Case {
+        const char* what;
+        const char* language;
+        QString file;
+        rlim_t limit;  // 0: none
+        QString says;
+    };
+    const std::vector<Case> cases{
+        {"a folder that is not there", "EN", missing, 0,
+         QStringLiteral("The PDF file %1 was not written: %2").arg(missing, noFolder)},
+        {"a folder that is not there, in Japanese", "JP", missing, 0,
+         QStringLiteral("PDFファイル %1 は書き込まれませんでした: %2").arg(missing, noFolder)},
+        {"a full disk over an older file", "EN", pdf, 4096,
+         QStringLiteral("The PDF file %1 was not written: %2").arg(pdf, tooLarge)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(c.language));
+        destination = {};
+        destination.pdf = true;
+        destination.file = c.file;
+        const auto print = [this] {
+            messages = 0;
+            reasons.clear();
+            const JobOutcome outcome = PrintList();
+            return QStringLiteral("%1, %2 message(s): %3")
+                .arg(QLatin1String(OutcomeName(outcome)))
+                .arg(messages)
+                .arg(reasons.join(u'|'));
+        };
+        const QString answer = c.limit == 0 ? print() : testsupport::WithFileSizeLimit(c.limit, print);
+        EXPECT_EQ(answer.toStdString(), ("failed, 1 message(s): " + c.says).toStdString());
+        EXPECT_EQ(ReadFile(pdf), QByteArray("older"));
+        EXPECT_EQ(Names(out.path()), "job.pdf");
+    }
+}
 
 // Each step on the file's name is a moment at which the program may be killed: the older file
 // must still be there, whole, at every one of them. One rename into place is the only step that

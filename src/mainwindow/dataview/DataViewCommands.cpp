@@ -46,7 +46,8 @@ void DataViewController::Print()
 {
     if (!hooks.Print || !loaded_)
         return;
-    WaitPointer wait;
+    // No wait pointer here: the job first asks for the printer and the file, and the user
+    // answers those with the usual pointer; it draws its pages under a wait pointer of its own.
     BrowseDatasType& browse = window_.Browse;
     PrintRequest request;
     request.graph = GraphSelected();

@@ -3,7 +3,10 @@
 #include "printing/certificate/CertificateLines.h"
 #include "platform/print/Surface.h"
 
-#include <QFontDatabase>
+#include "printing/PageWriter.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace certificate {
 
@@ -43,6 +46,19 @@ public:
         }
         return width;
     }
+    // The size FitFont would give the narrowest fit of texts, each with its own room, so a column
+    // of captions reads in one size. Leaves the font unset.
+    template <size_t N>
+    double CommonSize(const std::array<QString, N>& texts, double points, bool bold,
+                      const std::function<double(size_t)>& available)
+    {
+        double size = points;
+        for (size_t i = 0; i < N; ++i) {
+            FitFont(texts[i], points, bold, available(i));
+            size = std::min(size, s_.Font().pointSizeF());
+        }
+        return size;
+    }
     double Width(const QString& text) const { return s_.TextWidth(text); }
     double Height(const QString& text) const { return s_.TextHeight(text); }
     void Line(double x1, double y1, double x2, double y2, double width)
@@ -65,13 +81,13 @@ double WrappedLineY(LineRule rule, double top, double R, int k)
 
 }  // namespace
 
-QFont ReportFace()
+QFont ReportFace() { return QFont(printing::ReportFace()); }
+
+QFont PageFace(const print::Surface& surface)
 {
-    QString family = QFontDatabase::systemFont(QFontDatabase::TitleFont).family();
-    if (family.isEmpty())
-        family = QStringLiteral("Arial");
-    QFont face(family);
-    face.setFamilies({family, QStringLiteral("IPAPGothic")});
+    const QFont page = surface.Font();
+    QFont face;
+    face.setFamilies(page.families().isEmpty() ? QStringList{page.family()} : page.families());
     return face;
 }
 
@@ -96,9 +112,9 @@ double ValueLineWidth(double scaleWidth)
     return 0.7 * (scaleWidth - 2400) - 200;
 }
 
-void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, const QFont& face)
+void PrintCertificatePage(print::Surface& surface, const CertificateFields& f)
 {
-    PageWriter p(surface, face);
+    PageWriter p(surface, PageFace(surface));
     p.Font(8, false);
     const PageLayout L = CertificatePageLayout(surface.ScaleWidth(), p.Height(QStringLiteral("DUMMY")) + 150);
     const double R = L.R;
@@ -150,10 +166,16 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         p.Font(9, false);
         p.Text(L.VC - p.Width(text) / 2, y, text);
     };
+    // The top of a text, in the font set, that stands in the middle of rows rows from rowTop:
+    // values and captions of a row share its centre whatever their sizes.
+    const auto middle = [&](double rowTop, const QString& text, double rows = 1) {
+        return rowTop + (rows * R - p.Height(text)) / 2;
+    };
 
     // 1 issue date
-    heading(kSectionCaptions[0], top(0) + 50);
-    centredValue(f.date, top(0) + 50);
+    headingCentred(0, 1);
+    p.Font(9, false);
+    centredValue(f.date, middle(top(0), f.date));
     rule(0);
     // 2 laboratory name
     textSection(1, 2, LaboName, 1, kThinLine);
@@ -162,8 +184,9 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
     typed(LaboAddress, 2, top(2) + 50 + R / 2);
     rule(2);
     // 4 report number
-    heading(kSectionCaptions[3], top(3) + 50 + R / 2);
-    centredValue(f.number, top(3) + 50 + R / 2);
+    headingCentred(3, 2);
+    p.Font(9, false);
+    centredValue(f.number, middle(top(3), f.number, 2));
     rule(3);
     // 5 detector table
     headingCentred(4, 5);
@@ -171,12 +194,14 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         const double t = top(4);
         p.Line(X0 + 1.5 * L.LW, t, X0 + 1.5 * L.LW, t + 5 * R, kThinLine);
         const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
+        const double captionSize =
+            p.CommonSize(kDetectorCaptions, 8, false, [&](size_t) { return 0.5 * L.LW - 100 - kCellMargin; });
         for (int j = 0; j < 5; ++j) {
             const double rowTop = t + j * R;
-            p.FitFont(kDetectorCaptions[j], 8, false, 0.5 * L.LW - 100 - kCellMargin);
-            p.Text(X0 + L.LW + 100, rowTop + 50, kDetectorCaptions[j]);
+            p.Font(captionSize, false);
+            p.Text(X0 + L.LW + 100, middle(rowTop, kDetectorCaptions[j]), kDetectorCaptions[j]);
             p.FitFont(values[j], 9, false, W - 1.5 * L.LW - 100 - kCellMargin);
-            p.Text(X0 + 1.5 * L.LW + 100, rowTop + 50, values[j]);
+            p.Text(X0 + 1.5 * L.LW + 100, middle(rowTop, values[j]), values[j]);
             if (j < 4)
                 p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
         }
@@ -197,13 +222,16 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
         const double t = top(7);
         for (int i = 0; i <= 5; ++i)
             p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
+        const double captionSize = p.CommonSize(kResultCaptions, 8, false, [&](size_t j) {
+            return L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
+        });
         for (int j = 0; j < 6; ++j) {
             const double rowTop = t + j * R;
             const QString& caption = kResultCaptions[j];
-            const double width =
-                p.FitFont(caption, 8, false, L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+            p.Font(captionSize, false);
+            const double width = p.Width(caption);
             const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - width / 2 : X0 + L.LW + 100;
-            p.Text(x, rowTop + 50, caption);
+            p.Text(x, middle(rowTop, caption), caption);
             if (j < 5)
                 p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
         }
@@ -215,7 +243,7 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f, c
                 const QString& v = values[size_t(j)];
                 const double width = p.FitFont(v, 7, false, L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
                 const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
-                p.Text(x, t + j * R + 50, v);
+                p.Text(x, middle(t + j * R, v), v);
             }
         }
     }

@@ -15,11 +15,13 @@ class Surface;
 
 namespace certificate {
 
-// The face of every text of the report: the platform's title-bar font, else the program's sans
-// face; Japanese glyphs come from the gothic face.
+// The face of the printed page, in which the editor measures what the report will print.
 QFont ReportFace();
+// The face the surface's page is written in (the job's page header sets it): the report's texts
+// take its families so that the body matches the title in either language.
+QFont PageFace(const print::Surface& surface);
 
-// The page's measures in twips for a surface width and a row height R (the report face's line
+// The page's measures in twips for a surface width and a row height R (the page face's line
 // height at 8 pt plus 150).
 struct PageLayout {
     double R = 0;
@@ -42,8 +44,8 @@ inline constexpr double kSectionTop[12] = {0, 1, 3, 5, 7, 12, 14, 17, 23, 26, 30
 inline constexpr double kThickLine = 2.0;
 inline constexpr double kThinLine = 0.4;
 
-// Draws the page. Leaves the surface at 9 pt, not bold, in the report face.
-void PrintCertificatePage(print::Surface& surface, const CertificateFields& fields, const QFont& face = ReportFace());
+// Draws the page in the surface's face. Leaves the surface at 9 pt, not bold, in that face.
+void PrintCertificatePage(print::Surface& surface, const CertificateFields& fields);
 
 // The width, in twips, a text line of the value column may take on a page of that width, so the
 // editor can refuse what would run past the frame.

@@ -392,7 +392,7 @@ void frmCertificate::Scrolled(int value)
 QString frmCertificate::PrintProblems() const
 {
     const CertificateFields f = Fields();
-    // Measured as the page measures: the report face at 9 pt on a printer's resolution.
+    // Measured as the page measures: the page's face at 9 pt on a printer's resolution.
     QImage device(8, 8, QImage::Format_Mono);
     device.setDotsPerMeterX(int(1200 / 0.0254));
     device.setDotsPerMeterY(int(1200 / 0.0254));

@@ -5,8 +5,10 @@
 #include "printing/certificate/CertificateLines.h"
 #include "platform/print/PainterSurface.h"
 #include "platform/print/RecordingSurface.h"
+#include "printing/PageWriter.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -89,25 +91,29 @@ TEST(PrintCertificatePage, FrameSectionsAndRulesStandWhereTheRowHeightPutsThem)
     }
     // Headings centred in the caption column, values from their column.
     ASSERT_EQ(s.Texts(QStringLiteral("ISSUE DATE")).size(), 1u);
-    EXPECT_EQ(s.Texts(QStringLiteral("ISSUE DATE"))[0].points[0], QPointF(1200 + 0.15 * kW - 500, kY0 + 50));
+    EXPECT_EQ(s.Texts(QStringLiteral("ISSUE DATE"))[0].points[0], QPointF(1200 + 0.15 * kW - 500, kY0 + 75));
     EXPECT_TRUE(s.Texts(QStringLiteral("ISSUE DATE"))[0].font.bold());
     EXPECT_EQ(s.Texts(QStringLiteral("2026/03/02"))[0].points[0],
-              QPointF(1200 + 0.3 * kW + 0.35 * kW - 500, kY0 + 50));
-    EXPECT_EQ(s.Texts(QStringLiteral("SN-000123"))[0].points[0], QPointF(1200 + 0.45 * kW + 100, kY0 + 7 * kR + 50));
-    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].points[0].y(), kY0 + 17 * kR + 5 * kR + 50);
+              QPointF(1200 + 0.3 * kW + 0.35 * kW - 500, kY0 + 75));
+    EXPECT_EQ(s.Texts(QStringLiteral("SN-000123"))[0].points[0], QPointF(1200 + 0.45 * kW + 100, kY0 + 7 * kR + 75));
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].points[0].y(), kY0 + 17 * kR + 5 * kR + 75);
     EXPECT_EQ(s.Texts(QStringLiteral("FAIL"))[0].points[0].x(), 1200 + 0.525 * kW + 0.095 * kW + 100);
     EXPECT_EQ(s.Texts(QStringLiteral("1/1"))[0].points[0], QPointF(1200 + kW / 2 - 150, kY0 + 33.4 * kR + 50));
     EXPECT_EQ(s.Font().pointSizeF(), 9);
     EXPECT_FALSE(s.Font().bold());
 }
 
-// Texts as wide as their size: 100 twips a character at 8 points.
+// Texts as wide and as high as their size: 100 twips a character, 200 a line, at 8 points.
 class SizedSurface : public print::RecordingSurface {
 public:
     using RecordingSurface::RecordingSurface;
     double TextWidth(const QString& text) const override
     {
         return CharWidth * double(text.size()) * Font().pointSizeF() / 8;
+    }
+    double TextHeight(const QString& text) const override
+    {
+        return RecordingSurface::TextHeight(text) * Font().pointSizeF() / 8;
     }
 };
 
@@ -128,9 +134,70 @@ TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
     const RecordedCall range = s.Texts(QStringLiteral("0-1000.0ppm"))[0];
     EXPECT_LT(range.font.pointSizeF(), 7);
     EXPECT_LE(right(range), gasArea + 3 * cw - 60);
-    // A text that fits keeps its size.
-    EXPECT_EQ(s.Texts(QStringLiteral("Range"))[0].font.pointSizeF(), 8);
+    // A value that fits keeps its size; a column of captions reads in one size, the one its
+    // widest caption fits in.
     EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(), 7);
+    for (const QString& caption : kResultCaptions)
+        EXPECT_EQ(s.Texts(caption)[0].font.pointSizeF(), before.font.pointSizeF()) << caption.toStdString();
+    for (const QString& caption : kDetectorCaptions)
+        EXPECT_EQ(s.Texts(caption)[0].font.pointSizeF(), 8) << caption.toStdString();
+}
+
+// Captions and values of every one-row cell stand on the middle of their row, whatever their
+// sizes (8 points the captions, 9 the detector's values, 7 the gases').
+TEST(PrintCertificatePage, CellTextsStandOnTheMiddleOfTheirRows)
+{
+    const CertificateFields f = Sample();
+    SizedSurface s(kWidth, 16000, Qt::white, true);
+    PrintCertificatePage(s, f);
+    const double R = kR;
+    struct Cell {
+        QString text;
+        double rowTop;
+        double rows;
+    };
+    std::vector<Cell> cells{{kSectionCaptions[0], kY0, 1}, {f.date, kY0, 1}, {f.number, kY0 + 5 * R, 2}};
+    const std::array<QString, 5> detector{f.serial, f.manufacturer, f.model, f.station, f.user};
+    for (int j = 0; j < 5; ++j) {
+        cells.push_back({kDetectorCaptions[size_t(j)], kY0 + (7 + j) * R, 1});
+        cells.push_back({detector[size_t(j)], kY0 + (7 + j) * R, 1});
+    }
+    const GasSlot& g = f.gases[1];
+    const std::array<QString, 6> gas{g.gas, g.range, g.concentration, g.before, g.after, g.result};
+    for (int j = 0; j < 6; ++j) {
+        cells.push_back({kResultCaptions[size_t(j)], kY0 + (17 + j) * R, 1});
+        cells.push_back({gas[size_t(j)], kY0 + (17 + j) * R, 1});
+    }
+    // A value may stand in two rows ("-107.0 vol%"): one of its texts stands in this one.
+    for (const Cell& c : cells) {
+        const auto drawn = s.Texts(c.text);
+        const bool inTheMiddle = std::any_of(drawn.begin(), drawn.end(), [&](const RecordedCall& t) {
+            const double height = print::RecordingSurface::LineHeight * t.font.pointSizeF() / 8;
+            return std::abs(t.points[0].y() + height / 2 - (c.rowTop + c.rows * R / 2)) < 1e-6;
+        });
+        EXPECT_TRUE(inTheMiddle) << c.text.toStdString();
+    }
+}
+
+// Under the job's page header every text of the report is in the page's face, the one the title
+// is printed in, not in a face of its own that the system may lack (then another face, a
+// Japanese one, stood in for it in the English interface).
+TEST(PrintCertificatePage, EveryTextIsInThePagesFace)
+{
+    print::RecordingSurface s(kWidth, 16000, Qt::white, true);
+    s.SetPrinter(true);
+    const printing::PrintJob job = printing::MakeReportJob([](printing::PageWriter&) {});
+    printing::PageWriter(s, job).PrintPageHeader();
+    const QFont title = s.Font();
+    ASSERT_EQ(title.family(), printing::ReportFace());
+    PrintCertificatePage(s, Sample());
+    const std::string pageFamilies = title.families().join(u',').toStdString();
+    const std::string pageFace = QFontInfo(title).family().toStdString();
+    for (const RecordedCall& t : s.Calls(RecordedCall::Kind::Text)) {
+        EXPECT_EQ(t.font.families().join(u',').toStdString(), pageFamilies) << t.text.toStdString();
+        EXPECT_EQ(QFontInfo(t.font).family().toStdString(), pageFace) << t.text.toStdString();
+    }
+    EXPECT_EQ(s.Font().families().join(u',').toStdString(), pageFamilies);
 }
 
 TEST(PrintCertificatePage, WrappedTextsStandOnTheirSectionsLines)
