@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <set>
 
 using namespace imagetest;
@@ -196,6 +197,57 @@ TEST_F(DownloadTest, AStoreTheDatabaseRefusesFailsTheAutomaticRunAndSaysWhy)
     const QStringList log = LogEntries(link);
     EXPECT_FALSE(log.filter(QStringLiteral("no such table: Interval_Event")).isEmpty()) << ReadLog(link).toStdString();
     EXPECT_FALSE(log.filter(QStringLiteral("---Automatic Mode Failed Finished---")).isEmpty());
+}
+
+// The real database refuses the instrument's latest calibration rows (as a full disk would): the
+// instrument answered, but the step failed. The Instrument Information command leaves the log
+// commands off; the automatic run goes no further, so the instrument's memory is never cleared.
+TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Instrument Information", [this] { controller.cmdDown_Click(1); }},
+        {"automatic run with removal",
+         [this] {
+             const modMain::Settings saved = modMain::CurrentSettings;
+             modMain::CurrentSettings.AutoLoad = true;
+             modMain::CurrentSettings.AutoRemoveData = true;
+             controller.RunAutomaticDownload();
+             modMain::CurrentSettings = saved;
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        for (const char* event : {"INSERT", "UPDATE"})
+            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
+                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(event)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!link.Connected())
+            ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
+        host.lines.clear();
+        host.enabled.fill(false);
+        for (operations::Control on : {operations::Control::Down0, operations::Control::Down1,
+                                       operations::Control::Down4, operations::Control::ExitButton})
+            host.SetEnabled(on, true);
+        c.run();
+        EXPECT_GE(sim.RequestCount(QStringLiteral("SO,R")), 1);
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5416)), operations::kRed) << StatusLines();
+        EXPECT_FALSE(StatusShown(5415)) << StatusLines();
+        EXPECT_FALSE(host.Enabled(operations::Control::Down2));
+        EXPECT_FALSE(host.Enabled(operations::Control::Down3));
+        EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+        EXPECT_FALSE(StatusShown(5434)) << StatusLines();
+    }
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
+    EXPECT_EQ(CountRows("cLatestHist"), 0);
 }
 
 class ProgressWindowTest : public DumpSimFixture {};

@@ -151,7 +151,10 @@ void DownloadController::InstrumentInformation()
     LockDownloadButtons();
     progress_.Load(gate_.Mode());
     progress_.Show(Text(kTextDownloadCaption));
-    if (DownloadInstrumentInfo())
+    // The log commands come on only after a step that succeeded whole: rows the database
+    // refused are a failed step, although the instrument answered.
+    bool stored = true;
+    if (DownloadInstrumentInfo(&stored) && stored)
         EnableAllAfterSuccess();
     else
         UnlockDownloadButtons();
