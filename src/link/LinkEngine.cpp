@@ -4,6 +4,8 @@
 #include "platform/serial/QSerialControl.h"
 
 #include "core/EndRequest.h"
+#include "core/modMain.h"
+#include "link/TextNumbers.h"
 #include "core/Vb.h"
 
 #include <QDateTime>
@@ -250,8 +252,11 @@ void LinkEngine::DataSend(const QString& Datas, bool InitFlag)
     bytesReceived_ = false;
     lastFrame_ = Datas;
     timeoutCountdown_ = timeoutTicks_;
-    if (InitFlag)
+    if (InitFlag) {
         retryCounter_ = 0;
+        refusedAnswers_ = 0;
+        exchangeClock_.start();
+    }
     WriteSerialLog(QStringLiteral(" > ") + ZmFrame::ShowControlChars(ZmFrame::MaskSecrets(Datas)));
 }
 
@@ -277,6 +282,10 @@ int32_t LinkEngine::SendAndWait(const QString& frame, int32_t pending,
     DataSend(frame, true);
     // With no instrument the engine guards nothing: no time-out would ever end the wait.
     if (linkState_ == LinkNone) {
+        // Commands send only while connected: the line went in the operation's course, unless
+        // an earlier step of it already said why.
+        if (failure_.kind == Failure::None)
+            NoteLineLost();
         SetStatus(StFailed);
         return status_;
     }
@@ -361,6 +370,27 @@ void LinkEngine::RunWait(QEventLoop& loop, bool& woken)
     // and returns at once from every new one: a wait that went on would spin for ever.
     if (!woken)
         EndForExit();
+}
+
+void LinkEngine::NoteLineLost() { failure_ = {Failure::LineLost, 0}; }
+
+void LinkEngine::NoteNoAnswer()
+{
+    const qint64 ms = exchangeClock_.isValid() ? exchangeClock_.elapsed() : 0;
+    failure_ = {Failure::NoAnswer, std::max<qint64>(1, (ms + 500) / 1000)};
+}
+
+void LinkEngine::NoteRefused() { failure_ = {Failure::Refused, refusedAnswers_}; }
+
+QString LinkEngine::FailureReason() const
+{
+    switch (failure_.kind) {
+    case Failure::LineLost: return modMain::LoadMessageOrEmpty(kTextReasonLineLost);
+    case Failure::NoAnswer: return modMain::LoadMessageOrEmpty(kTextReasonNoAnswer, {failure_.count});
+    case Failure::Refused: return modMain::LoadMessageOrEmpty(kTextReasonRefused, {failure_.count});
+    case Failure::None: break;
+    }
+    return {};
 }
 
 void LinkEngine::CloseAfterPowerOff(int ticks)

@@ -13,6 +13,7 @@
 #include "link/SerialLog.h"
 #include "link/ZmFrame.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -129,7 +130,12 @@ public:
     // would have the receive side drop every later answer, the connect answer among them.
     class Operation {
     public:
-        explicit Operation(LinkEngine& engine) : engine_(engine) { ++engine_.operationDepth_; }
+        explicit Operation(LinkEngine& engine) : engine_(engine)
+        {
+            // A failure's reason belongs to the operation it ended: a new one starts without.
+            if (engine_.operationDepth_++ == 0)
+                engine_.failure_ = {};
+        }
         ~Operation()
         {
             if (--engine_.operationDepth_ == 0)
@@ -177,6 +183,10 @@ public:
     {
         return switchOffAnswered_ && pollAnswersSinceSwitchOff_ >= pollsSinceSwitchOff_;
     }
+    // Why the last operation on the instrument failed, in words the user can act on: the line
+    // was lost, the instrument did not answer for so many seconds, its answers were refused so
+    // many times. Empty while the link knows of no such cause (a cancel, nothing failed yet).
+    QString FailureReason() const;
     // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
     // empty when it opened. The main window reports it (the log of the run may not be there yet).
     QString PortOpenFailure() const { return portOpenFailure_; }
@@ -243,6 +253,10 @@ private:
     static void Wake(QEventLoop& loop, bool& woken);
     void RunWait(QEventLoop& loop, bool& woken);
     bool ExchangeWaiting() const;
+    // The causes of a failed exchange or block, noted where they end it.
+    void NoteLineLost();
+    void NoteNoAnswer();
+    void NoteRefused();
     // Engine tick steps while the instrument is not connected (LinkEngineReceive.cpp).
     void WatchSerialPort();
     void PollAgainWhileUnconnected();
@@ -294,4 +308,16 @@ private:
     bool keepPortOpen_ = false;
     int reopenTicks_ = 0;
     QString portOpenFailure_;
+    // The cause that ended the running (or last) operation; `count` is the seconds without an
+    // answer or the answers refused.
+    enum class Failure { None, LineLost, NoAnswer, Refused };
+    struct FailureCause {
+        Failure kind = Failure::None;
+        qint64 count = 0;
+    };
+    FailureCause failure_;
+    // Started when a frame is first sent (not at its resends): how long the instrument was silent.
+    QElapsedTimer exchangeClock_;
+    // Answers to the frame sent last (and its resends) that were refused.
+    int refusedAnswers_ = 0;
 };

@@ -124,7 +124,9 @@ void LinkEngine::HandleAnswer(QString answer, bool infrared)
             SetStatus(StDone);
         return;
     }
+    ++refusedAnswers_;
     if (retryCounter_ >= retry_) {
+        NoteRefused();
         SetStatus(StFailed);
         return;
     }
@@ -139,7 +141,9 @@ void LinkEngine::HandleAnswer(QString answer, bool infrared)
 
 void LinkEngine::HandleUnterminated()
 {
+    ++refusedAnswers_;
     if (retryCounter_ >= retry_) {
+        NoteRefused();
         SetStatus(StFailed);
         return;
     }
@@ -167,6 +171,7 @@ void LinkEngine::OnModemChange()
     const int bits = serial_->modemStatus();
     if (!(bits & (serial::ModemCts | serial::ModemDsr))) {
         switchOffAnswered_ = false;
+        NoteLineLost();
         SetLinkState(LinkNone);
         EndOnLostLink();
         retryCounter_ = 0;
@@ -343,6 +348,7 @@ void LinkEngine::EngineTick()
                     DataSend(lastFrame_, false);
                 break;
             case StRawBlock:
+                NoteNoAnswer();
                 WriteSerialLog(QStringLiteral("= timeout ="));
                 SetBinaryRetry(true);
                 SetCancel(true);
@@ -353,6 +359,8 @@ void LinkEngine::EngineTick()
         } else if (status_ == StCancelled) {
             SetStatus(StConnectedIdle);
         } else if (status_ != StConnectedIdle && status_ != StDone) {
+            if (ExchangeWaiting() || status_ == StRawBlock)
+                NoteNoAnswer();
             SetStatus(StFailed);
             bytesReceived_ = false;
         }

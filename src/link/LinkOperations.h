@@ -35,6 +35,10 @@ public:
     // Why the last transfer failed, in the link's words (the file and the system's reason for an
     // image file that could not be written); empty when it did not fail.
     virtual QString DumpError() const = 0;
+    // Why the last operation on the instrument failed, in words the user can act on (the line was
+    // lost, no answer for so many seconds, answers refused so many times); empty when the link
+    // knows of no such cause.
+    virtual QString FailureReason() const = 0;
     // Hands the image file to a collection's reader (the link writes its own log lines).
     virtual void ReadBinDump(const QString& path, const BinaryLogReader& reader) = 0;
     virtual bool GetRomDump2(const QString& path) = 0;

@@ -10,3 +10,7 @@ inline constexpr int kTextLogDataRemoveFinished = 5557;  // "--- Data Remove Fin
 inline constexpr int kTextLogDataRemoveFailed = 5558;  // "--- Data Remove Failed---.~c"
 inline constexpr int kTextLogDumpListStarted = 5569;  // "--- Dump List Download Started. ---(~1)"
 inline constexpr int kTextLogDumpListFinished = 5570;  // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
+// Why an operation on the instrument failed, shown with its failure line and logged.
+inline constexpr int kTextReasonLineLost = 20100;  // "The line to the instrument was lost ..."
+inline constexpr int kTextReasonNoAnswer = 20101;  // "The instrument did not answer for ~1 s ..."
+inline constexpr int kTextReasonRefused = 20102;  // "The instrument's answers were refused ~1 times ..."

@@ -120,8 +120,12 @@ void StoreBatch::Commit()
         if (!failure_.isEmpty())
             throw db::Error(failure_);
         QString why;
-        if (!journal_.Sync(&why))
+        if (!journal_.Sync(&why)) {
+            // A journal that cannot be synced in a transaction SQLite already rolled back (a full
+            // disk) is a consequence: the error that rolled it back is the reason to show.
+            ThrowRolledBackReason();
             throw db::Error(why);
+        }
         try {
             tx_.Commit();
         } catch (const db::Error&) {

@@ -20,7 +20,7 @@ QSet<int> NumbersInUse()
         {5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}, {6000, 6020}, {6024, 6024}, {6028, 6028},
         {6032, 6032}, {6036, 6037}, {6050, 6058}, {7000, 7011}, {7100, 7105}, {8000, 8041}, {8045, 8045},
         {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}, {9001, 9003}, {9101, 9101}, {20000, 20012},
-        {20014, 20020}, {20450, 20451}};
+        {20014, 20020}, {20100, 20102}, {20450, 20451}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
@@ -44,7 +44,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 618);
+    EXPECT_EQ(inUse.size(), 621);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);

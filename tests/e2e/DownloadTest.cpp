@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <set>
 
 using namespace imagetest;
@@ -197,6 +199,112 @@ TEST_F(DownloadTest, AStoreTheDatabaseRefusesFailsTheAutomaticRunAndSaysWhy)
     EXPECT_FALSE(log.filter(QStringLiteral("no such table: Interval_Event")).isEmpty()) << ReadLog(link).toStdString();
     EXPECT_FALSE(log.filter(QStringLiteral("---Automatic Mode Failed Finished---")).isEmpty());
 }
+
+// The real database refuses the instrument's latest calibration rows (as a full disk would): the
+// instrument answered, but the step failed. The Instrument Information command leaves the log
+// commands off; the automatic run goes no further, so the instrument's memory is never cleared.
+TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Instrument Information", [this] { controller.cmdDown_Click(1); }},
+        {"automatic run with removal",
+         [this] {
+             const modMain::Settings saved = modMain::CurrentSettings;
+             modMain::CurrentSettings.AutoLoad = true;
+             modMain::CurrentSettings.AutoRemoveData = true;
+             controller.RunAutomaticDownload();
+             modMain::CurrentSettings = saved;
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        for (const char* event : {"INSERT", "UPDATE"})
+            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
+                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(event)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!link.Connected())
+            ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
+        host.lines.clear();
+        host.enabled.fill(false);
+        for (operations::Control on : {operations::Control::Down0, operations::Control::Down1,
+                                       operations::Control::Down4, operations::Control::ExitButton})
+            host.SetEnabled(on, true);
+        c.run();
+        EXPECT_GE(sim.RequestCount(QStringLiteral("SO,R")), 1);
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5416)), operations::kRed) << StatusLines();
+        EXPECT_FALSE(StatusShown(5415)) << StatusLines();
+        EXPECT_FALSE(host.Enabled(operations::Control::Down2));
+        EXPECT_FALSE(host.Enabled(operations::Control::Down3));
+        EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+        EXPECT_FALSE(StatusShown(5434)) << StatusLines();
+    }
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
+    EXPECT_EQ(CountRows("cLatestHist"), 0);
+}
+
+// A link that fails says why, under the failure line and in the communication log: the cable
+// pulled during the instrument read, the instrument silent during the memory image, its answers
+// refused. Each case on a simulator of its own.
+struct LinkFailureCase {
+    const char* name;  // the test's name
+    std::function<void(SimProcess&)> fault;
+    bool memoryImage;  // Download Logger Data; else Instrument Information
+    int failed;        // the failure line
+    int reason;        // the reason under it
+    const char* count; // its number ("" for none, "#" for any)
+};
+
+class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {};
+
+const LinkFailureCase kLinkFailures[] = {
+    {"CablePulledDuringTheInstrumentRead",
+     [](SimProcess& sim) {
+         sim.Apply(QStringLiteral("silence on"));
+         QTimer::singleShot(50, [&sim] { sim.Apply(QStringLiteral("pull")); });
+     },
+     false, 5416, 20100, ""},
+    {"InstrumentSilentDuringTheMemoryImage", [](SimProcess& sim) { sim.Apply(QStringLiteral("stall 100 2")); },
+     true, 5466, 20101, "#"},
+    {"AnswersRefused", [](SimProcess& sim) { sim.Apply(QStringLiteral("checksum 10")); }, false, 5416, 20102, "4"},
+};
+
+TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
+{
+    const LinkFailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    c.fault(sim);
+    if (c.memoryImage)
+        EXPECT_FALSE(controller.DownloadLogData());
+    else
+        controller.cmdDown_Click(1);
+
+    const QString failed = modMain::LoadMessage(c.failed);
+    const qsizetype at = host.Texts().indexOf(failed);
+    ASSERT_GE(at, 0) << StatusLines();
+    ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+    const QString reason = host.lines[at + 1].text;
+    // The reason's text with its number: any number where the case gives none.
+    const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
+    const QStringList around = pattern.split(QLatin1Char('#'));
+    EXPECT_TRUE(reason.startsWith(around.first()) && reason.endsWith(around.last())) << StatusLines();
+    if (QLatin1String(c.count) != QLatin1String("#"))
+        EXPECT_EQ(reason, modMain::LoadMessage(c.reason, {QLatin1String(c.count)})) << StatusLines();
+    EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
+    EXPECT_TRUE(LogEntries(link).contains(reason)) << ReadLog(link).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkFailureTest, ::testing::ValuesIn(kLinkFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ProgressWindowTest : public DumpSimFixture {};
 

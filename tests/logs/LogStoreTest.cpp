@@ -238,6 +238,34 @@ TEST_F(LogStore, RowsThatAreNotCommittedTakeTheirFilesBack)
     }
 }
 
+// Some errors (a full disk) make SQLite roll the whole transaction back. The batch's commit then
+// fails with that error, the first real cause, not with the journal that could no longer be synced
+// inside the transaction; and the file already placed is taken back.
+TEST_F(LogStore, ACommitAfterSQLiteRolledBackTheBatchSaysWhatRolledItBack)
+{
+    Open().Execute("CREATE TRIGGER full BEFORE INSERT ON Rows WHEN NEW.Name = 'b' BEGIN "
+                   "SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    const QString placed = File("19/05/a.Dat");
+    QString error;
+    {
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        ASSERT_TRUE(StoreLog(batch, "a", placed, "a"));
+        EXPECT_THROW(StoreLog(batch, "b", File("19/05/b.Dat"), "b"), db::Error);
+        EXPECT_FALSE(conn.InTransaction());
+        try {
+            batch.Commit();
+        } catch (const db::Error& e) {
+            error = e.Text();
+        }
+    }
+    EXPECT_TRUE(error.contains("database or disk is full")) << error.toStdString();
+    EXPECT_FALSE(error.contains("journal")) << error.toStdString();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Read(placed), "<missing>");
+    EXPECT_TRUE(Journals().isEmpty()) << Journals().join(", ").toStdString();
+}
+
 TEST_F(LogStore, OneLogTakenBackLeavesTheOthersOfItsBatch)
 {
     const QString kept = File("19/05/a.Dat");

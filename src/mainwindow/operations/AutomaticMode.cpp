@@ -123,6 +123,10 @@ void DownloadController::RunAutomaticDownload()
         if (progress_.Canceled())
             ok = false;
     }
+    // The logs are downloaded all the same, but instrument rows the database refused are a
+    // failed step: nothing that clears the instrument's memory follows it.
+    if (!infoStored)
+        ok = false;
     if (ok) {
         if (modMain::ServiceMode) {
             // The FRAM list, then both files kept under their names with the time stamp.
@@ -154,7 +158,7 @@ void DownloadController::RunAutomaticDownload()
     if (link_.Status() == kFailed)
         ok = false;
     // Rows the database refused: the run failed, although the transfer went well.
-    if (report.AnyFailed() || !infoStored)
+    if (report.AnyFailed())
         ok = false;
 
     host_.Pause(20);

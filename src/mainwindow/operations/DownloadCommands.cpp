@@ -49,6 +49,14 @@ bool DownloadController::AskYesNo(int text, int title) { return AskYesNo(Text(te
 // A failed step reads as a failure: its failure text in red, whatever the line received.
 void DownloadController::FailureLine(int failureText) { host_.AddStatusLine(Text(failureText), kRed); }
 
+void DownloadController::LinkFailureReason()
+{
+    if (const QString why = link_.FailureReason(); !why.isEmpty()) {
+        host_.AddStatusLine(why, kRed);
+        link_.AddLog(why);
+    }
+}
+
 void DownloadController::LockDownloadButtons()
 {
     // The Exit button is locked too, so the window is not closed under a running sequence.
@@ -151,7 +159,10 @@ void DownloadController::InstrumentInformation()
     LockDownloadButtons();
     progress_.Load(gate_.Mode());
     progress_.Show(Text(kTextDownloadCaption));
-    if (DownloadInstrumentInfo())
+    // The log commands come on only after a step that succeeded whole: rows the database
+    // refused are a failed step, although the instrument answered.
+    bool stored = true;
+    if (DownloadInstrumentInfo(&stored) && stored)
         EnableAllAfterSuccess();
     else
         UnlockDownloadButtons();
@@ -294,6 +305,7 @@ bool DownloadController::DownloadInstrumentInfo(bool* stored)
             link_.AddLog(Text(kTextLogCanceled, {vb::NowText()}));
         } else {
             FailureLine(kTextInfoFailed);
+            LinkFailureReason();
             link_.AddLog(Text(kTextLogInfoFailLine));
             if (instrument.FailLine() == QLatin1String("HC,R"))
                 host_.AddStatusLine(Text(kTextBadInstrumentDate), kRed);
@@ -346,6 +358,8 @@ bool DownloadController::DownloadLogData(StoreReport* report)
         // An image file that cannot be written is the user's to mend: name it and the reason.
         if (const QString why = link_.DumpError(); outcome == DumpOutcome::FileError && !why.isEmpty())
             host_.AddStatusLine(why, kRed);
+        else
+            LinkFailureReason();
     }
     progress_.Unload();
     transfer.End();

@@ -101,6 +101,8 @@ private:
     // The Clear Logger Data question, with the log types that clearing would lose.
     QString DataClearQuestion();
     void FailureLine(int failureText);
+    // Why the link failed, when it knows: in red under the failure line and in the log.
+    void LinkFailureReason();
     void EnableConnectionCommands();
 
     OperationsLink& link_;

@@ -26,20 +26,23 @@ namespace {
 
 const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
     {kTextIntervalDownload, kTextIntervalStoring, kTextIntervalComplete, kTextIntervalNoData, kTextIntervalFailed,
-     kTextLogIntervalStarted, kTextLogIntervalFinished, true, false, true, true, true},
+     kTextLogIntervalStarted, kTextLogIntervalFinished, kTextLogIntervalFailed, true, false, true, true, true, false},
     {kTextAlarmTrendDownload, kTextAlarmTrendStoring, kTextAlarmTrendComplete, kTextAlarmTrendNoData,
-     kTextAlarmTrendFailed, kTextLogAlarmTrendStarted, kTextLogAlarmTrendFinished, true, false, true, true, true},
+     kTextAlarmTrendFailed, kTextLogAlarmTrendStarted, kTextLogAlarmTrendFinished, kTextLogAlarmTrendFailed, true, false,
+     true, true, true, false},
     {kTextAlarmEventsDownload, kTextAlarmEventsStoring, kTextAlarmEventsComplete, kTextAlarmEventsNoData,
-     kTextAlarmEventsFailed, kTextLogAlarmEventsStarted, kTextLogAlarmEventsFinished, true, false, true, true, false},
+     kTextAlarmEventsFailed, kTextLogAlarmEventsStarted, kTextLogAlarmEventsFinished, kTextLogAlarmEventsFailed, true,
+     false, true, true, false, true},
     {kTextTroubleEventsDownload, kTextTroubleEventsStoring, kTextTroubleEventsComplete, kTextTroubleEventsNoData,
-     kTextTroubleEventsFailed, kTextLogTroubleEventsStarted, kTextLogTroubleEventsFinished, true, false, true, true,
-     false},
-    {0, 0, 0, 0, 0, 0, 0, false, false, false, false, true},
+     kTextTroubleEventsFailed, kTextLogTroubleEventsStarted, kTextLogTroubleEventsFinished, kTextLogTroubleEventsFailed,
+     true, false, true, true, false, true},
+    {0, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, true, false},
     {kTextPowerEventsDownload, kTextPowerEventsStoring, kTextPowerEventsComplete, kTextPowerEventsNoData,
-     kTextPowerEventsFailed, kTextLogPowerEventsStarted, kTextLogPowerEventsFinished, true, true, true, false, false},
+     kTextPowerEventsFailed, kTextLogPowerEventsStarted, kTextLogPowerEventsFinished, kTextLogPowerEventsFailed, true,
+     true, true, false, false, true},
     {kTextSettingEventsDownload, kTextSettingEventsStoring, kTextSettingEventsComplete, kTextSettingEventsNoData,
-     kTextSettingEventsFailed, kTextLogSettingEventsStarted, kTextLogSettingEventsFinished, true, true, true, false,
-     false},
+     kTextSettingEventsFailed, kTextLogSettingEventsStarted, kTextLogSettingEventsFinished, kTextLogSettingEventsFailed,
+     true, true, true, false, false, true},
 }};
 
 db::Connection OpenStore(const QString& path)
@@ -366,11 +369,12 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
         }
         // The first failure of a download says why in the status box as well, without the
-        // statement the database refused; a step without lines of its own (the histories) says
-        // why unless that was said already, since nothing else would show its failure.
+        // statement the database refused, and so does every event type under its own failure
+        // line; a step without lines of its own (the histories) says why unless that was said
+        // already, since nothing else would show its failure.
         if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
             const QString why = WithoutStatement(count.reasons.first());
-            if (!reasonShown_ || (!t.statusLines && why != shownReason_)) {
+            if (!reasonShown_ || t.saysOwnReason || (!t.statusLines && why != shownReason_)) {
                 reasonShown_ = true;
                 shownReason_ = why;
                 host_.AddStatusLine(Text(modMain::kTextDatabaseError, {why}), kRed);
@@ -378,8 +382,11 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         }
     }
     if (t.logLines) {
+        // A step that failed (a store that could not even be opened among them) did not finish:
+        // its reasons are logged above, then its failure.
         const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
-        link_.AddLog(modMain::LoadMessage(t.logFinished, {vb::NowText(), vb::ElapsedText(elapsed)}));
+        link_.AddLog(modMain::LoadMessage(outcome == StoreOutcome::Failed ? t.logFailed : t.logFinished,
+                                          {vb::NowText(), vb::ElapsedText(elapsed)}));
     }
     if (t.setsDataChanged)
         host_.SetDataChanged();

@@ -47,12 +47,13 @@ inline constexpr int kLogTypeCount = static_cast<int>(LogType::Count);
 // Texts and rules of one step (text numbers; 0 = none).
 struct StoreStepTexts {
     int start, storing, complete, noData, failed;  // status lines
-    int logStart, logFinished;                      // communication log
+    int logStart, logFinished, logFailed;           // communication log
     bool statusLines;          // false: no status lines at all (history)
     bool statusOnlyInService;  // power and setting events
     bool logLines;             // false: no communication-log lines (history)
     bool setsDataChanged;
     bool archivesOnError;
+    bool saysOwnReason;        // its failure says why under its own line, whatever was said before
 };
 const StoreStepTexts& StepTexts(LogType type);
 
@@ -92,7 +93,9 @@ public:
 
     // Runs every step in order on the image file, all of them in one transaction committed at
     // the end (the batch is handed to each step). The first step that fails with a reason shows
-    // it in the status box ("Database error. ..."); every reason goes to the communication log.
+    // it in the status box ("Database error. ..."), and every event type that fails shows its
+    // own; every reason goes to the communication log, and a failed step logs its failure, not
+    // its end.
     // When the final commit fails, every step that had stored its logs reads as failed.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
     // One step; without download it is run alone and commits its own batch.

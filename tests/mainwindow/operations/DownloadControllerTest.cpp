@@ -194,7 +194,8 @@ TEST_F(DownloadFixture, InstrumentRowsTheDatabaseRefusesReadAsAFailedStepWithThe
         int end;              // the sequence's own last status line, if any
     } commands[] = {
         {"Complete Download", [this] { controller.cmdDown_Click(0); }, "11001", 0},
-        {"Instrument Information", [this] { controller.cmdDown_Click(1); }, "11111", 0},
+        // A failed step leaves the log commands off.
+        {"Instrument Information", [this] { controller.cmdDown_Click(1); }, "11001", 0},
         {"the automatic sequence",
          [this] {
              modMain::CurrentSettings.AutoLoad = true;

@@ -62,6 +62,8 @@ public:
     bool GetLatestBumpHistory(clsInstrument&) override { calls << QStringLiteral("BO,R,"); return true; }
     DumpOutcome FetchBinDump(const QString& path) override;
     QString DumpError() const override { return dumpError; }
+    QString failureReason;  // what FailureReason says
+    QString FailureReason() const override { return failureReason; }
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         ++readBinDumps;

@@ -158,7 +158,7 @@ TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
 }
 
 // What keeps the logs out, and the words the communication log and the status box must show.
-TEST_F(StoreRunners, AStoreThatFailsSaysWhyOnceInTheStatusBoxAndInTheLog)
+TEST_F(StoreRunners, AStoreThatFailsSaysWhyInTheStatusBoxAndInTheLog)
 {
     struct Case {
         const char* name;
@@ -196,7 +196,11 @@ TEST_F(StoreRunners, AStoreThatFailsSaysWhyOnceInTheStatusBoxAndInTheLog)
         EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed);
         EXPECT_TRUE(report.AnyFailed());
         const QStringList shown = host.Texts().filter(modMain::LoadMessage(5369, {QString()}));
-        ASSERT_EQ(shown.size(), 1) << host.Texts().join('|').toStdString();
+        // Once for the trends; each event type that failed says its own under its line.
+        qsizetype eventsFailed = 0;
+        for (LogType type : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents, LogType::SettingEvents})
+            eventsFailed += report.outcome[size_t(type)] == StoreOutcome::Failed ? 1 : 0;
+        ASSERT_EQ(shown.size(), 1 + eventsFailed) << host.Texts().join('|').toStdString();
         EXPECT_EQ(host.ColorOf(shown.first()), kRed);
         for (const QString& words : c.says) {
             EXPECT_TRUE(shown.first().contains(words)) << shown.first().toStdString();
@@ -207,6 +211,72 @@ TEST_F(StoreRunners, AStoreThatFailsSaysWhyOnceInTheStatusBoxAndInTheLog)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(database), database.size());
         file.close();
+    }
+}
+
+// Every event type whose store fails says why under its own red line, as the trends do, and logs
+// its failure instead of its end: after a store that could not even be opened, and after rows
+// the database refuses once an earlier step has failed and spoken already.
+TEST_F(StoreRunners, EveryFailedEventStepSaysWhyAndLogsItsFailure)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no database is open", [] { modMain::DatabasePath.clear(); }, "No database is open"},
+        {"the database refuses every row",
+         [this] {
+             db::Connection conn = db::Connection::Open(dbPath_);
+             for (const char* table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event"})
+                 conn.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN "
+                                             "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                  .arg(QLatin1String(table)));
+         },
+         "database or disk is full"},
+    };
+    struct Step {
+        LogType type;
+        int failed;      // its red status line
+        int logFailed;   // and its communication-log lines
+        int logFinished;
+    };
+    const Step events[] = {
+        {LogType::AlarmEvents, 5450, 5574, 5573},
+        {LogType::TroubleEvents, 5455, 5580, 5579},
+        {LogType::PowerEvents, 5460, 5586, 5585},
+        {LogType::SettingEvents, 5490, 5596, 5595},
+    };
+    const QString databaseError = modMain::LoadMessage(modMain::kTextDatabaseError, {QString()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        fakes::FakeHost host;
+        StoreSequence stores(link, host);
+        link.log.clear();
+        const StoreReport report = stores.Run(imagePath, instrument);
+        modMain::DatabasePath = dbPath_;
+        const std::string shown = host.Texts().join('|').toStdString();
+        EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed) << shown;
+        for (const Step& step : events) {
+            SCOPED_TRACE(LogTypeName(step.type).toStdString());
+            EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Failed);
+            const QString failed = modMain::LoadMessage(step.failed);
+            const qsizetype at = host.Texts().indexOf(failed);
+            ASSERT_GE(at, 0) << shown;
+            EXPECT_EQ(host.lines[at].color, kRed);
+            ASSERT_LT(at + 1, host.lines.size()) << shown;
+            const fakes::Line& reason = host.lines[at + 1];
+            EXPECT_TRUE(reason.text.startsWith(databaseError) && reason.text.contains(QLatin1String(c.says)))
+                << reason.text.toStdString();
+            EXPECT_EQ(reason.color, kRed);
+            const QString logFailed = modMain::LoadMessage(step.logFailed, {QString(), QString()}).section('.', 0, 0);
+            const QString logFinished = modMain::LoadMessage(step.logFinished, {QString(), QString()}).section('.', 0, 0);
+            EXPECT_EQ(link.log.filter(logFailed).size(), 1) << link.log.join('\n').toStdString();
+            EXPECT_TRUE(link.log.filter(logFinished).isEmpty()) << link.log.join('\n').toStdString();
+        }
+        EXPECT_FALSE(link.log.filter(QLatin1String(c.says)).isEmpty());
     }
 }
 

@@ -203,10 +203,15 @@ TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
         EXPECT_EQ(CountRows(table), 0) << table;
     EXPECT_EQ(DataFolderEntries(), QStringList());
     EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
-    // The status box says the error that rolled the store back, once, and none of the errors
-    // that only follow from it.
+    // The status box says the error that rolled the store back, once for the trends and under
+    // each event type's failure line, and none of the errors that only follow from it.
     const QString texts = host.Texts().join('\n');
-    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 1) << texts.toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 5) << texts.toStdString();
+    for (int failed : {5450, 5455, 5460, 5490}) {
+        const qsizetype at = host.Texts().indexOf(modMain::LoadMessage(failed));
+        ASSERT_GE(at, 0) << failed;
+        EXPECT_TRUE(host.Texts().value(at + 1).endsWith(QStringLiteral("database or disk is full"))) << failed;
+    }
     for (const char* consequence : {"no such savepoint", "no transaction is active", "was rolled back"})
         EXPECT_FALSE(texts.contains(QLatin1String(consequence))) << consequence << "\n" << texts.toStdString();
 }
