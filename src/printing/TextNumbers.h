@@ -51,5 +51,10 @@ inline constexpr int kTextPrintingFailed = 5331;    // "Printing failed."
 inline constexpr int kTextPrintTitle = 5332;        // "Print"
 inline constexpr int kTextPdfFile = 20018;          // "PDF file" (the program's own text)
 inline constexpr int kTextNowPrinting = 20019;      // "Now Printing" (the program's own text)
+// Why the print queue's command failed.
+inline constexpr int kTextCommandNotStarted = 20290;  // "~1 could not be started: ~2"
+inline constexpr int kTextCommandNoAnswer = 20291;    // "~1 did not answer within ~2 s"
+inline constexpr int kTextCommandSignalled = 20292;   // "~1 was ended by a signal"
+inline constexpr int kTextCommandExitStatus = 20293;  // "~1 ended with exit status ~2"
 
 }  // namespace printing
