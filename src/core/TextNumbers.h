@@ -25,5 +25,7 @@ inline constexpr int kTextNoDatabaseOpen = 20278;       // "No database is open:
 inline constexpr int kTextLockNotWritten = 20280;       // "The lock file ~1 cannot be written (~2)."
 inline constexpr int kTextLockNotLocked = 20281;        // "The lock file ~1 cannot be locked (~2)."
 inline constexpr int kTextLockKeptChanging = 20282;     // "The lock file ~1 kept changing while it was being locked."
+inline constexpr int kTextFileNotWritten = 20283;       // "the file could not be written"
+inline constexpr int kTextSettingsNotWritten = 20284;   // "The settings file ~1 cannot be written: ~2"
 
 }  // namespace modMain

@@ -1,8 +1,10 @@
 #include "printing/PrintDocument.h"
 
 #include "core/SafeSaveFile.h"
+#include "core/modMain.h"
 #include "platform/print/PrinterSurface.h"
 #include "printing/QueueCommand.h"
+#include "printing/TextNumbers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,7 +58,7 @@ public:
         if (!destination_.pdf) {
             spool_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zl4-print-XXXXXX"));
             if (!spool_->isValid()) {
-                *why = QStringLiteral("cannot write in %1").arg(QDir::tempPath());
+                *why = modMain::LoadReason(kTextCannotWriteIn, {QDir::tempPath()});
                 Abort();
                 return false;
             }
@@ -64,7 +66,7 @@ public:
         }
         file_ = std::make_unique<SafeSaveFile>(path);
         if (!file_->ErrorText().isEmpty()) {
-            *why = QStringLiteral("cannot write %1: %2").arg(path, file_->ErrorText());
+            *why = modMain::LoadReason(kTextCannotWriteFile, {path, file_->ErrorText()});
             Abort();
             return false;
         }
@@ -72,7 +74,7 @@ public:
         writer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         surface_ = std::make_unique<print::PrinterSurface>(writer_);
         if (!surface_->IsActive()) {
-            *why = QStringLiteral("the document could not be started");
+            *why = modMain::LoadReason(kTextDocumentNotStarted);
             Abort();
             return false;
         }
@@ -86,7 +88,7 @@ public:
     {
         done_ = true;
         if (!surface_->EndDoc() || buffer_.data().isEmpty()) {
-            *why = QStringLiteral("the document could not be drawn");
+            *why = modMain::LoadReason(kTextDocumentNotDrawn);
             Abort();
             return false;
         }
@@ -94,7 +96,7 @@ public:
         // new file is removed and an older one of the name stays as it was.
         file_->Write(buffer_.data());
         if (!file_->Commit()) {
-            *why = QStringLiteral("the document could not be written: %1").arg(file_->ErrorText());
+            *why = modMain::LoadReason(kTextDocumentNotWritten, {file_->ErrorText()});
             Abort();
             return false;
         }
@@ -125,8 +127,8 @@ private:
         if (run.outcome == CommandRun::Outcome::Done)
             return true;
         cancelled_ = run.outcome == CommandRun::Outcome::Stopped;
-        *why = cancelled_ ? QStringLiteral("the job for the queue %1 was cancelled").arg(destination_.queue)
-                          : QStringLiteral("the queue %1 refused the job: %2").arg(destination_.queue, run.why);
+        *why = cancelled_ ? modMain::LoadReason(kTextJobCancelled, {destination_.queue})
+                          : modMain::LoadReason(kTextJobRefused, {destination_.queue, run.why});
         return false;
     }
 

@@ -56,5 +56,13 @@ inline constexpr int kTextCommandNotStarted = 20290;  // "~1 could not be starte
 inline constexpr int kTextCommandNoAnswer = 20291;    // "~1 did not answer within ~2 s"
 inline constexpr int kTextCommandSignalled = 20292;   // "~1 was ended by a signal"
 inline constexpr int kTextCommandExitStatus = 20293;  // "~1 ended with exit status ~2"
+// Why a document could not be printed or saved.
+inline constexpr int kTextCannotWriteIn = 20310;       // "cannot write in ~1"
+inline constexpr int kTextCannotWriteFile = 20311;     // "cannot write ~1: ~2"
+inline constexpr int kTextDocumentNotStarted = 20312;  // "the document could not be started"
+inline constexpr int kTextDocumentNotDrawn = 20313;    // "the document could not be drawn"
+inline constexpr int kTextDocumentNotWritten = 20314;  // "the document could not be written: ~1"
+inline constexpr int kTextJobCancelled = 20315;        // "the job for the queue ~1 was cancelled"
+inline constexpr int kTextJobRefused = 20316;          // "the queue ~1 refused the job: ~2"
 
 }  // namespace printing
