@@ -26,7 +26,7 @@ TEST(ReasonTexts, ThePlatformsEnglishTextsAreTheTables)
     const QList<int> numbers = reasons::FallbackNumbers();
     EXPECT_FALSE(numbers.isEmpty());
     for (const int n : numbers)
-        EXPECT_EQ(reasons::FallbackText(n), modMain::StoredMessage(n, "EN")) << n;
+        EXPECT_EQ(reasons::FallbackText(n).toStdString(), modMain::StoredMessage(n, "EN").toStdString()) << n;
 }
 
 // No Japanese text of a reason keeps a piece of its English text.
@@ -39,7 +39,7 @@ TEST(ReasonTexts, NoJapaneseReasonHoldsItsEnglishWords)
             continue;
         ++seen;
         const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>"});
-        EXPECT_EQ(testsupport::EnglishReasonIn(shown), QString()) << n << " " << shown.toStdString();
+        EXPECT_EQ(testsupport::EnglishReasonIn(shown).toStdString(), "") << n << " " << shown.toStdString();
     }
     EXPECT_GT(seen, 50);
 }
@@ -65,7 +65,7 @@ TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
     };
     for (const auto& c : cases) {
         const testsupport::InLanguage language(c.language);
-        EXPECT_EQ(ownfiles::ErrnoText(c.err), c.expected) << c.language << " " << c.err;
+        EXPECT_EQ(ownfiles::ErrnoText(c.err).toStdString(), c.expected.toStdString()) << c.language << " " << c.err;
     }
     const testsupport::InLanguage japanese("JP");
     EXPECT_EQ(ownfiles::CannotRead(ENOENT),

@@ -22,7 +22,7 @@ QSet<int> NumbersInUse()
         {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}, {9001, 9003}, {9101, 9101}, {20000, 20012},
         {20014, 20020}, {20200, 20206}, {20210, 20218}, {20220, 20226}, {20230, 20249}, {20250, 20264},
         {20270, 20278}, {20280, 20284}, {20290, 20293}, {20300, 20305},
-        {20310, 20316}, {20320, 20323}};
+        {20310, 20316}, {20320, 20323}, {20330, 20338}, {20340, 20347}, {20350, 20355}, {20360, 20362}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
@@ -46,7 +46,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 709);
+    EXPECT_EQ(inUse.size(), 735);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);

@@ -263,8 +263,8 @@ TEST_F(FileJournalTest, AKeptJournalIsToldInTheLanguageOfTheInterface)
         c.plant(journal);
         const QStringList problems = Settle();
         ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-        EXPECT_EQ(problems[0], QStringLiteral("ジャーナル ") + QDir::toNativeSeparators(journal) + c.end);
-        EXPECT_EQ(testsupport::EnglishReasonIn(problems[0]), QString());
+        EXPECT_EQ(problems[0].toStdString(), (QStringLiteral("ジャーナル ") + QDir::toNativeSeparators(journal) + c.end).toStdString());
+        EXPECT_EQ(testsupport::EnglishReasonIn(problems[0]).toStdString(), "");
         QFile::remove(journal);
     }
 }

@@ -340,8 +340,9 @@ TEST_F(LogStore, AFullDiskIsToldInTheLanguageOfTheInterface)
     });
     if (told == testsupport::kNoSmallDisk)
         GTEST_SKIP() << told.toStdString();
-    EXPECT_EQ(told, QStringLiteral("ディスクがいっぱいです。(%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
-    EXPECT_EQ(testsupport::EnglishReasonIn(told), QString());
+    EXPECT_EQ(told.toStdString(),
+              QStringLiteral("ディスクがいっぱいです。(%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))).toStdString());
+    EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "");
 }
 
 // A name of the store's own for a log's file (its place, its temporary name, the name the file
