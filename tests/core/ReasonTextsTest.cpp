@@ -3,11 +3,14 @@
 // the text of its case.
 #include "core/modMain.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/db/Sqlite.h"
 #include "platform/files/Reasons.h"
 
 #include "QtPrinters.h"
 #include "support/ReasonTexts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -74,6 +77,37 @@ TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
     st.st_mode = S_IFLNK | 0777;
     const ownfiles::Kind journal{"journal", "the store", 100, reasons::kTextJournal, reasons::kTextTheStore};
     EXPECT_EQ(ownfiles::Refusal(st, journal), QStringLiteral("リンクであり、保存処理が書いたジャーナルではありません"));
+}
+
+// SQLite's words keep theirs after the text of their case too: a database file whose pages are
+// no database's, in each language.
+TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ZL4.mdb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
+    file.close();
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"JP", QStringLiteral(": データベースが壊れています。(file is not a database)")},
+        {"EN", QStringLiteral(": file is not a database")},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        QString text;
+        try {
+            db::Connection::Open(path);
+        } catch (const db::Error& e) {
+            text = e.Text();
+        }
+        EXPECT_TRUE(text.contains(c.told)) << c.language << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(u'~')) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -109,15 +109,15 @@ static_assert(reasons::kSqlitePerm == SQLITE_PERM && reasons::kSqliteBusy == SQL
               && reasons::kSqliteFull == SQLITE_FULL && reasons::kSqliteCantOpen == SQLITE_CANTOPEN
               && reasons::kSqliteNotADb == SQLITE_NOTADB);
 
-// SQLite's words after the text of their case (a full disk, a locked database...); the system's
-// reason, when there is one, names the case itself.
-QString SqliteMessage(sqlite3* db, int rc)
+// SQLite's words (message, or else the handle's last) after the text of their case (a full disk, a
+// locked database...); the system's reason, when there is one, names the case itself.
+QString SqliteMessage(sqlite3* db, int rc, const char* message = nullptr)
 {
     if (!db)
         return reasons::WithCaseText(reasons::SystemTextNumber(0, rc & 0xff), QString::fromUtf8(sqlite3_errstr(rc)));
     const QString system = SystemReason(db, rc);
     const int text = system.isEmpty() ? reasons::SystemTextNumber(sqlite3_system_errno(db), rc & 0xff) : 0;
-    return reasons::WithCaseText(text, QString::fromUtf8(sqlite3_errmsg(db))) + system;
+    return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db))) + system;
 }
 
 sqlite3* OpenHandle(const QString& path, int flags)
@@ -282,7 +282,7 @@ void Connection::Execute(const QString& sql)
     const bool inTransaction = InTransaction();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) + SystemReason(db_, rc) : SqliteMessage(db_, rc);
+        const QString text = SqliteMessage(db_, rc, message);
         sqlite3_free(message);
         const Error error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
         NoteRollback(db_, inTransaction, error.Text());
