@@ -5,6 +5,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "platform/files/Reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,12 +73,11 @@ QString MoveIntoPlace(const QString& building, const QString& path)
 {
     const QByteArray from = QFile::encodeName(building);
     const QByteArray to = QFile::encodeName(path);
-    const auto failure = [&path](const char* what, int err) {
-        return QStringLiteral("%1: %2: %3")
-            .arg(QDir::toNativeSeparators(path), QLatin1String(what), QString::fromLocal8Bit(std::strerror(err)));
+    const auto failure = [&path](int text, int err) {
+        return LoadReason(text, {QDir::toNativeSeparators(path), reasons::SystemReason(err)});
     };
     if (IsEmptyFile(path) && ::unlink(to.constData()) != 0 && errno != ENOENT)
-        return failure("the empty file left by an interrupted creation cannot be removed", errno);
+        return failure(kTextLeftoverNotRemoved, errno);
     int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without that rename: a hard link fails just as surely on an existing name.
@@ -86,7 +86,7 @@ QString MoveIntoPlace(const QString& building, const QString& path)
             ::unlink(from.constData());
     }
     if (rc != 0)
-        return failure("the new database cannot be put in place", errno);
+        return failure(kTextNotPutInPlace, errno);
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -262,7 +262,7 @@ QString ReadOrCreateDatabaseGuid(db::Connection& conn, QString* error)
         const QString guid = NewGuidText();
         if (guid.isEmpty()) {
             if (error)
-                *error = QStringLiteral("No identity could be made for the database %1.").arg(conn.Path());
+                *error = LoadReason(kTextNoIdentityMade, {conn.Path()});
             return {};
         }
         db::Transaction tx(conn);
@@ -279,9 +279,7 @@ QString ReadOrCreateDatabaseGuid(db::Connection& conn, QString* error)
         return guid;
     } catch (const db::Error& e) {
         if (error)
-            *error = QStringLiteral("The identity of the database cannot be read or stored; certificates cannot be "
-                                    "numbered until it can: %1")
-                         .arg(e.Text());
+            *error = LoadReason(kTextIdentityUnreadable, {e.Text()});
         return {};
     }
 }
@@ -312,14 +310,12 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
     if (base.isEmpty())
         base = QDir::currentPath();
     if (!EnsureFolder(base)) {
-        result.problems << QStringLiteral("The database folder %1 cannot be created. No logs can be stored in this run.")
-                               .arg(QDir::toNativeSeparators(base));
+        result.problems << LoadReason(kTextNoDatabaseFolder, {QDir::toNativeSeparators(base)});
         return result;
     }
     const QString dataFolder = JoinPath(base, QStringLiteral("Data"));
     if (!EnsureFolder(dataFolder)) {
-        result.problems << QStringLiteral("The folder %1 cannot be created. No logs can be stored in this run.")
-                               .arg(QDir::toNativeSeparators(dataFolder));
+        result.problems << LoadReason(kTextNoDataFolder, {QDir::toNativeSeparators(dataFolder)});
         return result;
     }
     DataFolder = dataFolder;
@@ -335,9 +331,7 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
         result.message = HeldByOtherMessage(g_lock.HolderComputer(), g_lock.HolderUser());
         return result;
     case DatabaseLock::Result::Failed:
-        result.problems << g_lock.ErrorText() +
-                               QStringLiteral(" The database is not used in this run, so that no second copy of the "
-                                              "program can write it at the same time.");
+        result.problems << LoadReason(kTextLockFailedNoDatabase, {g_lock.ErrorText()});
         return result;
     }
     DatabasePath = path;
@@ -361,8 +355,7 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
         if (!guidError.isEmpty())
             result.problems << guidError;
         if (conn.IsReadOnly())
-            result.problems << QStringLiteral("The database %1 can only be read; downloaded logs cannot be stored.")
-                                   .arg(QDir::toNativeSeparators(path));
+            result.problems << LoadReason(kTextDatabaseReadOnly, {QDir::toNativeSeparators(path)});
     } catch (const db::Error& e) {
         result.problems << e.Text();
         return result;
@@ -379,8 +372,7 @@ bool DatabaseAvailable() { return g_available; }
 db::Connection OpenDatabase()
 {
     if (!g_available) {
-        throw db::Error(QStringLiteral("No database is open: the database folder, its lock file or ZL4.mdb could not "
-                                       "be prepared at start-up."));
+        throw db::Error(LoadReason(kTextNoDatabaseOpen));
     }
     return db::Connection::Open(DatabasePath);
 }

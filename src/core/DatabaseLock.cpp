@@ -1,6 +1,10 @@
 #include "core/DatabaseLock.h"
 
+#include "core/TextNumbers.h"
+#include "core/modMain.h"
+
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -30,7 +34,8 @@ QString NoLockFile(int fd)
     struct stat st{};
     if (::fstat(fd, &st) != 0)
         return ErrnoText();
-    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max()};
+    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max(),
+                                          reasons::kTextLockFile, reasons::kTextTheProgram};
     if (QString why = ownfiles::Refusal(st, kLockFile); !why.isEmpty())
         return why;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -112,7 +117,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
         if (fd >= 0) {
             if (const QString why = NoLockFile(fd); !why.isEmpty()) {
                 ::close(fd);
-                errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, why);
+                errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
                 return Result::Failed;
             }
         }
@@ -153,7 +158,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
                         return Result::HeldByOther;
                 }
             }
-            errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, ErrnoText(err));
+            errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, ErrnoText(err)});
             return Result::Failed;
         }
 
@@ -166,7 +171,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
                 return Result::HeldByOther;
             }
             ::close(fd);
-            errorText_ = QStringLiteral("The lock file %1 cannot be locked (%2).").arg(path, ErrnoText(err));
+            errorText_ = modMain::LoadReason(modMain::kTextLockNotLocked, {path, ErrnoText(err)});
             return Result::Failed;
         }
 
@@ -182,14 +187,14 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
             const int err = errno;
             ::unlink(file.constData());
             ::close(fd);
-            errorText_ = QStringLiteral("The lock file %1 cannot be written (%2).").arg(path, ErrnoText(err));
+            errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, ErrnoText(err)});
             return Result::Failed;
         }
         fd_ = fd;
         path_ = path;
         return Result::Held;
     }
-    errorText_ = QStringLiteral("The lock file %1 kept changing while it was being locked.").arg(path);
+    errorText_ = modMain::LoadReason(modMain::kTextLockKeptChanging, {path});
     return Result::Failed;
 }
 

@@ -1,5 +1,7 @@
 #include "core/SafeSaveFile.h"
 
+#include "core/TextNumbers.h"
+#include "core/modMain.h"
 #include "platform/files/Leftovers.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/UnnamedFile.h"
@@ -143,7 +145,7 @@ SafeSaveFile::~SafeSaveFile() { Drop(); }
 void SafeSaveFile::Fail(const QString& reason)
 {
     if (error_.isEmpty())
-        error_ = reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
+        error_ = reason.isEmpty() ? modMain::LoadReason(modMain::kTextFileNotWritten) : reason;
 }
 
 void SafeSaveFile::Drop()

@@ -2,9 +2,11 @@
 
 #include "core/AppPassword.h"
 #include "core/SafeSaveFile.h"
+#include "core/TextNumbers.h"
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "core/clsToken.h"
+#include "core/modMain.h"
 #include "platform/serial/SerialControl.h"
 
 #include <QDir>
@@ -600,7 +602,7 @@ QString WriteSettingsFile(const QString& path, const Settings& settings, const Q
 {
     const QString error = SafeSaveFile::Save(path, SettingsFileText(settings, now).toUtf8());
     if (!error.isEmpty())
-        return QStringLiteral("The settings file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), error);
+        return modMain::LoadReason(modMain::kTextSettingsNotWritten, {QDir::toNativeSeparators(path), error});
     return {};
 }
 

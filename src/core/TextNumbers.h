@@ -12,4 +12,20 @@ inline constexpr int kTextProgramTitle = 5001;  // "ZL-4 - Data Logger Managemen
 inline constexpr int kTextDatabaseError = 5369;  // "Database error. ~1"
 inline constexpr int kTextForeignDatabase = 5375;  // "~1 is not a database of this program. ..."
 
+// The reasons of the database's opening and of its lock file.
+inline constexpr int kTextLeftoverNotRemoved = 20270;   // "~1: the empty file left by an interrupted creation ..."
+inline constexpr int kTextNotPutInPlace = 20271;        // "~1: the new database cannot be put in place: ~2"
+inline constexpr int kTextNoIdentityMade = 20272;       // "No identity could be made for the database ~1."
+inline constexpr int kTextIdentityUnreadable = 20273;   // "The identity of the database cannot be read or stored; ..."
+inline constexpr int kTextNoDatabaseFolder = 20274;     // "The database folder ~1 cannot be created. ..."
+inline constexpr int kTextNoDataFolder = 20275;         // "The folder ~1 cannot be created. ..."
+inline constexpr int kTextLockFailedNoDatabase = 20276; // "~1 The database is not used in this run, ..."
+inline constexpr int kTextDatabaseReadOnly = 20277;     // "The database ~1 can only be read; ..."
+inline constexpr int kTextNoDatabaseOpen = 20278;       // "No database is open: ..."
+inline constexpr int kTextLockNotWritten = 20280;       // "The lock file ~1 cannot be written (~2)."
+inline constexpr int kTextLockNotLocked = 20281;        // "The lock file ~1 cannot be locked (~2)."
+inline constexpr int kTextLockKeptChanging = 20282;     // "The lock file ~1 kept changing while it was being locked."
+inline constexpr int kTextFileNotWritten = 20283;       // "the file could not be written"
+inline constexpr int kTextSettingsNotWritten = 20284;   // "The settings file ~1 cannot be written: ~2"
+
 }  // namespace modMain

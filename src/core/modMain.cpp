@@ -1,6 +1,7 @@
 #include "core/modMain.h"
 
 #include "core/Vb.h"
+#include "platform/files/Reasons.h"
 
 #include <QFile>
 #include <QHash>
@@ -76,6 +77,23 @@ QString Build(int number, const QString& modelName, const QVariantList& args)
     return ExpandMessageText(it.value(), modelName, args);
 }
 
+// The platform modules' reasons in the language of the table in use. Arguments (paths, the
+// system's words) are inserted as they stand: no model word is replaced in them.
+QString ReasonText(int number, const QStringList& args)
+{
+    const Table& table = TableFor(MessageLanguage());
+    const auto it = table.constFind(number);
+    if (it == table.constEnd())
+        return QString();
+    QVariantList values;
+    for (const QString& a : args)
+        values << a;
+    return ExpandMessageText(it.value(), kModelWord, values);
+}
+
+// Installed as the core is linked in, before any reason can be made.
+[[maybe_unused]] const bool g_reasonsInstalled = (reasons::InstallSource(&ReasonText), true);
+
 }  // namespace
 
 QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args)
@@ -127,6 +145,8 @@ QString LoadMessageOrEmpty(int number, const QVariantList& args)
         return {};
     }
 }
+
+QString LoadReason(int number, const QVariantList& args) { return Build(number, kModelWord, args); }
 
 QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args)
 {

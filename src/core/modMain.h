@@ -29,6 +29,11 @@ QString LoadMessageOrEmpty(int number, const QVariantList& args = {});
 // The same as LoadMessage with the caller's model name for the model word.
 QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args = {});
 
+// A reason the program gives in its own words (a file that cannot be written, a journal kept):
+// text `number` with its arguments inserted as they stand, so that a path or the system's words
+// keep a model word they hold. Throws MissingText.
+QString LoadReason(int number, const QVariantList& args = {});
+
 // The replacement step of LoadMessage over a stored text of the table's form.
 QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args = {});
 

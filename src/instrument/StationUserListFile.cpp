@@ -2,7 +2,9 @@
 
 #include "core/SafeSaveFile.h"
 #include "core/clsToken.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
+#include "instrument/TextNumbers.h"
 #include "instrument/clsInstrument.h"
 
 #include <QDir>
@@ -115,7 +117,7 @@ bool ExportList(const QString& path, const QStringList& entries, QString* errorT
     const QString error = SafeSaveFile::Save(path, text.toUtf8());
     if (!error.isEmpty()) {
         if (errorText)
-            *errorText = QStringLiteral("The list file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), error);
+            *errorText = modMain::LoadReason(kTextListNotWritten, {QDir::toNativeSeparators(path), error});
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 // core names already (core/TextNumbers.h) are used from there.
 #pragma once
 
+inline constexpr int kTextListNotWritten = 20320;  // "The list file ~1 cannot be written: ~2"
+
 inline constexpr int kTextDialogOk = 7010;  // "OK"
 inline constexpr int kTextDialogCancel = 7011;  // "Cancel"
 inline constexpr int kTextAlarmPattern = 8004;  // "Alarm pattern"

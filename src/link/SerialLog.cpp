@@ -1,6 +1,10 @@
 #include "link/SerialLog.h"
 
+#include "core/modMain.h"
+#include "link/TextNumbers.h"
+
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +19,8 @@ namespace {
 
 // The communication log is only ever a regular file: a link or a FIFO planted at its name is
 // neither followed nor waited on. The system's reason, or the refusal, when it cannot be opened.
-const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max()};
+const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max(),
+                                reasons::kTextCommunicationLog, reasons::kTextTheProgram};
 
 QString OpenLog(QFile& file)
 {
@@ -119,8 +124,7 @@ QString SerialLog::WriteLine(int fd, const QByteArray& line) const
 bool SerialLog::Failed(const QString& reason) const
 {
     if (!failing_ && onFailure_)
-        onFailure_(QStringLiteral("The communication log %1 cannot be written: %2")
-                       .arg(QDir::toNativeSeparators(Path()), reason));
+        onFailure_(modMain::LoadReason(kTextSerialLogNotWritten, {QDir::toNativeSeparators(Path()), reason}));
     failing_ = true;
     return false;
 }

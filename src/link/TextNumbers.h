@@ -2,6 +2,8 @@
 // already (core/TextNumbers.h) are used from there.
 #pragma once
 
+inline constexpr int kTextSerialLogNotWritten = 20305;  // "The communication log ~1 cannot be written: ~2"
+
 inline constexpr int kTextLogPowerOffStarted = 5506;  // "---Auto Power OFF Start Sequence---.~c"
 inline constexpr int kTextLogPowerOffFinished = 5507;  // "---Auto Power OFF Finished---.~c"
 inline constexpr int kTextLogCalibrationFailed = 5516;  // "---Calibration Upload Failed---. Date = ~1~c"

@@ -2,7 +2,9 @@
 
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
+#include "core/modMain.h"
 #include "logs/JournalFormat.h"
+#include "logs/TextNumbers.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/UnnamedFile.h"
 
@@ -57,7 +59,7 @@ FileJournal::FileJournal(db::Connection& conn)
         return;
     token_ = modMain::NewGuidText();
     if (token_.isEmpty())
-        identityError_ = QStringLiteral("No token could be made for a journal of the database %1.").arg(databasePath_);
+        identityError_ = modMain::LoadReason(kTextNoJournalToken, {databasePath_});
 }
 
 FileJournal::~FileJournal()
@@ -77,17 +79,13 @@ bool FileJournal::Mark(QString* reason)
             .Bind(1, count_)
             .Run();
         if (conn_.Changes() != 1) {
-            *reason = QStringLiteral("The journal of the database %1 cannot be marked in it: its counter of journals "
-                                     "is no longer at %2.")
-                          .arg(databasePath_)
-                          .arg(count_);
+            *reason = modMain::LoadReason(kTextJournalCounterMoved, {databasePath_, qlonglong(count_)});
             return false;
         }
         conn_.Prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (Token) VALUES (?)").arg(kMarks)).Bind(1, token_).Run();
         return true;
     } catch (const db::Error& e) {
-        *reason =
-            QStringLiteral("The journal of the database %1 cannot be marked in it: %2").arg(databasePath_, e.Text());
+        *reason = modMain::LoadReason(kTextJournalNotMarked, {databasePath_, e.Text()});
         return false;
     }
 }
@@ -110,7 +108,7 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
     QString why;
     if (unnamed >= 0) {
         if (!ownfiles::WriteAll(unnamed, lines, &why)) {
-            *reason = QStringLiteral("cannot write the journal %1: %2").arg(name(0), why);
+            *reason = modMain::LoadReason(kTextCannotWriteJournal, {name(0), why});
             ::close(unnamed);
             return false;
         }
@@ -135,11 +133,11 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            *reason = QStringLiteral("cannot make the journal %1: %2").arg(path, ErrnoText());
+            *reason = modMain::LoadReason(kTextCannotMakeJournal, {path, ErrnoText()});
             return false;
         }
         if (!ownfiles::WriteAll(fd, lines, &why)) {
-            *reason = QStringLiteral("cannot write the journal %1: %2").arg(path, why);
+            *reason = modMain::LoadReason(kTextCannotWriteJournal, {path, why});
             ::close(fd);
             ::unlink(Native(path).constData());
             return false;
@@ -149,7 +147,7 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
         size_ = lines.size();
         return true;
     }
-    *reason = QStringLiteral("cannot make the journal %1: %2").arg(name(0), ErrnoText(EEXIST));
+    *reason = modMain::LoadReason(kTextCannotMakeJournal, {name(0), ErrnoText(EEXIST)});
     return false;
 }
 
@@ -160,7 +158,7 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
     if (identity_.isEmpty() || token_.isEmpty()) {
         // A journal that names no database, or that the database cannot be told of, would never
         // be settled.
-        *reason = identityError_.isEmpty() ? QStringLiteral("the database %1 has no identity").arg(databasePath_)
+        *reason = identityError_.isEmpty() ? modMain::LoadReason(kTextDatabaseNoIdentity, {databasePath_})
                                            : identityError_;
         return false;
     }
@@ -172,7 +170,7 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
     if (fd_ < 0) {
         const QByteArray file = FileIdOf(databasePath_);
         if (file.isEmpty()) {
-            *reason = QStringLiteral("the database %1 cannot be read: %2").arg(databasePath_, ErrnoText());
+            *reason = modMain::LoadReason(kTextDatabaseUnreadable, {databasePath_, ErrnoText()});
             return false;
         }
         // A database no start has opened yet may have none: Mark makes it at 0.
@@ -189,7 +187,7 @@ bool FileJournal::Note(const std::vector<Entry>& entries, QString* reason)
     if (fd_ < 0)
         return Create(lines, reason);
     if (QString why; !ownfiles::WriteAll(fd_, lines, &why)) {
-        *reason = QStringLiteral("cannot write the journal %1: %2").arg(path_, why);
+        *reason = modMain::LoadReason(kTextCannotWriteJournal, {path_, why});
         // What part of the lines got written goes again: the journal keeps whole lines only.
         if (::ftruncate(fd_, size_) == 0)
             ::lseek(fd_, size_, SEEK_SET);
@@ -204,13 +202,13 @@ bool FileJournal::Sync(QString* reason)
     if (fd_ < 0)
         return true;
     if (::fsync(fd_) != 0 && errno != EINVAL) {
-        *reason = QStringLiteral("cannot write the journal %1: %2").arg(path_, ErrnoText());
+        *reason = modMain::LoadReason(kTextCannotWriteJournal, {path_, ErrnoText()});
         return false;
     }
     SyncFolder(QFileInfo(path_).path());
     // The mark commits with the transaction or not at all: the start's evidence that it did.
     if (!conn_.InTransaction()) {
-        *reason = QStringLiteral("The journal %1 is not synced inside its transaction.").arg(path_);
+        *reason = modMain::LoadReason(kTextJournalNotSynced, {path_});
         return false;
     }
     return Mark(reason);

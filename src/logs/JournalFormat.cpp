@@ -1,7 +1,10 @@
 #include "logs/JournalFormat.h"
 
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,8 @@ namespace logs::journal {
 namespace {
 
 // What a journal is when it is read back.
-const ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes};
+const ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes, reasons::kTextJournal,
+                              reasons::kTextTheStore};
 
 // Whether path (clean and absolute) names what the store writes inside the data folder data
 // (clean and absolute) for a line of the kind: a sample file <yy>/<mm>/<name>.Dat, a folder made
@@ -68,17 +72,9 @@ bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& dat
 
 
 // The advice on a suspect journal.
-QString RemoveIt() { return QStringLiteral("It names no file: remove it."); }
-QString NeverSettled()
-{
-    return QStringLiteral("No start can settle it, and the files it names stay as they are: remove it once they "
-                          "are not needed.");
-}
-QString PutBackItsDatabase()
-{
-    return QStringLiteral("Put back the database it was made for, or remove it once the files it names are not "
-                          "needed.");
-}
+QString RemoveIt() { return modMain::LoadReason(kTextJournalNamesNoFile); }
+QString NeverSettled() { return modMain::LoadReason(kTextJournalNeverSettled); }
+QString PutBackItsDatabase() { return modMain::LoadReason(kTextJournalPutBack); }
 
 // Whether text is made of the characters of chars only, and not too long (a GUID's text, a
 // device and inode).
@@ -138,33 +134,34 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     QByteArray bytes;
     // Only a regular file of its own is read: the store makes no link, and a FIFO or a device
     // under the name would hold the start for ever or fill the memory.
-    reading.suspect = ownfiles::ReadOwnFile(path, kJournal, bytes);
+    bool unreadable = false;
+    reading.suspect = ownfiles::ReadOwnFile(path, kJournal, bytes, &unreadable);
     if (!reading.suspect.isEmpty()) {
         // A journal that could not be read this time may be read another; whatever else has the
         // name is no journal the store wrote.
-        if (!reading.suspect.startsWith(QLatin1String(ownfiles::kCannotRead)))
+        if (!unreadable)
             reading.advice = NeverSettled();
         return reading;
     }
     // From here on, what the file holds decides, and it holds the same at every start.
     reading.advice = NeverSettled();
     if (bytes.isEmpty()) {
-        reading.suspect = QStringLiteral("it is empty");
+        reading.suspect = modMain::LoadReason(kTextJournalEmpty);
         reading.advice = RemoveIt();
         return reading;
     }
     if (!bytes.endsWith('\n')) {
-        reading.suspect = QStringLiteral("its last line is cut short");
+        reading.suspect = modMain::LoadReason(kTextJournalCutShort);
         return reading;
     }
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     const QByteArray head = QByteArray(1, kDatabaseTag) + ' ';
     if (!lines[0].startsWith(head) || lines[0].size() == head.size()) {
-        reading.suspect = QStringLiteral("it names no database");
+        reading.suspect = modMain::LoadReason(kTextJournalNoDatabase);
         return reading;
     }
     if (identity.isEmpty()) {
-        reading.suspect = QStringLiteral("the database has no identity to match the one it names");
+        reading.suspect = modMain::LoadReason(kTextJournalNoIdentity);
         reading.advice.clear();
         return reading;
     }
@@ -173,7 +170,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     const QByteArray named = lines[0].mid(head.size());
     const QByteArray own = identity.toUtf8();
     if (named != own && !named.startsWith(own + ' ')) {
-        reading.suspect = QStringLiteral("it belongs to another database");
+        reading.suspect = modMain::LoadReason(kTextJournalOtherDatabase);
         reading.advice = PutBackItsDatabase();
         reading.otherDatabase = true;
         return reading;
@@ -184,7 +181,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         const qlonglong count = counted ? marks[2].toLongLong(&counted) : 0;
         if ((marks.size() != 2 && !counted) || (counted && (count < 0 || !IsMadeOf(marks[2], "0123456789")))
             || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
-            reading.suspect = QStringLiteral("line 1 cannot be read");
+            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {1});
             return reading;
         }
         reading.token = QString::fromLatin1(marks[0]);
@@ -202,7 +199,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
             break;
         }
         if (line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
-            reading.suspect = QStringLiteral("line %1 cannot be read").arg(i + 1);
+            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
             return reading;
         }
         const auto kind = static_cast<FileJournal::Kind>(line[0]);
@@ -216,9 +213,8 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
                            && !relative.startsWith(QLatin1String("../"));
         const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
         if (!plain || data.isEmpty() || !IsStoresOwn(kind, target, data)) {
-            reading.suspect = QStringLiteral("line %1 names %2, no sample file of this database")
-                                  .arg(i + 1)
-                                  .arg(QString::fromLatin1(encoded.left(200)));
+            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile,
+                                                  {int(i + 1), QString::fromLatin1(encoded.left(200))});
             return reading;
         }
         reading.entries.emplace_back(kind, target);

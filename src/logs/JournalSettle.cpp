@@ -4,8 +4,10 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "core/modMain.h"
 #include "logs/JournalFormat.h"
 #include "logs/StatementCache.h"
+#include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "platform/files/OwnFiles.h"
 
@@ -168,9 +170,9 @@ public:
             return;
         }
         for (const QString& file : modTrendFile::RemoveSampleFiles(path))
-            problems_ << QStringLiteral("%1: cannot be removed").arg(file);
+            problems_ << modMain::LoadReason(kTextCannotBeRemoved, {file});
         if (!QDir().mkpath(path))
-            problems_ << QStringLiteral("%1: cannot be emptied").arg(path);
+            problems_ << modMain::LoadReason(kTextCannotBeEmptied, {path});
     }
 
     static void RemoveMadeFolder(const QString& path) { ::rmdir(Native(path).constData()); }
@@ -187,14 +189,14 @@ private:
         if (held_)
             withheld_ = true;
         else if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
-            problems_ << QStringLiteral("%1: cannot be removed: %2").arg(path, ErrnoText());
+            problems_ << modMain::LoadReason(kTextCannotBeRemovedWhy, {path, ErrnoText()});
     }
     void Rename(const QString& from, const QString& to)
     {
         if (held_)
             withheld_ = true;
         else if (::rename(Native(from).constData(), Native(to).constData()) != 0)
-            problems_ << QStringLiteral("%1: cannot be put back: %2").arg(to, ErrnoText());
+            problems_ << modMain::LoadReason(kTextCannotBePutBack, {to, ErrnoText()});
     }
 
     const FileOwned& owned_;
@@ -227,9 +229,8 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         const QString journal = folder.filePath(name);
         const JournalReading reading = ReadJournal(journal, identity, dataFolder);
         if (!reading.suspect.isEmpty()) {
-            problems << QStringLiteral("The journal %1 was kept and not settled: %2.%3")
-                            .arg(QDir::toNativeSeparators(journal), reading.suspect,
-                                 reading.advice.isEmpty() ? QString() : QLatin1Char(' ') + reading.advice);
+            problems << modMain::LoadReason(reading.advice.isEmpty() ? kTextJournalKept : kTextJournalKeptAdvised,
+                                            {QDir::toNativeSeparators(journal), reading.suspect, reading.advice});
             sure = sure && reading.otherDatabase;
             continue;
         }
@@ -263,13 +264,9 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
                 return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
             });
-            problems << QStringLiteral("The journal %1 was kept and not settled: this copy of the database did not "
-                                       "record whether the %2 it belongs to was completed (another or an older copy "
-                                       "is in its place, or its record of journals was lost), so the sample files "
-                                       "it names were kept. Put back the copy of the database it was made for, or "
-                                       "remove the journal once those files are not needed.")
-                            .arg(QDir::toNativeSeparators(journal),
-                                 removal ? QStringLiteral("delete") : QStringLiteral("store"));
+            problems << modMain::LoadReason(kTextJournalWithheld,
+                                            {QDir::toNativeSeparators(journal),
+                                             modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore)});
             live.insert(reading.token);
             continue;
         }

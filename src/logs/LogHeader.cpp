@@ -2,7 +2,9 @@
 
 #include "core/DatabaseQuery.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
+#include "logs/TextNumbers.h"
 
 namespace logs {
 
@@ -123,10 +125,10 @@ QString RefusalText(HeaderStatus status)
     switch (status) {
     case HeaderStatus::Ok: return {};
     case HeaderStatus::BadSerialNo:
-        return QStringLiteral("its serial number holds characters other than letters, digits, blanks, \"*\" and \"-\"");
-    case HeaderStatus::Truncated: return QStringLiteral("it runs past the end of the recorded data");
+        return modMain::LoadReason(kTextBadSerialNo);
+    case HeaderStatus::Truncated: return modMain::LoadReason(kTextPastRecordedData);
     case HeaderStatus::TooManyGases:
-        return QStringLiteral("it lists more than %1 gas entries").arg(HeaderLayout::kMaxGasEntries);
+        return modMain::LoadReason(kTextTooManyGases, {HeaderLayout::kMaxGasEntries});
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "logs/LogStore.h"
 
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "platform/files/OwnFiles.h"
 
@@ -52,7 +54,7 @@ bool MakeFolders(const QStringList& missing, QStringList& made, QString* reason)
 {
     for (const QString& f : missing) {
         if (::mkdir(Native(f).constData(), 0777) != 0) {
-            *reason = QStringLiteral("cannot make the folder %1: %2").arg(f, ErrnoText());
+            *reason = modMain::LoadReason(kTextCannotMakeFolder, {f, ErrnoText()});
             RemoveFolders(made);
             made.clear();
             return false;
@@ -84,7 +86,7 @@ bool SetAside(const QString& path, const QString& aside, QString* why)
         return false;
     if (Rename(path, aside))
         return true;
-    *why = QStringLiteral("cannot keep the old file aside: %1").arg(ErrnoText());
+    *why = modMain::LoadReason(kTextCannotKeepAside, {ErrnoText()});
     return false;
 }
 
@@ -100,7 +102,7 @@ bool Exchange(const QString& a, const QString& b)
 
 QString CannotPutBack(const QString& path)
 {
-    return QStringLiteral("%1: cannot be put back: %2").arg(QDir::toNativeSeparators(path), ErrnoText());
+    return modMain::LoadReason(kTextCannotBePutBack, {QDir::toNativeSeparators(path), ErrnoText()});
 }
 
 }  // namespace
@@ -183,7 +185,7 @@ bool StoreBatch::TakeBack(size_t from, QString* why)
         }
         if (!done && back && why) {
             *why = f.before == Before::Nothing
-                       ? QStringLiteral("%1: cannot be removed: %2").arg(QDir::toNativeSeparators(f.path), ErrnoText())
+                       ? modMain::LoadReason(kTextCannotBeRemovedWhy, {QDir::toNativeSeparators(f.path), ErrnoText()})
                        : CannotPutBack(f.path);
         }
         back = back && done;
@@ -204,9 +206,8 @@ LogScope::LogScope(StoreBatch& batch) : batch_(batch), firstFile_(batch.placed_.
         // The error that rolled it back is the reason to show, not this consequence of it.
         const QString why = batch_.conn_.RolledBackBy();
         throw db::Error(!why.isEmpty() ? why
-                                       : QStringLiteral("%1: the transaction of the store was rolled back; the log was "
-                                                        "not stored.")
-                                             .arg(QDir::toNativeSeparators(batch_.conn_.Path())));
+                                       : modMain::LoadReason(kTextStoreRolledBack,
+                                                             {QDir::toNativeSeparators(batch_.conn_.Path())}));
     }
     batch_.conn_.Execute(QStringLiteral("SAVEPOINT ") + kSavepoint);
 }

@@ -1,7 +1,10 @@
 #include "logs/modBinaryDump.h"
 
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QFile>
 
@@ -67,7 +70,7 @@ bool CreateBlankImage(const QString& path, qint64 size, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {  // ReadWrite creates, and never truncates
         if (error)
-            *error = QStringLiteral("Cannot create the memory image %1: %2").arg(path, file.errorString());
+            *error = modMain::LoadReason(logs::kTextCannotCreateImage, {path, file.errorString()});
         return false;
     }
     const QByteArray block(64 * 1024, '\xFF');
@@ -75,7 +78,7 @@ bool CreateBlankImage(const QString& path, qint64 size, QString* error)
         const qint64 n = std::min<qint64>(block.size(), size - written);
         if (file.write(block.constData(), n) != n) {
             if (error)
-                *error = QStringLiteral("Cannot write the memory image %1: %2").arg(path, file.errorString());
+                *error = modMain::LoadReason(logs::kTextCannotWriteImage, {path, file.errorString()});
             return false;
         }
         written += n;
@@ -88,19 +91,19 @@ bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 si
     // Read back as outside input: a regular file of its own only, up to a bound far above the
     // image the program writes, so that a link, a FIFO or a device at the name neither holds the
     // program nor fills its memory.
-    const ownfiles::Kind kind{"memory image", "the program", std::max<qint64>(size, 0) * 16};
+    const ownfiles::Kind kind{"memory image", "the program", std::max<qint64>(size, 0) * 16, reasons::kTextMemoryImage,
+                              reasons::kTextTheProgram};
     const QString why = ownfiles::ReadOwnFile(path, kind, image);
     if (!why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot read the memory image %1: %2").arg(path, why);
+            *error = modMain::LoadReason(logs::kTextCannotReadImage, {path, why});
         return false;
     }
     const qint64 fileSize = image.size();
     image.truncate(size);
     if (fileSize != size) {
         if (error)
-            *error = QStringLiteral("The memory image %1 has %2 bytes instead of %3; the missing part reads as unwritten memory.")
-                         .arg(path).arg(fileSize).arg(size);
+            *error = modMain::LoadReason(logs::kTextImageShort, {path, fileSize, size});
         if (image.size() < size)
             image.append(QByteArray(size - image.size(), '\xFF'));
     }

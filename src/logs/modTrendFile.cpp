@@ -1,6 +1,8 @@
 #include "logs/modTrendFile.h"
 
+#include "core/modMain.h"
 #include "logs/FileJournal.h"
+#include "logs/TextNumbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -210,7 +212,7 @@ bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QSt
     const QString why = ownfiles::ReadOwnFile(path, kSampleFile, bytes);
     if (!why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot read the sample file %1: %2").arg(path, why);
+            *error = modMain::LoadReason(logs::kTextCannotReadSampleFile, {path, why});
         return false;
     }
     records = SampleRecords(bytes);

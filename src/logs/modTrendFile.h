@@ -6,6 +6,7 @@
 // the store writes the buffer as the log's file (logs/LogStore.h).
 #include "core/OleDate.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QFile>
 #include <QString>
@@ -75,7 +76,8 @@ struct SampleRecord {
 // file of the store's.
 inline constexpr qint64 kMaxSampleFileBytes = SampleBuffer::kMaxRecords * kRecordSize;
 // A sample file, and its temporary and set-aside names, as the store writes them: a regular file.
-inline constexpr ownfiles::Kind kSampleFile{"sample file", "the store", kMaxSampleFileBytes};
+inline constexpr ownfiles::Kind kSampleFile{"sample file", "the store", kMaxSampleFileBytes, reasons::kTextSampleFile,
+                                            reasons::kTextTheStore};
 
 // Every whole record of a sample file's bytes with the read rule; a partial last record is left out.
 std::vector<SampleRecord> SampleRecords(const QByteArray& bytes);

@@ -58,7 +58,7 @@ public:
         if (!destination_.pdf) {
             spool_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zl4-print-XXXXXX"));
             if (!spool_->isValid()) {
-                *why = QStringLiteral("cannot write in %1").arg(QDir::tempPath());
+                *why = modMain::LoadReason(kTextCannotWriteIn, {QDir::tempPath()});
                 Abort();
                 return false;
             }
@@ -67,7 +67,7 @@ public:
         file_ = std::make_unique<SafeSaveFile>(path);
         if (!file_->ErrorText().isEmpty()) {
             *why = destination_.pdf ? NotWritten(file_->ErrorText())
-                                    : QStringLiteral("cannot write %1: %2").arg(path, file_->ErrorText());
+                                    : modMain::LoadReason(kTextCannotWriteFile, {path, file_->ErrorText()});
             Abort();
             return false;
         }
@@ -75,8 +75,8 @@ public:
         writer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         surface_ = std::make_unique<print::PrinterSurface>(writer_);
         if (!surface_->IsActive()) {
-            *why = destination_.pdf ? NotWritten(modMain::LoadMessage(kTextPageNotMade))
-                                    : QStringLiteral("the document could not be started");
+            *why = destination_.pdf ? NotWritten(modMain::LoadReason(kTextPageNotMade))
+                                    : modMain::LoadReason(kTextDocumentNotStarted);
             Abort();
             return false;
         }
@@ -90,8 +90,8 @@ public:
     {
         done_ = true;
         if (!surface_->EndDoc() || buffer_.data().isEmpty()) {
-            *why = destination_.pdf ? NotWritten(modMain::LoadMessage(kTextPageNotMade))
-                                    : QStringLiteral("the document could not be drawn");
+            *why = destination_.pdf ? NotWritten(modMain::LoadReason(kTextPageNotMade))
+                                    : modMain::LoadReason(kTextDocumentNotDrawn);
             Abort();
             return false;
         }
@@ -100,7 +100,7 @@ public:
         file_->Write(buffer_.data());
         if (!file_->Commit()) {
             *why = destination_.pdf ? NotWritten(file_->ErrorText())
-                                    : QStringLiteral("the document could not be written: %1").arg(file_->ErrorText());
+                                    : modMain::LoadReason(kTextDocumentNotWritten, {file_->ErrorText()});
             Abort();
             return false;
         }
@@ -123,7 +123,7 @@ private:
     // Why the chosen PDF file was not written, in the user's language and naming the file.
     QString NotWritten(const QString& reason) const
     {
-        return modMain::LoadMessage(kTextPdfNotWritten, {destination_.file, reason});
+        return modMain::LoadReason(kTextPdfNotWritten, {destination_.file, reason});
     }
 
     bool Submit(QString* why)
@@ -137,8 +137,8 @@ private:
         if (run.outcome == CommandRun::Outcome::Done)
             return true;
         cancelled_ = run.outcome == CommandRun::Outcome::Stopped;
-        *why = cancelled_ ? QStringLiteral("the job for the queue %1 was cancelled").arg(destination_.queue)
-                          : QStringLiteral("the queue %1 refused the job: %2").arg(destination_.queue, run.why);
+        *why = cancelled_ ? modMain::LoadReason(kTextJobCancelled, {destination_.queue})
+                          : modMain::LoadReason(kTextJobRefused, {destination_.queue, run.why});
         return false;
     }
 

@@ -100,13 +100,13 @@ CommandRun RunQueueCommand(const QString& program, const QStringList& arguments,
         return run;
     }
     if (notStarted)
-        run.why = QStringLiteral("%1 could not be started: %2").arg(program, command.errorString());
+        run.why = modMain::LoadReason(kTextCommandNotStarted, {program, command.errorString()});
     else if (!ended && timedOut)
-        run.why = QStringLiteral("%1 did not answer within %2 s").arg(program).arg((timeoutMs + 999) / 1000);
+        run.why = modMain::LoadReason(kTextCommandNoAnswer, {program, (timeoutMs + 999) / 1000});
     else if (command.exitStatus() != QProcess::NormalExit)
-        run.why = QStringLiteral("%1 was ended by a signal").arg(program);
+        run.why = modMain::LoadReason(kTextCommandSignalled, {program});
     else
-        run.why = QStringLiteral("%1 ended with exit status %2").arg(program).arg(command.exitCode());
+        run.why = modMain::LoadReason(kTextCommandExitStatus, {program, command.exitCode()});
     if (const QString errors = ErrorOutput(command); !errors.isEmpty())
         run.why += QStringLiteral(": ") + errors;
     return run;

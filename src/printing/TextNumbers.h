@@ -53,5 +53,18 @@ inline constexpr int kTextPdfFile = 20018;          // "PDF file" (the program's
 inline constexpr int kTextNowPrinting = 20019;      // "Now Printing" (the program's own text)
 inline constexpr int kTextPdfNotWritten = 20450;    // "The PDF file ~1 was not written: ~2"
 inline constexpr int kTextPageNotMade = 20451;      // "the page could not be made"
+// Why the print queue's command failed.
+inline constexpr int kTextCommandNotStarted = 20290;  // "~1 could not be started: ~2"
+inline constexpr int kTextCommandNoAnswer = 20291;    // "~1 did not answer within ~2 s"
+inline constexpr int kTextCommandSignalled = 20292;   // "~1 was ended by a signal"
+inline constexpr int kTextCommandExitStatus = 20293;  // "~1 ended with exit status ~2"
+// Why a document could not be printed or saved.
+inline constexpr int kTextCannotWriteIn = 20310;       // "cannot write in ~1"
+inline constexpr int kTextCannotWriteFile = 20311;     // "cannot write ~1: ~2"
+inline constexpr int kTextDocumentNotStarted = 20312;  // "the document could not be started"
+inline constexpr int kTextDocumentNotDrawn = 20313;    // "the document could not be drawn"
+inline constexpr int kTextDocumentNotWritten = 20314;  // "the document could not be written: ~1"
+inline constexpr int kTextJobCancelled = 20315;        // "the job for the queue ~1 was cancelled"
+inline constexpr int kTextJobRefused = 20316;          // "the queue ~1 refused the job: ~2"
 
 }  // namespace printing

@@ -7,6 +7,7 @@
 #include "support/MustRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
+#include "support/ReasonTexts.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -226,6 +227,47 @@ TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNam
     EXPECT_EQ(Settle(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(data_ + "/19/05/stray.Dat"));
     EXPECT_EQ(Journals(), QStringList());
+}
+
+// With the Japanese interface, a journal the start keeps is told in Japanese: its reason, from the
+// settling and from the file module alike, and the advice after it. Paths stay as they are.
+TEST_F(FileJournalTest, AKeptJournalIsToldInTheLanguageOfTheInterface)
+{
+    const testsupport::InLanguage japanese("JP");
+    const QString never = QStringLiteral(
+        "。起動時に整理できないため、記載されたファイルはそのまま残されます。それらが不要になったら削除してください。");
+    const QByteArray line = "X Data/19/05/stray.Dat\n";
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> plant;
+        QString end;  // after the journal's name
+    };
+    const Case cases[] = {
+        {"empty", [&](const QString& j) { Write(j, ""); },
+         QStringLiteral(" は整理されずに残されました: 中身が空です。ファイルを指していません。削除してください。")},
+        {"its last line cut short", [&](const QString& j) { Write(j, Head() + line.chopped(5)); },
+         QStringLiteral(" は整理されずに残されました: 最終行が途中で切れています") + never},
+        {"another database named",
+         [&](const QString& j) { Write(j, "D 0f8e4c2a-1b7d-4e59-9a3c-6d2f1e0b8a74\n" + line); },
+         QStringLiteral(" は整理されずに残されました: 別のデータベースのものです。作成元のデータベースを元に戻すか、"
+                        "記載されたファイルが不要になったら削除してください。")},
+        {"a line naming no file of the store", [&](const QString& j) { Write(j, Head() + "X ../outside/a.txt\n"); },
+         QStringLiteral(" は整理されずに残されました: 2 行目の ../outside/a.txt は、このデータベースの"
+                        "サンプルファイルではありません")
+             + never},
+        {"a FIFO", [](const QString& j) { ::mkfifo(QFile::encodeName(j).constData(), 0600); },
+         QStringLiteral(" は整理されずに残されました: ファイルではなく FIFO です") + never},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString journal = base_ + "/ZL4.mdb-files-1-0";
+        c.plant(journal);
+        const QStringList problems = Settle();
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        EXPECT_EQ(problems[0].toStdString(), (QStringLiteral("ジャーナル ") + QDir::toNativeSeparators(journal) + c.end).toStdString());
+        EXPECT_EQ(testsupport::EnglishReasonIn(problems[0]).toStdString(), "");
+        QFile::remove(journal);
+    }
 }
 
 // A file the settling cannot remove is named, and the journal stays for the next start, which

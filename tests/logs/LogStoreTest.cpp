@@ -8,6 +8,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
 #include "support/KilledChild.h"
+#include "support/ReasonTexts.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -350,6 +352,26 @@ TEST_F(LogStore, AFileThatCannotBeWrittenKeepsTheOldOne)
     QFile::setPermissions(QFileInfo(target).path(), QFileDevice::Permissions(0x7777));
     if (!notMade.isEmpty())
         ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
+}
+
+// A disk that fills up while a log's file is written, with the Japanese interface: the reason is
+// the Japanese text of a full disk with the system's words after it, and no English of the store.
+TEST_F(LogStore, AFullDiskIsToldInTheLanguageOfTheInterface)
+{
+    const QString told = testsupport::WithSmallDisk(files_, "size=64k", [&] {
+        const testsupport::InLanguage japanese("JP");
+        db::Connection conn = Open();
+        logs::StoreBatch batch(conn);
+        QString reason;
+        const bool stored = StoreLog(batch, "a", File("19/05/a.Dat"), QByteArray(1 << 20, 's'), true, &reason);
+        batch.Commit();
+        return stored ? QStringLiteral("<stored>") : reason;
+    });
+    if (told == testsupport::kNoSmallDisk)
+        GTEST_SKIP() << told.toStdString();
+    EXPECT_EQ(told.toStdString(),
+              QStringLiteral("ディスクがいっぱいです。(%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))).toStdString());
+    EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "");
 }
 
 // A name of the store's own for a log's file (its place, its temporary name, the name the file

@@ -3,7 +3,9 @@
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "logs/RecordBags.h"
+#include "logs/TextNumbers.h"
 
 using namespace logs;
 using namespace modBinaryDump;
@@ -193,7 +195,7 @@ bool clsEventRecord::SetHeader(Bytes bytes, qint64& cursor)
     }
     for (size_t g = 3; g < h.gases.size(); ++g) {
         if (h.gases[g].present) {
-            headerRefusal_ = QStringLiteral("it names gas %1, and an event log holds gases 0 to 2 only").arg(g);
+            headerRefusal_ = modMain::LoadReason(logs::kTextEventBadGas, {qulonglong(g)});
             return false;
         }
     }

@@ -3,10 +3,12 @@
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
 #include "core/Vb.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
 #include "logs/LogHeader.h"
 #include "logs/RecordBags.h"
 #include "logs/TaggedValue.h"
+#include "logs/TextNumbers.h"
 
 #include <stdexcept>
 
@@ -98,7 +100,7 @@ bool clsHistory::SetHeader(Bytes block, qint64& p)
     if (status == HeaderStatus::Ok) {
         for (size_t g = 3; g < hd.gases.size(); ++g) {
             if (hd.gases[g].present)
-                why = QStringLiteral("it describes gas %1, and a history holds gases 1 to 3 only").arg(g + 1);
+                why = modMain::LoadReason(logs::kTextHistoryBadGas, {qulonglong(g + 1)});
         }
         // The station serial number, two bytes and at least the minus-bit byte follow AH1.
         if (why.isEmpty() && !Has(block, hd.afterAh1, kStationSerialLength + kSkippedAfterSerial + 1))

@@ -2,6 +2,8 @@
 
 #include "core/Vb.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
 
 #include <QDate>
 #include <QTime>
@@ -45,8 +47,7 @@ bool clsHistorys::ReadBinaryImage(const QByteArray& image)
         qint64 p = 0;
         if (!record->SetHeader(b, p)) {
             // Its bytes are no entries of anybody's: the block is left out and the run goes on.
-            RefuseLog(key, QStringLiteral("History %1: the block header was refused, since %2; its entries were "
-                                          "skipped.").arg(key, record->FailLine()));
+            RefuseLog(key, modMain::LoadReason(logs::kTextHistoryHeaderRefused, {key, record->FailLine()}));
             cur = prev;
             continue;
         }
@@ -72,12 +73,8 @@ bool clsHistorys::ReadBinaryImage(const QByteArray& image)
             lastDate = cur->LogDate();
             if (result == clsHistory::Entry::GasNotHeld || result == clsHistory::Entry::PastTheBlock) {
                 ++skippedEntries_;
-                AddFailLine(QStringLiteral("History %1: the entry at byte %2 was skipped, since %3.")
-                                .arg(key)
-                                .arg(at)
-                                .arg(result == clsHistory::Entry::GasNotHeld
-                                         ? QStringLiteral("it is for a gas beyond gas 3")
-                                         : QStringLiteral("it runs past the end of its block")));
+                const int why = result == clsHistory::Entry::GasNotHeld ? logs::kTextGasBeyondThree : logs::kTextPastItsBlock;
+                AddFailLine(modMain::LoadReason(logs::kTextHistoryEntrySkipped, {key, at, modMain::LoadReason(why)}));
             }
         }
     }

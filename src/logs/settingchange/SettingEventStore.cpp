@@ -8,10 +8,12 @@
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
+#include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/HeadGasColumns.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
+#include "logs/TextNumbers.h"
 #include "platform/db/Sqlite.h"
 
 
@@ -92,8 +94,7 @@ void clsSettingEvent::Update(logs::StoreBatch& batch)
         return;
     if (!instrument_) {
         error_ = true;
-        failLine_ = QStringLiteral("The setting changes %1 were not stored: no instrument was given to store them under.")
-                        .arg(key_);
+        failLine_ = modMain::LoadReason(logs::kTextSettingsNoInstrument, {key_});
         return;
     }
     try {
@@ -105,8 +106,7 @@ void clsSettingEvent::Update(logs::StoreBatch& batch)
         } catch (const db::Error& e) {
             // Without the head row the changes would hang under no instrument: none are stored.
             error_ = true;
-            failLine_ = QStringLiteral("The setting changes %1 were not stored: the instrument's head row cannot be "
-                                       "looked up (%2).").arg(key_, e.Text());
+            failLine_ = modMain::LoadReason(logs::kTextSettingsNoHeadRow, {key_, e.Text()});
             return;
         }
         const HeadKey key = KeyOf(*instrument_, modelName_);

@@ -28,9 +28,8 @@ bool clsSettingEvents::ReadBinaryImage(const QByteArray& image)
         const SettingChangeRow& row = event->Rows()[static_cast<size_t>(event->DataCount() - 1)];
         // Change times lie in 2000..2099, so the cleared date means the bytes were no date.
         if (row.ChangeDate == kClearedDate)
-            AddFailLine(QStringLiteral("Setting change %1: the change time %2 is no date; the change is kept as of "
-                                       "1900-01-01 00:00:00.")
-                            .arg(key, QString::fromLatin1(bytes.left(6).toHex(' ').toUpper())));
+            AddFailLine(modMain::LoadReason(logs::kTextSettingChangeNoDate,
+                                                {key, QString::fromLatin1(bytes.left(6).toHex(' ').toUpper())}));
         if (modMain::DebugMode) {
             const QString notice = NoticeList::Make(event->GasBaseInfo(8).toString(), event->GasBaseInfo(7).toString(),
                                                     event->GasBaseInfo(6).toString());

@@ -2,11 +2,13 @@
 
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeader.h"
 #include "logs/LogStore.h"
 #include "logs/TaggedValue.h"
+#include "logs/TextNumbers.h"
 
 
 #include <algorithm>
@@ -85,7 +87,7 @@ bool clsSnapShot::SetHeader(Bytes block, qint64& cursor)
     if (std::find(kIntervals.begin(), kIntervals.end(), interval) == kIntervals.end()) {
         keepIdentity();
         head_.Interval = interval;
-        return refuse(QStringLiteral("its interval of %1 seconds is none of %2").arg(interval).arg(IntervalList()));
+        return refuse(modMain::LoadReason(logs::kTextSnapshotBadInterval, {interval, IntervalList()}));
     }
     if (status != logs::HeaderStatus::Ok)
         return refuse(logs::RefusalText(status));
@@ -131,7 +133,7 @@ bool clsSnapShot::SetData(Bytes block, qint64& cursor, int /*fileNumber: no samp
     for (const EntryPlan& p : plan)
         last = std::max(last, p.entry);
     if (!Has(block, c, 3 * (last + 1))) {
-        failLine_ = QStringLiteral("its readings run past the end of the block");
+        failLine_ = modMain::LoadReason(logs::kTextReadingsPastBlock);
         return false;
     }
     SnapRow& row = rows_.front();
@@ -140,7 +142,7 @@ bool clsSnapShot::SetData(Bytes block, qint64& cursor, int /*fileNumber: no samp
         if (slot < 0) {
             const auto named = std::find_if(gases_.begin(), gases_.end(), [](const SnapGas& g) { return !g.Name.isEmpty(); });
             if (named == gases_.end()) {
-                failLine_ = QStringLiteral("it names no gas for its benzene-select reading");
+                failLine_ = modMain::LoadReason(logs::kTextNoBenzeneGas);
                 return false;
             }
             slot = static_cast<int>(named - gases_.begin());
@@ -196,7 +198,7 @@ void clsSnapShot::Update(logs::StoreBatch& batch)
     } catch (const db::Error& e) {
         // Leaving the scope uncommitted took the reading's rows back: it is absent, not half in.
         error_ = true;
-        failLine_ = QStringLiteral("The snapshot %1 was not stored: %2").arg(head_.Names, e.Text());
+        failLine_ = modMain::LoadReason(logs::kTextSnapshotNotStored, {head_.Names, e.Text()});
     }
 }
 

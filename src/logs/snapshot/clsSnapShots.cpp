@@ -29,17 +29,17 @@ bool clsSnapShots::ReadBinaryImage(const QByteArray& image)
         auto leaveOut = [&](const QString& why) {
             if (Item(key))
                 Remove(key);
-            RefuseLog(key, QStringLiteral("Snapshot %1: %2; the block was skipped.").arg(key, why));
+            RefuseLog(key, modMain::LoadReason(logs::kTextSnapshotSkipped, {key, why}));
         };
         if (block.size() < kBlockSize) {
-            leaveOut(QStringLiteral("the file ends inside the block"));
+            leaveOut(modMain::LoadReason(logs::kTextFileEndsInBlock));
             continue;
         }
         const Ptr record = TakeForParse(key);
         const Bytes bytes = View(block);
         qint64 cursor = 0;
         if (!record->SetHeader(bytes, cursor)) {
-            leaveOut(QStringLiteral("its header was refused, since ") + record->FailLine());
+            leaveOut(modMain::LoadReason(logs::kTextHeaderRefusedSince, {record->FailLine()}));
             continue;
         }
         cursor += 2;
@@ -49,9 +49,7 @@ bool clsSnapShots::ReadBinaryImage(const QByteArray& image)
         }
         const int mode = record->Head().LunchBreak;
         if (!snapshot::TypeOfMode(mode))
-            AddFailLine(QStringLiteral("Snapshot %1: its mode %2 is none of the snapshot modes; it is not stored.")
-                            .arg(key)
-                            .arg(mode));
+            AddFailLine(modMain::LoadReason(logs::kTextSnapshotBadMode, {key, mode}));
         const QString notice = NoticeList::Make(record->GasBaseInfo(8).toString(), record->GasBaseInfo(7).toString(),
                                                 record->GasBaseInfo(6).toString());
         if (modMain::DebugMode && notices_.TakeNew(notice))

@@ -4,6 +4,8 @@
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -23,7 +25,7 @@ bool Save(const QString& path, const QString& text, QString* error)
 {
     const QString reason = SafeSaveFile::Save(path, text.toUtf8());
     if (!reason.isEmpty() && error)
-        *error = QStringLiteral("Cannot write the raw-data file %1: %2").arg(path, reason);
+        *error = modMain::LoadReason(logs::kTextRawDataNotWritten, {path, reason});
     return reason.isEmpty();
 }
 

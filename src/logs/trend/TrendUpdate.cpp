@@ -1,6 +1,8 @@
 // Update and ReLoad of the trend records: the records' side of the storage in TrendStore.
 #include "logs/LogStore.h"
+#include "core/modMain.h"
 #include "instrument/clsInstrument.h"
+#include "logs/TextNumbers.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -35,8 +37,7 @@ void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendSto
     // The sample file's place hangs on the data folder; without one it would land anywhere.
     if (dataFolder_.isEmpty()) {
         error_ = true;
-        failLine_ = QStringLiteral("No data folder for the sample file of the log %1; the log was not stored.")
-                        .arg(head_.Names);
+        failLine_ = modMain::LoadReason(logs::kTextNoDataFolder, {head_.Names});
         return;
     }
     try {
@@ -51,8 +52,7 @@ void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendSto
         QString reason;
         if (!stored.names.isEmpty() && !log.PutFile(path, samples_.Bytes(), &reason)) {
             error_ = true;
-            failLine_ = QStringLiteral("The log %1 was not stored: its sample file %2 cannot be written (%3).")
-                            .arg(stored.names, path, reason);
+            failLine_ = modMain::LoadReason(logs::kTextLogNotStored, {stored.names, path, reason});
             return;  // leaving the scope uncommitted takes the log's rows back
         }
         log.Commit();
@@ -164,9 +164,7 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
         eventCount_ = static_cast<int32_t>(events_.size());
     }
     if (truncated)
-        failLine_ = QStringLiteral("The log %1 holds more samples than can be shown; the first %2 are shown.")
-                        .arg(head_.Names)
-                        .arg(kMaxSampleRows);
+        failLine_ = modMain::LoadReason(logs::kTextSamplesCut, {head_.Names, qlonglong(kMaxSampleRows)});
     return true;
 }
 
@@ -211,10 +209,8 @@ bool clsAlarm::ReLoad(db::Connection& conn, bool serviceMode)
     }
     dataCount_ = static_cast<int16_t>(n);
     if (records.size() > n) {
-        failLine_ = QStringLiteral("The alarm trend %1 holds %2 samples; only the first %3 are shown.")
-                        .arg(head_.Names)
-                        .arg(records.size())
-                        .arg(kRows);
+        failLine_ = modMain::LoadReason(logs::kTextAlarmSamplesCut,
+                                        {head_.Names, qulonglong(records.size()), qlonglong(kRows)});
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #include "logs/trend/clsAlarms.h"
 
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
+
 using namespace modBinaryDump;
 
 namespace {
@@ -55,13 +58,11 @@ bool clsAlarms::ReadBinaryImage(const QByteArray& image)
             qint64 cursor = 0;
             if (logNo >= kAlarmSlotCount) {
                 // The samples lie in the slot the log number names; there are only eight.
-                RefuseLog(key, QStringLiteral("Alarm trend %1: the log names slot %2, which does not exist; the log "
-                                              "was skipped.").arg(key).arg(logNo));
+                RefuseLog(key, modMain::LoadReason(logs::kTextNoSuchAlarmSlot, {key, logNo}));
                 record->ClearDatas();
                 record->SetKey(key);
             } else if (!record->SetHeader(slot, cursor)) {
-                RefuseLog(key, QStringLiteral("Alarm trend %1: the log header was refused, since %2; the log was "
-                                              "skipped.").arg(key, record->HeaderRefusal()));
+                RefuseLog(key, modMain::LoadReason(logs::kTextAlarmHeaderRefused, {key, record->HeaderRefusal()}));
                 record->ClearDatas();
                 record->SetKey(key);
             } else {

@@ -1,7 +1,9 @@
 #include "logs/trend/clsInterval.h"
 
-#include "logs/TaggedValue.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "logs/TaggedValue.h"
+#include "logs/TextNumbers.h"
 
 using namespace modBinaryDump;
 
@@ -48,8 +50,7 @@ bool clsInterval::SetHeader(Bytes bytes, qint64& cursor)
     if (status != logs::HeaderStatus::Ok || !intervalOk) {
         headerRefusal_ = status != logs::HeaderStatus::Ok
                              ? logs::RefusalText(status)
-                             : QStringLiteral("its logging interval of %1 s is none of 10, 20, 30, 60, 180, 300 and 600 s")
-                                   .arg(header.interval);
+                             : modMain::LoadReason(logs::kTextBadLoggingInterval, {header.interval});
         cursor += logs::HeaderLayout::kRejectedSkip;
         return false;
     }

@@ -1,5 +1,8 @@
 #include "logs/trend/clsIntervals.h"
 
+#include "core/modMain.h"
+#include "logs/TextNumbers.h"
+
 #include <cstring>
 
 using namespace modBinaryDump;
@@ -64,9 +67,7 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
             current = TakeForParse(RecordKey(RingOffset(range, i)));
             qint64 c = i;
             if (!current->SetHeader(s, c)) {
-                RefuseLog(current->Key(), QStringLiteral("Interval trend %1: the log header was refused, since %2; the "
-                                                         "log was skipped.")
-                                              .arg(current->Key(), current->HeaderRefusal()));
+                RefuseLog(current->Key(), modMain::LoadReason(logs::kTextIntervalHeaderRefused, {current->Key(), current->HeaderRefusal()}));
                 current->ClearDatas();
                 current->SetKey(RecordKey(RingOffset(range, i)));
                 current.reset();
@@ -96,20 +97,13 @@ bool clsIntervals::ReadBinaryImage(const QByteArray& image)
                 const uint8_t b2 = ByteAt(s, c + 2);
                 const bool stationText = b2 >= 0x70 && b2 <= 0x7F && ByteAt(s, c + 3) == 60;
                 if (!Has(s, c, stationText ? 20 : 4)) {
-                    AddFailLine(QStringLiteral("Interval trend %1: the entry at offset %2 runs past the end of the "
-                                               "recorded data and was left out.")
-                                    .arg(current->Head().Names)
-                                    .arg(RingOffset(range, c)));
+                    AddFailLine(modMain::LoadReason(logs::kTextIntervalEntryPastEnd, {current->Head().Names, qlonglong(RingOffset(range, c))}));
                     i = length;
                     break;
                 }
                 const int ch = b2 & 0x0F;
                 if ((b2 >= 0x80 && ch > 2) || (b2 >= 0x70 && b2 < 0x80 && ch > 3 && ch != 15)) {
-                    AddFailLine(QStringLiteral("Interval trend %1: an entry at offset %2 names channel %3, which "
-                                               "the log cannot hold; it was left out.")
-                                    .arg(current->Head().Names)
-                                    .arg(RingOffset(range, c))
-                                    .arg(ch));
+                    AddFailLine(modMain::LoadReason(logs::kTextIntervalBadChannel, {current->Head().Names, qlonglong(RingOffset(range, c)), ch}));
                     c += 4;
                     continue;
                 }

@@ -1,5 +1,8 @@
 #include "mainwindow/shell/SerialLogFiles.h"
 
+#include "core/modMain.h"
+#include "mainwindow/shell/TextNumbers.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -38,9 +41,9 @@ QString RotateSerialLogs(const QString& folder)
         if (!QFileInfo::exists(path(from)))
             return {};
         if (QFileInfo::exists(path(to)) && !DeleteAndWait(path(to)))
-            return QStringLiteral("Cannot delete %1").arg(path(to));
+            return modMain::LoadReason(kTextCannotDelete, {path(to)});
         if (!QFile::rename(path(from), path(to)))
-            return QStringLiteral("Cannot rename %1 to %2").arg(path(from), path(to));
+            return modMain::LoadReason(kTextCannotRename, {path(from), path(to)});
         return {};
     };
     for (int n = kGenerations - 1; n >= 1; --n) {

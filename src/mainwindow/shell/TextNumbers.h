@@ -96,3 +96,6 @@ inline constexpr int kTextReturn = 9101;  // "Return"
 inline constexpr int kTextSeveralConverters = 20014;  // "More than one USB Serial Converter is connected."
 inline constexpr int kTextNoConverter = 20017;  // "no USB serial converter is connected" (the program's own text)
 inline constexpr int kTextSettlingJournals = 20020;  // "Settling sample files" (the program's own text)
+inline constexpr int kTextCannotDelete = 20321;  // "Cannot delete ~1"
+inline constexpr int kTextCannotRename = 20322;  // "Cannot rename ~1 to ~2"
+inline constexpr int kTextLogNotDeleted = 20323;  // "~1: cannot be deleted"

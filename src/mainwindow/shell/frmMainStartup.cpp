@@ -265,7 +265,7 @@ bool frmMain::Form_Load()
         RotateSerialLogs();
     const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
     if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
-        AddStatusLine(QStringLiteral("%1: %2").arg(log, QStringLiteral("cannot be deleted")), QColor(255, 0, 0));
+        AddStatusLine(modMain::LoadReason(kTextLogNotDeleted, {log}), QColor(255, 0, 0));
     if (!portFailure_.isEmpty())
         uclZM43->AddLog(PortErrorLine());
     // The file-name suffix box and where the memory image is kept.

@@ -2,6 +2,7 @@
 
 #include "platform/files/Leftovers.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,11 +121,21 @@ QString SystemReason(sqlite3* db, int rc)
     return system == 0 ? QString() : QStringLiteral(": ") + ownfiles::ErrnoText(system);
 }
 
-QString SqliteMessage(sqlite3* db, int rc)
+static_assert(reasons::kSqlitePerm == SQLITE_PERM && reasons::kSqliteBusy == SQLITE_BUSY
+              && reasons::kSqliteLocked == SQLITE_LOCKED && reasons::kSqliteReadOnly == SQLITE_READONLY
+              && reasons::kSqliteIoErr == SQLITE_IOERR && reasons::kSqliteCorrupt == SQLITE_CORRUPT
+              && reasons::kSqliteFull == SQLITE_FULL && reasons::kSqliteCantOpen == SQLITE_CANTOPEN
+              && reasons::kSqliteNotADb == SQLITE_NOTADB);
+
+// SQLite's words (message, or else the handle's last) after the text of their case (a full disk, a
+// locked database...); the system's reason, when there is one, names the case itself.
+QString SqliteMessage(sqlite3* db, int rc, const char* message = nullptr)
 {
     if (!db)
-        return QString::fromUtf8(sqlite3_errstr(rc));
-    return QString::fromUtf8(sqlite3_errmsg(db)) + SystemReason(db, rc);
+        return reasons::WithCaseText(reasons::SystemTextNumber(0, rc & 0xff), QString::fromUtf8(sqlite3_errstr(rc)));
+    const QString system = SystemReason(db, rc);
+    const int text = system.isEmpty() ? reasons::SystemTextNumber(sqlite3_system_errno(db), rc & 0xff) : 0;
+    return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db))) + system;
 }
 
 sqlite3* OpenHandle(const QString& path, int flags)
@@ -318,7 +329,7 @@ void Connection::Execute(const QString& sql)
     ForgetFailedOpens();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) + SystemReason(db_, rc) : SqliteMessage(db_, rc);
+        const QString text = SqliteMessage(db_, rc, message);
         sqlite3_free(message);
         const Error error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
         NoteRollback(db_, inTransaction, error.Text());

@@ -1,5 +1,7 @@
 #include "platform/files/OwnFiles.h"
 
+#include "platform/files/Reasons.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -11,16 +13,17 @@ namespace ownfiles {
 
 namespace {
 
+QString Word(int text, const char* words) { return text != 0 ? reasons::Say(text) : QString::fromUtf8(words); }
+
 QString IsLink(const Kind& kind)
 {
-    return QStringLiteral("it is a link, not a %1 %2 wrote").arg(QLatin1String(kind.noun), QLatin1String(kind.writer));
+    return reasons::Say(reasons::kTextIsLink, {Word(kind.nounText, kind.noun), Word(kind.writerText, kind.writer)});
 }
 
 QString TooLarge(const Kind& kind)
 {
-    return QStringLiteral("it is larger than any %1 %2 writes (over %3 bytes)")
-        .arg(QLatin1String(kind.noun), QLatin1String(kind.writer))
-        .arg(kind.maxBytes);
+    return reasons::Say(reasons::kTextTooLarge, {Word(kind.nounText, kind.noun), Word(kind.writerText, kind.writer),
+                                                 QString::number(kind.maxBytes)});
 }
 
 QString Named(const QString& path, const QString& why) { return QStringLiteral("%1: %2").arg(path, why); }
@@ -29,20 +32,19 @@ QString Named(const QString& path, const QString& why) { return QStringLiteral("
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString ErrnoText(int err) { return reasons::SystemReason(err); }
 
-QString CannotRead(int err) { return QStringLiteral("%1 (%2)").arg(QLatin1String(kCannotRead), ErrnoText(err)); }
+QString CannotRead(int err) { return reasons::Say(reasons::kTextCannotRead, {ErrnoText(err)}); }
 
 QString Refusal(const struct stat& st, const Kind& kind)
 {
     if (S_ISLNK(st.st_mode))
         return IsLink(kind);
     if (!S_ISREG(st.st_mode)) {
-        const char* what = S_ISFIFO(st.st_mode)  ? "a FIFO"
-                           : S_ISDIR(st.st_mode)  ? "a folder"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "a device";
-        return QStringLiteral("it is %1, not a file").arg(QLatin1String(what));
+        return reasons::Say(S_ISFIFO(st.st_mode)   ? reasons::kTextIsFifo
+                            : S_ISDIR(st.st_mode)  ? reasons::kTextIsFolder
+                            : S_ISSOCK(st.st_mode) ? reasons::kTextIsSocket
+                                                   : reasons::kTextIsDevice);
     }
     if (st.st_size > kind.maxBytes)
         return TooLarge(kind);
@@ -67,7 +69,8 @@ bool WriteAll(int fd, const QByteArray& bytes, QString* why)
             const int err = errno;
             if (why)
                 *why = err != 0 ? ErrnoText(err)
-                                : QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(bytes.size());
+                                : reasons::Say(reasons::kTextPartWritten,
+                                               {QString::number(done), QString::number(bytes.size())});
             errno = err;
             return false;
         }
@@ -114,7 +117,7 @@ bool ClearLeftover(const QString& path, const Kind& kind, QString* why)
         return false;
     if (::unlink(Native(path).constData()) == 0 || errno == ENOENT)
         return true;
-    *why = Named(path, QStringLiteral("cannot be removed: %1").arg(ErrnoText()));
+    *why = Named(path, reasons::Say(reasons::kTextCannotRemove, {ErrnoText()}));
     return false;
 }
 
@@ -144,9 +147,16 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why)
     return fd;
 }
 
-QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes)
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable)
 {
     bytes.clear();
+    if (unreadable)
+        *unreadable = false;
+    const auto CannotRead = [unreadable] {
+        if (unreadable)
+            *unreadable = true;
+        return ownfiles::CannotRead();
+    };
     const QByteArray name = Native(path);
     struct stat st{};
     // Looked at before it is opened: opening a device may do something already.

@@ -10,7 +10,7 @@
 //   without waiting for a writer, and read up to a bound far above anything the program writes.
 //
 // Reasons are the system's words or a short clause ("it is a FIFO, not a file") that the caller
-// puts after the file's name.
+// puts after the file's name, in the language of the string table (see Reasons.h).
 #include <QByteArray>
 #include <QString>
 
@@ -22,14 +22,18 @@
 namespace ownfiles {
 
 // A kind of file of the program's own: what it is called and who writes it, for the reasons
-// ("a journal", "the store"), and the most bytes it may hold when read back.
+// ("a journal", "the store"), and the most bytes it may hold when read back. The noun and the
+// writer are texts of the string table when their numbers are given, else the words as they stand.
 struct Kind {
     const char* noun;
     const char* writer;
     qint64 maxBytes;
+    int nounText = 0;
+    int writerText = 0;
 };
 
-// The system's words for err.
+// The system's words for err, after the string table's text for the case when one names it
+// ("The disk is full." in Japanese before "No space left on device").
 QString ErrnoText(int err = errno);
 
 // The path as the system takes it.
@@ -69,11 +73,12 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why);
 // Reads the file at path whole into bytes (emptied first): "" when read, else why not
 // ("it cannot be read (No such file or directory)", a Refusal). Only a regular file of its own
 // is read, up to kind.maxBytes; a file that grows past it meanwhile is refused as well.
-QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes);
+// *unreadable, when given, tells a file that could not be opened or read (CannotRead), which a
+// later attempt may read, from every other refusal, which stays.
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable = nullptr);
 
-// The reason ReadOwnFile gives for a file that cannot be opened or read: kCannotRead and the
-// system's words in brackets. A later attempt may read it; every other refusal stays.
-inline constexpr char kCannotRead[] = "it cannot be read";
+// The reason ReadOwnFile gives for a file that cannot be opened or read: "it cannot be read" and
+// the system's words in brackets.
 QString CannotRead(int err = errno);
 
 }  // namespace ownfiles

@@ -1,0 +1,120 @@
+#include "platform/files/Reasons.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace reasons {
+
+namespace {
+
+std::atomic<Source> g_source{nullptr};
+
+// The English texts of this module's numbers, as the table holds them.
+const QHash<int, QString>& Fallback()
+{
+    static const QHash<int, QString> texts{
+        {kTextDiskFull, QStringLiteral("~1")},
+        {kTextReadOnly, QStringLiteral("~1")},
+        {kTextNoPermission, QStringLiteral("~1")},
+        {kTextNoSuchFile, QStringLiteral("~1")},
+        {kTextIoError, QStringLiteral("~1")},
+        {kTextDatabaseBusy, QStringLiteral("~1")},
+        {kTextDatabaseBroken, QStringLiteral("~1")},
+        {kTextIsLink, QStringLiteral("it is a link, not a ~1 ~2 wrote")},
+        {kTextTooLarge, QStringLiteral("it is larger than any ~1 ~2 writes (over ~3 bytes)")},
+        {kTextIsFifo, QStringLiteral("it is a FIFO, not a file")},
+        {kTextIsFolder, QStringLiteral("it is a folder, not a file")},
+        {kTextIsSocket, QStringLiteral("it is a socket, not a file")},
+        {kTextIsDevice, QStringLiteral("it is a device, not a file")},
+        {kTextPartWritten, QStringLiteral("only ~1 of ~2 bytes could be written")},
+        {kTextCannotRemove, QStringLiteral("cannot be removed: ~1")},
+        {kTextCannotRead, QStringLiteral("it cannot be read (~1)")},
+        {kTextJournal, QStringLiteral("journal")},
+        {kTextSampleFile, QStringLiteral("sample file")},
+        {kTextMemoryImage, QStringLiteral("memory image")},
+        {kTextLockFile, QStringLiteral("lock file")},
+        {kTextCommunicationLog, QStringLiteral("communication log")},
+        {kTextTheStore, QStringLiteral("the store")},
+        {kTextTheProgram, QStringLiteral("the program")},
+    };
+    return texts;
+}
+
+// "~1".."~9" replaced by args in one pass, so that an argument holding "~" stays as it is.
+QString Expand(const QString& stored, const QStringList& args)
+{
+    QString out;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored[i] != u'~' || i + 1 >= stored.size()) {
+            out += stored[i];
+            continue;
+        }
+        const int n = stored[++i].digitValue();
+        if (n >= 1 && n <= args.size())
+            out += args[n - 1];
+    }
+    return out;
+}
+
+}  // namespace
+
+void InstallSource(Source source) { g_source.store(source); }
+
+QString Say(int number, const QStringList& args)
+{
+    // Callers read errno after a reason is made, as they did when it was the system's words alone.
+    const int err = errno;
+    QString text;
+    if (const Source source = g_source.load())
+        text = source(number, args);
+    if (text.isEmpty())
+        text = Expand(Fallback().value(number), args);
+    errno = err;
+    return text;
+}
+
+QList<int> FallbackNumbers() { return Fallback().keys(); }
+
+QString FallbackText(int number) { return Fallback().value(number); }
+
+int SystemTextNumber(int err, int sqlite)
+{
+    switch (sqlite) {
+    case 0:
+    case kSqliteCantOpen:
+        // SQLite says only that it could not open the file: the system's error tells which case.
+        break;
+    case kSqliteFull: return kTextDiskFull;
+    case kSqliteReadOnly: return kTextReadOnly;
+    case kSqlitePerm: return kTextNoPermission;
+    case kSqliteIoErr: return kTextIoError;
+    case kSqliteBusy:
+    case kSqliteLocked: return kTextDatabaseBusy;
+    case kSqliteCorrupt:
+    case kSqliteNotADb: return kTextDatabaseBroken;
+    default: return 0;
+    }
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return kTextDiskFull;
+    case EROFS: return kTextReadOnly;
+    case EACCES:
+    case EPERM: return kTextNoPermission;
+    case ENOENT:
+    case ENOTDIR: return kTextNoSuchFile;
+    case EIO: return kTextIoError;
+    default: return 0;
+    }
+}
+
+QString WithCaseText(int number, const QString& words) { return number == 0 ? words : Say(number, {words}); }
+
+QString SystemReason(int err)
+{
+    return WithCaseText(SystemTextNumber(err), QString::fromLocal8Bit(std::strerror(err)));
+}
+
+}  // namespace reasons

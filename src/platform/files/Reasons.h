@@ -1,0 +1,77 @@
+#pragma once
+// The reasons the program gives in its own words, by their numbers in the string table.
+//
+// The string table is read by the core (modMain::LoadMessage), which lies above the file and
+// database modules. So these modules name a reason by its number and its arguments, and the text
+// comes from the source the core installs; a program or test without the core (this module's own
+// tests) gets the English text of the table, which Say keeps for the numbers of this module.
+//
+// A system error keeps the system's words, after a text of the table for the cases a user can act
+// on (a full disk, a read-only file system...): SystemTextNumber is the one place that maps them.
+#include <QString>
+#include <QStringList>
+
+namespace reasons {
+
+// The texts of the table that the platform modules use.
+inline constexpr int kTextDiskFull = 20200;        // "~1" (the system's words say it in English)
+inline constexpr int kTextReadOnly = 20201;        // "~1"
+inline constexpr int kTextNoPermission = 20202;    // "~1"
+inline constexpr int kTextNoSuchFile = 20203;      // "~1"
+inline constexpr int kTextIoError = 20204;         // "~1"
+inline constexpr int kTextDatabaseBusy = 20205;    // "~1"
+inline constexpr int kTextDatabaseBroken = 20206;  // "~1"
+inline constexpr int kTextIsLink = 20210;          // "it is a link, not a ~1 ~2 wrote"
+inline constexpr int kTextTooLarge = 20211;        // "it is larger than any ~1 ~2 writes (over ~3 bytes)"
+inline constexpr int kTextIsFifo = 20212;          // "it is a FIFO, not a file"
+inline constexpr int kTextIsFolder = 20213;        // "it is a folder, not a file"
+inline constexpr int kTextIsSocket = 20214;        // "it is a socket, not a file"
+inline constexpr int kTextIsDevice = 20215;        // "it is a device, not a file"
+inline constexpr int kTextPartWritten = 20216;     // "only ~1 of ~2 bytes could be written"
+inline constexpr int kTextCannotRemove = 20217;    // "cannot be removed: ~1"
+inline constexpr int kTextCannotRead = 20218;      // "it cannot be read (~1)"
+// The kinds of file and their writers, for the reasons above.
+inline constexpr int kTextJournal = 20220;         // "journal"
+inline constexpr int kTextSampleFile = 20221;      // "sample file"
+inline constexpr int kTextMemoryImage = 20222;     // "memory image"
+inline constexpr int kTextLockFile = 20223;        // "lock file"
+inline constexpr int kTextCommunicationLog = 20224;  // "communication log"
+inline constexpr int kTextTheStore = 20225;        // "the store"
+inline constexpr int kTextTheProgram = 20226;      // "the program"
+
+// SQLite's primary result codes that name a case a user can act on. They are SQLite's stable
+// values, written here because this module does not use SQLite; the database module checks them.
+inline constexpr int kSqlitePerm = 3;
+inline constexpr int kSqliteBusy = 5;
+inline constexpr int kSqliteLocked = 6;
+inline constexpr int kSqliteReadOnly = 8;
+inline constexpr int kSqliteIoErr = 10;
+inline constexpr int kSqliteCorrupt = 11;
+inline constexpr int kSqliteFull = 13;
+inline constexpr int kSqliteCantOpen = 14;
+inline constexpr int kSqliteNotADb = 26;
+
+// Gives the text `number` of the table in use with "~1".."~9" replaced by args; "" when the table
+// has no such text. Installed by the core once its string table can be read.
+using Source = QString (*)(int number, const QStringList& args);
+void InstallSource(Source source);
+
+// The text `number` with its arguments, from the installed source, or else the English text of
+// this module's numbers.
+QString Say(int number, const QStringList& args = {});
+
+// The English texts Say falls back on, by number (for the test that keeps them the table's).
+QList<int> FallbackNumbers();
+QString FallbackText(int number);
+
+// The number of the text for a system error: errno err, or SQLite's primary result code sqlite
+// (with the system's errno of the call, when SQLite keeps one). 0 when no text names the case.
+int SystemTextNumber(int err, int sqlite = 0);
+
+// The system's words for errno err, after the text of its case when one names it.
+QString SystemReason(int err);
+
+// words (the system's or SQLite's) after the text of their case, or words alone when none names it.
+QString WithCaseText(int number, const QString& words);
+
+}  // namespace reasons

@@ -1,0 +1,113 @@
+// The reasons the program gives in its own words come from the string table in the language of
+// the interface, the platform modules' reasons as well; a system error keeps its own words after
+// the text of its case.
+#include "core/modMain.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/db/Sqlite.h"
+#include "platform/files/Reasons.h"
+
+#include "QtPrinters.h"
+#include "support/ReasonTexts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString Words(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The platform modules fall back on their English texts only where no string table is linked:
+// those texts are the table's.
+TEST(ReasonTexts, ThePlatformsEnglishTextsAreTheTables)
+{
+    const QList<int> numbers = reasons::FallbackNumbers();
+    EXPECT_FALSE(numbers.isEmpty());
+    for (const int n : numbers)
+        EXPECT_EQ(reasons::FallbackText(n).toStdString(), modMain::StoredMessage(n, "EN").toStdString()) << n;
+}
+
+// No Japanese text of a reason keeps a piece of its English text.
+TEST(ReasonTexts, NoJapaneseReasonHoldsItsEnglishWords)
+{
+    const testsupport::InLanguage japanese("JP");
+    int seen = 0;
+    for (const int n : modMain::MessageNumbers("JP")) {
+        if (n < 20200 || n > 20399)
+            continue;
+        ++seen;
+        const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>"});
+        EXPECT_EQ(testsupport::EnglishReasonIn(shown).toStdString(), "") << n << " " << shown.toStdString();
+    }
+    EXPECT_GT(seen, 50);
+}
+
+// A system error in each language: the words of its case before the system's own in Japanese,
+// the system's words alone in English (they name the case already); an error no text names keeps
+// its words alone. The platform's refusals follow the language too.
+TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
+{
+    const struct {
+        const char* language;
+        int err;
+        QString expected;
+    } cases[] = {
+        {"JP", ENOSPC, QStringLiteral("ディスクがいっぱいです。(%1)").arg(Words(ENOSPC))},
+        {"JP", EROFS, QStringLiteral("読み取り専用です。(%1)").arg(Words(EROFS))},
+        {"JP", EACCES, QStringLiteral("アクセス権がありません。(%1)").arg(Words(EACCES))},
+        {"JP", ENOENT, QStringLiteral("ファイルまたはフォルダーがありません。(%1)").arg(Words(ENOENT))},
+        {"JP", EIO, QStringLiteral("入出力エラーが起きました。(%1)").arg(Words(EIO))},
+        {"JP", EFBIG, Words(EFBIG)},
+        {"EN", ENOSPC, Words(ENOSPC)},
+        {"EN", EACCES, Words(EACCES)},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        EXPECT_EQ(ownfiles::ErrnoText(c.err).toStdString(), c.expected.toStdString()) << c.language << " " << c.err;
+    }
+    const testsupport::InLanguage japanese("JP");
+    EXPECT_EQ(ownfiles::CannotRead(ENOENT),
+              QStringLiteral("読み込めません (ファイルまたはフォルダーがありません。(%1))").arg(Words(ENOENT)));
+    struct stat st{};
+    st.st_mode = S_IFLNK | 0777;
+    const ownfiles::Kind journal{"journal", "the store", 100, reasons::kTextJournal, reasons::kTextTheStore};
+    EXPECT_EQ(ownfiles::Refusal(st, journal), QStringLiteral("リンクであり、保存処理が書いたジャーナルではありません"));
+}
+
+// SQLite's words keep theirs after the text of their case too: a database file whose pages are
+// no database's, in each language.
+TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ZL4.mdb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
+    file.close();
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"JP", QStringLiteral(": データベースが壊れています。(file is not a database)")},
+        {"EN", QStringLiteral(": file is not a database")},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        QString text;
+        try {
+            db::Connection::Open(path);
+        } catch (const db::Error& e) {
+            text = e.Text();
+        }
+        EXPECT_TRUE(text.contains(c.told)) << c.language << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(u'~')) << text.toStdString();
+    }
+}
+
+}  // namespace
