@@ -84,7 +84,7 @@ protected:
         }
         return fetched;
     }
-    bool StatusShown(int text) const { return host.Texts().contains(modMain::LoadMessage(text)); }
+    bool StatusShown(int text) const { return host.IndexOf(modMain::LoadMessage(text)) >= 0; }
     std::string StatusLines() const { return host.Texts().join(QLatin1Char('|')).toStdString(); }
 
     void ExpectStored()
@@ -289,10 +289,15 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
         controller.cmdDown_Click(1);
 
     const QString failed = modMain::LoadMessage(c.failed);
-    const qsizetype at = host.Texts().indexOf(failed);
+    const qsizetype at = host.IndexOf(failed);
     ASSERT_GE(at, 0) << StatusLines();
     ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
-    const QString reason = host.lines[at + 1].text;
+    // Right under the failure line: the line break that ends it (a blank line before the next
+    // step) comes after the reason.
+    QString reason = host.lines[at + 1].text;
+    const qsizetype closing = failed.size() - host.lines[at].text.size();
+    EXPECT_EQ(host.lines[at].text + reason.right(closing), failed) << StatusLines();
+    reason.chop(closing);
     // The reason's text with its number: any number where the case gives none.
     const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
     const QStringList around = pattern.split(QLatin1Char('#'));

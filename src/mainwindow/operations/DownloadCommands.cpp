@@ -47,14 +47,18 @@ bool DownloadController::AskYesNo(const QString& text, int title, bool defaultNo
 bool DownloadController::AskYesNo(int text, int title) { return AskYesNo(Text(text), title); }
 
 // A failed step reads as a failure: its failure text in red, whatever the line received.
-void DownloadController::FailureLine(int failureText) { host_.AddStatusLine(Text(failureText), kRed); }
-
-void DownloadController::LinkFailureReason()
+void DownloadController::FailureLine(int failureText, const QStringList& reasons)
 {
-    if (const QString why = link_.FailureReason(); !why.isEmpty()) {
-        host_.AddStatusLine(why, kRed);
-        link_.AddLog(why);
-    }
+    AddFailureLines(host_, Text(failureText), reasons);
+}
+
+QStringList DownloadController::LinkFailureReason()
+{
+    const QString why = link_.FailureReason();
+    if (why.isEmpty())
+        return {};
+    link_.AddLog(why);
+    return {why};
 }
 
 void DownloadController::LockDownloadButtons()
@@ -289,8 +293,7 @@ bool DownloadController::DownloadInstrumentInfo(bool* stored)
         } else {
             // The instrument answered, but its latest calibration and bump-test rows are not in
             // the database: the step failed, and says why.
-            FailureLine(kTextInfoFailed);
-            host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(why)}), kRed);
+            FailureLine(kTextInfoFailed, {Text(modMain::kTextDatabaseError, {WithoutStatement(why)})});
             link_.AddLog(why);
             link_.AddLog(Text(kTextLogInfoFailed, when));
             if (stored)
@@ -304,11 +307,11 @@ bool DownloadController::DownloadInstrumentInfo(bool* stored)
             host_.AddStatusLine(Text(kTextCommunicationCanceled), kRed);
             link_.AddLog(Text(kTextLogCanceled, {vb::NowText()}));
         } else {
-            FailureLine(kTextInfoFailed);
-            LinkFailureReason();
-            link_.AddLog(Text(kTextLogInfoFailLine));
+            QStringList reasons = LinkFailureReason();
             if (instrument.FailLine() == QLatin1String("HC,R"))
-                host_.AddStatusLine(Text(kTextBadInstrumentDate), kRed);
+                reasons << Text(kTextBadInstrumentDate);
+            FailureLine(kTextInfoFailed, reasons);
+            link_.AddLog(Text(kTextLogInfoFailLine));
             link_.AddLog(
                 Text(kTextLogInfoFailed, {vb::NowText(), vb::ElapsedText(OleDateToSeconds(OleNow()) - started)}));
         }
@@ -354,12 +357,11 @@ bool DownloadController::DownloadLogData(StoreReport* report)
     if (ok || outcome == DumpOutcome::Cancelled) {
         link_.GetInstPart(QStringLiteral("IN,R,"), instrument);
     } else {
-        host_.AddStatusLine(Text(kTextLogDataFailed), kRed);
         // An image file that cannot be written is the user's to mend: name it and the reason.
         if (const QString why = link_.DumpError(); outcome == DumpOutcome::FileError && !why.isEmpty())
-            host_.AddStatusLine(why, kRed);
+            FailureLine(kTextLogDataFailed, {why});
         else
-            LinkFailureReason();
+            FailureLine(kTextLogDataFailed, LinkFailureReason());
     }
     progress_.Unload();
     transfer.End();

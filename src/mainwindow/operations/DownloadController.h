@@ -100,9 +100,11 @@ private:
     bool ClearingLosesLogs();
     // The Clear Logger Data question, with the log types that clearing would lose.
     QString DataClearQuestion();
-    void FailureLine(int failureText);
-    // Why the link failed, when it knows: in red under the failure line and in the log.
-    void LinkFailureReason();
+    // A red failure line, its reasons right under it.
+    void FailureLine(int failureText, const QStringList& reasons = {});
+    // Why the link failed, when it knows, written to the log; for the status box under the
+    // failure line.
+    QStringList LinkFailureReason();
     void EnableConnectionCommands();
 
     OperationsLink& link_;

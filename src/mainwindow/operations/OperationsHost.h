@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace operations {
 
@@ -58,5 +59,20 @@ public:
     virtual void SetLamp(int lamp, LampColor color) = 0;
     virtual void SetCalLampsVisible(bool visible) = 0;
 };
+
+// A failure line ends with the line break that leaves a blank line before the next step; its
+// reasons go between the two, right under the line they explain, and the blank line after them.
+inline void AddFailureLines(OperationsHost& host, const QString& failure, const QStringList& reasons)
+{
+    QString line = failure;
+    QString breaks;
+    while (!reasons.isEmpty() && line.endsWith(QLatin1String("\r\n"))) {
+        line.chop(2);
+        breaks += QLatin1String("\r\n");
+    }
+    host.AddStatusLine(line, kRed);
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        host.AddStatusLine(i + 1 == reasons.size() ? reasons[i] + breaks : reasons[i], kRed);
+}
 
 }  // namespace operations

@@ -306,6 +306,7 @@ void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
     // back): each such step now reads as failed, in the box and in the report.
     link_.AddLog(reason);
     bool archive = false;
+    QStringList failures;
     for (int i = 0; i < kLogTypeCount; ++i) {
         StoreOutcome& outcome = report.outcome[static_cast<size_t>(i)];
         if (outcome != StoreOutcome::Stored)
@@ -313,15 +314,23 @@ void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
         outcome = StoreOutcome::Failed;
         const StoreStepTexts& t = StepTexts(static_cast<LogType>(i));
         if (t.statusLines && t.failed)
-            host_.AddStatusLine(modMain::LoadMessage(t.failed), kRed);
+            failures << modMain::LoadMessage(t.failed);
         archive = archive || t.archivesOnError;
     }
+    // The reason goes under the last of the failure lines it explains.
     const QString why = WithoutStatement(reason);
+    QStringList reasons;
     if (why != shownReason_) {
         reasonShown_ = true;
         shownReason_ = why;
-        host_.AddStatusLine(Text(modMain::kTextDatabaseError, {why}), kRed);
+        reasons << Text(modMain::kTextDatabaseError, {why});
     }
+    if (failures.isEmpty()) {
+        for (const QString& line : reasons)
+            host_.AddStatusLine(line, kRed);
+    }
+    for (qsizetype i = 0; i < failures.size(); ++i)
+        AddFailureLines(host_, failures[i], i + 1 == failures.size() ? reasons : QStringList());
     if (archive)
         host_.ArchiveSerialLog();
 }
@@ -341,6 +350,8 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         if (number && (status || (failureShown && number == t.failed)))
             host_.AddStatusLine(modMain::LoadMessage(number), color);
     };
+    // The failure line of the step waits for its reason, which goes right under it.
+    bool failedLine = false;
     line(t.start, kGreen);
     const OleDate started = OleNow();
     if (t.logLines)
@@ -357,7 +368,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         for (const QString& reason : count.reasons)
             link_.AddLog(reason);
         if (count.error && count.logs < 1) {
-            line(t.failed, kRed);
+            failedLine = true;
             outcome = StoreOutcome::Failed;
         } else if (count.logs < 1) {
             line(t.noData, kNoData);
@@ -365,21 +376,30 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         } else {
             line(t.storing, kGreen);
             // A log that could not be stored is a failure, not a completion.
-            line(count.error ? t.failed : t.complete, count.error ? kRed : kGreen);
+            if (count.error)
+                failedLine = true;
+            else
+                line(t.complete, kGreen);
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
         }
         // The first failure of a download says why in the status box as well, without the
         // statement the database refused, and so does every event type under its own failure
         // line; a step without lines of its own (the histories) says why unless that was said
         // already, since nothing else would show its failure.
+        QStringList reasons;
         if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
             const QString why = WithoutStatement(count.reasons.first());
             if (!reasonShown_ || t.saysOwnReason || (!t.statusLines && why != shownReason_)) {
                 reasonShown_ = true;
                 shownReason_ = why;
-                host_.AddStatusLine(Text(modMain::kTextDatabaseError, {why}), kRed);
+                reasons << Text(modMain::kTextDatabaseError, {why});
             }
         }
+        if (failedLine && t.failed && failureShown)
+            AddFailureLines(host_, modMain::LoadMessage(t.failed), reasons);
+        else
+            for (const QString& why : reasons)
+                host_.AddStatusLine(why, kRed);
     }
     if (t.logLines) {
         // A step that failed (a store that could not even be opened among them) did not finish:

@@ -233,9 +233,10 @@ TEST_F(DownloadFixture, InstrumentRowsTheDatabaseRefusesReadAsAFailedStepWithThe
             EXPECT_EQ(host.ColorOf(T(5416)), kRed);
             // The reason, once, right after the failure, without the statement the database refused.
             ASSERT_EQ(reasons.size(), 1) << shown.join('\n').toStdString();
-            EXPECT_EQ(shown.indexOf(reasons[0]), shown.indexOf(T(5416)) + 1);
+            EXPECT_EQ(shown.indexOf(reasons[0]), host.IndexOf(T(5416)) + 1);
             EXPECT_TRUE(reasons[0].startsWith(T(5369, {QDir::toNativeSeparators(database)}))) << reasons[0].toStdString();
-            EXPECT_TRUE(reasons[0].endsWith(QStringLiteral("database or disk is full"))) << reasons[0].toStdString();
+            // The failure line's closing break (the blank line before the next step) follows it.
+            EXPECT_TRUE(reasons[0].endsWith(QStringLiteral("database or disk is full\r\n"))) << reasons[0].toStdString();
             EXPECT_EQ(host.ColorOf(reasons[0]), kRed);
             // The communication log has the whole reason and the step's failure.
             EXPECT_EQ(link.log.filter(QStringLiteral("database or disk is full [INSERT")).size(), 1)
@@ -333,7 +334,7 @@ TEST_P(FetchRoads, AFetchedImageIsStoredAndAFailureStoresNothing)
     }
     if (c.outcome == DumpOutcome::FileError) {
         EXPECT_EQ(host.ColorOf(why), kRed);
-        EXPECT_EQ(host.Texts().indexOf(why), host.Texts().indexOf(T(5466)) + 1) << "the reason right after the failure";
+        EXPECT_EQ(host.IndexOf(why), host.IndexOf(T(5466)) + 1) << "the reason right after the failure";
     } else {
         EXPECT_FALSE(host.ColorOf(why).isValid());
     }
@@ -654,12 +655,12 @@ TEST_P(StoreEnds, AStoreThatFailedFailsTheAutomaticRun)
         EXPECT_EQ(host.ColorOf(T(5411)), kRed);
         // The failed type's line, then why, then the run's result.
         const QStringList texts = host.Texts();
-        const qsizetype typeLine = texts.indexOf(T(5421));
-        const qsizetype reasonLine = texts.indexOf(T(5369, {kReadOnly}));
+        const qsizetype typeLine = host.IndexOf(T(5421));
+        const qsizetype reasonLine = host.IndexOf(T(5369, {kReadOnly}));
         ASSERT_GE(typeLine, 0) << texts.join('|').toStdString();
         EXPECT_EQ(reasonLine, typeLine + 1) << texts.join('|').toStdString();
         EXPECT_EQ(host.ColorOf(T(5369, {kReadOnly})), kRed);
-        EXPECT_LT(reasonLine, texts.indexOf(T(5411)));
+        EXPECT_LT(reasonLine, host.IndexOf(T(5411)));
         EXPECT_TRUE(link.log.contains(kReadOnly + kStatement)) << link.log.join('\n').toStdString();
     }
 }
@@ -695,8 +696,9 @@ TEST_F(DownloadFixture, OnlyTheFirstStoreFailureOfADownloadIsShownAndEveryReason
     });
     for (int download = 0; download < 2; ++download)
         controller.cmdDown_Click(2);
+    // Under the interval trend's failure line, each with that line's closing break after it.
     EXPECT_EQ(host.Texts().filter(QStringLiteral("Database error.")),
-              QStringList(2, T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")})));
+              QStringList(2, T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")}) + QStringLiteral("\r\n")));
     EXPECT_EQ(host.ColorOf(T(5426)), kRed);
     for (const char* reason : {"/data/ZL4.mdb: database is locked", "/data/ZL4.mdb: database disk image is malformed",
                                "The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."})

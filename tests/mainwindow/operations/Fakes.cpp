@@ -45,12 +45,36 @@ QStringList FakeHost::Texts() const
     return out;
 }
 
+namespace {
+
+QString WithoutClosingBreaks(QString text)
+{
+    while (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text;
+}
+
+bool Reads(const QString& line, const QString& text)
+{
+    return line == text || WithoutClosingBreaks(line) == WithoutClosingBreaks(text);
+}
+
+}  // namespace
+
 QColor FakeHost::ColorOf(const QString& text) const
 {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        if (it->text == text)
+        if (Reads(it->text, text))
             return it->color;
     return {};
+}
+
+qsizetype FakeHost::IndexOf(const QString& text) const
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (Reads(lines[i].text, text))
+            return i;
+    return -1;
 }
 
 }  // namespace fakes

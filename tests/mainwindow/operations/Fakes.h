@@ -132,8 +132,12 @@ public:
     void SetCalLampsVisible(bool v) override { calLamps = v; }
 
     QStringList Texts() const;
-    // The colour of the last line that reads `text`; invalid when none does.
+    // The colour of the last line that reads `text`; invalid when none does. A failure line
+    // with reasons under it is shown without its closing line break, which goes after the last
+    // reason: either still reads as `text` (Texts() has them as shown).
     QColor ColorOf(const QString& text) const;
+    // The index of the first line that reads `text` (as above); -1 when none does.
+    qsizetype IndexOf(const QString& text) const;
 };
 
 class FakeProgress : public operations::ProgressWindow {

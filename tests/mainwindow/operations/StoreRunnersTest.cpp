@@ -263,13 +263,15 @@ TEST_F(StoreRunners, EveryFailedEventStepSaysWhyAndLogsItsFailure)
             SCOPED_TRACE(LogTypeName(step.type).toStdString());
             EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Failed);
             const QString failed = modMain::LoadMessage(step.failed);
-            const qsizetype at = host.Texts().indexOf(failed);
+            const qsizetype at = host.IndexOf(failed);
             ASSERT_GE(at, 0) << shown;
             EXPECT_EQ(host.lines[at].color, kRed);
             ASSERT_LT(at + 1, host.lines.size()) << shown;
             const fakes::Line& reason = host.lines[at + 1];
             EXPECT_TRUE(reason.text.startsWith(databaseError) && reason.text.contains(QLatin1String(c.says)))
                 << reason.text.toStdString();
+            // Right under its failure line: the blank line before the next step follows the reason.
+            EXPECT_EQ(host.lines[at].text + reason.text.right(2), failed);
             EXPECT_EQ(reason.color, kRed);
             const QString logFailed = modMain::LoadMessage(step.logFailed, {QString(), QString()}).section('.', 0, 0);
             const QString logFinished = modMain::LoadMessage(step.logFinished, {QString(), QString()}).section('.', 0, 0);

@@ -208,9 +208,10 @@ TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
     const QString texts = host.Texts().join('\n');
     EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 5) << texts.toStdString();
     for (int failed : {5450, 5455, 5460, 5490}) {
-        const qsizetype at = host.Texts().indexOf(modMain::LoadMessage(failed));
+        const qsizetype at = host.IndexOf(modMain::LoadMessage(failed));
         ASSERT_GE(at, 0) << failed;
-        EXPECT_TRUE(host.Texts().value(at + 1).endsWith(QStringLiteral("database or disk is full"))) << failed;
+        // Right under the failure line, before the blank line that ends it.
+        EXPECT_TRUE(host.Texts().value(at + 1).endsWith(QStringLiteral("database or disk is full\r\n"))) << failed;
     }
     for (const char* consequence : {"no such savepoint", "no transaction is active", "was rolled back"})
         EXPECT_FALSE(texts.contains(QLatin1String(consequence))) << consequence << "\n" << texts.toStdString();
