@@ -82,7 +82,7 @@ TEST(ReasonTexts, ABadSettingsFileIsToldLineByLineInTheUsersLanguage)
         QStringList told;
         for (const modMain::ReplacedLine& line : modMain::ReadSettingsText(file, read))
             told << modMain::ReplacedLineText(path, line);
-        EXPECT_EQ(told, c.told) << c.language;
+        EXPECT_EQ(told.join(u'\n').toStdString(), c.told.join(u'\n').toStdString()) << c.language;
         if (QLatin1String(c.language) != QLatin1String("JP"))
             continue;
         for (const QString& text : told)
