@@ -103,7 +103,7 @@ public:
     // The line's value cannot work and the built-in value holds instead.
     void GaveWayTo(const QString& builtIn) const
     {
-        outcome_ = QStringLiteral("the value cannot work; the built-in value %1 is used instead").arg(builtIn);
+        outcome_ = modMain::LoadReason(modMain::kTextBuiltInValueUsed, {builtIn});
     }
     // The line is left out for the reason given; its values are not repeated in the report.
     void LeftOut(const QString& outcome) const
@@ -251,10 +251,8 @@ void ApplyPassword(const LineValues& v, Settings& s)
         s.AppPasswordHash = v.Text(1);
         return;
     }
-    v.LeftOut(s.AppPasswordHash.isEmpty()
-                  ? QStringLiteral("it holds no password this program can check; the built-in password applies")
-                  : QStringLiteral("it holds no password this program can check; the password of an earlier "
-                                   "line applies"));
+    v.LeftOut(modMain::LoadReason(s.AppPasswordHash.isEmpty() ? modMain::kTextBuiltInPassword
+                                                              : modMain::kTextEarlierPassword));
 }
 
 void ApplyCommSettings(const LineValues& v, Settings& s)
@@ -487,10 +485,8 @@ QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& setting
 
 QString ReplacedLineText(const QString& path, const ReplacedLine& replaced)
 {
-    return QStringLiteral("The settings file %1, line %2 \"%3\": %4.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(replaced.number)
-        .arg(replaced.line, replaced.outcome);
+    return modMain::LoadReason(modMain::kTextSettingsLine,
+                               {QDir::toNativeSeparators(path), replaced.number, replaced.line, replaced.outcome});
 }
 
 QString SettingsFileText(const Settings& s, const QDateTime& now)

@@ -28,4 +28,10 @@ inline constexpr int kTextLockKeptChanging = 20282;     // "The lock file ~1 kep
 inline constexpr int kTextFileNotWritten = 20283;       // "the file could not be written"
 inline constexpr int kTextSettingsNotWritten = 20284;   // "The settings file ~1 cannot be written: ~2"
 
+// What became of a line of a settings file that could not be taken as it stands.
+inline constexpr int kTextBuiltInValueUsed = 20600;     // "the value cannot work; the built-in value ~1 is used instead"
+inline constexpr int kTextBuiltInPassword = 20601;      // "it holds no password this program can check; the built-in ..."
+inline constexpr int kTextEarlierPassword = 20602;      // "it holds no password this program can check; the password of ..."
+inline constexpr int kTextSettingsLine = 20603;         // "The settings file ~1, line ~2 \"~3\": ~4."
+
 }  // namespace modMain

@@ -1,6 +1,8 @@
 // The reasons the program gives in its own words come from the string table in the language of
 // the interface, the platform modules' reasons as well; a system error keeps its own words after
 // the text of its case.
+#include "core/AppPassword.h"
+#include "core/SettingsFile.h"
 #include "core/modMain.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/db/Sqlite.h"
@@ -9,6 +11,7 @@
 #include "QtPrinters.h"
 #include "support/ReasonTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,14 +40,54 @@ TEST(ReasonTexts, NoJapaneseReasonHoldsItsEnglishWords)
 {
     const testsupport::InLanguage japanese("JP");
     int seen = 0;
+    int seenOfSettingsCertificatesAndExports = 0;
     for (const int n : modMain::MessageNumbers("JP")) {
-        if (n < 20200 || n > 20399)
+        if (!testsupport::IsReasonNumber(n))
             continue;
         ++seen;
-        const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>"});
+        if (n >= 20600)
+            ++seenOfSettingsCertificatesAndExports;
+        const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>", "<4>"});
         EXPECT_EQ(testsupport::EnglishReasonIn(shown).toStdString(), "") << n << " " << shown.toStdString();
     }
     EXPECT_GT(seen, 50);
+    EXPECT_GE(seenOfSettingsCertificatesAndExports, 17);
+}
+
+// A settings file whose lines cannot all be taken: each line's report names the file, the line and
+// what holds instead in the language of the interface, and pins the English wording too.
+TEST(ReasonTexts, ABadSettingsFileIsToldLineByLineInTheUsersLanguage)
+{
+    const QString hash = modMain::HashAppPassword("Secret");
+    const QString file = "; settings\r\nTimeout\tsoon\r\nZL-4\tjunk\r\nZL-4\t" + hash + "\r\nZL-4\tjunk\r\n";
+    const QString path = QDir::toNativeSeparators("/site/ZL4.ini");
+    const struct {
+        const char* language;
+        QStringList told;
+    } cases[] = {
+        {"JP",
+         {"設定ファイル " + path + " の 2 行目「Timeout soon」: この値は使えないため、既定値 3 を使います。",
+          "設定ファイル " + path + " の 3 行目「ZL-4」: このプログラムで確認できるパスワードがないため、既定のパスワードを使います。",
+          "設定ファイル " + path + " の 5 行目「ZL-4」: このプログラムで確認できるパスワードがないため、前の行のパスワードを使います。"}},
+        {"EN",
+         {"The settings file " + path + ", line 2 \"Timeout soon\": the value cannot work; the built-in value 3 is used instead.",
+          "The settings file " + path + ", line 3 \"ZL-4\": it holds no password this program can check; the built-in "
+          "password applies.",
+          "The settings file " + path + ", line 5 \"ZL-4\": it holds no password this program can check; the password "
+          "of an earlier line applies."}},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        modMain::Settings read;
+        QStringList told;
+        for (const modMain::ReplacedLine& line : modMain::ReadSettingsText(file, read))
+            told << modMain::ReplacedLineText(path, line);
+        EXPECT_EQ(told.join(u'\n').toStdString(), c.told.join(u'\n').toStdString()) << c.language;
+        if (QLatin1String(c.language) != QLatin1String("JP"))
+            continue;
+        for (const QString& text : told)
+            EXPECT_EQ(testsupport::EnglishReasonIn(text).toStdString(), "") << text.toStdString();
+    }
 }
 
 // A system error in each language: the words of its case before the system's own in Japanese,

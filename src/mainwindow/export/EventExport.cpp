@@ -1,5 +1,6 @@
 #include "core/Vb.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "logs/LogHeadQuery.h"
 #include "mainwindow/export/LogLayouts.h"
 #include "mainwindow/export/TextNumbers.h"
@@ -69,14 +70,11 @@ void WriteEventLog(db::Connection& conn, int types, int64_t seqNo, const QString
 {
     const EventLayout* layout = LayoutOf(types);
     if (layout == nullptr)
-        throw ExportFailure("There is no event layout for log type " + std::to_string(types) + ".");
+        throw ExportFailure(modMain::LoadReason(kTextNoEventLayout, {types}));
     // Fetched before anything is written: a log whose head row is gone writes nothing.
     db::Statement head = logs::OpenLogHeadQuery(conn, model, {{logs::LogColumn::SeqNo, seqNo}});
     if (!head.Step())
-        throw ExportFailure(QStringLiteral("The log (SeqNo %1, model %2) is no longer in the database.")
-                                .arg(seqNo)
-                                .arg(model)
-                                .toStdString());
+        throw ExportFailure(modMain::LoadReason(kTextLogGone, {qlonglong(seqNo), model}));
     const int64_t relNo = head.ColumnInt64(head.ColumnIndex("SeqNo"));
     db::Statement rows = conn.Prepare(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2")
                                           .arg(QLatin1String(layout->table), QLatin1String(layout->order)));

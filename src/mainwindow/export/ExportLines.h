@@ -40,10 +40,10 @@ struct ExportContext {
 // once and its caller, which owns the sink, knows why.
 struct SinkRefused {};
 
-// A build failure with its description for the user.
+// A build failure with its description for the user, in the user's language.
 class ExportFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ExportFailure(const QString& reason) : std::runtime_error(reason.toStdString()) {}
 };
 
 // The field as it goes into a line with that separator.

@@ -19,7 +19,7 @@ namespace exporttext {
 void BuildExportText(const dataview::ExportRequest& request, const ExportEnvironment& env, const TextSink& sink)
 {
     if (request.browse == nullptr)
-        throw ExportFailure("No log is shown.");
+        throw ExportFailure(modMain::LoadReason(kTextNoLogShown));
     BrowseDatasType& browse = *request.browse;
     const ExportContext cx{{request.separator, request.unitSeparated, env.debugControls}, env.text};
     const int types = browse.Types;
@@ -43,7 +43,7 @@ void BuildExportText(const dataview::ExportRequest& request, const ExportEnviron
     }
     case 14:
         if (request.summary == nullptr || request.table == nullptr)
-            throw ExportFailure("The setting changes are not shown.");
+            throw ExportFailure(modMain::LoadReason(kTextNoSettingChangesShown));
         WriteSettingChanges(*request.summary, *request.table, cx, sink);
         break;
     case 11:

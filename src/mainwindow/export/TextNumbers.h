@@ -48,4 +48,10 @@ using detail::kTextTo;
 using detail::kTextTwa;
 using detail::kTextWarning;
 
+// Why an export cannot be built.
+inline constexpr int kTextNoEventLayout = 20620;          // "There is no event layout for log type ~1."
+inline constexpr int kTextLogGone = 20621;                // "The log (SeqNo ~1, model ~2) is no longer in the database."
+inline constexpr int kTextNoLogShown = 20622;             // "No log is shown."
+inline constexpr int kTextNoSettingChangesShown = 20623;  // "The setting changes are not shown."
+
 }  // namespace exporttext

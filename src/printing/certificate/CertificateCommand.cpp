@@ -1,12 +1,14 @@
 #include "printing/certificate/CertificateCommand.h"
 
 #include "core/Database.h"
+#include "core/modMain.h"
 #include "mainwindow/shell/BrowseDatasType.h"
-#include "printing/certificate/CertificateStore.h"
-#include "printing/certificate/PrepareCertificate.h"
-#include "printing/certificate/frmCertificate.h"
 #include "platform/db/Sqlite.h"
 #include "platform/ui/Ui.h"
+#include "printing/certificate/CertificateStore.h"
+#include "printing/certificate/PrepareCertificate.h"
+#include "printing/certificate/TextNumbers.h"
+#include "printing/certificate/frmCertificate.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -54,7 +56,7 @@ bool CertificateCommand::PrepareCertificate(int beforeRow, frmCertificate& edito
 {
     const grid::GridModel* table = context_.table ? context_.table() : nullptr;
     if (table == nullptr || context_.browse == nullptr) {
-        Fail(QStringLiteral("No calibration history is shown."));
+        Fail(modMain::LoadReason(kTextNoHistoryShown));
         return false;
     }
     Preparation prep = PrepareFields(*table, beforeRow, *context_.browse->History, context_.browse->SeqNo);
@@ -68,7 +70,7 @@ bool CertificateCommand::PrepareCertificate(int beforeRow, frmCertificate& edito
         db::Connection conn = db::Connection::Open(context_.databasePath());
         draft = LoadDraft(conn, prep.key, guid);
     } catch (const db::Error& e) {
-        Fail(QStringLiteral("The stored reports cannot be read: %1").arg(e.Text()));
+        Fail(modMain::LoadReason(kTextReportsUnreadable, {e.Text()}));
         return false;
     }
     prep.fields.number = ReportNumber(draft.identity, draft.number);
@@ -88,7 +90,7 @@ bool CertificateCommand::PrepareCertificate(int beforeRow, frmCertificate& edito
         stored.error = e.Text();
     }
     if (!stored.ok) {
-        Fail(QStringLiteral("The report was not stored, and it is not printed: %1").arg(stored.error));
+        Fail(modMain::LoadReason(kTextReportNotStored, {stored.error}));
         return false;
     }
     sheet.number = ReportNumber(stored.identity, stored.number);

@@ -1,7 +1,9 @@
 #include "printing/certificate/CertificateStore.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/modMain.h"
 #include "platform/db/Sqlite.h"
+#include "printing/certificate/TextNumbers.h"
 
 namespace certificate {
 
@@ -99,15 +101,14 @@ StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft&
             u.Bind(8, key.serial).Bind(9, key.calDate).Bind(10, own.number).Bind(11, key.relNo).Bind(12, key.seqNo);
             u.Run();
             if (conn.Changes() != 1) {
-                result.error = QStringLiteral("The report %1 is no longer stored.")
-                                   .arg(ReportNumber(own.identity, own.number));
+                result.error = modMain::LoadReason(kTextReportGone, {ReportNumber(own.identity, own.number)});
                 return result;
             }
             result.number = own.number;
             result.identity = own.identity;
         } else {
             if (databaseGuid.isEmpty()) {
-                result.error = QStringLiteral("The database has no identity, so no report number can be issued.");
+                result.error = modMain::LoadReason(kTextNoIdentity);
                 return result;
             }
             const int64_t n = NextNumber(conn);

@@ -3,9 +3,11 @@
 #include "core/OleDate.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
 #include "logs/history/clsHistory.h"
 #include "platform/grid/GridModel.h"
+#include "printing/certificate/TextNumbers.h"
 
 #include <cmath>
 
@@ -51,7 +53,7 @@ Preparation PrepareFields(const grid::GridModel& table, int beforeRow, const cls
     bool ok = false;
     const int64_t seqNo = Cell(table, r, kSeqNoColumn).trimmed().toLongLong(&ok);
     if (r < 2 || r + 1 >= table.Rows() || !ok) {
-        out.error = QStringLiteral("The row %1 of the table is not a calibration.").arg(r);
+        out.error = modMain::LoadReason(kTextRowNotCalibration, {r});
         return out;
     }
     int32_t d = -1;
@@ -62,7 +64,7 @@ Preparation PrepareFields(const grid::GridModel& table, int beforeRow, const cls
         }
     }
     if (d < 0) {
-        out.error = QStringLiteral("The calibration %1 is not in the loaded history; show the log again.").arg(seqNo);
+        out.error = modMain::LoadReason(kTextNotInHistory, {qlonglong(seqNo)});
         return out;
     }
     CertificateFields& f = out.fields;

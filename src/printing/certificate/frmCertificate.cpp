@@ -1,10 +1,12 @@
 #include "printing/certificate/frmCertificate.h"
 
-#include "printing/certificate/CertificateSheet.h"
-#include "printing/certificate/PrintCertificatePage.h"
+#include "core/modMain.h"
 #include "platform/print/PainterSurface.h"
 #include "platform/ui/Ui.h"
 #include "platform/units/Twips.h"
+#include "printing/certificate/CertificateSheet.h"
+#include "printing/certificate/PrintCertificatePage.h"
+#include "printing/certificate/TextNumbers.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -411,18 +413,14 @@ QString frmCertificate::PrintProblems() const
         switch (CheckText(f.texts[size_t(i)], RuleOf(box), widthOf, width)) {
         case TextFit::Whole: break;
         case TextFit::TooManyLines:
-            problems << QStringLiteral("%1: the printed report has room for %2 lines of up to %3 characters; "
-                                       "shorten the text or remove line breaks.")
-                            .arg(kSectionCaptions[size_t(section)])
-                            .arg(RuleOf(box) == LineRule::TwoLines     ? 2
-                                 : RuleOf(box) == LineRule::ThreeLines ? 3
-                                                                       : 5)
-                            .arg(kCharsPerLine);
+            problems << modMain::LoadReason(kTextTooManyLines, {kSectionCaptions[size_t(section)],
+                                                                RuleOf(box) == LineRule::TwoLines     ? 2
+                                                                : RuleOf(box) == LineRule::ThreeLines ? 3
+                                                                                                      : 5,
+                                                                kCharsPerLine});
             break;
         case TextFit::TooWide:
-            problems << QStringLiteral("%1: a line is wider than the printed report's column; shorten it or break "
-                                       "it into more lines.")
-                            .arg(kSectionCaptions[size_t(section)]);
+            problems << modMain::LoadReason(kTextLineTooWide, {kSectionCaptions[size_t(section)]});
             break;
         }
     }

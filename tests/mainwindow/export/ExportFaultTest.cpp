@@ -10,6 +10,7 @@
 #include "mainwindow/export/TrendExport.h"
 #include "mainwindow/shell/BrowseDatasType.h"
 #include "platform/grid/GridModel.h"
+#include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
 
@@ -302,3 +303,38 @@ TEST_F(ExportFaults, ATypeWithoutALayoutGivesTheEmptyText)
 }
 
 }  // namespace
+
+// Why an export cannot be made, in each language: no log shown, the setting changes not shown, an
+// event log whose head row is gone. The Japanese reasons keep no English words.
+TEST_F(ExportFaults, WhyAnExportCannotBeMadeIsToldInTheUsersLanguage)
+{
+    BrowseDatasType gone;
+    gone.Types = 5;
+    gone.SeqNo = 4711;
+    gone.SetModelName("ZL-4");
+    BrowseDatasType settingChanges;
+    settingChanges.Types = 14;
+    const struct {
+        const char* language;
+        BrowseDatasType* browse;
+        QString told;
+    } cases[] = {
+        {"JP", nullptr, QStringLiteral("ログが表示されていません。")},
+        {"JP", &settingChanges, QStringLiteral("設定変更が表示されていません。")},
+        {"JP", &gone, QStringLiteral("ログ (SeqNo 4711、機種 ZL-4) はもうデータベースにありません。")},
+        {"EN", nullptr, QStringLiteral("No log is shown.")},
+        {"EN", &settingChanges, QStringLiteral("The setting changes are not shown.")},
+        {"EN", &gone, QStringLiteral("The log (SeqNo 4711, model ZL-4) is no longer in the database.")},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        ui_.messages.clear();
+        const dataview::ExportRequest request{c.browse, nullptr, nullptr, ",", false, false};
+        EXPECT_FALSE(MakeExportText(request, [](QStringView) { return true; }));
+        ASSERT_EQ(ui_.messages.size(), 1) << c.language;
+        EXPECT_EQ(ui_.messages[0].text.toStdString(), c.told.toStdString());
+        if (QLatin1String(c.language) == QLatin1String("JP")) {
+            EXPECT_EQ(testsupport::EnglishReasonIn(ui_.messages[0].text).toStdString(), "");
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "printing/certificate/CertificateCommand.h"
 #include "printing/certificate/CertificateStore.h"
 #include "printing/certificate/frmCertificate.h"
+#include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 
 #include <QLabel>
@@ -198,5 +199,29 @@ TEST_F(CertificateCommandTest, ARowThatIsNoCalibrationOfTheRecordIsRefusedWithAM
     Command().btnCertificate_Click(BeforeRow(0));
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(shownNumber.isEmpty());
+    EXPECT_TRUE(printed.empty());
+}
+
+// The command's refusals in Japanese: a report the database cannot store, and a row whose
+// calibration is not in the loaded history; no English words of a reason are left.
+TEST_F(CertificateCommandTest, ARefusedReportIsToldInJapanese)
+{
+    StoreHistory({{OleDateFromParts(2026, 3, 2, 9, 15, 0), 1, 50, 20.1f, 20.9f}});
+    typed = kFirst;
+    const testsupport::InLanguage japanese("JP");
+    {
+        db::Connection other = Open();
+        db::Transaction hold(other);
+        Command().btnCertificate_Click(BeforeRow(0));
+    }
+    table.SetTextMatrix(BeforeRow(0), 9, QStringLiteral("999"));
+    Command().btnCertificate_Click(BeforeRow(0));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("成績書が保存されなかったため、印刷しません: ")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[1].text.toStdString(),
+              "校正 999 は読み込まれた履歴にありません。ログをもう一度表示してください。");
+    for (const auto& m : ui.messages)
+        EXPECT_EQ(testsupport::EnglishReasonIn(m.text).toStdString(), "") << m.text.toStdString();
     EXPECT_TRUE(printed.empty());
 }

@@ -3,6 +3,7 @@
 #include "CertificateFixture.h"
 
 #include "printing/certificate/CertificateStore.h"
+#include "support/ReasonTexts.h"
 
 using namespace certificate;
 
@@ -109,4 +110,24 @@ TEST_F(CertificateFixture, TwoWritersOfOneCalibrationGetOneNumber)
     const StoreResult c = StoreReport(second, next, LoadDraft(second, next, guid), kTexts, guid);
     ASSERT_TRUE(c.ok) << c.error.toStdString();
     EXPECT_EQ(c.number, a.number + 1);
+}
+
+// A database without an identity numbers no report, and says why in the user's language.
+TEST_F(CertificateFixture, ADatabaseWithoutIdentityNumbersNothingAndSaysWhyInEachLanguage)
+{
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"JP", QStringLiteral("データベースに識別子がないため、成績書番号を発行できません。")},
+        {"EN", QStringLiteral("The database has no identity, so no report number can be issued.")},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        db::Connection conn = Open();
+        const StoreResult r = StoreReport(conn, kKey, LoadDraft(conn, kKey, QString()), kTexts, QString());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.toStdString(), c.told.toStdString()) << c.language;
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM T_CERTIFICATE"), "0");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/units/Twips.h"
 #include "core/modMain.h"
+#include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
@@ -275,4 +276,17 @@ TEST(CertificateEditorFit, TheWindowFitsTheWorkArea)
     editor.FitToWorkArea(20000);
     EXPECT_FALSE(editor.VScroll1->isEnabled());
     EXPECT_FALSE(editor.VScroll1->isVisibleTo(&editor));
+}
+
+// A text too long for the printed report is named with its section in the user's language.
+TEST_F(EditorTest, TextsThatDoNotFitThePageAreToldInJapanese)
+{
+    const testsupport::InLanguage japanese("JP");
+    editor.texts[Observations]->SetText(QString(300, 'o'));
+    editor.texts[LaboName]->SetText(QString(58, 'W'));
+    const QString problems = editor.PrintProblems();
+    EXPECT_TRUE(problems.contains(QStringLiteral(": 印刷される成績書には 1 行 59 文字までで 5 行の余地しかありません。")))
+        << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral(": 印刷される成績書の欄より広い行があります。"))) << problems.toStdString();
+    EXPECT_EQ(testsupport::EnglishReasonIn(problems).toStdString(), "") << problems.toStdString();
 }
