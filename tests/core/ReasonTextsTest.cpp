@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,13 +40,13 @@ TEST(ReasonTexts, NoJapaneseReasonHoldsItsEnglishWords)
     const testsupport::InLanguage japanese("JP");
     int seen = 0;
     for (const int n : modMain::MessageNumbers("JP")) {
-        if (n < 20200 || n > 20399)
+        if (!testsupport::IsReasonNumber(n))
             continue;
         ++seen;
         const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>"});
         EXPECT_EQ(testsupport::EnglishReasonIn(shown).toStdString(), "") << n << " " << shown.toStdString();
     }
-    EXPECT_GT(seen, 50);
+    EXPECT_GT(seen, 100);
 }
 
 // A system error in each language: the words of its case before the system's own in Japanese,
@@ -107,6 +109,67 @@ TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
         }
         EXPECT_TRUE(text.contains(c.told)) << c.language << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(u'~')) << text.toStdString();
+    }
+}
+
+// What the database module could not do is told in the user's language before SQLite's or the
+// system's words, and keeps its English words in English.
+TEST(ReasonTexts, WhatTheDatabaseCouldNotDoFollowsTheLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.filePath("notes.txt");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    const QString database = dir.filePath("ZL4.mdb");
+    { db::Connection made = db::Connection::Create(database); }
+    auto onDatabase = [database](const std::function<void(db::Connection&)>& work) {
+        return [database, work] {
+            db::Connection conn = db::Connection::Open(database);
+            work(conn);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> work;
+        QString japanese;
+        QString english;
+    } cases[] = {
+        {"missing file", [&] { db::Connection::Open(dir.filePath("none.mdb")); }, QStringLiteral("データベースファイルがありません"),
+         QStringLiteral("the database file does not exist")},
+        {"folder", [&] { db::Connection::Open(dir.path()); }, QStringLiteral("データベースファイルではありません"),
+         QStringLiteral("not a database file")},
+        {"other file", [&] { db::Connection::Open(text); }, QStringLiteral("SQLite データベースではありません"),
+         QStringLiteral("the file is not an SQLite database; it was left unchanged")},
+        {"file there", [&] { db::Connection::Create(text); }, QStringLiteral("データベースファイルを作成できません: "),
+         QStringLiteral("cannot create the database file: ")},
+        {"bad statement", onDatabase([](db::Connection& c) { c.Prepare("SELEC 1"); }),
+         QStringLiteral("SQL 文を準備できません"), QStringLiteral("cannot prepare a statement")},
+        {"two statements", onDatabase([](db::Connection& c) { c.Prepare("SELECT 1; SELECT 2"); }),
+         QStringLiteral("SQL 文は 1 つだけ"), QStringLiteral("one statement expected")},
+        {"failed statement", onDatabase([](db::Connection& c) { c.Execute("INSERT INTO Absent VALUES (1)"); }),
+         QStringLiteral("SQL 文の実行に失敗しました: no such table"), QStringLiteral("statement failed: no such table")},
+        {"no such parameter", onDatabase([](db::Connection& c) { c.Prepare("SELECT :a").ParameterIndex(":b"); }),
+         QStringLiteral(":b という名前のパラメーターはありません"), QStringLiteral("no parameter named :b")},
+        {"no such column", onDatabase([](db::Connection& c) { c.Prepare("SELECT 1").ColumnText(4); }),
+         QStringLiteral("結果列 4 はありません"), QStringLiteral("no result column 4")},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"JP", "EN"}) {
+            const testsupport::InLanguage inLanguage(language);
+            QString told;
+            try {
+                c.work();
+            } catch (const db::Error& e) {
+                told = e.Text();
+            }
+            const bool japanese = QLatin1String(language) == QLatin1String("JP");
+            EXPECT_TRUE(told.contains(japanese ? c.japanese : c.english)) << c.name << " " << language << ": " << told.toStdString();
+            if (japanese)
+                EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << c.name << ": " << told.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // against the link at the end.
 #include "mainwindow/operations/Fakes.h"
 #include "support/DumpTestSupport.h"
+#include "support/ReasonTexts.h"
 #include "support/TrendFixture.h"
 
 #include "mainwindow/operations/DownloadController.h"
@@ -301,6 +302,30 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
         EXPECT_EQ(reason, modMain::LoadMessage(c.reason, {QLatin1String(c.count)})) << StatusLines();
     EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     EXPECT_TRUE(LogEntries(link).contains(reason)) << ReadLog(link).toStdString();
+}
+
+// The same failures in Japanese: the failure line, its reason and what the link wrote to the
+// communication log on the way hold none of the English words of a reason of the program's own.
+TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
+{
+    const LinkFailureCase& c = GetParam();
+    const testsupport::InLanguage japanese("JP");
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    c.fault(sim);
+    if (c.memoryImage)
+        EXPECT_FALSE(controller.DownloadLogData());
+    else
+        controller.cmdDown_Click(1);
+
+    const QString failed = modMain::LoadMessage(c.failed);
+    const qsizetype at = host.Texts().indexOf(failed);
+    ASSERT_GE(at, 0) << StatusLines();
+    ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+    const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
+    EXPECT_TRUE(host.lines[at + 1].text.startsWith(pattern.split(QLatin1Char('#')).first())) << StatusLines();
+    const QString told = host.Texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + ReadLog(link);
+    EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkFailureTest, ::testing::ValuesIn(kLinkFailures),

@@ -1,6 +1,6 @@
 #pragma once
 // The English words of the reasons the program gives in its own words (string-table texts
-// 20200-20399), to check that a reason shown in Japanese holds none of them: the pieces of each
+// 20200-20399 and 20500-20599), to check that a reason shown in Japanese holds none of them: the pieces of each
 // English text between its arguments that have at least two words (a single word such as
 // "journal" may be part of a path or of the system's words).
 #include "core/modMain.h"
@@ -11,12 +11,15 @@
 
 namespace testsupport {
 
+// Whether text n of the table is one of the reasons above.
+inline bool IsReasonNumber(int n) { return (n >= 20200 && n <= 20399) || (n >= 20500 && n <= 20599); }
+
 inline QStringList ReasonEnglishPieces()
 {
     QStringList pieces;
     static const QRegularExpression argument(QStringLiteral("~[1-9]"));
     for (const int n : modMain::MessageNumbers(QStringLiteral("EN"))) {
-        if (n < 20200 || n > 20399)
+        if (!IsReasonNumber(n))
             continue;
         for (QString piece : modMain::StoredMessage(n, QStringLiteral("EN")).split(argument)) {
             piece = piece.trimmed();
