@@ -305,7 +305,7 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
 }
 
 // The same failures in Japanese: the failure line, its reason and what the link wrote to the
-// communication log on the way hold none of the English words of a reason of the program's own.
+// communication log on the way (a pulled cable plugged in again too) hold none of the English words of a reason of the program's own.
 TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
 {
     const LinkFailureCase& c = GetParam();
@@ -324,6 +324,11 @@ TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
     ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
     const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
     EXPECT_TRUE(host.lines[at + 1].text.startsWith(pattern.split(QLatin1Char('#')).first())) << StatusLines();
+    if (!link.PortOpen()) {
+        // The cable plugged in again: the link tells of the port it opened again.
+        ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
+        ASSERT_TRUE(PumpUntil([&] { return link.PortOpen(); }, 10000));
+    }
     const QString told = host.Texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + ReadLog(link);
     EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
 }
