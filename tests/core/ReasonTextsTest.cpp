@@ -24,6 +24,15 @@ namespace {
 
 QString Words(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+// A file of dir named name holding bytes; its path.
+QString Written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
+    return path;
+}
+
 // The platform modules fall back on their English texts only where no string table is linked:
 // those texts are the table's.
 TEST(ReasonTexts, ThePlatformsEnglishTextsAreTheTables)
@@ -87,11 +96,7 @@ TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("ZL4.mdb");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
-    file.close();
+    const QString path = Written(dir, "ZL4.mdb", QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
     const struct {
         const char* language;
         QString told;
@@ -118,11 +123,7 @@ TEST(ReasonTexts, WhatTheDatabaseCouldNotDoFollowsTheLanguage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString text = dir.filePath("notes.txt");
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a database");
-    file.close();
+    const QString text = Written(dir, "notes.txt", "not a database");
     const QString database = dir.filePath("ZL4.mdb");
     { db::Connection made = db::Connection::Create(database); }
     auto onDatabase = [database](const std::function<void(db::Connection&)>& work) {

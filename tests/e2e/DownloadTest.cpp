@@ -264,7 +264,24 @@ struct LinkFailureCase {
     const char* count; // its number ("" for none, "#" for any)
 };
 
-class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {};
+class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {
+protected:
+    // The case's fault met by its command; at: the status line of the failure, its reason the next.
+    void Fail(qsizetype& at)
+    {
+        const LinkFailureCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+        ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        c.fault(sim);
+        if (c.memoryImage)
+            EXPECT_FALSE(controller.DownloadLogData());
+        else
+            controller.cmdDown_Click(1);
+        at = host.Texts().indexOf(modMain::LoadMessage(c.failed));
+        ASSERT_GE(at, 0) << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+    }
+};
 
 const LinkFailureCase kLinkFailures[] = {
     {"CablePulledDuringTheInstrumentRead",
@@ -281,18 +298,8 @@ const LinkFailureCase kLinkFailures[] = {
 TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
 {
     const LinkFailureCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
-    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
-    c.fault(sim);
-    if (c.memoryImage)
-        EXPECT_FALSE(controller.DownloadLogData());
-    else
-        controller.cmdDown_Click(1);
-
-    const QString failed = modMain::LoadMessage(c.failed);
-    const qsizetype at = host.Texts().indexOf(failed);
-    ASSERT_GE(at, 0) << StatusLines();
-    ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+    qsizetype at = -1;
+    ASSERT_NO_FATAL_FAILURE(Fail(at));
     const QString reason = host.lines[at + 1].text;
     // The reason's text with its number: any number where the case gives none.
     const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
@@ -305,24 +312,14 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
 }
 
 // The same failures in Japanese: the failure line, its reason and what the link wrote to the
-// communication log on the way (a pulled cable plugged in again too) hold none of the English words of a reason of the program's own.
+// communication log on the way (a pulled cable plugged in again too) hold none of the English
+// words of a reason of the program's own.
 TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
 {
-    const LinkFailureCase& c = GetParam();
     const testsupport::InLanguage japanese("JP");
-    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
-    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
-    c.fault(sim);
-    if (c.memoryImage)
-        EXPECT_FALSE(controller.DownloadLogData());
-    else
-        controller.cmdDown_Click(1);
-
-    const QString failed = modMain::LoadMessage(c.failed);
-    const qsizetype at = host.Texts().indexOf(failed);
-    ASSERT_GE(at, 0) << StatusLines();
-    ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
-    const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
+    qsizetype at = -1;
+    ASSERT_NO_FATAL_FAILURE(Fail(at));
+    const QString pattern = modMain::LoadMessage(GetParam().reason, {QStringLiteral("#")});
     EXPECT_TRUE(host.lines[at + 1].text.startsWith(pattern.split(QLatin1Char('#')).first())) << StatusLines();
     if (!link.PortOpen()) {
         // The cable plugged in again: the link tells of the port it opened again.
