@@ -49,7 +49,7 @@ public:
                 return Status::Line;
             }
             if (pending_.size() > kMaxLineBytes) {
-                errorText = QStringLiteral("Line %1 is too long.").arg(linesDone_ + 1);
+                errorText = modMain::LoadReason(kTextLineTooLong, {linesDone_ + 1});
                 return Status::Failed;
             }
             const QByteArray block = file_.read(64 * 1024);
@@ -155,9 +155,7 @@ ImportResult ImportList(const QString& path, QStringList& entries, clsInstrument
             token.SetSource(line);
         } catch (const std::exception& e) {
             result.ok = false;
-            result.errorText = QStringLiteral("Line %1: %2")
-                                   .arg(result.linesRead + 1)
-                                   .arg(QString::fromUtf8(e.what()));
+            result.errorText = modMain::LoadReason(kTextLineRefused, {result.linesRead + 1, QString::fromUtf8(e.what())});
             break;
         }
         for (int f = 1; f < token.TokenCount(); ++f) {

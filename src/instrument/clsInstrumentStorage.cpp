@@ -4,6 +4,8 @@
 
 #include "core/Database.h"
 #include "core/DatabaseQuery.h"
+#include "core/modMain.h"
+#include "instrument/TextNumbers.h"
 #include "platform/db/Sqlite.h"
 
 #include <QFileInfo>
@@ -123,7 +125,7 @@ bool IsDatabaseFile(const QString& path, QString* errorText)
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return true;
     if (errorText)
-        *errorText = QStringLiteral("No database file: %1").arg(path);
+        *errorText = modMain::LoadReason(kTextDatabaseFileMissing, {path});
     return false;
 }
 
@@ -239,9 +241,7 @@ bool clsInstrument::LoadDatabase(db::Connection& conn, int32_t SeqNo, const QStr
                 return 0;
             const int64_t v = q.ColumnInt64(c);
             if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
-                throw db::Error(QStringLiteral("%1 = %2 does not fit a 16-bit integer")
-                                    .arg(q.ColumnName(c))
-                                    .arg(v));
+                throw db::Error(modMain::LoadReason(kTextNotA16BitInteger, {q.ColumnName(c), qlonglong(v)}));
             return static_cast<Int>(v);
         };
         const QString blank = QStringLiteral(" ");

@@ -54,7 +54,7 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
         engine_.InfraredControl().setBinaryFilePath(FilePath);
         if (newImage && !engine_.InfraredControl().createBlankImage(kImageSize)) {
             FailDump(DumpOutcome::FileError,
-                     QStringLiteral("The memory image %1 could not be created.").arg(FilePath));
+                     modMain::LoadReason(kTextImageNotCreated, {FilePath}));
             return false;
         }
         return true;
@@ -65,7 +65,7 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
         const QString error = SafeSaveFile::Save(FilePath, QByteArray(kImageSize, char(0xFF)));
         if (!error.isEmpty()) {
             FailDump(DumpOutcome::FileError,
-                     QStringLiteral("The memory image %1 could not be written: %2").arg(FilePath, error));
+                     modMain::LoadReason(kTextImageNotWritten, {FilePath, error}));
             return false;
         }
         return true;
@@ -74,15 +74,12 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
     const QFileInfo info(FilePath);
     if (info.size() != kImageSize) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The memory image %1 holds %2 bytes, not %3; it was left as it is.")
-                     .arg(FilePath)
-                     .arg(info.size())
-                     .arg(kImageSize));
+                 modMain::LoadReason(kTextImageWrongSizeKept, {FilePath, qlonglong(info.size()), qlonglong(kImageSize)}));
         return false;
     }
     if (!info.isWritable()) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The memory image %1 cannot be written.").arg(FilePath));
+                 modMain::LoadReason(kTextImageNotWritable, {FilePath}));
         return false;
     }
     return true;
@@ -97,7 +94,7 @@ bool ImageTransfer::OpenImage(const QString& FilePath)
     // Unbuffered: each block is in the file as it arrives, where the fast transfer reads it back.
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The memory image %1 could not be opened: %2").arg(FilePath, file->errorString()));
+                 modMain::LoadReason(kTextImageNotOpened, {FilePath, file->errorString()}));
         return false;
     }
     image_ = std::move(file);
@@ -137,7 +134,7 @@ void ImageTransfer::TakeBytes(const QByteArray& bytes)
     QFile* file = ImageFile(single, QIODevice::ReadWrite);
     if (!file->isOpen() || !file->seek(writePosition_) || file->write(part) != part.size()) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The memory image %1 could not be written: %2").arg(binDumpPath_, file->errorString()));
+                 modMain::LoadReason(kTextImageNotWritten, {binDumpPath_, file->errorString()}));
         engine_.SetStatus(LinkEngine::StFailed);
         return;
     }
@@ -262,12 +259,9 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
     if (obj.kind != BinaryLogKind::Other && obj.read) {
         const QFileInfo info(FilePath);
         if (!info.exists())
-            engine_.WriteSerialLog(QStringLiteral("The memory image %1 does not exist.").arg(FilePath));
+            engine_.WriteSerialLog(modMain::LoadReason(kTextImageMissing, {FilePath}));
         else if (info.size() != kImageSize && obj.kind != BinaryLogKind::SnapShots)  // its reader tells of its region
-            engine_.WriteSerialLog(QStringLiteral("The memory image %1 holds %2 bytes, not %3.")
-                                        .arg(FilePath)
-                                        .arg(info.size())
-                                        .arg(kImageSize));
+            engine_.WriteSerialLog(modMain::LoadReason(kTextImageWrongSize, {FilePath, qlonglong(info.size()), qlonglong(kImageSize)}));
         obj.read(FilePath);
         // What the reader could not read goes into the communication log too.
         const QString problems = obj.failLine ? obj.failLine() : QString();
@@ -471,7 +465,7 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     SafeSaveFile file(FileNames);
     if (!file.ErrorText().isEmpty()) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The listing %1 could not be created: %2").arg(FileNames, file.ErrorText()));
+                 modMain::LoadReason(kTextListingNotCreated, {FileNames, file.ErrorText()}));
         return false;
     }
     const auto write = [&file](const QString& line) { file.Write(line.toUtf8() + "\r\n"); };
@@ -500,7 +494,7 @@ bool ImageTransfer::GetRomDump2(const QString& FileNames)
     write(DumpListing::TotalTimeLine(clock.elapsed() / 1000));
     if (!file.Commit()) {
         FailDump(DumpOutcome::FileError,
-                 QStringLiteral("The listing %1 could not be written: %2").arg(FileNames, file.ErrorText()));
+                 modMain::LoadReason(kTextListingNotWritten, {FileNames, file.ErrorText()}));
         completed = false;
     }
     if (completed) {

@@ -50,7 +50,7 @@ bool InstrumentCommands::CompletionTimeUp(const QElapsedTimer& clock)
 {
     if (clock.elapsed() < qint64(completionLimitSeconds_) * 1000)
         return false;
-    engine_.WriteSerialLog(QStringLiteral("<<< no completion after %1 s >>>").arg(completionLimitSeconds_));
+    engine_.WriteSerialLog(modMain::LoadReason(kTextNoCompletion, {completionLimitSeconds_}));
     return true;
 }
 

@@ -200,7 +200,7 @@ void LinkEngine::EndForExit()
     if (ending_)
         return;
     ending_ = true;
-    WriteSerialLog(QStringLiteral("= Program ending: the running operation is cancelled, nothing more is sent ="));
+    WriteSerialLog(modMain::LoadReason(kTextProgramEnding));
     // The exchange or raw block that waits has its answer no more: it ends as a cancelled one
     // does, not after its time-out (an instrument gone silent would hold the end for that long).
     if (ExchangeWaiting() || status_ == StRawBlock)

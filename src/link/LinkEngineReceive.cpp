@@ -5,6 +5,7 @@
 
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "link/TextNumbers.h"
 #include "platform/serial/InfraredControl.h"
 #include "platform/serial/SerialControl.h"
 
@@ -88,8 +89,7 @@ void LinkEngine::RunAnswerLoop()
     }
     // A peer that streams junk would otherwise grow the buffer without end while the link is idle.
     if (receiveBuffer_.size() > kMaxUnterminatedAnswer) {
-        WriteSerialLog(QStringLiteral("= receive overflow: %1 characters without a terminator dropped =")
-                           .arg(receiveBuffer_.size()));
+        WriteSerialLog(modMain::LoadReason(kTextUnterminatedDropped, {qlonglong(receiveBuffer_.size())}));
         receiveBuffer_.clear();
         return;
     }
@@ -272,8 +272,7 @@ void LinkEngine::WatchSerialPort()
     reopenTicks_ = 0;
     serial_->setOpen(true);
     if (serial_->isOpen())
-        WriteSerialLog(QStringLiteral("--- The serial port %1 is open again. Date = %2 ---")
-                           .arg(serial_->portName(), vb::NowText()));
+        WriteSerialLog(modMain::LoadReason(kTextPortOpenAgain, {serial_->portName(), vb::NowText()}));
 }
 
 void LinkEngine::PollAgainWhileUnconnected()

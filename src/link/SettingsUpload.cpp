@@ -7,6 +7,7 @@
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "link/TextNumbers.h"
 #include "instrument/clsInstrument.h"
 
 #include <QDateTime>
@@ -138,8 +139,7 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                 } catch (const modGasCommon::ValueTooWide& e) {
                     // Cutting the value would set another level: the row fails, nothing is sent.
                     engine_.WriteSerialLog(
-                        QStringLiteral("<<< value refused at %1,W >>> %2")
-                            .arg(QLatin1String(row.code), QString::fromStdString(e.what())));
+                        modMain::LoadReason(kTextValueRefused, {QLatin1String(row.code), QString::fromStdString(e.what())}));
                     success = false;
                     continue;
                 }

@@ -73,5 +73,14 @@ inline constexpr int kTextEventBadGas = 20355;  // "it names gas ~1, and an even
 inline constexpr int kTextSettingsNoInstrument = 20360;  // "The setting changes ~1 were not stored: no instrument was gi..."
 inline constexpr int kTextSettingsNoHeadRow = 20361;  // "The setting changes ~1 were not stored: the instrument's hea..."
 inline constexpr int kTextSettingChangeNoDate = 20362;  // "Setting change ~1: the change time ~2 is no date; the change..."
+inline constexpr int kTextEventsFull = 20540;  // "~1 ~2: the record holds ~3 events already; the rest was skipped."
+inline constexpr int kTextEventHeaderRefused = 20541;  // "~1 ~2: the block header was refused, since ~3; the block was s..."
+inline constexpr int kTextEventsNotStored = 20542;  // "The ~1 of ~2 were not stored: ~3"
+inline constexpr int kTextEventDateUnreadable = 20543;  // "the record holds a date or time that could not be read."
+inline constexpr int kTextEventsNoInstrument = 20544;  // "no instrument is known to name them by."
+// The kinds of event log, as the lines above name them.
+inline constexpr int kTextAlarmEvents = 20545;  // "Alarm Events"
+inline constexpr int kTextTroubleEvents = 20546;  // "Trouble Events"
+inline constexpr int kTextPowerEvents = 20547;  // "Power Events"
 
 }  // namespace logs

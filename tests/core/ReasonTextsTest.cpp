@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +26,15 @@
 namespace {
 
 QString Words(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// A file of dir named name holding bytes; its path.
+QString Written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
+    return path;
+}
 
 // The platform modules fall back on their English texts only where no string table is linked:
 // those texts are the table's.
@@ -50,7 +61,7 @@ TEST(ReasonTexts, NoJapaneseReasonHoldsItsEnglishWords)
         const QString shown = modMain::LoadReason(n, {"<1>", "<2>", "<3>", "<4>"});
         EXPECT_EQ(testsupport::EnglishReasonIn(shown).toStdString(), "") << n << " " << shown.toStdString();
     }
-    EXPECT_GT(seen, 50);
+    EXPECT_GT(seen, 100);
     EXPECT_GE(seenOfSettingsCertificatesAndExports, 17);
 }
 
@@ -128,11 +139,7 @@ TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("ZL4.mdb");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
-    file.close();
+    const QString path = Written(dir, "ZL4.mdb", QByteArray("SQLite format 3", 16) + QByteArray(4080, '\x5a'));
     const struct {
         const char* language;
         QString told;
@@ -150,6 +157,63 @@ TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
         }
         EXPECT_TRUE(text.contains(c.told)) << c.language << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(u'~')) << text.toStdString();
+    }
+}
+
+// What the database module could not do is told in the user's language before SQLite's or the
+// system's words, and keeps its English words in English.
+TEST(ReasonTexts, WhatTheDatabaseCouldNotDoFollowsTheLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = Written(dir, "notes.txt", "not a database");
+    const QString database = dir.filePath("ZL4.mdb");
+    { db::Connection made = db::Connection::Create(database); }
+    auto onDatabase = [database](const std::function<void(db::Connection&)>& work) {
+        return [database, work] {
+            db::Connection conn = db::Connection::Open(database);
+            work(conn);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> work;
+        QString japanese;
+        QString english;
+    } cases[] = {
+        {"missing file", [&] { db::Connection::Open(dir.filePath("none.mdb")); }, QStringLiteral("データベースファイルがありません"),
+         QStringLiteral("the database file does not exist")},
+        {"folder", [&] { db::Connection::Open(dir.path()); }, QStringLiteral("データベースファイルではありません"),
+         QStringLiteral("not a database file")},
+        {"other file", [&] { db::Connection::Open(text); }, QStringLiteral("SQLite データベースではありません"),
+         QStringLiteral("the file is not an SQLite database; it was left unchanged")},
+        {"file there", [&] { db::Connection::Create(text); }, QStringLiteral("データベースファイルを作成できません: "),
+         QStringLiteral("cannot create the database file: ")},
+        {"bad statement", onDatabase([](db::Connection& c) { c.Prepare("SELEC 1"); }),
+         QStringLiteral("SQL 文を準備できません"), QStringLiteral("cannot prepare a statement")},
+        {"two statements", onDatabase([](db::Connection& c) { c.Prepare("SELECT 1; SELECT 2"); }),
+         QStringLiteral("SQL 文は 1 つだけ"), QStringLiteral("one statement expected")},
+        {"failed statement", onDatabase([](db::Connection& c) { c.Execute("INSERT INTO Absent VALUES (1)"); }),
+         QStringLiteral("SQL 文の実行に失敗しました: no such table"), QStringLiteral("statement failed: no such table")},
+        {"no such parameter", onDatabase([](db::Connection& c) { c.Prepare("SELECT :a").ParameterIndex(":b"); }),
+         QStringLiteral(":b という名前のパラメーターはありません"), QStringLiteral("no parameter named :b")},
+        {"no such column", onDatabase([](db::Connection& c) { c.Prepare("SELECT 1").ColumnText(4); }),
+         QStringLiteral("結果列 4 はありません"), QStringLiteral("no result column 4")},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"JP", "EN"}) {
+            const testsupport::InLanguage inLanguage(language);
+            QString told;
+            try {
+                c.work();
+            } catch (const db::Error& e) {
+                told = e.Text();
+            }
+            const bool japanese = QLatin1String(language) == QLatin1String("JP");
+            EXPECT_TRUE(told.contains(japanese ? c.japanese : c.english)) << c.name << " " << language << ": " << told.toStdString();
+            if (japanese)
+                EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << c.name << ": " << told.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // against the link at the end.
 #include "mainwindow/operations/Fakes.h"
 #include "support/DumpTestSupport.h"
+#include "support/ReasonTexts.h"
 #include "support/TrendFixture.h"
 
 #include "mainwindow/operations/DownloadController.h"
@@ -263,7 +264,24 @@ struct LinkFailureCase {
     const char* count; // its number ("" for none, "#" for any)
 };
 
-class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {};
+class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {
+protected:
+    // The case's fault met by its command; at: the status line of the failure, its reason the next.
+    void Fail(qsizetype& at)
+    {
+        const LinkFailureCase& c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+        ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        c.fault(sim);
+        if (c.memoryImage)
+            EXPECT_FALSE(controller.DownloadLogData());
+        else
+            controller.cmdDown_Click(1);
+        at = host.IndexOf(modMain::LoadMessage(c.failed));
+        ASSERT_GE(at, 0) << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+    }
+};
 
 const LinkFailureCase kLinkFailures[] = {
     {"CablePulledDuringTheInstrumentRead",
@@ -280,18 +298,9 @@ const LinkFailureCase kLinkFailures[] = {
 TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
 {
     const LinkFailureCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
-    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
-    c.fault(sim);
-    if (c.memoryImage)
-        EXPECT_FALSE(controller.DownloadLogData());
-    else
-        controller.cmdDown_Click(1);
-
+    qsizetype at = -1;
+    ASSERT_NO_FATAL_FAILURE(Fail(at));
     const QString failed = modMain::LoadMessage(c.failed);
-    const qsizetype at = host.IndexOf(failed);
-    ASSERT_GE(at, 0) << StatusLines();
-    ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
     // Right under the failure line: the line break that ends it (a blank line before the next
     // step) comes after the reason.
     QString reason = host.lines[at + 1].text;
@@ -306,6 +315,25 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
         EXPECT_EQ(reason, modMain::LoadMessage(c.reason, {QLatin1String(c.count)})) << StatusLines();
     EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     EXPECT_TRUE(LogEntries(link).contains(reason)) << ReadLog(link).toStdString();
+}
+
+// The same failures in Japanese: the failure line, its reason and what the link wrote to the
+// communication log on the way (a pulled cable plugged in again too) hold none of the English
+// words of a reason of the program's own.
+TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
+{
+    const testsupport::InLanguage japanese("JP");
+    qsizetype at = -1;
+    ASSERT_NO_FATAL_FAILURE(Fail(at));
+    const QString pattern = modMain::LoadMessage(GetParam().reason, {QStringLiteral("#")});
+    EXPECT_TRUE(host.lines[at + 1].text.startsWith(pattern.split(QLatin1Char('#')).first())) << StatusLines();
+    if (!link.PortOpen()) {
+        // The cable plugged in again: the link tells of the port it opened again.
+        ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
+        ASSERT_TRUE(PumpUntil([&] { return link.PortOpen(); }, 10000));
+    }
+    const QString told = host.Texts().join(QLatin1Char('\n')) + QLatin1Char('\n') + ReadLog(link);
+    EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkFailureTest, ::testing::ValuesIn(kLinkFailures),

@@ -51,7 +51,7 @@ bool EventCollection<Record>::ReadBinaryImage(const QByteArray& image)
 {
     const EventKind kind = Record::kKind;
     const Region& region = RegionOf(kind);
-    const QString name = QString::fromLatin1(KindInfo(kind).names);
+    const QString name = modMain::LoadReason(KindInfo(kind).namesText);
     const Bytes view = View(image);
     for (qint64 at = region.first; at + region.recordSize - 1 <= region.last; at += region.recordSize) {
         const QByteArray bytes = ReadDumpBytes(view, at, region.recordSize);
@@ -65,9 +65,7 @@ bool EventCollection<Record>::ReadBinaryImage(const QByteArray& image)
             record = this->Add(key, 0);
         if (kind == EventKind::Power) {
             if (!record->SetData(unit))
-                this->AddFailLine(QStringLiteral("%1 %2: the record holds %3 events already; the rest was skipped.")
-                                      .arg(name, key)
-                                      .arg(clsEventRecord::kEntries));
+                this->AddFailLine(modMain::LoadReason(logs::kTextEventsFull, {name, key, clsEventRecord::kEntries}));
             Notice(*record);
             continue;
         }
@@ -75,8 +73,7 @@ bool EventCollection<Record>::ReadBinaryImage(const QByteArray& image)
         if (!record->SetHeader(unit, position)) {
             if (added)
                 this->Remove(key);
-            this->RefuseLog(key, QStringLiteral("%1 %2: the block header was refused, since %3; the block was skipped.")
-                                     .arg(name, key, record->HeaderRefusal()));
+            this->RefuseLog(key, modMain::LoadReason(logs::kTextEventHeaderRefused, {name, key, record->HeaderRefusal()}));
             continue;
         }
         position += 2;
@@ -84,9 +81,7 @@ bool EventCollection<Record>::ReadBinaryImage(const QByteArray& image)
         const bool several = kind == EventKind::Alarm;
         while (Has(unit, position, 2) && (!several || unit[static_cast<size_t>(position)] != 0xFF)) {
             if (!record->SetData(unit, position)) {
-                this->AddFailLine(QStringLiteral("%1 %2: the record holds %3 events already; the rest was skipped.")
-                                      .arg(name, key)
-                                      .arg(clsEventRecord::kEntries));
+                this->AddFailLine(modMain::LoadReason(logs::kTextEventsFull, {name, key, clsEventRecord::kEntries}));
                 break;
             }
             if (!several)

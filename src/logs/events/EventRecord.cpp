@@ -13,15 +13,15 @@ using namespace modBinaryDump;
 namespace {
 
 const std::array<EventKindInfo, 3> kKinds{{
-    {.types = 5, .names = "Alarm Events", .table = "Alarm_Event", .namePrefix = "ae", .hasAh1 = true,
+    {.types = 5, .names = "Alarm Events", .namesText = logs::kTextAlarmEvents, .table = "Alarm_Event", .namePrefix = "ae", .hasAh1 = true,
      .getsGasExtras = true, .setsGasExtras = true, .writesLogNo = true, .writesThird = false, .reloadsRange = false,
      .reloadsAh1 = true, .reloadsThird = true, .reloadsGasExtras = true, .reloadsGasLimits = false,
      .reloadedGases = 2, .resetClearsError = false, .outsideDateIsNow = true},
-    {.types = 6, .names = "Trouble Events", .table = "Trouble_Event", .namePrefix = "te", .hasAh1 = true,
+    {.types = 6, .names = "Trouble Events", .namesText = logs::kTextTroubleEvents, .table = "Trouble_Event", .namePrefix = "te", .hasAh1 = true,
      .getsGasExtras = true, .setsGasExtras = false, .writesLogNo = false, .writesThird = true, .reloadsRange = false,
      .reloadsAh1 = true, .reloadsThird = false, .reloadsGasExtras = true, .reloadsGasLimits = false,
      .reloadedGases = 2, .resetClearsError = false, .outsideDateIsNow = true},
-    {.types = 7, .names = "Power Events", .table = "Power_Event", .namePrefix = "pe", .hasAh1 = false,
+    {.types = 7, .names = "Power Events", .namesText = logs::kTextPowerEvents, .table = "Power_Event", .namePrefix = "pe", .hasAh1 = false,
      .getsGasExtras = false, .setsGasExtras = false, .writesLogNo = false, .writesThird = false, .reloadsRange = true,
      .reloadsAh1 = false, .reloadsThird = false, .reloadsGasExtras = false, .reloadsGasLimits = true,
      .reloadedGases = 1, .resetClearsError = true, .outsideDateIsNow = false},

@@ -31,6 +31,7 @@ enum class EventKind { Alarm, Trouble, Power };
 struct EventKindInfo {
     int types;              // Log_head.Types
     const char* names;      // Log_head.Names of the head row
+    int namesText;          // the string-table text naming them to the user
     const char* table;      // the event rows' table
     const char* namePrefix; // Names of a record filled from text lines ("ae" + ddhhnnss)
     bool hasAh1;            // GasBaseInfo(15)

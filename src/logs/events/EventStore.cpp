@@ -6,12 +6,14 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
 #include "instrument/clsInstrument.h"
 #include "logs/HeadGasColumns.h"
 #include "logs/StoreColumns.h"
 #include "logs/LogStore.h"
 #include "logs/StatementCache.h"
+#include "logs/TextNumbers.h"
 
 
 #include <utility>
@@ -71,17 +73,17 @@ void clsEventRecord::Update(logs::StoreBatch& batch)
         return;
     auto fail = [&](const QString& why) {
         error_ = true;
-        failLine_ = QStringLiteral("The %1 of %2 were not stored: %3").arg(QString::fromLatin1(info.names).toLower(), key_, why);
+        failLine_ = modMain::LoadReason(logs::kTextEventsNotStored, {modMain::LoadReason(info.namesText).toLower(), key_, why});
     };
     // Without a head row there is nothing to hang the events on.
     if (error_) {
-        fail(QStringLiteral("the record holds a date or time that could not be read."));
+        fail(modMain::LoadReason(logs::kTextEventDateUnreadable));
         return;
     }
     Identity id;
     if (kind_ == EventKind::Power) {
         if (!instrument_) {
-            fail(QStringLiteral("no instrument is known to name them by."));
+            fail(modMain::LoadReason(logs::kTextEventsNoInstrument));
             return;
         }
         id.user = modMain::IdForStorage(instrument_->UserID(), 0);

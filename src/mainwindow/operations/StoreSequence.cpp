@@ -363,8 +363,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         if (skipped)
             *skipped = count.skipped;
         if (count.skipped > 0)
-            link_.AddLog(QStringLiteral("%1 log(s) could not be read and were skipped (see the lines above).")
-                             .arg(count.skipped));
+            link_.AddLog(modMain::LoadReason(kTextLogsSkipped, {count.skipped}));
         for (const QString& reason : count.reasons)
             link_.AddLog(reason);
         if (count.error && count.logs < 1) {

@@ -192,6 +192,7 @@ inline constexpr int kTextDateFormatDmy = 8073;  // "DD/MM/YYYY"
 inline constexpr int kTextDateFormatMdy = 8074;  // "MM/DD/YYYY"
 inline constexpr int kTextDateFormatYmd = 8075;  // "YYYY/MM/DD"
 inline constexpr int kTextAlarm1H = 20012;  // "A-1H"
+inline constexpr int kTextLogsSkipped = 20550;  // "~1 log(s) could not be read and were skipped (see the lines above)."
 
 // Text `number` of the string table with its arguments.
 inline QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }

@@ -57,7 +57,7 @@ constexpr int kSqliteHeaderSize = 100;
 
 QString FileLabel(const QString& path)
 {
-    return path.isEmpty() ? QStringLiteral("database") : QDir::toNativeSeparators(path);
+    return path.isEmpty() ? reasons::Say(reasons::kTextDatabaseWord) : QDir::toNativeSeparators(path);
 }
 
 QString ErrorText(const QString& path, const QString& what, const QString& message, const QString& sql)
@@ -148,7 +148,7 @@ sqlite3* OpenHandle(const QString& path, int flags)
     if (rc != SQLITE_OK) {
         const QString message = SqliteMessage(handle, rc);
         sqlite3_close_v2(handle);
-        throw Error(ErrorText(path, QStringLiteral("cannot open the database"), message, {}), rc & 0xff);
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextCannotOpenDatabase), message, {}), rc & 0xff);
     }
     sqlite3_extended_result_codes(handle, 0);
     sqlite3_busy_timeout(handle, kDefaultBusyTimeoutMs);
@@ -233,13 +233,13 @@ Connection Connection::Open(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw Error(ErrorText(path, QStringLiteral("the database file does not exist"), {}, {}), SQLITE_CANTOPEN);
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextNoDatabaseFile), {}, {}), SQLITE_CANTOPEN);
     if (!info.isFile())
-        throw Error(ErrorText(path, QStringLiteral("not a database file"), {}, {}), SQLITE_NOTADB);
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextNotADatabaseFile), {}, {}), SQLITE_NOTADB);
     // SQLite would take an empty file for a new database and write into it: check the header
     // before letting SQLite near the file, so that a file of another kind is never changed.
     if (!LooksLikeSqliteFile(path))
-        throw Error(ErrorText(path, QStringLiteral("the file is not an SQLite database; it was left unchanged"), {}, {}),
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextNotSqliteLeftUnchanged), {}, {}),
                     SQLITE_NOTADB);
     Connection conn(OpenHandle(path, SQLITE_OPEN_READWRITE), path);
     // Reading the schema makes SQLite check the whole header now rather than at first use.
@@ -253,7 +253,7 @@ Connection Connection::Create(const QString& path)
     const QByteArray file = QFile::encodeName(path);
     const int fd = ownfiles::MakeNew(file, 0666);
     if (fd < 0)
-        throw Error(ErrorText(path, QStringLiteral("cannot create the database file"), ownfiles::ErrnoText(), {}),
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextCannotCreateDatabase), ownfiles::ErrnoText(), {}),
                     SQLITE_CANTOPEN);
     ::close(fd);
     try {
@@ -302,20 +302,20 @@ void Connection::Fail(const QString& what, int rc, const QString& sql) const
 Statement Connection::Prepare(const QString& sql)
 {
     if (!db_)
-        throw Error(ErrorText(path_, QStringLiteral("the database is not open"), {}, sql));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextDatabaseNotOpen), {}, sql));
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     ForgetFailedOpens();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
-        Fail(QStringLiteral("cannot prepare a statement"), rc, sql);
+        Fail(reasons::Say(reasons::kTextCannotPrepare), rc, sql);
     if (!stmt)
-        throw Error(ErrorText(path_, QStringLiteral("empty statement"), {}, sql));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextEmptyStatement), {}, sql));
     Statement result(db_, stmt, path_);
     for (; tail && *tail; ++tail) {
         if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
-            throw Error(ErrorText(path_, QStringLiteral("one statement expected"), {}, sql));
+            throw Error(ErrorText(path_, reasons::Say(reasons::kTextOneStatementExpected), {}, sql));
     }
     return result;
 }
@@ -323,7 +323,7 @@ Statement Connection::Prepare(const QString& sql)
 void Connection::Execute(const QString& sql)
 {
     if (!db_)
-        throw Error(ErrorText(path_, QStringLiteral("the database is not open"), {}, sql));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextDatabaseNotOpen), {}, sql));
     char* message = nullptr;
     const bool inTransaction = InTransaction();
     ForgetFailedOpens();
@@ -331,7 +331,7 @@ void Connection::Execute(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString text = SqliteMessage(db_, rc, message);
         sqlite3_free(message);
-        const Error error(ErrorText(path_, QStringLiteral("statement failed"), text, sql), rc & 0xff);
+        const Error error(ErrorText(path_, reasons::Say(reasons::kTextStatementFailed), text, sql), rc & 0xff);
         NoteRollback(db_, inTransaction, error.Text());
         throw error;
     }
@@ -407,7 +407,7 @@ void Statement::Fail(const QString& what, int rc) const
 void Statement::CheckBind(int rc, int index)
 {
     if (rc != SQLITE_OK)
-        Fail(QStringLiteral("cannot bind parameter %1").arg(index), rc);
+        Fail(reasons::Say(reasons::kTextCannotBind, {QString::number(index)}), rc);
 }
 
 Statement& Statement::Bind(int index, int64_t value)
@@ -471,7 +471,7 @@ int Statement::ParameterIndex(const QString& name) const
 {
     const int index = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
     if (index == 0)
-        throw Error(ErrorText(path_, QStringLiteral("no parameter named ") + name, {}, Sql()));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextNoParameterNamed, {name}), {}, Sql()));
     return index;
 }
 
@@ -488,7 +488,7 @@ bool Statement::Step()
         return false;
     // Reset so that the statement can be run again after the caller handled the error.
     sqlite3_reset(stmt_);
-    const Error error(ErrorText(path_, QStringLiteral("statement failed"), SqliteMessage(db_, rc), Sql()), rc & 0xff);
+    const Error error(ErrorText(path_, reasons::Say(reasons::kTextStatementFailed), SqliteMessage(db_, rc), Sql()), rc & 0xff);
     NoteRollback(db_, inTransaction, error.Text());
     throw error;
 }
@@ -497,7 +497,7 @@ void Statement::Run()
 {
     if (Step()) {
         sqlite3_reset(stmt_);
-        throw Error(ErrorText(path_, QStringLiteral("statement returned rows where none were expected"), {}, Sql()));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextUnexpectedRows), {}, Sql()));
     }
 }
 
@@ -510,7 +510,7 @@ int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 void Statement::CheckColumn(int column) const
 {
     if (column < 0 || column >= sqlite3_column_count(stmt_))
-        throw Error(ErrorText(path_, QStringLiteral("no result column %1").arg(column), {}, Sql()));
+        throw Error(ErrorText(path_, reasons::Say(reasons::kTextNoResultColumn, {QString::number(column)}), {}, Sql()));
 }
 
 QString Statement::ColumnName(int column) const
@@ -526,7 +526,7 @@ int Statement::ColumnIndex(const QString& name) const
         if (name.compare(QString::fromUtf8(sqlite3_column_name(stmt_, i)), Qt::CaseInsensitive) == 0)
             return i;
     }
-    throw Error(ErrorText(path_, QStringLiteral("no result column named ") + name, {}, Sql()));
+    throw Error(ErrorText(path_, reasons::Say(reasons::kTextNoResultColumnNamed, {name}), {}, Sql()));
 }
 
 bool Statement::IsNull(int column) const
@@ -609,7 +609,7 @@ Transaction::~Transaction()
 void Transaction::Commit()
 {
     if (!active_)
-        throw Error(ErrorText(conn_.Path(), QStringLiteral("no transaction to commit"), {}, {}));
+        throw Error(ErrorText(conn_.Path(), reasons::Say(reasons::kTextNoTransaction), {}, {}));
     conn_.Execute(QStringLiteral("COMMIT"));
     active_ = false;
 }

@@ -39,6 +39,27 @@ inline constexpr int kTextCommunicationLog = 20224;  // "communication log"
 inline constexpr int kTextTheStore = 20225;        // "the store"
 inline constexpr int kTextTheProgram = 20226;      // "the program"
 
+// What the database module could not do, before SQLite's or the system's words.
+inline constexpr int kTextCannotOpenDatabase = 20500;  // "cannot open the database"
+inline constexpr int kTextNoDatabaseFile = 20501;  // "the database file does not exist"
+inline constexpr int kTextNotADatabaseFile = 20502;  // "not a database file"
+inline constexpr int kTextNotSqliteLeftUnchanged = 20503;  // "the file is not an SQLite database; it was left unchanged"
+inline constexpr int kTextCannotCreateDatabase = 20504;  // "cannot create the database file"
+inline constexpr int kTextDatabaseNotOpen = 20505;  // "the database is not open"
+inline constexpr int kTextCannotPrepare = 20506;  // "cannot prepare a statement"
+inline constexpr int kTextEmptyStatement = 20507;  // "empty statement"
+inline constexpr int kTextOneStatementExpected = 20508;  // "one statement expected"
+inline constexpr int kTextStatementFailed = 20509;  // "statement failed"
+inline constexpr int kTextCannotBind = 20510;  // "cannot bind parameter ~1"
+inline constexpr int kTextNoParameterNamed = 20511;  // "no parameter named ~1"
+inline constexpr int kTextUnexpectedRows = 20512;  // "statement returned rows where none were expected"
+inline constexpr int kTextNoResultColumn = 20513;  // "no result column ~1"
+inline constexpr int kTextNoResultColumnNamed = 20514;  // "no result column named ~1"
+inline constexpr int kTextNoTransaction = 20515;  // "no transaction to commit"
+inline constexpr int kTextDatabaseWord = 20516;  // "database"
+// Why the serial module could not open a port.
+inline constexpr int kTextNoDeviceGiven = 20517;  // "no device given"
+
 // SQLite's primary result codes that name a case a user can act on. They are SQLite's stable
 // values, written here because this module does not use SQLite; the database module checks them.
 inline constexpr int kSqlitePerm = 3;

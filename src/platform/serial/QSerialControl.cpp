@@ -1,5 +1,6 @@
 #include "platform/serial/QSerialControl.h"
 
+#include "platform/files/Reasons.h"
 #include "platform/serial/PortNames.h"
 
 #include <QStringList>
@@ -110,7 +111,7 @@ void QSerialControl::setOpen(bool open)
     }
     openError_.clear();
     if (path_.isEmpty()) {
-        openError_ = QStringLiteral("no device given");
+        openError_ = reasons::Say(reasons::kTextNoDeviceGiven);
         return;
     }
     port_.setPortName(path_);
