@@ -27,16 +27,23 @@ constexpr qint64 kMaxHolderBytes = 4096;
 
 using ownfiles::ErrnoText;
 
-// Why what fd has open is no lock file of ours (a FIFO, a device, a folder), or "" when it is a
-// regular file, whose reads and writes are then made to wait as any file's are.
+// Why the file st describes is no lock file of ours to open, empty, write or remove (a link, a
+// FIFO, a device, a folder, a socket, a file with another name), or "" when it is one.
+QString NoLockFile(const struct stat& st)
+{
+    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max(),
+                                          reasons::kTextLockFile, reasons::kTextTheProgram};
+    return ownfiles::RefusalInPlace(st, kLockFile);
+}
+
+// The same for what fd has open: the name may have been given to something else since it was
+// looked at. A lock file's reads and writes are then made to wait as any file's are.
 QString NoLockFile(int fd)
 {
     struct stat st{};
     if (::fstat(fd, &st) != 0)
         return ErrnoText();
-    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max(),
-                                          reasons::kTextLockFile, reasons::kTextTheProgram};
-    if (QString why = ownfiles::Refusal(st, kLockFile); !why.isEmpty())
+    if (QString why = NoLockFile(st); !why.isEmpty())
         return why;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return QString();
@@ -112,6 +119,15 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
     const QByteArray file = QFile::encodeName(path);
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // Looked at before it is opened: opening a device may do something already, and what is
+        // refused is left as it is. A name that cannot be looked at fails at the open below.
+        struct stat seen{};
+        if (::lstat(file.constData(), &seen) == 0) {
+            if (const QString why = NoLockFile(seen); !why.isEmpty()) {
+                errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
+                return Result::Failed;
+            }
+        }
         // Never through a link, never waiting on a FIFO: the lock file is only ever a regular file.
         const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd >= 0) {
@@ -125,12 +141,14 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
             const int err = errno;
             // Cannot write here. Someone may still hold the file (a folder shared read-only with
             // us): tell that apart from a plain failure.
-            int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-            if (readFd >= 0 && !NoLockFile(readFd).isEmpty()) {
-                ::close(readFd);
-                readFd = -1;
-            }
+            const int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
             if (readFd >= 0) {
+                // Only a lock file of ours is read, or replaced below.
+                if (const QString why = NoLockFile(readFd); !why.isEmpty()) {
+                    ::close(readFd);
+                    errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
+                    return Result::Failed;
+                }
                 flock probe = WholeFileLock(F_WRLCK);
                 const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
                 if (held) {

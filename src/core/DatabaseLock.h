@@ -26,7 +26,9 @@ public:
     // Takes the lock on the file at path, creating the file when missing, and writes computer and
     // user as two lines ended by CR LF. Never changes a file that another process holds. A file
     // that nobody holds but this account may not write (left by another account's run that did
-    // not end normally) is replaced when the folder allows it.
+    // not end normally) is replaced when the folder allows it. Only a regular file with no other
+    // name is opened, emptied, written or replaced: anything else at path (a link, a hard link, a
+    // FIFO, a device, a folder, a socket) is a failure with its reason, and is left as it is.
     Result Acquire(const QString& path, const QString& computer, const QString& user);
     // Closes the file and deletes it, but only when this object holds the lock and the path still
     // names the file it locked. Does nothing otherwise.

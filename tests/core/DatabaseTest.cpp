@@ -7,6 +7,7 @@
 #include "support/KilledChild.h"
 #include "support/QueryPlan.h"
 #include "support/FileSizeLimit.h"
+#include "support/SwapAtOpen.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,11 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -760,6 +765,210 @@ TEST_F(DatabaseTest, AFifoAtTheLockFilesNameIsRefusedAtOnceAndLeftAlone)
         struct stat st{};
         EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
         ::unlink(native.constData());
+    }
+}
+
+// What is at a name, as far as the name's owner could see a change: kind, identity, number of
+// names, size, last change of content, and the bytes of a regular file.
+struct Seen {
+    bool operator==(const Seen&) const = default;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    nlink_t names = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    QByteArray bytes;
+};
+
+Seen Look(const QString& path)
+{
+    Seen seen;
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return seen;
+    seen = {st.st_mode, st.st_ino, st.st_nlink, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, {}};
+    if (S_ISREG(st.st_mode))
+        seen.bytes = ReadFile(path);
+    return seen;
+}
+
+std::string Describe(const Seen& seen)
+{
+    return QStringLiteral("mode %1, inode %2, %3 names, %4 bytes \"%5\"")
+        .arg(seen.mode, 0, 8)
+        .arg(seen.inode)
+        .arg(seen.names)
+        .arg(seen.size)
+        .arg(QString::fromUtf8(seen.bytes))
+        .toStdString();
+}
+
+// Tells whether any of the files watched was opened (by any name) since the watch began.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QStringList& paths) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString& path : paths)
+            ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_DONT_FOLLOW);
+    }
+    ~OpenWatch() { ::close(fd_); }
+    bool Usable() const { return fd_ >= 0; }
+    bool SawOpen() const
+    {
+        alignas(inotify_event) char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Whatever else is at the lock file's name, a file with another name (the user's own, linked
+// there) included, is no lock file of the program's: taking the lock, and so the start, refuses
+// it with the reason, never opens it, and leaves it and the user's file as they were.
+TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
+{
+    QTemporaryDir home;
+    const QString notes = home.filePath("notes.txt");
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    const QByteArray native = QFile::encodeName(lockPath);
+    const std::vector<std::tuple<const char*, const char*, std::function<bool()>>> kinds = {
+        {"hard link", "it has another name as well", [&] { return ::link(QFile::encodeName(notes).constData(), native.constData()) == 0; }},
+        {"link", "it is a link", [&] { return QFile::link(notes, lockPath); }},
+        {"FIFO", "it is a FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
+        {"device", "it is a device", [&] { return ::mknod(native.constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }},
+        {"folder", "it is a folder", [&] { return QDir().mkdir(lockPath); }},
+        {"socket", "it is a socket",
+         [&] {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, native.constData(), sizeof address.sun_path - 1);
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(s);
+             return bound;
+         }},
+    };
+    QStringList notPlanted;
+    for (const bool throughTheStart : {false, true}) {
+        for (const auto& [kind, reason, plant] : kinds) {
+            SCOPED_TRACE(std::string(kind) + (throughTheStart ? ", through the start" : ", at the lock"));
+            WriteFile(notes, "the user's own notes\n");
+            if (!plant()) {
+                notPlanted << QString::fromUtf8(kind);
+                continue;
+            }
+            const Seen lockBefore = Look(lockPath);
+            const Seen notesBefore = Look(notes);
+            const OpenWatch watch({lockPath, notes});
+            ASSERT_TRUE(watch.Usable());
+
+            QString said;
+            if (throughTheStart) {
+                const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+                said = opening.problems.join(QLatin1Char(' '));
+                EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase) << said.toStdString();
+                EXPECT_FALSE(modMain::DatabaseAvailable());
+                EXPECT_FALSE(QFileInfo::exists(DbPath())) << "a database was made without its lock";
+                modMain::CloseDatabase();
+            } else {
+                modMain::DatabaseLock lock;
+                EXPECT_EQ(lock.Acquire(lockPath, "h", "u"), modMain::DatabaseLock::Result::Failed);
+                EXPECT_FALSE(lock.IsHeld());
+                said = lock.ErrorText();
+                lock.Release();
+            }
+            EXPECT_TRUE(said.contains(lockPath) && said.contains(QString::fromUtf8(reason))) << said.toStdString();
+            EXPECT_FALSE(watch.SawOpen()) << "opened before it was looked at";
+            EXPECT_EQ(Look(lockPath), lockBefore) << Describe(Look(lockPath));
+            EXPECT_EQ(Look(notes), notesBefore) << Describe(Look(notes));
+
+            if (!QDir().rmdir(lockPath))
+                ::unlink(native.constData());
+            QFile::remove(notes);
+            QFile::remove(DbPath());
+        }
+    }
+    if (!notPlanted.isEmpty())
+        ZL4_CANNOT_RUN_HERE("cannot be planted here: " + notPlanted.join(", ").toStdString());
+}
+
+// Between the look at the lock file's name and its open, someone may put another thing there: the
+// open descriptor is looked at again, and neither the read-write open nor the read-only one for an
+// account that may not write the file (the road to "in use by" and to replacing a crashed run's
+// file) empties, removes or waits on what it finds.
+TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString notes = home.filePath("notes.txt");
+    const QString lockPath = dir.filePath("ZL4.LCK");
+    const QByteArray native = QFile::encodeName(lockPath);
+    const QString swapPath = dir.filePath("swap");
+    const QByteArray swapNative = QFile::encodeName(swapPath);
+    const auto readOnly = [](int flags) { return (flags & O_ACCMODE) == O_RDONLY; };
+    const auto readWrite = [](int flags) { return (flags & O_ACCMODE) == O_RDWR; };
+    const auto linkToNotes = [&] {
+        return ::link(QFile::encodeName(notes).constData(), swapNative.constData()) == 0
+               && ::rename(swapNative.constData(), native.constData()) == 0;
+    };
+    const auto fifo = [&] {
+        return ::mkfifo(swapNative.constData(), 0644) == 0 && ::rename(swapNative.constData(), native.constData()) == 0;
+    };
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    const auto writable = readable | QFile::WriteGroup | QFile::WriteOther;
+    struct Case {
+        const char* what;
+        bool leftFile;        // a crashed run's lock file, which the account may only read, is there first
+        bool folderWritable;  // for the account
+        bool notesWritable;   // for the account
+        std::function<bool(int)> at;
+        std::function<bool()> swap;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes,
+         "it has another name as well"},
+        {"a link to the user's file, at the read-only open before the replacement", true, true, false, readOnly,
+         linkToNotes, "it has another name as well"},
+        {"a FIFO the account may not write, at the read-only open", true, false, false, readOnly, fifo, "it is a FIFO"},
+    };
+    QFile::setPermissions(home.path(), readable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(notes, "the user's own notes\n");
+        QFile::setPermissions(notes, c.notesWritable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        if (c.leftFile) {
+            WriteFile(lockPath, "host-a\r\nuser-a\r\n");
+            QFile::setPermissions(lockPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        }
+        QFile::setPermissions(dir.path(), c.folderWritable ? writable : readable);
+        bool swapped = false;
+        std::string why;
+        const testsupport::SwapEnd end = testsupport::SwapAtOpen(
+            lockPath, c.at, 10, [&] { swapped = c.swap(); },
+            [&] {
+                modMain::DatabaseLock lock;
+                const auto result = lock.Acquire(lockPath, "host-b", "user-b");
+                const bool refused = result == modMain::DatabaseLock::Result::Failed
+                                     && lock.ErrorText().contains(QString::fromUtf8(c.reason));
+                if (!refused)
+                    std::fprintf(stderr, "result %d: %s\n", int(result), lock.ErrorText().toUtf8().constData());
+                return refused;
+            },
+            &why);
+        QFile::setPermissions(dir.path(), readable | QFile::WriteOwner);
+        if (end == testsupport::SwapEnd::Unavailable)
+            ZL4_CANNOT_RUN_HERE("nothing can be put at the name as it is opened: " + why);
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(end, testsupport::SwapEnd::Passed) << "0 passed, 1 failed, 2 timed out, 3 not reached";
+        EXPECT_EQ(ReadFile(notes), QByteArray("the user's own notes\n"));
+        struct stat st{};
+        EXPECT_EQ(::lstat(native.constData(), &st), 0) << "what was put there was taken away";
+        ::unlink(native.constData());
+        QFile::remove(notes);
     }
 }
 

@@ -51,6 +51,16 @@ QString Refusal(const struct stat& st, const Kind& kind)
     return QString();
 }
 
+QString RefusalInPlace(const struct stat& st, const Kind& kind)
+{
+    if (QString why = Refusal(st, kind); !why.isEmpty())
+        return why;
+    if (st.st_nlink > 1)
+        return reasons::Say(reasons::kTextHasOtherName,
+                            {Word(kind.nounText, kind.noun), Word(kind.writerText, kind.writer)});
+    return QString();
+}
+
 int MakeNew(const QByteArray& nativePath, mode_t mode)
 {
     return ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

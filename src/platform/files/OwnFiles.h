@@ -43,6 +43,11 @@ QByteArray Native(const QString& path);
 // "" when it is one: a link, anything that is not a regular file, a file over the kind's bound.
 QString Refusal(const struct stat& st, const Kind& kind);
 
+// Why the file st describes may not be opened to be emptied, written over or removed where it
+// stands, or "" when it may: a Refusal, or a file with another name as well (a hard link), whose
+// other name may be someone's file that the program would empty or take away with it.
+QString RefusalInPlace(const struct stat& st, const Kind& kind);
+
 // Makes the file at path new for writing, with mode (less the umask): -1 with errno when anything
 // is at the name already (EEXIST, a link or a FIFO as well) or it cannot be made.
 int MakeNew(const QString& path, mode_t mode);

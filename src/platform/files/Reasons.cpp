@@ -32,6 +32,8 @@ const QHash<int, QString>& Fallback()
         {kTextPartWritten, QStringLiteral("only ~1 of ~2 bytes could be written")},
         {kTextCannotRemove, QStringLiteral("cannot be removed: ~1")},
         {kTextCannotRead, QStringLiteral("it cannot be read (~1)")},
+        {kTextHasOtherName,
+         QStringLiteral("it has another name as well, so it may be someone's file and not a ~1 ~2 wrote")},
         {kTextJournal, QStringLiteral("journal")},
         {kTextSampleFile, QStringLiteral("sample file")},
         {kTextMemoryImage, QStringLiteral("memory image")},
