@@ -792,15 +792,15 @@ Seen Look(const QString& path)
     return seen;
 }
 
-std::string Describe(const Seen& seen)
+void PrintTo(const Seen& seen, std::ostream* out)
 {
-    return QStringLiteral("mode %1, inode %2, %3 names, %4 bytes \"%5\"")
+    *out << QStringLiteral("mode %1, inode %2, %3 names, %4 bytes \"%5\"")
         .arg(seen.mode, 0, 8)
         .arg(seen.inode)
         .arg(seen.names)
         .arg(seen.size)
         .arg(QString::fromUtf8(seen.bytes))
-        .toStdString();
+                .toStdString();
 }
 
 // Tells whether any of the files watched was opened (by any name) since the watch began.
@@ -880,8 +880,8 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
             }
             EXPECT_TRUE(said.contains(lockPath) && said.contains(QString::fromUtf8(reason))) << said.toStdString();
             EXPECT_FALSE(watch.SawOpen()) << "opened before it was looked at";
-            EXPECT_EQ(Look(lockPath), lockBefore) << Describe(Look(lockPath));
-            EXPECT_EQ(Look(notes), notesBefore) << Describe(Look(notes));
+            EXPECT_EQ(Look(lockPath), lockBefore);
+            EXPECT_EQ(Look(notes), notesBefore);
 
             if (!QDir().rmdir(lockPath))
                 ::unlink(native.constData());
