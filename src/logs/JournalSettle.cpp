@@ -266,7 +266,8 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             });
             const QString what = modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore);
             // A journal that an earlier start found rolled back and could not settle, read after
-            // a later transaction raised the counter: no other copy of the database is in place.
+            // a later transaction raised the counter that proved it: its line says what happened,
+            // which is not what a copy of the database put back in place would be.
             if (reading.unfinished)
                 problems << modMain::LoadReason(kTextJournalUnfinished,
                                                 {QDir::toNativeSeparators(journal), what, *reading.unfinished});
