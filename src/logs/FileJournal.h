@@ -135,7 +135,9 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 // A journal whose mark the database does not hold is settled as a rollback when it was made
 // beside this database file and the counter is at the value the journal holds, and else only as
 // far as nothing is removed, emptied or put back: when something would be, it stays, with one
-// line saying so; a journal that stays keeps its mark. Makes the tables of marks and the counter
+// line saying so; a journal that stays keeps its mark. A journal settled as a rollback that stays
+// gets a last line saying so and why, since the next journalled transaction moves the counter that
+// proved the rollback: a later start names that in the journal's line instead. Makes the tables of marks and the counter
 // where they are missing, so that a transaction killed before its commit leaves proof of that.
 // (A journal without a token was
 // written before journals had marks; it is settled by the rows alone, as it was then.) Marks

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace logs::journal {
 
@@ -20,19 +24,48 @@ namespace {
 const ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes, reasons::kTextJournal,
                               reasons::kTextTheStore};
 
-// Whether path (clean and absolute) names what the store writes inside the data folder data
-// (clean and absolute) for a line of the kind: a sample file <yy>/<mm>/<name>.Dat, a folder made
-// for one (the data folder, a year or a month folder) or the data folder emptied, reached
-// through no link that leads elsewhere.
-bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& data)
+// The data folder of a journal's lines and the real paths of the folders on their way, each
+// worked out once for the journal: a journal of a large store or delete names tens of thousands of
+// files in a few folders, and working the real path out again for every line (a readlink for each
+// part of the path) held the start for seconds before its window showed.
+class OwnFolders {
+public:
+    // data: clean and absolute.
+    explicit OwnFolders(const QString& data) : data_(data), real_(QFileInfo(data).canonicalFilePath()) {}
+
+    const QString& Data() const { return data_; }
+    // The data folder's real path ("" when it is not there).
+    const QString& Real() const { return real_; }
+    // The real path of the folder at lexical (a folder below the data folder), "" when it is not
+    // there.
+    const QString& RealOf(const QString& lexical)
+    {
+        auto it = reals_.constFind(lexical);
+        if (it == reals_.constEnd())
+            it = reals_.insert(lexical, QFileInfo(lexical).canonicalFilePath());
+        return *it;
+    }
+
+private:
+    const QString data_;
+    const QString real_;
+    QHash<QString, QString> reals_;
+};
+
+// Whether path (clean and absolute) names what the store writes inside the data folder of
+// folders for a line of the kind: a sample file <yy>/<mm>/<name>.Dat, a folder made for one (the
+// data folder, a year or a month folder) or the data folder emptied, reached through no link that
+// leads elsewhere.
+bool IsStoresOwn(FileJournal::Kind kind, const QString& path, OwnFolders& folders)
 {
+    const QString& data = folders.Data();
     QStringList parts;
     if (path != data) {
         if (!path.startsWith(data + QLatin1Char('/')))
             return false;
         parts = path.mid(data.size() + 1).split(QLatin1Char('/'));
     }
-    qsizetype folders = parts.size();
+    qsizetype depth = parts.size();
     switch (kind) {
     case FileJournal::Kind::Emptied:
         if (!parts.isEmpty())
@@ -47,20 +80,20 @@ bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& dat
     case FileJournal::Kind::Removed:
         if (parts.size() != 3 || !modTrendFile::IsSampleFileName(parts[2]))
             return false;
-        folders = 2;
+        depth = 2;
         break;
     }
-    for (qsizetype i = 0; i < folders; ++i)
+    for (qsizetype i = 0; i < depth; ++i)
         if (!modTrendFile::IsSampleFolderName(parts[i]))
             return false;
     // A folder on the way that is there must be the one its name says under the data folder's
     // real path.
     QString lexical = data;
-    QString real = QFileInfo(data).canonicalFilePath();
-    for (qsizetype i = 0; i < folders; ++i) {
+    QString real = folders.Real();
+    for (qsizetype i = 0; i < depth; ++i) {
         lexical += QLatin1Char('/') + parts[i];
         real += QLatin1Char('/') + parts[i];
-        const QString actual = QFileInfo(lexical).canonicalFilePath();
+        const QString& actual = folders.RealOf(lexical);
         if (actual.isEmpty())
             break;  // not there, nor anything below it
         if (actual != real)
@@ -68,8 +101,6 @@ bool IsStoresOwn(FileJournal::Kind kind, const QString& path, const QString& dat
     }
     return true;
 }
-
-
 
 // The advice on a suspect journal.
 QString RemoveIt() { return modMain::LoadReason(kTextJournalNamesNoFile); }
@@ -86,6 +117,33 @@ bool IsMadeOf(const QByteArray& text, const QByteArray& chars)
         if (!chars.contains(c))
             return false;
     return true;
+}
+
+// The most characters of the reason a line of kUnfinishedTag keeps: a line of the settling's,
+// with a path in it.
+constexpr qsizetype kMostUnfinishedReason = 2000;
+
+QByteArray UnfinishedLine(const QString& why)
+{
+    return QByteArray(1, kUnfinishedTag) + ' ' + QUrl::toPercentEncoding(why.left(kMostUnfinishedReason)) + '\n';
+}
+
+// The reason a line of kUnfinishedTag holds, "" when it is not one as a start writes it: text
+// of one line, percent-encoded.
+QString UnfinishedReason(const QByteArray& line)
+{
+    if (line.size() < 3 || line[1] != ' ')
+        return {};
+    const QByteArray encoded = line.mid(2);
+    const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
+    const QString why = QString::fromUtf8(decoded);
+    if (why.toUtf8() != decoded || why.size() > kMostUnfinishedReason
+        || QUrl::toPercentEncoding(why) != encoded)
+        return {};
+    for (const QChar c : why)
+        if (c.category() == QChar::Other_Control)
+            return {};
+    return why;
 }
 
 }  // namespace
@@ -136,6 +194,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     // under the name would hold the start for ever or fill the memory.
     bool unreadable = false;
     reading.suspect = ownfiles::ReadOwnFile(path, kJournal, bytes, &unreadable);
+    reading.size = bytes.size();
     if (!reading.suspect.isEmpty()) {
         // A journal that could not be read this time may be read another; whatever else has the
         // name is no journal the store wrote.
@@ -191,12 +250,31 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     }
     const QDir base = QFileInfo(path).absoluteDir();
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    std::optional<OwnFolders> folders;
+    if (!data.isEmpty())
+        folders.emplace(data);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         // Only as the last line, of a journal that has marks, after at least one entry.
-        if (line == kCommittedLine && i == lines.size() - 1 && i > 1 && !reading.token.isEmpty()) {
+        if (line == kCommittedLine && i == lines.size() - 1 && i > 1 && !reading.token.isEmpty()
+            && !reading.unfinished) {
             reading.committed = true;
             break;
+        }
+        // Only after the entries, of a journal that has marks, each with its reason; the last one
+        // tells.
+        if (!line.isEmpty() && line[0] == kUnfinishedTag) {
+            const QString why = UnfinishedReason(line);
+            if (i == 1 || reading.token.isEmpty() || why.isEmpty()) {
+                reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
+                return reading;
+            }
+            reading.unfinished = why;
+            continue;
+        }
+        if (reading.unfinished) {
+            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
+            return reading;
         }
         if (line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
             reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
@@ -212,7 +290,7 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
                            && QDir::cleanPath(relative) == relative && relative != QLatin1String("..")
                            && !relative.startsWith(QLatin1String("../"));
         const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
-        if (!plain || data.isEmpty() || !IsStoresOwn(kind, target, data)) {
+        if (!plain || !folders || !IsStoresOwn(kind, target, *folders)) {
             reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile,
                                                   {int(i + 1), QString::fromLatin1(encoded.left(200))});
             return reading;
@@ -221,6 +299,27 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
     }
     reading.advice.clear();
     return reading;
+}
+
+void NoteUnfinished(const QString& path, const JournalReading& reading, const QString& why)
+{
+    const QByteArray line = UnfinishedLine(why);
+    if (reading.unfinished == UnfinishedReason(line.chopped(1)))
+        return;
+    // The journal is the store's own file, read a moment ago: what has the name now is added to
+    // only when it is still a regular file of one name, of the size read, reached through no link
+    // and not waited on.
+    const int fd = ::open(ownfiles::Native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    QString unwritten;  // the journal stays as it was: its line says what it did before
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size == reading.size
+        && !ownfiles::WriteAll(fd, line, &unwritten)) {
+        // A line cut short would make the whole journal unreadable.
+        (void)!::ftruncate(fd, reading.size);
+    }
+    ::close(fd);
 }
 
 }  // namespace logs::journal

@@ -26,6 +26,12 @@ inline const QString kMarks = QStringLiteral("FileJournalMarks");
 inline const QString kCounter = QStringLiteral("FileJournalCounter");
 // The line a journal ends with once its transaction has committed, before any file is final.
 inline constexpr char kCommittedLine[] = "C";
+// The kind of the line a start adds at the end of a journal whose transaction it found rolled
+// back and which it could not settle, with why (the first of its reasons, percent-encoded). The
+// proof of the rollback is the counter, which the next journalled transaction raises: from then
+// on, the start can tell no more than that the journal is of an unknown state, and this line says
+// what happened to it.
+inline constexpr char kUnfinishedTag = 'U';
 
 // The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
 QByteArray FileIdOf(const QString& path);
@@ -51,10 +57,19 @@ struct JournalReading {
     // Its last line says that its transaction committed (kCommittedLine): whatever database is in
     // place, the files it names are those of a committed store or delete.
     bool committed = false;
+    // An earlier start found its transaction rolled back and could not settle it (kUnfinishedTag):
+    // the reason it gave then.
+    std::optional<QString> unfinished;
+    qint64 size = 0;  // the bytes read
 };
 
 // Reads the journal at path as the store writes it, for the database of that identity and its
 // data folder.
 JournalReading ReadJournal(const QString& path, const QString& identity, const QString& dataFolder);
+
+// Adds to the journal at path, read as reading (of a transaction found rolled back), the line
+// saying that its settling could not finish, and why. Only where the file is still the regular
+// file of one name that was read, of the size read; nothing when the line is there already.
+void NoteUnfinished(const QString& path, const JournalReading& reading, const QString& why);
 
 }  // namespace logs::journal

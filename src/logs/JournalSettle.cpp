@@ -264,9 +264,15 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
                 return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
             });
-            problems << modMain::LoadReason(kTextJournalWithheld,
-                                            {QDir::toNativeSeparators(journal),
-                                             modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore)});
+            const QString what = modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore);
+            // A journal that an earlier start found rolled back and could not settle, read after
+            // a later transaction raised the counter that proved it: its line says what happened,
+            // which is not what a copy of the database put back in place would be.
+            if (reading.unfinished)
+                problems << modMain::LoadReason(kTextJournalUnfinished,
+                                                {QDir::toNativeSeparators(journal), what, *reading.unfinished});
+            else
+                problems << modMain::LoadReason(kTextJournalWithheld, {QDir::toNativeSeparators(journal), what});
             live.insert(reading.token);
             continue;
         }
@@ -274,10 +280,15 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
             if (it->first == FileJournal::Kind::MadeFolder)
                 Settler::RemoveMadeFolder(it->second);
         problems << settler.Problems();
-        if (settler.Problems().isEmpty())
+        if (settler.Problems().isEmpty()) {
             ::unlink(Native(journal).constData());
-        else
+        } else {
             live.insert(reading.token);
+            // The next journalled transaction takes the proof of the rollback away: the journal
+            // keeps what happened to it.
+            if (record == Record::RolledBack)
+                NoteUnfinished(journal, reading, settler.Problems().first());
+        }
     }
     // Marks whose journal is gone: settled now, or the program ended between the two, or a
     // store ended before its first note.

@@ -19,6 +19,7 @@ inline constexpr int kTextJournalNotOwnFile = 20239;    // "line ~1 names ~2, no
 inline constexpr int kTextJournalKeptAdvised = 20240;  // "The journal ~1 was kept and not settled: ~2. ~3"
 inline constexpr int kTextJournalKept = 20249;          // "The journal ~1 was kept and not settled: ~2."
 inline constexpr int kTextJournalWithheld = 20241;      // "The journal ~1 was kept and not settled: this copy ..."
+inline constexpr int kTextJournalUnfinished = 20780;    // "The journal ~1 was kept and not settled: an earlier start ..."
 inline constexpr int kTextTheDelete = 20242;            // "delete"
 inline constexpr int kTextTheStore = 20243;             // "store"
 inline constexpr int kTextCannotBeRemoved = 20244;      // "~1: cannot be removed"

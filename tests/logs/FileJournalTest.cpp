@@ -67,6 +67,8 @@ protected:
         return journal;
     }
     QByteArray Head() const { return "D " + identity_.toUtf8() + "\n"; }
+    // The same with a token, a database file and a counter, none of them this database's.
+    QByteArray Marked() const { return Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3\n"; }
 
     QStringList Settle()
     {
@@ -148,6 +150,7 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
         {"an absolute path into its own data folder", "X " + QFile::encodeName(data_) + "/" + ownFile + "\n"},
         {"dots percent-encoded", "X Data/%2E%2E/%2e%2e/outside/victim.txt\n"},
         {"a way out through a link in the data folder", "X Data/li/05/a.Dat\n"},
+        {"a way out through a link in a year folder the line before names", "X Data/19/lm/a.Dat\n"},
         {"a file of the data folder that is no sample file", "X Data/notes.txt\n"},
         {"a file beside the sample files that is none", "R Data/19/05/notes.txt\n"},
         {"a sample file's name one folder too high", "P Data/19/x.Dat\n"},
@@ -167,6 +170,7 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
         Write(outside_ + "/05/a.Dat", "user");
         ASSERT_TRUE(QDir().mkpath(outside_ + "/empty"));
         ASSERT_TRUE(QFile::link(outside_, data_ + "/li"));
+        ASSERT_TRUE(QFile::link(outside_ + "/05", data_ + "/19/lm"));
         const QStringList dataBefore = testsupport::FolderEntries(data_);
         const QStringList outsideBefore = testsupport::FolderEntries(outside_);
         const QByteArray bytes = Head() + good + c.line;
@@ -211,6 +215,16 @@ TEST_F(FileJournalTest, AJournalThatCannotBeReadOrIsNotThisDatabasesIsKeptAndNam
         {"a word after its counter", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3 4\n" + line, never},
         {"its committed line before an entry", Head().chopped(1) + " 0f8e4c2a-1b7d 2049:12 3\nC\n" + line, never},
         {"a committed line without marks to go with it", Head() + line + "C\n", never},
+        // Only its last line says that its transaction committed.
+        {"an entry after its committed line", Marked() + line + "C\n" + line, never},
+        {"its committed line twice", Marked() + line + "C\nC\n", never},
+        // The line a start adds when it could not settle a rollback comes after the entries, and
+        // holds its reason.
+        {"an entry after a line of an unfinished settling", Marked() + line + "U why\n" + line, never},
+        {"a line of an unfinished settling without its reason", Marked() + line + "U\n", never},
+        {"a line of an unfinished settling before an entry", Marked() + "U why\n" + line, never},
+        {"a reason of two lines", Marked() + line + "U why%0Awhy\n", never},
+        {"a committed line after a line of an unfinished settling", Marked() + line + "U why\nC\n", never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "logs/LogStore.h"
 
 #include "logs/FileJournal.h"
+#include "logs/TextNumbers.h"
 
 #include "core/Database.h"
 #include "support/MustRun.h"
@@ -628,6 +629,95 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
     }
     if (!notMade.isEmpty())
         ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
+}
+
+// A batch taken back whose new file cannot go (its month folder may not be written), then a start
+// that finds it rolled back and cannot remove the file either, then another store: the journal is
+// kept, and the start after says what happened to it (an earlier start could not finish, and
+// why), not that another copy of the database is in place. Stored again, in a folder that may be
+// written, the log settles it. In both languages, each a start of its own all along.
+TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextStore)
+{
+    const QString path = File("19/05/a.Dat");
+    const QString folder = QFileInfo(path).path();
+    struct Case {
+        const char* language;
+        QString earlier;  // what the line says of the earlier start
+        QString cannot;   // the earlier start's reason, after the file's name
+        QString advice;   // what to do
+    };
+    const Case cases[] = {
+        {"EN", "an earlier start found that the store it belongs to was not completed, but could not finish settling it",
+         ": cannot be removed: ", "Once the cause is mended, the next complete download settles it."},
+        {"JP", QStringLiteral("以前の起動時に、このジャーナルの保存が完了していなかったことが分かりましたが、整理を終えられませんでした"),
+         QStringLiteral(": 削除できません: "), QStringLiteral("原因を取り除けば、次の完全なダウンロードで整理されます。")},
+    };
+    // The unprivileged child writes the database and the journals; under root it is "nobody",
+    // which must own the folder it locks.
+    QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(dir_.filePath("store.db"), QFileDevice::Permissions(0x6666));
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const testsupport::InLanguage language(c.language);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QDir(files_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(files_, QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(File("19"), QFileDevice::Permissions(0x7777));
+        Open().Execute("DELETE FROM Rows");
+        if (nobody)
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const testsupport::ChildResult result = testsupport::RunWherePermissionsHold([&] {
+            {
+                db::Connection conn = Open();
+                logs::StoreBatch batch(conn);
+                if (!StoreLog(batch, "a", path, "new samples") || ::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
+                    return false;
+            }  // not committed: taken back, the new file staying
+            // The start finds the batch rolled back and cannot remove its file either.
+            const QStringList problems = SettleAtStart();
+            return problems.size() == 1 && problems[0].contains(path) && Journals().size() == 1
+                   && QFileInfo::exists(path);
+        });
+        if (result == testsupport::ChildResult::Unavailable)
+            ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as");
+        ASSERT_EQ(result, testsupport::ChildResult::Passed);
+        {
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            ASSERT_TRUE(StoreLog(batch, "b", File("20/01/b.Dat"), "b"));
+            batch.Commit();
+        }
+        ASSERT_EQ(Journals().size(), 1);
+        const QString journal = QDir::toNativeSeparators(dir_.filePath(Journals()[0]));
+        for (int start = 0; start < 2; ++start) {  // every start says the same
+            const QStringList problems = SettleAtStart();
+            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+            const QString& line = problems[0];
+            EXPECT_TRUE(line.startsWith(modMain::LoadReason(logs::kTextJournalKept, {journal, ""}).chopped(1)))
+                << line.toStdString();
+            EXPECT_TRUE(line.contains(c.earlier)) << line.toStdString();
+            EXPECT_TRUE(line.contains(path + c.cannot)) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(c.advice)) << line.toStdString();
+            EXPECT_FALSE(line.contains("copy") || line.contains(QStringLiteral("コピー"))) << line.toStdString();
+            if (QString(c.language) == "JP")
+                EXPECT_EQ(testsupport::EnglishReasonIn(line).toStdString(), "");
+            EXPECT_EQ(Read(path), "new samples");
+        }
+        // The next complete download, the folder mended: the log is stored again, and the start
+        // after settles the journal.
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        {
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            ASSERT_TRUE(StoreLog(batch, "a", path, "stored again"));
+            batch.Commit();
+        }
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Journals(), QStringList());
+        EXPECT_EQ(Read(path), "stored again");
+    }
 }
 
 // A batch killed at any file operation of its store is settled at the next start: either nothing
