@@ -506,12 +506,14 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
         }
         bytes.truncate(got);
     }
-    const bool tooLarge = S_ISREG(st.st_mode) && (st.st_size > kMaxSettingsFileBytes || bytes.size() > kMaxSettingsFileBytes);
+    const bool tooLarge =
+        S_ISREG(st.st_mode) && (st.st_size > kMaxSettingsFileBytes || bytes.size() > kMaxSettingsFileBytes);
     ::close(fd);
     if (tooLarge) {
         if (refused)
-            *refused = LoadReason(reasons::kTextTooLarge, {LoadReason(kTextSettingsFileWord), LoadReason(reasons::kTextTheProgram),
-                                                  QString::number(kMaxSettingsFileBytes)});
+            *refused = LoadReason(reasons::kTextTooLarge,
+                                  {LoadReason(kTextSettingsFileWord), LoadReason(reasons::kTextTheProgram),
+                                   QString::number(kMaxSettingsFileBytes)});
         return {};
     }
     if (!read)
