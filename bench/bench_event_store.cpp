@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_event_store
 #include "core/Database.h"
+#include "BenchMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/EventCollections.h"
 #include "platform/db/Sqlite.h"
@@ -146,4 +147,4 @@ void BM_StoreEventRegions(benchmark::State& state)
 
 BENCHMARK(BM_StoreEventRegions)->Arg(0)->Arg(100000)->ArgName("other_rows")->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+ZL4_BENCHMARK_MAIN()

@@ -9,6 +9,7 @@
 // same sync and rename. Its file is checked equal to the save's before anything is timed. Target:
 // the save within 2x of the plain writer.
 #include "core/SafeSaveFile.h"
+#include "core/modMain.h"
 #include "core/modMainText.h"
 #include "logs/RecordBags.h"
 #include "logs/trend/TrendRecord.h"
@@ -282,6 +283,7 @@ BENCHMARK(BM_CopyIntervalTrend)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    modMain::InstallReasonTexts();  // the reasons in the string table's words, as in the program
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 // texts and markers as the graph placed them in one drawing before the clock starts), checked
 // once to paint the graph's pixels.
 #include "PlainGraph.h"
+#include "core/modMain.h"
 
 #include "graph/GraphDraw.h"
 #include "graph/GraphScale.h"
@@ -124,6 +125,7 @@ BENCHMARK(BM_RedrawZoom10)->Arg(54000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    modMain::InstallReasonTexts();  // the reasons in the string table's words, as in the program
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

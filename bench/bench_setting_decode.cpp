@@ -2,6 +2,7 @@
 // each stored image decoded against the one before it (the first against an image of 0xFF
 // bytes). Once from the texts in memory, once with the reload of the log from the database.
 #include "core/Database.h"
+#include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/settingchange/SettingDecoder.h"
 #include "logs/settingchange/clsSettingEvents.h"
@@ -123,6 +124,7 @@ BENCHMARK(BM_ReloadAndDecode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    modMain::InstallReasonTexts();  // the reasons in the string table's words, as in the program
     const LocaleGuard cLocale(QLocale::c());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 // the program creates it, and against the same database without the (SerialNo, Dates) indexes of
 // SnapShot and Leak, which show what the rows query costs when it has to scan.
 #include "core/Database.h"
+#include "BenchMain.h"
 #include "core/DatabaseSchema.h"
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShot.h"
@@ -163,4 +164,4 @@ void BM_ReloadSnapshotSpanOpenConnection(benchmark::State& state)
 BENCHMARK(BM_ReloadSnapshotSpanOpenConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadSnapshotSpan)->Arg(1)->Arg(0)->ArgName("span_index")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadLeakSpan)->Arg(1)->Arg(0)->ArgName("span_index")->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+ZL4_BENCHMARK_MAIN()

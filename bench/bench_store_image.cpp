@@ -9,6 +9,7 @@
 //   build/bench/bench_store_image
 //   build/bench/bench_store_image --benchmark_filter='/100000' --benchmark_repetitions=5
 #include "StoreSite.h"
+#include "core/modMain.h"
 
 #include "instrument/clsInstrument.h"
 #include "logs/events/EventCollections.h"
@@ -542,6 +543,7 @@ BENCHMARK(BM_PlainRepeatImageOnItsHistory)->Apply(Years);
 
 int main(int argc, char** argv)
 {
+    modMain::InstallReasonTexts();  // the reasons in the string table's words, as in the program
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

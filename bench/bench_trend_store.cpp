@@ -4,6 +4,7 @@
 // test, the same rows with the same values, the same sample files; every return code checked
 // and the rows left compared with the program's.
 #include "core/Database.h"
+#include "core/modMain.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsIntervals.h"
@@ -485,6 +486,7 @@ BENCHMARK(BM_BareSqliteLoop)->Arg(0)->Arg(1)->ArgName("duplicates")->Unit(benchm
 
 int main(int argc, char** argv)
 {
+    modMain::InstallReasonTexts();  // the reasons in the string table's words, as in the program
     const LocaleGuard cLocale(QLocale::c());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

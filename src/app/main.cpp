@@ -32,6 +32,9 @@ int main(int argc, char* argv[])
     // with no word and the database lock left behind. Ignored, the write fails with EFBIG like a
     // write to a full disk, and the code that writes reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The reasons of the file, database and serial modules in the string table's words and
+    // language, from here on.
+    modMain::InstallReasonTexts();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zl4"));
     // From the start on: a box shown while the window is built or loaded ends with the rest.

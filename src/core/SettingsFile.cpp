@@ -7,6 +7,7 @@
 #include "core/VbDate.h"
 #include "core/clsToken.h"
 #include "core/modMain.h"
+#include "platform/files/Reasons.h"
 #include "platform/serial/SerialControl.h"
 
 #include <QDir>
@@ -14,16 +15,24 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace modMain {
 
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+
+// The settings file that the start refused to read (far too large): kept as it is by this run.
+QString g_settingsKeptUnread;
 
 // The values a fresh record holds: what a value that cannot work gives way to.
 const Settings& BuiltIn()
@@ -462,14 +471,54 @@ QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
     return replaced;
 }
 
-QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings)
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused)
 {
+    if (refused)
+        refused->clear();
+    // A link is followed, as the writing follows it; what it leads to must be an ordinary file.
+    // Looked at before it is opened (opening a device may do something already), and opened
+    // without waiting for a writer, so that a FIFO put there meanwhile does not hold the start.
     if (!QFileInfo(path).isFile())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return ReadSettingsBytes(file.readAll(), settings);
+    QByteArray bytes;
+    bool read = false;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes) {
+        // One byte past the bound shows a file that grew beyond it since it was looked at.
+        bytes.resize(kMaxSettingsFileBytes + 1);
+        qint64 got = 0;
+        read = true;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                read = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    const bool tooLarge =
+        S_ISREG(st.st_mode) && (st.st_size > kMaxSettingsFileBytes || bytes.size() > kMaxSettingsFileBytes);
+    ::close(fd);
+    if (tooLarge) {
+        if (refused)
+            *refused = LoadReason(reasons::kTextTooLarge,
+                                  {LoadReason(kTextSettingsFileWord), LoadReason(reasons::kTextTheProgram),
+                                   QString::number(kMaxSettingsFileBytes)});
+        return {};
+    }
+    if (!read)
+        return {};
+    return ReadSettingsBytes(bytes, settings);
 }
 
 QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
@@ -605,15 +654,23 @@ QString WriteSettingsFile(const QString& path, const Settings& settings, const Q
 QStringList LoadSettingsFile(const QString& appFolder)
 {
     const QString path = SettingsFilePath(appFolder);
+    QString refused;
     QStringList texts;
-    for (const ReplacedLine& replaced : ReadSettingsFile(path, CurrentSettings))
+    for (const ReplacedLine& replaced : ReadSettingsFile(path, CurrentSettings, &refused))
         texts << ReplacedLineText(path, replaced);
+    // A file refused unread may still hold what the user wants back: this run does not write over it.
+    g_settingsKeptUnread = refused.isEmpty() ? QString() : path;
+    if (!refused.isEmpty())
+        texts << LoadReason(kTextSettingsNotRead, {QDir::toNativeSeparators(path), refused});
     return texts;
 }
 
 QString SaveSettingsFile(const QString& appFolder)
 {
-    return WriteSettingsFile(SettingsFilePath(appFolder), CurrentSettings);
+    const QString path = SettingsFilePath(appFolder);
+    if (!g_settingsKeptUnread.isEmpty() && g_settingsKeptUnread == path)
+        return {};  // the start said so
+    return WriteSettingsFile(path, CurrentSettings);
 }
 
 }  // namespace modMain

@@ -38,8 +38,16 @@ struct ReplacedLine {
 QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings);
 // Applies the settings of a file's bytes: UTF-8, or Latin-1 when they are not UTF-8.
 QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings);
-// Reads the file when it is an ordinary file; nothing changes when there is none or it cannot be read.
-QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings);
+// The most bytes a settings file may hold to be read. The program writes about 3 KB (a folder path
+// and a font name of the longest kind bring it near 10 KB), and comments a user adds by hand stay
+// far below a megabyte: a larger file is no settings file (a file saved over it by mistake, one
+// grown without end), and reading it whole would cost seconds and memory before the window shows.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
+
+// Reads the file when it is an ordinary file (a link is followed to one); nothing changes when
+// there is none, it cannot be read, or it is no ordinary file (a FIFO is not waited on). A file
+// over kMaxSettingsFileBytes is not read either, and *refused, when given, tells why ("" else).
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused = nullptr);
 // The status-box text for a replaced line of the file at path.
 QString ReplacedLineText(const QString& path, const ReplacedLine& replaced);
 
@@ -52,7 +60,9 @@ QString WriteSettingsFile(const QString& path, const Settings& settings,
                           const QDateTime& now = QDateTime::currentDateTime());
 
 // The program's own reading and writing: ZL4.ini in the application folder, CurrentSettings.
-// The reading returns a text for each replaced line, for the status box.
+// The reading returns a text for each replaced line, for the status box, and one for a file it
+// refused as far too large; such a file is kept as it is: the writing of this run leaves it alone
+// (the user may still want what it holds), and the built-in settings apply meanwhile.
 QStringList LoadSettingsFile(const QString& appFolder);
 QString SaveSettingsFile(const QString& appFolder);
 

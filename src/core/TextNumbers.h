@@ -34,4 +34,8 @@ inline constexpr int kTextBuiltInPassword = 20601;      // "it holds no password
 inline constexpr int kTextEarlierPassword = 20602;      // "it holds no password this program can check; the password of ..."
 inline constexpr int kTextSettingsLine = 20603;         // "The settings file ~1, line ~2 \"~3\": ~4."
 
+// A settings file not read at all.
+inline constexpr int kTextSettingsNotRead = 20800;      // "The settings file ~1 is not read: ~2. ..."
+inline constexpr int kTextSettingsFileWord = 20801;     // "settings file"
+
 }  // namespace modMain

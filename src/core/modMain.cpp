@@ -91,37 +91,17 @@ QString ReasonText(int number, const QStringList& args)
     return ExpandMessageText(it.value(), kModelWord, values);
 }
 
-// Installed as the core is linked in, before any reason can be made.
-[[maybe_unused]] const bool g_reasonsInstalled = (reasons::InstallSource(&ReasonText), true);
-
 }  // namespace
+
+void InstallReasonTexts() { reasons::InstallSource(&ReasonText); }
 
 QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args)
 {
-    // One pass over the stored text: an argument is inserted as it stands, so a "~" that it
-    // brings in is never expanded. A "~" at the very end yields nothing.
-    QString out;
-    out.reserve(stored.size() + 32);
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const QChar c = stored[i];
-        if (c != '~') {
-            out += c;
-            continue;
-        }
-        if (i + 1 >= stored.size())
-            break;
-        const QChar code = stored[++i];
-        if (code == 'c' || code == 'C') {
-            out += QStringLiteral("\r\n");
-        } else if (code == 't' || code == 'T') {
-            out += '\t';
-        } else if (code >= '1' && code <= '9') {
-            const int n = code.digitValue();
-            if (n <= args.size())
-                out += vb::VariantText(args[n - 1]);
-        }
-        // "~0" and "~" before any other character vanish.
-    }
+    QStringList texts;
+    texts.reserve(args.size());
+    for (const QVariant& a : args)
+        texts << vb::VariantText(a);
+    QString out = reasons::Expand(stored, texts);
     if (modelName != kModelWord)
         out.replace(kModelWord, modelName);
     return out;

@@ -21,7 +21,8 @@ private:
 };
 
 // Text `number` of the table in use with its sequences replaced ("~1".."~9" the arguments, "~c" a
-// line break CR LF, "~t" a tab, "~" before anything else nothing) and the model word "ZL-4"
+// line break CR LF, "~t" a tab, "~" before anything else nothing, a "~" that ends the text kept:
+// reasons::Expand) and the model word "ZL-4"
 // replaced by ReportedModelName(). Throws MissingText when the table lacks the number.
 QString LoadMessage(int number, const QVariantList& args = {});
 // The same, but the empty text instead of the error (for callers that go on regardless).
@@ -33,6 +34,11 @@ QString LoadMessageFor(int number, const QString& modelName, const QVariantList&
 // text `number` with its arguments inserted as they stand, so that a path or the system's words
 // keep a model word they hold. Throws MissingText.
 QString LoadReason(int number, const QVariantList& args = {});
+
+// Makes the platform modules' reasons (reasons::Say) come from this table, in its language.
+// Called once where a program starts, before anything can give a reason: a program that never
+// calls it gets the platform's English texts.
+void InstallReasonTexts();
 
 // The replacement step of LoadMessage over a stored text of the table's form.
 QString ExpandMessageText(const QString& stored, const QString& modelName, const QVariantList& args = {});

@@ -133,6 +133,27 @@ TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
     EXPECT_EQ(ownfiles::Refusal(st, journal), QStringLiteral("リンクであり、保存処理が書いたジャーナルではありません"));
 }
 
+// The platform's reasons follow the language the table is switched to after the start installed
+// it, and insert their arguments as they stand: neither a sequence nor the model word in a path
+// is replaced, whichever model answered.
+TEST(ReasonTexts, ThePlatformsReasonsFollowTheLanguageAndKeepTheirArguments)
+{
+    modMain::SetReportedModelName("ZL-4S");
+    const struct {
+        const char* language;
+        const char* told;
+    } cases[] = {
+        {"JP", "削除できません: /data/ZL-4 ~1~c"},
+        {"EN", "cannot be removed: /data/ZL-4 ~1~c"},
+        {"JP", "削除できません: /data/ZL-4 ~1~c"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage language(c.language);
+        EXPECT_EQ(reasons::Say(reasons::kTextCannotRemove, {"/data/ZL-4 ~1~c"}).toStdString(), c.told) << c.language;
+    }
+    modMain::SetReportedModelName("ZL-4");
+}
+
 // SQLite's words keep theirs after the text of their case too: a database file whose pages are
 // no database's, in each language.
 TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)

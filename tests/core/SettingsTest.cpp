@@ -4,9 +4,11 @@
 #include "core/modMain.h"
 #include "support/FileSizeLimit.h"
 #include "support/LocaleGuard.h"
+#include "support/Watchdog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -14,6 +16,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -381,6 +386,95 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZL4.ini"});
+}
+
+// The settings file is outside input. One far over any size the program writes is refused unread
+// with the reason, in the user's language, and the exit leaves it as it was (the built-in settings
+// of this run do not replace what the user may want back). Anything but an ordinary file is not
+// read and not waited on; a link is followed to an ordinary file as the writing follows it.
+TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
+{
+    const support::Watchdog watchdog(120, "the start's reading of a settings file");
+    constexpr qint64 kBound = modMain::kMaxSettingsFileBytes;
+    constexpr qint64 kHuge = qint64(256) << 20;
+    enum Shape { File, LinkToFile, Fifo, LinkToZero };
+    const QString tooLarge = "it is larger than any settings file the program writes (over 1048576 bytes)";
+    const QString tooLargeJapanese = "このプログラムが書くどの設定ファイルよりも大きいサイズです (1048576 バイトを超えています)";
+    const struct {
+        const char* name;
+        const char* language;
+        Shape shape;
+        qint64 size;  // the file "Retry 5" and zeros to this size (sparse)
+        bool read;    // its Retry line is taken
+        QString told; // the start's reason after "The settings file <path> is not read: "
+    } cases[] = {
+        {"a file at the bound", "EN", File, kBound, true, ""},
+        {"a file a byte over the bound", "EN", File, kBound + 1, false, tooLarge},
+        {"a sparse file of 256 MiB", "EN", File, kHuge, false, tooLarge},
+        {"a sparse file of 256 MiB, in Japanese", "JP", File, kHuge, false, tooLargeJapanese},
+        {"a link to a sparse file of 256 MiB", "EN", LinkToFile, kHuge, false, tooLarge},
+        {"a link to a small file", "EN", LinkToFile, 0, true, ""},
+        {"a FIFO", "EN", Fifo, 0, false, ""},
+        {"a link to /dev/zero", "EN", LinkToZero, 0, false, ""},
+    };
+    const modMain::Settings previous = modMain::CurrentSettings;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(c.language));
+        const QString folder = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = modMain::SettingsFilePath(folder);
+        const QString target = dir.filePath(QString::number(n) + "-elsewhere.ini");
+        if (c.shape == File || c.shape == LinkToFile) {
+            const QString file = c.shape == File ? path : target;
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("Retry\t5\r\n") == 9);
+            f.close();
+            if (c.size > 0) {
+                ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), c.size), 0);
+            }
+            if (c.shape == LinkToFile) {
+                ASSERT_TRUE(QFile::link(target, path));
+            }
+        } else if (c.shape == Fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+        }
+        struct stat before{};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        modMain::CurrentSettings = modMain::Settings{};
+        const QStringList texts = modMain::LoadSettingsFile(folder);
+        const qint16 retry = modMain::CurrentSettings.Retry;
+        const QString error = modMain::SaveSettingsFile(folder);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(retry, c.read ? 5 : modMain::Settings{}.Retry);
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(texts, QStringList());
+            // The exit writes the settings of the run at the name (through a link, as always).
+            EXPECT_TRUE(WrittenLines(QString::fromUtf8(ReadFile(path))).contains(QStringLiteral("Retry\t%1").arg(retry)));
+            continue;
+        }
+        const QString file = QDir::toNativeSeparators(path);
+        const QString expected = QLatin1String(c.language) == QLatin1String("JP")
+            ? "設定ファイル " + file + " は読み込みません: " + c.told + "。既定の設定を使い、ファイルはそのまま残します。"
+              "この実行で変えた設定は保存されません。設定を保存するには、このファイルを別の場所へ移してください。"
+            : "The settings file " + file + " is not read: " + c.told + ". The built-in settings apply, and the file "
+              "is kept as it is: settings changed in this run are not saved. Move the file away to have them saved again.";
+        EXPECT_EQ(texts.join(u'\n').toStdString(), expected.toStdString());
+        // Kept: the same file (through the same link) with the same bytes at its start.
+        struct stat after{};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.shape == LinkToFile);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.read(9), QByteArray("Retry\t5\r\n"));
+    }
+    modMain::CurrentSettings = previous;
 }
 
 // A value the program cannot work with gives way to the built-in one: the reading names the line

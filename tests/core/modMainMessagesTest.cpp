@@ -67,7 +67,7 @@ TEST(MessageExpansion, SequencesOfTheStoredText)
     } cases[] = {
         {"a~cb", "a\r\nb"},   {"a~Cb", "a\r\nb"},     {"a~tb", "a\tb"},   {"a~Tb", "a\tb"},
         {"[~0]", "[]"},        {"[~x]", "[]"},          {"[~~1]", "[1]"},   {"[~3]", "[]"},
-        {"~2/~1", "two/one"},  {"end~", "end"},         {"~", ""},          {"no sequence", "no sequence"},
+        {"~2/~1", "two/one"},  {"end~", "end~"},        {"~", "~"},         {"no sequence", "no sequence"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::ExpandMessageText(c.stored, "ZL-4", {"one", "two"}), c.expected) << c.stored;

@@ -63,23 +63,32 @@ const QHash<int, QString>& Fallback()
     return texts;
 }
 
-// "~1".."~9" replaced by args in one pass, so that an argument holding "~" stays as it is.
+}  // namespace
+
 QString Expand(const QString& stored, const QStringList& args)
 {
     QString out;
+    out.reserve(stored.size() + 32);
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (stored[i] != u'~' || i + 1 >= stored.size()) {
-            out += stored[i];
+        const QChar c = stored[i];
+        if (c != u'~' || i + 1 >= stored.size()) {
+            out += c;
             continue;
         }
-        const int n = stored[++i].digitValue();
-        if (n >= 1 && n <= args.size())
-            out += args[n - 1];
+        const QChar code = stored[++i];
+        if (code == u'c' || code == u'C') {
+            out += QStringLiteral("\r\n");
+        } else if (code == u't' || code == u'T') {
+            out += u'\t';
+        } else if (code >= u'1' && code <= u'9') {
+            const int n = code.digitValue();
+            if (n <= args.size())
+                out += args[n - 1];
+        }
+        // "~0" and "~" before any other character vanish.
     }
     return out;
 }
-
-}  // namespace
 
 void InstallSource(Source source) { g_source.store(source); }
 

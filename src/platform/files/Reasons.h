@@ -74,9 +74,18 @@ inline constexpr int kSqliteCantOpen = 14;
 inline constexpr int kSqliteNotADb = 26;
 
 // Gives the text `number` of the table in use with "~1".."~9" replaced by args; "" when the table
-// has no such text. Installed by the core once its string table can be read.
+// has no such text. The core installs it where a program starts (its main), before any reason is
+// made; until then, and in a program without the core, Say gives the English texts below.
 using Source = QString (*)(int number, const QStringList& args);
 void InstallSource(Source source);
+
+// The sequences of a stored text of the table replaced in one pass, left to right: "~1".."~9" by
+// args (the empty text when fewer are given), "~c" or "~C" by CR LF, "~t" or "~T" by a tab; "~0"
+// and "~" before any other character (a second "~" included) vanish, and a "~" that ends the text
+// stays as it stands (no text of the table ends so; a text that did would keep its last character).
+// An argument is inserted as it stands, so a "~" it brings in is never expanded. The one expander
+// of the program: the core's texts and this module's fallback alike.
+QString Expand(const QString& stored, const QStringList& args = {});
 
 // The text `number` with its arguments, from the installed source, or else the English text of
 // this module's numbers.

@@ -2,6 +2,7 @@
 // errno values and SQLite result codes a user can act on, and of those that keep their words alone.
 #include "platform/files/Reasons.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -50,6 +51,50 @@ TEST(Reasons, EachSystemErrorAUserCanActOnHasTheTextOfItsCase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemTextNumber(c.err, c.sqlite), c.text) << c.name;
+}
+
+// The one expander of the table's sequences, the edge cases no text of the table has included.
+TEST(Reasons, TheSequencesOfAStoredTextAreReplacedOnceAndALastTildeStays)
+{
+    const struct {
+        const char* stored;
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {"~2/~1", {"one", "two"}, "two/one"},
+        {"[~3]", {"one", "two"}, "[]"},
+        {"a~cb a~Cb", {}, "a\r\nb a\r\nb"},
+        {"a~tb a~Tb", {}, "a\tb a\tb"},
+        {"[~0]", {"one"}, "[]"},
+        {"[~x]", {}, "[]"},
+        {"[~~]", {}, "[]"},
+        {"[~~1]", {"one"}, "[1]"},
+        // A "~" with nothing after it is no sequence: it stays, as a lone "~" text does.
+        {"end~", {}, "end~"},
+        {"~", {}, "~"},
+        {"[~~~", {}, "[~"},
+        // An argument is inserted as it stands: its sequences and the model word are not read.
+        {"[~1]", {"PROGRA~1~c~t~2"}, "[PROGRA~1~c~t~2]"},
+        {"[~1]", {"ZL-4 ~"}, "[ZL-4 ~]"},
+        {"~1~2", {"~", "1"}, "~1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reasons::Expand(QString::fromUtf8(c.stored), c.args).toStdString(), c.expected) << c.stored;
+}
+
+// The reasons come from the string table once the program's start has installed it, with nothing
+// of the core named here: a number of the table that is no reason of this module, and this
+// module's own reasons in the language of the interface (the suite runs once with LANGUAGE=ja).
+TEST(ReasonsFromTheStart, TheStringTableIsInstalledAndFollowsTheLanguage)
+{
+    const bool japanese = QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("ja"));
+    if (qEnvironmentVariableIsSet("ZL4_TEST_EXPECT_JAPANESE"))
+        ASSERT_TRUE(japanese) << "the interface language did not follow LANGUAGE";
+    EXPECT_EQ(reasons::Say(99).toStdString(), japanese ? "既に起動しています。" : "It has already started.");
+    EXPECT_EQ(reasons::Say(reasons::kTextIsFifo).toStdString(),
+              japanese ? "ファイルではなく FIFO です" : "it is a FIFO, not a file");
+    EXPECT_EQ(reasons::Say(reasons::kTextCannotRemove, {"ZL-4 ~1"}).toStdString(),
+              japanese ? "削除できません: ZL-4 ~1" : "cannot be removed: ZL-4 ~1");
 }
 
 }  // namespace
