@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +78,33 @@ TEST_F(App, StartsRefusesASecondCopyAndExitsCleanly)
     const QString ini = ReadText(P("ZL4.ini"));
     EXPECT_TRUE(ini.contains("Size Values")) << ini.toStdString();
     EXPECT_FALSE(ReadText(P("first.txt")).contains("message\t")) << "no question was asked";
+}
+
+// A FIFO at the database journal's name, which SQLite opens at the start's first statement: the
+// window shows (without the database; a red line says why), a signal ends the run as at any other
+// moment, and the lock goes with it. The FIFO stays.
+TEST_F(App, AFifoAtTheJournalsNameLetsTheWindowShowAndASignalEndTheRun)
+{
+    {
+        QProcess first;  // makes the database
+        Start(first, P("first.txt"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(P("first.txt")).contains("caption\t"); }));
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(15000));
+    }
+    const QByteArray journal = QFile::encodeName(P("ZL4.mdb-journal"));
+    ASSERT_EQ(::mkfifo(journal.constData(), 0600), 0);
+    QProcess p;
+    Start(p, P("r.txt"));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(P("r.txt")).contains("caption\t"); }))
+        << "no window: " << ReadText(P("r.txt")).toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+    struct stat st{};
+    EXPECT_TRUE(::lstat(journal.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
 }
 
 TEST_F(App, LeftoverLogIsGoneWhenTheWindowShows)

@@ -559,6 +559,34 @@ TEST_F(DatabaseTest, TheStartRemovesTheProbesOfEndedRunsBesideTheDatabase)
     EXPECT_TRUE(QFileInfo::exists(liveProbe));  // its run goes on
 }
 
+// A FIFO at the name of the database's journal, which SQLite opens at the first statement to see
+// whether a transaction is left to roll back: the start goes on without the database at once,
+// its reason names the FIFO and says what to do, and the FIFO stays.
+TEST_F(DatabaseTest, AFifoAtTheJournalsNameLeavesTheStartWithoutTheDatabaseAtOnceAndSaysWhatToDo)
+{
+    ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+    modMain::CloseDatabase();
+    const QString journal = DbPath() + "-journal";
+    const QByteArray native = QFile::encodeName(journal);
+    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+    const QString answer = testsupport::WithinSeconds(10, [&] {
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(Base());
+        return QString::number(int(opening.outcome)) + QLatin1Char('|') + opening.problems.join(QLatin1Char('|'));
+    });
+    EXPECT_EQ(answer.section(QLatin1Char('|'), 0, 0), QString::number(int(modMain::DatabaseOpening::Outcome::NoDatabase)))
+        << answer.toStdString();
+    const QString problem = answer.section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(problem.startsWith("Database error. " + QDir::toNativeSeparators(DbPath()) + ": ")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(journal)
+                                 + ": it is a FIFO, not a file. The database cannot be used while it is there: remove it."))
+        << problem.toStdString();
+    struct stat st{};
+    EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
+    // Once it is gone, the database is as it was.
+    ::unlink(native.constData());
+    EXPECT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+}
+
 TEST_F(DatabaseTest, ALeftoverBuildingFileIsNeitherTakenForTheDatabaseNorInTheWay)
 {
     ASSERT_EQ(modMain::OpenDatabaseAndLock(Base()).outcome, modMain::DatabaseOpening::Outcome::Opened);

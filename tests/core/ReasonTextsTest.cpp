@@ -9,6 +9,7 @@
 #include "platform/files/Reasons.h"
 
 #include "QtPrinters.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReasonTexts.h"
 
 #include <QDir>
@@ -235,6 +236,39 @@ TEST(ReasonTexts, WhatTheDatabaseCouldNotDoFollowsTheLanguage)
             if (japanese)
                 EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << c.name << ": " << told.toStdString();
         }
+    }
+}
+
+// What SQLite refuses to open beside the database is told in the user's language, what to do
+// included.
+TEST(ReasonTexts, AFifoBesideTheDatabaseIsToldWithWhatToDoInTheUsersLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString database = dir.filePath("ZL4.mdb");
+    db::Connection::Create(database).Execute("CREATE TABLE T (A INTEGER)");
+    const QString journal = database + "-journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"JP", QStringLiteral("%1: ファイルではなく FIFO です。これがある間はデータベースを使用できません。削除してください。")},
+        {"EN", QStringLiteral("%1: it is a FIFO, not a file. The database cannot be used while it is there: remove it.")},
+    };
+    for (const auto& c : cases) {
+        const testsupport::InLanguage inLanguage(c.language);
+        const QString told = testsupport::WithinSeconds(10, [&]() -> QString {
+            try {
+                db::Connection::Open(database);
+            } catch (const db::Error& e) {
+                return e.Text();
+            }
+            return QStringLiteral("<opened>");
+        });
+        EXPECT_TRUE(told.contains(c.told.arg(QDir::toNativeSeparators(journal)))) << c.language << ": " << told.toStdString();
+        if (QLatin1String(c.language) == QLatin1String("JP"))
+            EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/DumpTestSupport.h"
 #include "support/ReasonTexts.h"
 #include "support/TrendFixture.h"
+#include "support/Watchdog.h"
 
 #include "mainwindow/operations/DownloadController.h"
 #include "mainwindow/operations/frmUpload.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <functional>
 #include <set>
+
+#include <sys/stat.h>
 
 using namespace imagetest;
 
@@ -199,6 +202,47 @@ TEST_F(DownloadTest, AStoreTheDatabaseRefusesFailsTheAutomaticRunAndSaysWhy)
     const QStringList log = LogEntries(link);
     EXPECT_FALSE(log.filter(QStringLiteral("no such table: Interval_Event")).isEmpty()) << ReadLog(link).toStdString();
     EXPECT_FALSE(log.filter(QStringLiteral("---Automatic Mode Failed Finished---")).isEmpty());
+}
+
+// A FIFO planted at the database journal's name while the memory image is fetched (SQLite opens
+// that name at the store's first statement to see whether a transaction is left to roll back):
+// each store fails at once, its failure line followed by the reason that names the FIFO and says
+// what to do; the run reads failed and nothing is stored.
+TEST_F(DownloadTest, AFifoPlantedAtTheJournalsNameDuringTheTransferFailsTheStoresAtOnceAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const QString journal = dbPath_ + "-journal";
+    const QByteArray native = QFile::encodeName(journal);
+    bool planted = false;
+    QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
+        if (text == QLatin1String("Get log data 0100") && !planted)
+            planted = ::mkfifo(native.constData(), 0600) == 0;
+    });
+    const modMain::Settings saved = modMain::CurrentSettings;
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoTerminate = true;
+    {
+        const support::Watchdog watchdog(120, "the automatic download with a FIFO at the journal's name");
+        controller.RunAutomaticDownload();
+    }
+    modMain::CurrentSettings = saved;
+
+    ASSERT_TRUE(planted);
+    EXPECT_EQ(ServedBlocks(), 512);
+    EXPECT_TRUE(StatusShown(5421)) << StatusLines();  // interval trend failed
+    const QStringList reasons = host.Texts().filter(
+        QDir::toNativeSeparators(journal) + ": it is a FIFO, not a file. The database cannot be used while it is there: remove it.");
+    ASSERT_FALSE(reasons.isEmpty()) << StatusLines();
+    for (const QString& reason : reasons)
+        EXPECT_EQ(host.ColorOf(reason), operations::kRed) << reason.toStdString();
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
+    EXPECT_FALSE(StatusShown(5410)) << StatusLines();
+    EXPECT_FALSE(LogEntries(link).filter(QStringLiteral("---Automatic Mode Failed Finished---")).isEmpty());
+    struct stat st{};
+    EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
+    ::unlink(native.constData());
+    EXPECT_EQ(CountRows("Log_Head"), 0);
 }
 
 // The real database refuses the instrument's latest calibration rows (as a full disk would): the

@@ -17,12 +17,14 @@
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include <mutex>
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -77,12 +79,58 @@ QString ErrorText(const QString& path, const QString& what, const QString& messa
 // Asking the system again afterwards would not do either: by then the disk may have room again.
 thread_local int t_firstFailedOpen = 0;
 
+// Why the first open refused on this thread since the last ForgetFailedOpens() was refused (see
+// NotingOpen), or "": it names the thing SQLite met and what to do, so it is the reason told.
+thread_local QString t_refusedOpen;
+
 using SystemOpen = int (*)(const char*, int, int);
 SystemOpen g_systemOpen = nullptr;
 
+// What no open of SQLite's may reach: a FIFO (its open waits for the other end, and the program's
+// signal handlers restart the call, so not even a signal ends the wait), a device (opening one may
+// do something already) or a socket.
+bool IsNoFile(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode); }
+
+// Only a FIFO, a device or a socket is ever refused: anything else SQLite meets as it would.
+const ownfiles::Kind kBesideDatabase{"file", "SQLite", std::numeric_limits<qint64>::max()};
+
+int Refuse(const char* path, const struct stat& st)
+{
+    if (t_refusedOpen.isEmpty()) {
+        t_refusedOpen = reasons::Say(reasons::kTextRemoveFromBesideDatabase,
+                                     {QDir::toNativeSeparators(QFile::decodeName(path)),
+                                      ownfiles::Refusal(st, kBesideDatabase)});
+    }
+    errno = ENXIO;
+    return -1;
+}
+
+// The device SQLite seeds its randomness from: the one thing it opens that is no file of the
+// database's.
+constexpr char kRandomSource[] = "/dev/urandom";
+
+// SQLite opens the database and the files it keeps beside it ("-journal", "-wal", "-shm") by
+// name, and so may anybody who can write the folder make them: what is there is looked at before
+// it is opened, and what was opened is looked at again (the name may have been taken meanwhile),
+// opened without waiting; a regular file then blocks as any file does.
 int NotingOpen(const char* path, int flags, int mode)
 {
-    const int fd = g_systemOpen(path, flags, mode);
+    if (std::strcmp(path, kRandomSource) == 0)
+        return g_systemOpen(path, flags, mode);
+    struct stat st {};
+    int fd = -1;
+    const int seen = (flags & O_NOFOLLOW) != 0 ? ::lstat(path, &st) : ::stat(path, &st);
+    if (seen == 0 && IsNoFile(st.st_mode)) {
+        fd = Refuse(path, st);
+    } else {
+        fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && IsNoFile(st.st_mode)) {
+            ::close(fd);
+            fd = Refuse(path, st);
+        } else if (fd >= 0 && (flags & O_NONBLOCK) == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        }
+    }
     if (fd < 0 && t_firstFailedOpen == 0)
         t_firstFailedOpen = errno;
     return fd;
@@ -106,13 +154,21 @@ void NoteFailedOpens()
 }
 
 // At the start of every call into SQLite that may open a file.
-void ForgetFailedOpens() { t_firstFailedOpen = 0; }
+void ForgetFailedOpens()
+{
+    t_firstFailedOpen = 0;
+    t_refusedOpen.clear();
+}
 
 // ": " and the system's reason for a file SQLite could not open or write, or nothing. SQLite keeps
 // the system's error of such a call alone (for any other error it may be left from an earlier
 // one); for a file not opened, the reason is that of the first open that failed (see above).
 QString SystemReason(sqlite3* db, int rc)
 {
+    // A refused open is why whatever SQLite did next failed (it takes a journal it cannot open
+    // for one to play back, and then fails to open it again).
+    if (!t_refusedOpen.isEmpty())
+        return QStringLiteral(": ") + t_refusedOpen;
     const int primary = rc & 0xff;
     if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
         return QString();
@@ -193,11 +249,29 @@ QString CutText(const QString& text, int maxChars)
 
 bool LooksLikeSqliteFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read, looked at before it is opened and again once open, and never
+    // waited on: a FIFO that took the name meanwhile would hold the start.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const QByteArray head = file.read(kSqliteHeaderSize);
-    return head.size() == kSqliteHeaderSize && head.startsWith(QByteArray(kSqliteMagic, sizeof kSqliteMagic));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray head(kSqliteHeaderSize, '\0');
+    qsizetype got = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (got < head.size()) {
+            const ssize_t n = ::read(fd, head.data() + got, static_cast<size_t>(head.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+    }
+    ::close(fd);
+    return got == kSqliteHeaderSize && head.startsWith(QByteArray(kSqliteMagic, sizeof kSqliteMagic));
 }
 
 namespace {
@@ -222,7 +296,7 @@ void RemoveProbeLeftovers(const QString& databasePath)
         const QByteArray rest = name.startsWith(prefix) ? name.mid(prefix.size()) : QByteArray();  // "<pid>-<count>"
         const qsizetype dash = rest.indexOf('-');
         return dash > 0 && IsProbeCount(rest.mid(dash + 1)) ? ownfiles::ProcessNumber(rest.left(dash)) : pid_t(0);
-    });
+    }, ownfiles::LeftContent::Nothing);  // a probe is made and removed, never written
 }
 
 // ---------------------------------------------------------------- Connection

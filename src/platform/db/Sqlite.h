@@ -76,7 +76,7 @@ bool LooksLikeSqliteFile(const QString& path);
 
 // Removes what earlier runs left beside the database at databasePath when they were killed while
 // asking the system whether a file could be made there: an empty file named
-// "<database's name>.zl4-probe-<process number>-<count>". Only a regular file of exactly that shape
+// "<database's name>.zl4-probe-<process number>-<count>". Only an empty regular file of exactly that shape
 // whose process has ended goes (platform/files/Leftovers.h); anything else stays.
 void RemoveProbeLeftovers(const QString& databasePath);
 

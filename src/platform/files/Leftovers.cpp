@@ -21,10 +21,12 @@ bool HasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A plain file of this user with no other name: what a killed process leaves.
-bool LooksLeftOver(const struct stat& st)
+// A plain file of this user with no other name, holding what its maker leaves: what a killed
+// process leaves.
+bool LooksLeftOver(const struct stat& st, LeftContent content)
 {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid()
+           && (content == LeftContent::Any || st.st_size == 0);
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ pid_t ProcessNumber(const QByteArray& text, int maxDigits)
     return pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
-void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName& makerOf)
+void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName& makerOf, LeftContent content)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.constData()), ::closedir);
     if (!entries)
@@ -54,7 +56,7 @@ void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName
     const int at = ::dirfd(entries.get());
     for (const QByteArray& name : names) {
         struct stat seen {};
-        if (::fstatat(at, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(seen)
+        if (::fstatat(at, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(seen, content)
             || !HasEnded(makerOf(name)))
             continue;
         // A file nobody holds locked is no save's in progress, even of a process this system
@@ -66,7 +68,7 @@ void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName
         struct stat now {};
         if (::fstat(fd, &opened) == 0 && SameFile(opened, seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::fstatat(at, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, seen)
-            && LooksLeftOver(now))
+            && LooksLeftOver(now, content))
             ::unlinkat(at, name.constData(), 0);
         ::close(fd);
     }

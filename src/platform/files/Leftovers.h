@@ -17,9 +17,16 @@ namespace ownfiles {
 // shape the maker writes.
 using MakerOfName = std::function<pid_t(const QByteArray& name)>;
 
-// Removes from folder the leftovers whose names makerOf knows (see above). Nothing is said about
-// a leftover that cannot be removed: it only takes room.
-void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName& makerOf);
+// What a maker leaves in its files: anything (a save killed half-way through its writing), or
+// nothing at all (a maker that never writes into its files), so that a file with content is not
+// of its making.
+enum class LeftContent { Any, Nothing };
+
+// Removes from folder the leftovers whose names makerOf knows (see above) and whose content is
+// what the maker leaves. Nothing is said about a leftover that cannot be removed: it only takes
+// room.
+void RemoveLeftoversOfEndedProcesses(const QByteArray& folder, const MakerOfName& makerOf,
+                                     LeftContent content = LeftContent::Any);
 
 // The process number written in digits at the start of text (no sign, no leading zero, at most
 // maxDigits): 0 when text is not that.

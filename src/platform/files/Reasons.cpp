@@ -59,6 +59,8 @@ const QHash<int, QString>& Fallback()
         {kTextNoTransaction, QStringLiteral("no transaction to commit")},
         {kTextDatabaseWord, QStringLiteral("database")},
         {kTextNoDeviceGiven, QStringLiteral("no device given")},
+        {kTextRemoveFromBesideDatabase,
+         QStringLiteral("~1: ~2. The database cannot be used while it is there: remove it.")},
     };
     return texts;
 }

@@ -60,6 +60,8 @@ inline constexpr int kTextNoTransaction = 20515;  // "no transaction to commit"
 inline constexpr int kTextDatabaseWord = 20516;  // "database"
 // Why the serial module could not open a port.
 inline constexpr int kTextNoDeviceGiven = 20517;  // "no device given"
+// What the database module refuses to open beside the database (its journals).
+inline constexpr int kTextRemoveFromBesideDatabase = 20700;  // "~1: ~2. The database cannot be used while it is there: remove it."
 
 // SQLite's primary result codes that name a case a user can act on. They are SQLite's stable
 // values, written here because this module does not use SQLite; the database module checks them.

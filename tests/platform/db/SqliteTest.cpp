@@ -20,7 +20,10 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +250,118 @@ TEST_F(SqliteTest, ErrorsNameTheFileAndTheStatement)
 
 // The disk is full only for the moment the journal is made: it fills, the open goes through, and
 // the disk is freed again at once.
+// A socket of nobody's bound at path (what a server leaves in a folder); false when none could be.
+bool PlantSocket(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// What someone who may write the database's folder can put at a name SQLite opens beside the
+// database, of a kind whose open waits (a FIFO: not even a signal ends that wait) or may do
+// something (a device), or a socket. The statement that meets it fails at once with a reason that
+// names it and says what to do, whether it was there when the database was opened, came before a
+// write or came inside a transaction before its first write; it stays where it is, and the
+// database is as it was.
+TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhatToDo)
+{
+    const struct {
+        const char* name;
+        const char* words;
+        mode_t type;
+        std::function<bool(const QByteArray&)> plant;
+    } kinds[] = {
+        {"FIFO", "it is a FIFO, not a file", S_IFIFO, [](const QByteArray& at) { return ::mkfifo(at.constData(), 0600) == 0; }},
+        {"socket", "it is a socket, not a file", S_IFSOCK, PlantSocket},
+        // The null device's numbers: whatever SQLite wrote there would be lost.
+        {"device", "it is a device, not a file", S_IFCHR,
+         [](const QByteArray& at) { return ::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+    };
+    enum Moment { AtTheOpen, BeforeAWrite, InATransaction };
+    const struct {
+        const char* name;
+        const char* suffix;
+        Moment moment;
+    } places[] = {
+        {"the journal, at the open", "-journal", AtTheOpen},
+        {"the journal, before a write", "-journal", BeforeAWrite},
+        {"the journal, inside a transaction", "-journal", InATransaction},
+        {"the write-ahead log, at the open", "-wal", AtTheOpen},
+    };
+    const QString path = PathOf("t.mdb");
+    MakeDb().Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'kept')");
+    std::string notPlanted;
+    for (const auto& kind : kinds) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(kind.name) + " at " + place.name);
+            const QString at = path + place.suffix;
+            const QByteArray native = QFile::encodeName(at);
+            // Planted in the child, where the moment comes.
+            const QString answer = testsupport::WithinSeconds(10, [&]() -> QString {
+                try {
+                    if (place.moment == AtTheOpen && !kind.plant(native))
+                        return QStringLiteral("<not planted> ") + QString::fromLocal8Bit(std::strerror(errno));
+                    db::Connection conn = db::Connection::Open(path);
+                    if (place.moment == InATransaction)
+                        conn.Execute("BEGIN IMMEDIATE");
+                    if (place.moment != AtTheOpen && !kind.plant(native))
+                        return QStringLiteral("<not planted> ") + QString::fromLocal8Bit(std::strerror(errno));
+                    conn.Execute("INSERT INTO T (SeqNo, Name) VALUES (2, 'new')");
+                    if (place.moment == InATransaction)
+                        conn.Execute("COMMIT");
+                } catch (const db::Error& e) {
+                    return e.Text();
+                }
+                return QStringLiteral("<stored>");
+            });
+            if (answer.startsWith(QLatin1String("<not planted> "))) {
+                notPlanted = std::string("no ") + kind.name + " can be made here: " + answer.mid(14).toStdString();
+                continue;
+            }
+            EXPECT_TRUE(WithoutStatement(answer).endsWith(
+                QDir::toNativeSeparators(at) + ": " + kind.words
+                + ". The database cannot be used while it is there: remove it."))
+                << answer.toStdString();
+            struct stat st {};
+            EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind.type)
+                << "what was planted did not stay";
+            ::unlink(native.constData());
+            db::Connection conn = db::Connection::Open(path);
+            db::Statement q = conn.Prepare("SELECT group_concat(Name) FROM T");
+            ASSERT_TRUE(q.Step());
+            EXPECT_EQ(q.ColumnText(0).toStdString(), "kept");
+        }
+    }
+    if (!notPlanted.empty())
+        ZL4_CANNOT_RUN_HERE(notPlanted);
+}
+
+// The database's own name holding a FIFO: the check of its header, made before SQLite is let near
+// it, answers at once.
+TEST_F(SqliteTest, AFifoAtTheDatabasesNameIsRefusedAtOnce)
+{
+    const QString path = PathOf("t.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString answer = testsupport::WithinSeconds(10, [&]() -> QString {
+        const bool looks = db::LooksLikeSqliteFile(path);
+        try {
+            db::Connection::Open(path);
+        } catch (const db::Error& e) {
+            return (looks ? "looks like one; " : "") + e.Text();
+        }
+        return QStringLiteral("<opened>");
+    });
+    EXPECT_EQ(answer.toStdString(), (QDir::toNativeSeparators(path) + ": not a database file").toStdString());
+}
+
 namespace momentary {
 
 using SystemOpen = int (*)(const char*, int, int);
@@ -372,7 +487,7 @@ TEST_F(SqliteTest, TheStartRemovesOnlyProbesOfEndedProcesses)
     const QByteArray live = QByteArray::number(::getpid());
     const QString victim = PathOf("victim.txt");
     WriteFile(victim, "not ours");
-    enum Kind { File, Link, Folder, HardLink, Fifo };
+    enum Kind { File, Written, Link, Folder, HardLink, Fifo };
     const struct {
         QByteArray name;
         Kind kind;
@@ -385,6 +500,7 @@ TEST_F(SqliteTest, TheStartRemovesOnlyProbesOfEndedProcesses)
         {"t.mdb.zl4-probe-" + dead + "-2", Folder, false},
         {"t.mdb.zl4-probe-" + dead + "-3", HardLink, false},
         {"t.mdb.zl4-probe-" + dead + "-4", Fifo, false},
+        {"t.mdb.zl4-probe-" + dead + "-5", Written, false},  // a probe was never written
         {"t.mdb.zl4-probe-" + dead + "-", File, false},
         {"t.mdb.zl4-probe-" + dead + "-05", File, false},
         {"t.mdb.zl4-probe-0" + dead + "-0", File, false},
@@ -400,6 +516,7 @@ TEST_F(SqliteTest, TheStartRemovesOnlyProbesOfEndedProcesses)
         const QByteArray native = QFile::encodeName(at);
         switch (p.kind) {
         case File: WriteFile(at, {}); break;
+        case Written: WriteFile(at, "somebody's notes"); break;
         case Link: ASSERT_TRUE(QFile::link(victim, at)); break;
         case Folder: ASSERT_TRUE(QDir().mkpath(at)); break;
         case HardLink: ASSERT_EQ(::link(QFile::encodeName(victim).constData(), native.constData()), 0); break;
