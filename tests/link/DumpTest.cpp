@@ -4,7 +4,6 @@
 #include "support/DumpTestSupport.h"
 
 #include "core/OleDate.h"
-#include "core/modMain.h"
 #include "link/DumpListing.h"
 #include "support/FakeInfraredControl.h"
 #include "support/FileSizeLimit.h"
@@ -326,7 +325,7 @@ TEST_F(DumpTest, APartialRangeWritesIntoNoFileButAnImageOfItsOwn)
     const Case cases[] = {
         {"link", [&] { return QFile::link(elsewhere, imagePath); }, QStringLiteral("it is a link")},
         {"hard link", [&] { return ::link(native(elsewhere).constData(), native(imagePath).constData()) == 0; },
-         modMain::LoadMessage(20740)},
+         QStringLiteral("(a hard link)")},
         {"FIFO", [&] { return ::mkfifo(native(imagePath).constData(), 0600) == 0; }, QStringLiteral("FIFO")},
     };
     for (const Case& c : cases) {
