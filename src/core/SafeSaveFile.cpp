@@ -94,8 +94,17 @@ void RemoveLeftoversOf(const QString& target)
 
 }  // namespace
 
-SafeSaveFile::SafeSaveFile(const QString& path) : target_(path)
+SafeSaveFile::SafeSaveFile(const QString& path, const ownfiles::Kind* own) : target_(path)
 {
+    if (own) {
+        // Looked at, not followed: what is no regular file stays, and the rename below replaces
+        // the name itself, whatever took it meanwhile, never a file a link leads to.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            Fail(ownfiles::Refusal(st, *own));
+            return;
+        }
+    }
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable()) {
         Fail(QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path));
@@ -105,7 +114,8 @@ SafeSaveFile::SafeSaveFile(const QString& path) : target_(path)
         Fail(QCoreApplication::translate("QSaveFile", "Filename refers to a directory"));
         return;
     }
-    target_ = WhereLinksLead(path);
+    if (!own)
+        target_ = WhereLinksLead(path);
     // Before the new file takes room of its own.
     RemoveLeftoversOf(target_);
 
@@ -213,12 +223,12 @@ bool SafeSaveFile::Commit()
     return error_.isEmpty();
 }
 
-QString SafeSaveFile::Save(const QString& path, const QByteArray& bytes)
+QString SafeSaveFile::Save(const QString& path, const QByteArray& bytes, const ownfiles::Kind* own)
 {
-    SafeSaveFile file(path);
+    SafeSaveFile file(path, own);
     file.Write(bytes);
     file.Commit();
     return file.ErrorText();
 }
 
-void SafeSaveFile::RemoveLeftovers(const QString& path) { RemoveLeftoversOf(WhereLinksLead(path)); }
+void SafeSaveFile::RemoveLeftovers(const QString& path, bool own) { RemoveLeftoversOf(own ? path : WhereLinksLead(path)); }

@@ -25,15 +25,22 @@
 // Anything else beside the file stays.
 //
 // A path that is a symbolic link is written where the link leads (the link stays a link), as
-// QSaveFile does.
+// QSaveFile does. A file of the program's own (given its kind) is saved at its name alone: only
+// nothing or a regular file there is replaced, never what a link leads to; a link, a FIFO, a
+// folder or a device at the name is refused with the reason and stays as it is.
 #include <QByteArray>
 #include <QString>
+
+namespace ownfiles {
+struct Kind;
+}
 
 class SafeSaveFile {
 public:
     // Opens the new file beside path at once; a failure shows in Write, Commit and ErrorText.
-    // Removes the leftovers of earlier saves of path first.
-    explicit SafeSaveFile(const QString& path);
+    // Removes the leftovers of earlier saves of path first. own: the kind of a file of the
+    // program's own, saved at its name alone (see above).
+    explicit SafeSaveFile(const QString& path, const ownfiles::Kind* own = nullptr);
     // Without a Commit the new file is dropped and the old one stays.
     ~SafeSaveFile();
     SafeSaveFile(const SafeSaveFile&) = delete;
@@ -48,11 +55,12 @@ public:
     QString ErrorText() const { return error_; }
 
     // The whole file at once: the empty text on success, else ErrorText().
-    static QString Save(const QString& path, const QByteArray& bytes);
+    static QString Save(const QString& path, const QByteArray& bytes, const ownfiles::Kind* own = nullptr);
 
-    // Removes what saves of path that were killed before they ended left beside it (see above).
-    // Nothing is said about a leftover that cannot be removed: it only takes room.
-    static void RemoveLeftovers(const QString& path);
+    // Removes what saves of path that were killed before they ended left beside it (see above):
+    // beside where a link at path leads, or, for a file of the program's own (own), beside the
+    // name itself. Nothing is said about a leftover that cannot be removed: it only takes room.
+    static void RemoveLeftovers(const QString& path, bool own = false);
 
 private:
     void Fail(const QString& reason);

@@ -6,11 +6,19 @@
 #include "core/VbDate.h"
 #include "core/modMain.h"
 #include "link/TextNumbers.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 #include "platform/serial/InfraredControl.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kImageSize = 0x20000;
@@ -21,6 +29,56 @@ constexpr int kFlashPieces = 256;
 QString Hex4(int value)
 {
     return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The image is the program's own work file, made new by each download and read back by the log
+// readers as outside input. Both ends hold it to its name in the program's folder: never written
+// or read through a link (a link there would lead a download's bytes over a file elsewhere, and
+// the readers refuse it anyway), never opened while a FIFO, a device or a folder holds the name.
+const ownfiles::Kind kImageKind{"memory image", "the program", kImageSize * 16, reasons::kTextMemoryImage,
+                                reasons::kTextTheProgram};
+
+QString LinkRefusal()
+{
+    struct stat link {};
+    link.st_mode = S_IFLNK;
+    return ownfiles::Refusal(link, kImageKind);
+}
+
+// Opens the image file at path for mode into file: only a regular file, never through a link and
+// without waiting for a FIFO's other end; written only when it has no other name (its blocks
+// are written in place, which would change the file under that name too). "" when open, else why
+// not.
+QString OpenOwnImage(QFile& file, const QString& path, QIODevice::OpenMode mode)
+{
+    const QByteArray name = ownfiles::Native(path);
+    const bool write = mode.testFlag(QIODevice::WriteOnly);
+    struct stat st {};
+    // Looked at before it is opened: opening a device may do something already.
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return ownfiles::Refusal(st, kImageKind);
+    const int fd = ::open(name.constData(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? LinkRefusal() : ownfiles::ErrnoText();
+    // Something else may have taken the name since: what is open is looked at again.
+    QString why;
+    if (::fstat(fd, &st) != 0)
+        why = ownfiles::ErrnoText();
+    else if (!S_ISREG(st.st_mode))
+        why = ownfiles::Refusal(st, kImageKind);
+    else if (write && st.st_nlink > 1)
+        why = modMain::LoadReason(kTextImageHasOtherNames);
+    if (!why.isEmpty()) {
+        ::close(fd);
+        return why;
+    }
+    // A regular file: its reads and writes block as any file's do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
 }
 
 } // namespace
@@ -61,8 +119,9 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
     }
     if (newImage) {
         // A new image replaces the old one whole, and only once it is all on the disk: a full
-        // disk leaves the old file as it was.
-        const QString error = SafeSaveFile::Save(FilePath, QByteArray(kImageSize, char(0xFF)));
+        // disk leaves the old file as it was. It takes the name itself: what is at the name and
+        // no regular file (a link among them) is refused and stays.
+        const QString error = SafeSaveFile::Save(FilePath, QByteArray(kImageSize, char(0xFF)), &kImageKind);
         if (!error.isEmpty()) {
             FailDump(DumpOutcome::FileError,
                      modMain::LoadReason(kTextImageNotWritten, {FilePath, error}));
@@ -70,7 +129,13 @@ bool ImageTransfer::PrepareImage(const QString& FilePath, bool newImage)
         }
         return true;
     }
-    // Blocks are written in place: the file must be an image already.
+    // Blocks are written in place: the file must be an image already, at the name itself.
+    struct stat st {};
+    if (::lstat(ownfiles::Native(FilePath).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        FailDump(DumpOutcome::FileError,
+                 modMain::LoadReason(kTextImageNotWritten, {FilePath, ownfiles::Refusal(st, kImageKind)}));
+        return false;
+    }
     const QFileInfo info(FilePath);
     if (info.size() != kImageSize) {
         FailDump(DumpOutcome::FileError,
@@ -90,20 +155,22 @@ bool ImageTransfer::OpenImage(const QString& FilePath)
     CloseImage();
     if (engine_.InfraredActive())
         return true; // the infrared control writes the file itself
-    auto file = std::make_unique<QFile>(FilePath);
+    auto file = std::make_unique<QFile>();
     // Unbuffered: each block is in the file as it arrives, where the fast transfer reads it back.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        FailDump(DumpOutcome::FileError,
-                 modMain::LoadReason(kTextImageNotOpened, {FilePath, file->errorString()}));
+    if (const QString why = OpenOwnImage(*file, FilePath, QIODevice::ReadWrite | QIODevice::Unbuffered);
+        !why.isEmpty()) {
+        FailDump(DumpOutcome::FileError, modMain::LoadReason(kTextImageNotOpened, {FilePath, why}));
         return false;
     }
     image_ = std::move(file);
+    imagePath_ = FilePath;
     return true;
 }
 
 void ImageTransfer::CloseImage()
 {
     image_.reset();
+    imagePath_.clear();
 }
 
 void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
@@ -113,14 +180,15 @@ void ImageTransfer::BeginRawBlock(qint64 writePosition, qint64 blockSize)
     blockSize_ = blockSize;
 }
 
-QFile* ImageTransfer::ImageFile(QFile& single, QIODevice::OpenMode mode)
+QFile* ImageTransfer::ImageFile(QFile& single, QIODevice::OpenMode mode, QString* why)
 {
     // The file a transfer holds open, or (a block taken on its own, a check after the transfer)
-    // the file opened for it.
-    if (image_ && image_->fileName() == binDumpPath_)
+    // the file opened for it, by the same rule.
+    if (image_ && imagePath_ == binDumpPath_)
         return image_.get();
-    single.setFileName(binDumpPath_);
-    single.open(mode);
+    const QString refusal = OpenOwnImage(single, binDumpPath_, mode);
+    if (why)
+        *why = refusal;
     return &single;
 }
 
@@ -131,10 +199,11 @@ void ImageTransfer::TakeBytes(const QByteArray& bytes)
     const qint64 room = std::max<qint64>(0, blockSize_ - blockBytesReceived_);
     const QByteArray part = bytes.left(room);
     QFile single;
-    QFile* file = ImageFile(single, QIODevice::ReadWrite);
+    QString why;
+    QFile* file = ImageFile(single, QIODevice::ReadWrite, &why);
     if (!file->isOpen() || !file->seek(writePosition_) || file->write(part) != part.size()) {
         FailDump(DumpOutcome::FileError,
-                 modMain::LoadReason(kTextImageNotWritten, {binDumpPath_, file->errorString()}));
+                 modMain::LoadReason(kTextImageNotWritten, {binDumpPath_, why.isEmpty() ? file->errorString() : why}));
         engine_.SetStatus(LinkEngine::StFailed);
         return;
     }
@@ -257,11 +326,12 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
 {
     engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextLogDumpListStarted, {vb::NowText()}));
     if (obj.kind != BinaryLogKind::Other && obj.read) {
-        const QFileInfo info(FilePath);
-        if (!info.exists())
+        // Looked at, not followed: what is no regular file the reader refuses, and says why.
+        struct stat st {};
+        if (::lstat(ownfiles::Native(FilePath).constData(), &st) != 0)
             engine_.WriteSerialLog(modMain::LoadReason(kTextImageMissing, {FilePath}));
-        else if (info.size() != kImageSize && obj.kind != BinaryLogKind::SnapShots)  // its reader tells of its region
-            engine_.WriteSerialLog(modMain::LoadReason(kTextImageWrongSize, {FilePath, qlonglong(info.size()), qlonglong(kImageSize)}));
+        else if (S_ISREG(st.st_mode) && st.st_size != kImageSize && obj.kind != BinaryLogKind::SnapShots)  // its reader tells of its region
+            engine_.WriteSerialLog(modMain::LoadReason(kTextImageWrongSize, {FilePath, qlonglong(st.st_size), qlonglong(kImageSize)}));
         obj.read(FilePath);
         // What the reader could not read goes into the communication log too.
         const QString problems = obj.failLine ? obj.failLine() : QString();

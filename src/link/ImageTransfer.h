@@ -75,8 +75,8 @@ private:
     bool OpenImage(const QString& FilePath);
     void CloseImage();
     // The image file for one access: the one the transfer holds open, else `single` opened with
-    // `mode` (check isOpen()).
-    QFile* ImageFile(QFile& single, QIODevice::OpenMode mode);
+    // `mode` (check isOpen(); *why says why it is not).
+    QFile* ImageFile(QFile& single, QIODevice::OpenMode mode, QString* why = nullptr);
     void FetchRawBlock(int16_t block);
     bool LeaveOnLostLink();
     bool EndTransfer(bool completed);
@@ -86,6 +86,7 @@ private:
     LinkEngine& engine_;
     DumpListing listing_;
     std::unique_ptr<QFile> image_;
+    QString imagePath_;  // the name image_ was opened under
     DumpOutcome outcome_ = DumpOutcome::Done;
     QString error_;
     QString binDumpPath_;

@@ -32,3 +32,5 @@ inline constexpr int kTextUnterminatedDropped = 20531;  // "= receive overflow: 
 inline constexpr int kTextPortOpenAgain = 20532;       // "--- The serial port ~1 is open again. Date = ~2 ---"
 inline constexpr int kTextNoCompletion = 20533;        // "<<< no completion after ~1 s >>>"
 inline constexpr int kTextValueRefused = 20534;        // "<<< value refused at ~1,W >>> ~2"
+// Why the memory image is not written in place (after "could not be opened:").
+inline constexpr int kTextImageHasOtherNames = 20740;  // "it has other names too (a hard link), ..."

@@ -30,6 +30,9 @@ public:
     void SetInstruments(clsInstrument* instrument) { instrument_ = instrument; }
     // What a reader could not read or had to leave out, one line per problem.
     QString FailLine() const { return failLine_; }
+    // The last reader could not load the memory-image file at all (its FailLine says why): the
+    // image's logs are unknown, which is no image without logs.
+    bool ImageUnread() const { return imageUnread_; }
     void SetFailLine(const QString& text) { failLine_ = text; }
     QString MessageString() const { return messageString_; }
     void SetMessageString(const QString& text) { messageString_ = text; }
@@ -151,6 +154,7 @@ protected:
         QByteArray image;
         QString problem;
         const bool loaded = modBinaryDump::LoadImage(path, image, &problem, size);
+        imageUnread_ = !loaded;
         if (!problem.isEmpty())
             AddFailLine(problem);
         return loaded && readImage(image);
@@ -183,6 +187,7 @@ protected:
     QString modelName_;
     clsInstrument* instrument_ = nullptr;
     QString failLine_;
+    bool imageUnread_ = false;
     QString messageString_;
     QString selectedKey_;
 };

@@ -6,7 +6,6 @@
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -63,27 +62,6 @@ QString BytesToText(Bytes bytes, qint64 index, int count)
         text.append(QChar(b == 0 ? ' ' : b));
     }
     return text;
-}
-
-bool CreateBlankImage(const QString& path, qint64 size, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {  // ReadWrite creates, and never truncates
-        if (error)
-            *error = modMain::LoadReason(logs::kTextCannotCreateImage, {path, file.errorString()});
-        return false;
-    }
-    const QByteArray block(64 * 1024, '\xFF');
-    for (qint64 written = 0; written < size;) {
-        const qint64 n = std::min<qint64>(block.size(), size - written);
-        if (file.write(block.constData(), n) != n) {
-            if (error)
-                *error = modMain::LoadReason(logs::kTextCannotWriteImage, {path, file.errorString()});
-            return false;
-        }
-        written += n;
-    }
-    return true;
 }
 
 bool LoadImage(const QString& path, QByteArray& image, QString* error, qint64 size)

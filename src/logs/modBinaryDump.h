@@ -88,8 +88,6 @@ OleDate BytesToDate(Bytes bytes, qint64 index);
 QString BytesToText(Bytes bytes, qint64 index, int count);
 
 // ---- Image file --------------------------------------------------------------------------
-// Writes size bytes of 0xFF from the start of the file (created when missing, never shortened).
-bool CreateBlankImage(const QString& path, qint64 size, QString* error = nullptr);
 // Reads the image file. A file of another size is still read (a short one padded with 0xFF,
 // a long one cut) and *error tells what was wrong; a file that cannot be read, or is no file of
 // the program's own (a link, a FIFO, a device, over 16 times size), gives false.

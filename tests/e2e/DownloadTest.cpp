@@ -14,7 +14,10 @@
 #include "mainwindow/operations/frmUpload.h"
 
 #include "core/Settings.h"
+#include "platform/files/Reasons.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -295,6 +298,168 @@ TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
     EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
     EXPECT_EQ(CountRows("cLatestHist"), 0);
 }
+
+// What may take the memory image's name in the program's folder: a link to a file elsewhere, a
+// FIFO nobody writes, a folder. Planted before the download, the transfer refuses to write the image
+// there; planted in place of the image just fetched (a link then leads to a copy of it), its logs'
+// readers refuse to read it. Either way the automatic run with removal stores nothing, reads as
+// failed with the reason, never as "no data" or finished, sends no removal, and what was planted,
+// and where a link leads, stays as it was.
+// What is planted, by the text of its refusal.
+enum Planted { kLink = 20210, kFifo = 20212, kFolder = 20213 };
+
+struct PlantedImageCase {
+    const char* name;
+    bool afterTransfer;  // in place of the fetched image, before its logs are read; else before the run
+    Planted refusal;
+};
+
+class PlantedImageTest : public DownloadTest, public ::testing::WithParamInterface<PlantedImageCase> {
+protected:
+    // Plants the case's thing at the image's name; what the link leads to holds `content`.
+    void Plant(const QByteArray& content)
+    {
+        const QByteArray name = QFile::encodeName(imagePath);
+        switch (GetParam().refusal) {
+        case kLink:
+            ASSERT_NO_FATAL_FAILURE(WriteFile(target, content));
+            ASSERT_TRUE(QFile::link(target, imagePath));
+            break;
+        case kFifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case kFolder:
+            ASSERT_TRUE(QDir().mkdir(imagePath));
+            ASSERT_NO_FATAL_FAILURE(WriteFile(QDir(imagePath).filePath(QStringLiteral("kept")), "kept"));
+            break;
+        }
+    }
+    void ExpectUnchanged(const QByteArray& content)
+    {
+        const QFileInfo at(imagePath);
+        switch (GetParam().refusal) {
+        case kLink:
+            EXPECT_EQ(at.symLinkTarget(), target);
+            EXPECT_EQ(ReadFile(target), content);
+            EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("notes.txt")});
+            break;
+        case kFifo: {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(imagePath).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            break;
+        }
+        case kFolder:
+            EXPECT_TRUE(at.isDir() && !at.isSymLink());
+            EXPECT_EQ(QDir(imagePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("kept")});
+            EXPECT_EQ(ReadFile(QDir(imagePath).filePath(QStringLiteral("kept"))), "kept");
+            break;
+        }
+    }
+    // The reason of the case: the program's words for what is at the name.
+    QString Refusal() const
+    {
+        return GetParam().refusal == kLink ? modMain::LoadMessage(kLink, {modMain::LoadMessage(reasons::kTextMemoryImage),
+                                                                          modMain::LoadMessage(reasons::kTextTheProgram)})
+                                           : modMain::LoadMessage(GetParam().refusal);
+    }
+
+    QTemporaryDir outside;
+    QString target = outside.filePath(QStringLiteral("notes.txt"));
+};
+
+const PlantedImageCase kPlantedImages[] = {
+    {"LinkBeforeTheRun", false, kLink},
+    {"FifoBeforeTheRun", false, kFifo},
+    {"FolderBeforeTheRun", false, kFolder},
+    {"LinkInPlaceOfTheFetchedImage", true, kLink},
+    {"FifoInPlaceOfTheFetchedImage", true, kFifo},
+    {"FolderInPlaceOfTheFetchedImage", true, kFolder},
+};
+
+TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
+{
+    using operations::LogType;
+    const PlantedImageCase& c = GetParam();
+    const QByteArray image = BuildImage(builder);
+    ASSERT_NO_FATAL_FAILURE(ServeImage(image));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    // Before the run: the user's notes; in place of the fetched image: a copy of it, which would
+    // be read if the link were followed.
+    const QByteArray content = c.afterTransfer ? image : QByteArray("the user's notes\n");
+    if (c.afterTransfer) {
+        // The last block is in the file when its message comes; the file is still open, by name
+        // nothing is there any more.
+        QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
+            if (text == QLatin1String("Get log data 01FF")) {
+                ASSERT_TRUE(QFile::remove(imagePath));
+                ASSERT_NO_FATAL_FAILURE(Plant(content));
+            }
+        });
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Plant(content));
+    }
+    {
+        // A FIFO opened by name would wait for a writer for ever.
+        const support::Watchdog watchdog(60, "the automatic run with a FIFO at the image's name");
+        const modMain::Settings saved = modMain::CurrentSettings;
+        modMain::CurrentSettings.AutoLoad = true;
+        modMain::CurrentSettings.AutoRemoveData = true;
+        controller.RunAutomaticDownload();
+        modMain::CurrentSettings = saved;
+    }
+
+    EXPECT_EQ(ServedBlocks(), c.afterTransfer ? 512 : 0);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+    EXPECT_FALSE(StatusShown(5434)) << StatusLines();  // data removal complete
+    EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
+    EXPECT_EQ(CountRows("Log_Head"), 0);
+    ExpectUnchanged(content);
+
+    // The reason right under the failure it explains: the transfer's, or the first type's and
+    // each event type's.
+    QList<int> failures;
+    if (c.afterTransfer) {
+        failures << operations::StepTexts(LogType::IntervalTrend).failed;
+        for (LogType type : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents, LogType::SettingEvents})
+            failures << operations::StepTexts(type).failed;
+    } else {
+        failures << kTextLogDownloadFailed;
+    }
+    for (int failed : failures) {
+        const QString line = modMain::LoadMessage(failed);
+        const qsizetype at = host.IndexOf(line);
+        ASSERT_GE(at, 0) << failed << " " << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
+        EXPECT_EQ(host.lines[at].color, operations::kRed);
+        const QString reason = host.lines[at + 1].text.trimmed();
+        EXPECT_TRUE(reason.contains(imagePath) && reason.endsWith(Refusal())) << failed << " " << StatusLines();
+        EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
+    }
+    EXPECT_FALSE(LogEntries(link).filter(Refusal()).isEmpty()) << ReadLog(link).toStdString();
+    // No type reads "no data" or finished; each that was read failed.
+    const QStringList log = LogEntries(link);
+    for (int i = 0; i < operations::kLogTypeCount; ++i) {
+        const operations::StoreStepTexts& t = operations::StepTexts(static_cast<LogType>(i));
+        SCOPED_TRACE(i);
+        if (t.noData)
+            EXPECT_FALSE(StatusShown(t.noData)) << StatusLines();
+        if (t.complete)
+            EXPECT_FALSE(StatusShown(t.complete)) << StatusLines();
+        if (!t.logLines)
+            continue;
+        const QString finished = modMain::LoadMessage(t.logFinished, {QStringLiteral("#")}).section(QLatin1Char('#'), 0, 0);
+        const QString failed = modMain::LoadMessage(t.logFailed, {QStringLiteral("#")}).section(QLatin1Char('#'), 0, 0);
+        EXPECT_TRUE(log.filter(finished).isEmpty()) << ReadLog(link).toStdString();
+        if (c.afterTransfer)
+            EXPECT_FALSE(log.filter(failed).isEmpty()) << ReadLog(link).toStdString();
+        if (c.afterTransfer)
+            EXPECT_TRUE(StatusShown(t.failed)) << StatusLines();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedImageTest, ::testing::ValuesIn(kPlantedImages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A link that fails says why, under the failure line and in the communication log: the cable
 // pulled during the instrument read, the instrument silent during the memory image, its answers

@@ -7,9 +7,11 @@
 #include "link/DumpListing.h"
 #include "support/FakeInfraredControl.h"
 #include "support/FileSizeLimit.h"
+#include "support/Watchdog.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,9 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kImageSize = 0x20000;
@@ -299,6 +304,46 @@ TEST_F(DumpTest, AnImageFileThatCannotBeUsedGivesAClearMessageAndSendsNothing)
     EXPECT_TRUE(transfer.DumpError().contains(QStringLiteral("1000 bytes, not 131072")));
     EXPECT_EQ(ReadFile(imagePath), shortFile);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), 0);
+}
+
+// A partial range writes its blocks in place, into the image at its name alone: a link to an
+// image elsewhere, a second name of one, or a FIFO there is refused with the reason before any
+// block is asked for, and the file elsewhere stays as it was.
+TEST_F(DumpTest, APartialRangeWritesIntoNoFileButAnImageOfItsOwn)
+{
+    OpenAndConnect();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath(QStringLiteral("image.DAT"));
+    const QByteArray old(kImageSize, char(0x11));
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        QString says;
+    };
+    const Case cases[] = {
+        {"link", [&] { return QFile::link(elsewhere, imagePath); }, QStringLiteral("it is a link")},
+        {"hard link", [&] { return ::link(native(elsewhere).constData(), native(imagePath).constData()) == 0; },
+         QStringLiteral("(a hard link)")},
+        {"FIFO", [&] { return ::mkfifo(native(imagePath).constData(), 0600) == 0; }, QStringLiteral("FIFO")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(imagePath);
+        ASSERT_NO_FATAL_FAILURE(WriteFile(elsewhere, old));
+        ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
+        ASSERT_TRUE(c.plant());
+        {
+            const support::Watchdog watchdog(60, "a partial range into a FIFO");
+            EXPECT_FALSE(transfer.GetBinDump(imagePath, 10, 20));
+        }
+        EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
+        EXPECT_TRUE(transfer.DumpError().contains(imagePath) && transfer.DumpError().contains(c.says))
+            << transfer.DumpError().toStdString();
+        EXPECT_EQ(ReadFile(elsewhere), old);
+        EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), 0);
+    }
 }
 
 TEST_F(DumpTest, ReadBinDumpHandsTheFileToTheReaderOfAKnownKindOnly)

@@ -1,4 +1,5 @@
 #include "logs/modBinaryDump.h"
+#include "support/FileBytes.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -207,7 +208,7 @@ TEST(BinaryDumpFile, BlankImageAndWrongSizes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ZL4.DAT");
-    ASSERT_TRUE(CreateBlankImage(path, kImageSize));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(path, BlankImage()));
     QByteArray image;
     QString error;
     ASSERT_TRUE(LoadImage(path, image, &error));

@@ -15,8 +15,6 @@
 #include "logs/snapshot/clsSnapShots.h"
 #include "mainwindow/operations/TextNumbers.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <optional>
 
@@ -70,16 +68,21 @@ void StoreStep(logs::StoreBatch* download, const QString& path, Store&& store)
 }
 
 // Hands the image file to the collection's reader through the link (which writes the reader's
-// lines to the communication log); false when the reader could not read it.
+// lines to the communication log). An image file the reader could not load (missing, unreadable,
+// or refused as no file of the program's own) holds logs nobody has seen: count becomes a failure
+// with the reader's reasons, never "no data", which would let the automatic removal clear the
+// instrument. True when the image was read.
 template <typename Collection>
-bool ReadImage(Collection& logs, const QString& imagePath, OperationsLink& link)
+bool ReadImage(Collection& logs, const QString& imagePath, OperationsLink& link, StoreCount& count)
 {
     logs.SetModelName(link.ModelName());
-    BinaryLogReader reader = BinaryLogOf(logs);
-    bool read = true;
-    reader.read = [&read, inner = reader.read](const QString& path) { return read = inner(path); };
-    link.ReadBinDump(imagePath, reader);
-    return read;
+    link.ReadBinDump(imagePath, BinaryLogOf(logs));
+    if (!logs.ImageUnread())
+        return true;
+    count.error = true;
+    count.imageUnread = true;
+    count.reasons << logs.FailLine().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return false;
 }
 
 template <typename Collection>
@@ -87,16 +90,13 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
                       logs::StoreBatch* download)
 {
     Collection logs;
-    const bool read = ReadImage(logs, imagePath, link);
     StoreCount count;
+    if (!ReadImage(logs, imagePath, link, count))
+        return count;
     count.logs = logs.Count();
     count.skipped = logs.RefusedCount();
     // The reader's lines are in the communication log already (ReadBinDump writes them).
     const qsizetype readerLines = logs.FailLine().size();
-    // An image file that cannot be read holds logs nobody has seen: a failure, not "no data"
-    // (which would let the automatic removal clear the instrument).
-    if (!read && count.logs < 1 && !QFile(imagePath).open(QIODevice::ReadOnly))
-        count.error = true;
     if (count.logs < 1)
         return count;
     for (int i = 1; i <= count.logs; ++i)
@@ -195,8 +195,10 @@ StoreOutcome StoreSnapShots(const QString& imagePath, OperationsLink& link, Oper
     const OleDate started = OleNow();
     link.AddLog(QStringLiteral("Snap Shot start ") + vb::NowText());
     const StoreCount count = StoreTrend<clsSnapShots>(imagePath, link, instrument, nullptr);
-    for (const QString& reason : count.reasons)
-        link.AddLog(reason);
+    if (!count.imageUnread) {
+        for (const QString& reason : count.reasons)
+            link.AddLog(reason);
+    }
     StoreOutcome outcome = StoreOutcome::Stored;
     if (count.logs < 1) {
         outcome = count.error ? StoreOutcome::Failed : StoreOutcome::NoData;
@@ -219,15 +221,10 @@ StoreCount StoreHistory(const QString& imagePath, OperationsLink& link, clsInstr
                         logs::StoreBatch* download)
 {
     clsHistorys histories;
-    const bool read = ReadImage(histories, imagePath, link);
     StoreCount count;
-    count.skipped = histories.RefusedCount() + histories.SkippedEntries();
-    // An image that cannot be read holds histories nobody has seen: a failure, never "no data".
-    if (!read) {
-        count.error = true;
-        count.reasons << histories.FailLine().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!ReadImage(histories, imagePath, link, count))
         return count;
-    }
+    count.skipped = histories.RefusedCount() + histories.SkippedEntries();
     std::vector<clsHistorys::Ptr> stored;
     for (const auto& record : histories) {
         record->SetInstrument(&instrument);
@@ -364,8 +361,10 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             *skipped = count.skipped;
         if (count.skipped > 0)
             link_.AddLog(modMain::LoadReason(kTextLogsSkipped, {count.skipped}));
-        for (const QString& reason : count.reasons)
-            link_.AddLog(reason);
+        if (!count.imageUnread) {
+            for (const QString& reason : count.reasons)
+                link_.AddLog(reason);
+        }
         if (count.error && count.logs < 1) {
             failedLine = true;
             outcome = StoreOutcome::Failed;

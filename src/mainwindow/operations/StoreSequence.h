@@ -34,6 +34,9 @@ struct StoreCount {
     bool error = false;
     int skipped = 0;
     QStringList reasons = {};
+    // The image file could not be read at all (a failure): the reasons are the reader's, which are
+    // in the communication log already.
+    bool imageUnread = false;
 };
 // download: the batch of the download the step is part of, whose transaction its logs go into
 // (in a savepoint of the step's own); nullptr for a step run alone, which stores its logs in a

@@ -206,7 +206,9 @@ bool frmMain::Form_Load()
         AddStatusLine(problem, QColor(255, 0, 0));
     // What a save of the program's own files left beside them when it was killed half-way.
     SafeSaveFile::RemoveLeftovers(modMain::SettingsFilePath(appFolder_));
-    SafeSaveFile::RemoveLeftovers(QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT")));
+    // The memory image is saved at its name alone, never where a link leads: its leftovers lie
+    // beside the name.
+    SafeSaveFile::RemoveLeftovers(QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT")), true);
     // Sample files that a crash left in the middle of a store or a delete are settled by their
     // rows before anything else writes.
     if (opening.outcome == modMain::DatabaseOpening::Outcome::Opened) {

@@ -462,6 +462,13 @@ TEST_F(StoreRunners, AHistoryThatCannotBeStoredOrReadIsAFailureThatSaysWhy)
             count.reasons << QStringLiteral("interval trouble");
             return count;
         });
+        // The other types read nothing here (an image they cannot read would have them say the
+        // same reason first): what is counted is the history's own.
+        for (LogType other : {LogType::AlarmTrend, LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents,
+                              LogType::SettingEvents})
+            stores.SetRunner(other, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
+                return StoreCount{};
+            });
         const StoreReport report = stores.Run(imagePath, instrument);
         EXPECT_EQ(report.outcome[static_cast<size_t>(LogType::History)], StoreOutcome::Failed);
         EXPECT_FALSE(report.AllStored());
