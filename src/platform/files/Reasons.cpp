@@ -32,6 +32,7 @@ const QHash<int, QString>& Fallback()
         {kTextPartWritten, QStringLiteral("only ~1 of ~2 bytes could be written")},
         {kTextCannotRemove, QStringLiteral("cannot be removed: ~1")},
         {kTextCannotRead, QStringLiteral("it cannot be read (~1)")},
+        {kTextHasOtherName, QStringLiteral("it has another name as well, not a ~1 ~2 wrote alone")},
         {kTextJournal, QStringLiteral("journal")},
         {kTextSampleFile, QStringLiteral("sample file")},
         {kTextMemoryImage, QStringLiteral("memory image")},
