@@ -429,6 +429,7 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
 {
     const QString user = dir_.filePath("user.txt");
     const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    using Plant = std::function<bool(const QString& at)>;
     struct Kind {
         const char* name;
         std::function<bool(const QString& at)> plant;
@@ -462,11 +463,11 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
     // what it told.
     struct Road {
         const char* name;
-        std::function<std::pair<QString, QStringList>(const std::function<bool(const QString&)>& plant)> run;
+        std::function<std::pair<QString, QStringList>(const Plant& plant)> run;
     };
     const Road roads[] = {
         {"the delete of a stored log",
-         [&](const auto& plant) -> std::pair<QString, QStringList> {
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
              const int64_t log = Add({.types = 1});
              const QString file = QFileInfo(SampleFileOf(log)).absoluteFilePath();
              EXPECT_TRUE(QFile::remove(file));
@@ -477,7 +478,7 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
              return {file, r.filesLeft};
          }},
         {"the start that settles a store's journal",
-         [&](const auto& plant) -> std::pair<QString, QStringList> {
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
              const QString file = dataFolder_ + "/20/03/T1.Dat";
              EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
              {
@@ -492,7 +493,7 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
              return {file, Settle()};
          }},
         {"a store that backs out",
-         [&](const auto& plant) -> std::pair<QString, QStringList> {
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
              const QString file = dataFolder_ + "/20/03/T1.Dat";
              QStringList told;
              db::Connection conn = Open();
