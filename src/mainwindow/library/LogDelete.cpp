@@ -221,8 +221,9 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
             QDir().mkpath(dataFolder);
         }
     } else {
-        // Only a file of the store's own goes (ownfiles::RemoveOwnFile): a link, a FIFO or a
-        // folder at a row's name stays, and is named with the files that could not go.
+        // Only a file of the store's own goes (ownfiles::RemoveOwnFile): a link, a FIFO, a
+        // folder or a file with another name as well at a row's name stays, and is named with
+        // the files that could not go.
         for (const QString& file : result.plan.files)
             if (!ownfiles::RemoveOwnFile(file, modTrendFile::kSampleFile, nullptr))
                 result.filesLeft << file;
