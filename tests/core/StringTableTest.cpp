@@ -24,7 +24,7 @@ QSet<int> NumbersInUse()
         {20250, 20264}, {20270, 20278}, {20280, 20284}, {20290, 20293}, {20300, 20305},
         {20310, 20316}, {20320, 20323}, {20330, 20338}, {20340, 20347}, {20350, 20355}, {20360, 20362},
         {20450, 20451}, {20500, 20517}, {20520, 20534}, {20540, 20547}, {20550, 20550}, {20560, 20563},
-        {20600, 20603}, {20610, 20618}, {20620, 20623}};
+        {20600, 20603}, {20610, 20618}, {20620, 20623}, {20760, 20760}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
@@ -48,7 +48,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 803);
+    EXPECT_EQ(inUse.size(), 804);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);
