@@ -10,6 +10,7 @@
 #include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,17 +88,34 @@ Record ReadRecord(db::Connection& conn, const JournalReading& reading)
     return rolledBack ? Record::RolledBack : Record::Unknown;
 }
 
+// Whether the database failed for what the disk or another process does at the moment (busy,
+// locked, full, read-only, an I/O error), which a later start may not meet, and not for a
+// statement it cannot run as written.
+bool FailedForTheMoment(const db::Error& e)
+{
+    switch (e.Code()) {
+    case reasons::kSqliteBusy:
+    case reasons::kSqliteLocked:
+    case reasons::kSqliteReadOnly:
+    case reasons::kSqliteIoErr:
+    case reasons::kSqliteFull:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Takes out the marks of tokens but those of live (journals still on the disk), in one statement:
-// one commit at the start, not one a mark.
-void ClearMarks(db::Connection& conn, const QSet<QString>& live)
+// one commit at the start, not one a mark. "" when done or put off, else the database's words.
+QString ClearMarks(db::Connection& conn, const QSet<QString>& live)
 {
     // Each journal that stays is named in a line of its own; beyond this many, the marks wait.
     constexpr qsizetype kMostLive = 1000;
     if (live.size() > kMostLive)
-        return;
+        return {};
     try {
         if (!conn.HasTable(kMarks))
-            return;
+            return {};
         QString sql = QStringLiteral("DELETE FROM %1").arg(kMarks);
         if (!live.isEmpty())
             sql += QStringLiteral(" WHERE Token NOT IN (%1)").arg(QStringList(live.size(), QStringLiteral("?")).join(u','));
@@ -106,9 +124,13 @@ void ClearMarks(db::Connection& conn, const QSet<QString>& live)
         for (const QString& token : live)
             q.Bind(++i, token);
         q.Run();
-    } catch (const db::Error&) {
-        // A mark left over costs nothing; the next start tries again.
+    } catch (const db::Error& e) {
+        // A mark left over costs nothing; the next start tries again. A statement that cannot
+        // run at all would never clear one: that is told.
+        if (!FailedForTheMoment(e))
+            return e.Text();
     }
+    return {};
 }
 
 // Makes the tables of journal marks and the counter where they are missing, in the start's commit
@@ -182,14 +204,19 @@ public:
     bool Withheld() const { return withheld_; }
 
 private:
+    // A file of the store's own goes by the rule of every file of the program's own
+    // (ownfiles::RemoveOwnFile); anything else at its name stays, and is named.
     void Remove(const QString& path)
     {
-        if (!IsFile(path))
-            return;
-        if (held_)
+        QString why;
+        if (!held_) {
+            if (!ownfiles::RemoveOwnFile(path, modTrendFile::kSampleFile, &why))
+                problems_ << why;
+        } else if (ownfiles::HoldsOther(path, modTrendFile::kSampleFile, &why)) {
+            problems_ << why;
+        } else if (IsFile(path)) {
             withheld_ = true;
-        else if (::unlink(Native(path).constData()) != 0 && errno != ENOENT)
-            problems_ << modMain::LoadReason(kTextCannotBeRemovedWhy, {path, ErrnoText()});
+        }
     }
     void Rename(const QString& from, const QString& to)
     {
@@ -292,8 +319,10 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
     }
     // Marks whose journal is gone: settled now, or the program ended between the two, or a
     // store ended before its first note.
-    if (sure)
-        ClearMarks(conn, live);
+    if (sure) {
+        if (const QString why = ClearMarks(conn, live); !why.isEmpty())
+            problems << why;
+    }
     MakeJournalTables(conn);
     return problems;
 }

@@ -90,8 +90,10 @@ bool SetAside(const QString& path, const QString& aside, QString* why)
     return false;
 }
 
-// Removes the file at path; true when it is gone (or was not there).
-bool Remove(const QString& path) { return ::unlink(Native(path).constData()) == 0 || errno == ENOENT; }
+// Removes the file at path, a name of the store's own, by the rule of every file of the program's
+// own (ownfiles::RemoveOwnFile): true when it is gone (or was not there); anything but a file of
+// the store's there stays, and *why, when given, says so.
+bool Remove(const QString& path, QString* why = nullptr) { return ownfiles::RemoveOwnFile(path, kSampleFile, why); }
 
 // Swaps the files at a and b in one step. False with errno; EINVAL, ENOSYS or EOPNOTSUPP: the
 // file system cannot swap names.
@@ -177,16 +179,15 @@ bool StoreBatch::TakeBack(size_t from, QString* why)
     while (placed_.size() > from) {
         const PlacedFile& f = placed_.back();
         bool done = true;
+        QString notRemoved;
         switch (f.before) {
-        case Before::Nothing: done = Remove(f.path); break;
+        case Before::Nothing: done = Remove(f.path, &notRemoved); break;
         case Before::Kept: done = Rename(FileJournal::KeptOf(f.path), f.path); break;
         case Before::SetAside: done = Rename(f.aside, f.path); break;
         case Before::Covered: break;
         }
         if (!done && back && why) {
-            *why = f.before == Before::Nothing
-                       ? modMain::LoadReason(kTextCannotBeRemovedWhy, {QDir::toNativeSeparators(f.path), ErrnoText()})
-                       : CannotPutBack(f.path);
+            *why = f.before == Before::Nothing ? notRemoved : CannotPutBack(f.path);
         }
         back = back && done;
         RemoveFolders(f.madeFolders);

@@ -171,7 +171,7 @@ QStringList RemoveSampleFiles(const QString& dataFolder)
     ForEachSampleFile(
         dataFolder,
         [&left](const QString& path) {
-            if (!QFile::remove(path))
+            if (!ownfiles::RemoveOwnFile(path, kSampleFile, nullptr))
                 left << path;
             return true;
         },

@@ -286,6 +286,50 @@ TEST_F(FileJournalTest, AKeptJournalIsToldInTheLanguageOfTheInterface)
 
 // A file the settling cannot remove is named, and the journal stays for the next start, which
 // removes it once it can.
+// The start takes out the marks of the journals it settled. A database that cannot take the
+// change for the moment (another connection writing, read-only just now) puts it off to the next
+// start without a word; a statement that cannot be made ready to run (a trigger of the marks
+// table names a table that is not there) is told, not passed over.
+TEST_F(FileJournalTest, MarksThatCannotBeClearedForTheMomentWaitAndAStatementThatCannotRunIsTold)
+{
+    EXPECT_EQ(Settle(), QStringList());  // the start that makes the tables of marks
+    std::optional<db::Connection> writer;
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&)> make;
+        bool told;
+    };
+    const Case cases[] = {
+        {"another connection writing",
+         [&](db::Connection& conn) {
+             conn.SetBusyTimeout(0);
+             writer.emplace(db::Connection::Open(database_));
+             writer->Execute("BEGIN IMMEDIATE");
+         },
+         false},
+        {"read-only for the moment", [](db::Connection& conn) { conn.Execute("PRAGMA query_only = 1"); }, false},
+        {"a statement that cannot be prepared",
+         [](db::Connection& conn) {
+             conn.Execute("CREATE TRIGGER Wrong BEFORE DELETE ON FileJournalMarks BEGIN DELETE FROM Missing; END");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Connection conn = db::Connection::Open(database_);  // as the start opens it
+        c.make(conn);
+        const QStringList problems = logs::CompleteSampleFileJournals(conn, data_);
+        writer.reset();
+        if (!c.told) {
+            EXPECT_EQ(problems, QStringList());
+        } else {
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems[0].contains("FileJournalMarks") && problems[0].contains("Missing"))
+                << problems[0].toStdString();
+        }
+    }
+}
+
 TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
 {
     const QString stray = data_ + "/19/05/stray.Dat";

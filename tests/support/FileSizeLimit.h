@@ -13,6 +13,10 @@
 //
 // WithSmallDisk runs code the same way on a small disk of its own (below).
 //
+// WithFailingSync runs code the same way in a child whose every fsync and fdatasync fails with a
+// given errno, as on a disk that takes the bytes written but cannot keep them (EIO: the data could
+// not be written back; ENOSPC: a file system that allots space only then).
+//
 // WithinSeconds runs code the same way in a child that is ended when it has not finished within
 // its bound (kTimedOut), so that a test of code that would hang without its mend fails at once
 // instead of at the test runner's time-out.
@@ -22,13 +26,19 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <iterator>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +178,40 @@ inline QString WithSmallDisk(const QString& folder, const char* options, const s
         },
         [&] { return mounted ? work() : QString::fromLatin1(kNoSmallDisk); });
     return answer;
+}
+
+// What WithFailingSync answers when the system does not let a process filter its system calls.
+inline constexpr char kNoSyscallFilter[] = "<the system does not let a process filter its system calls>";
+
+namespace detail {
+
+// From here on every fsync and fdatasync of the calling process fails with err, and does nothing.
+inline bool FailSyncs(int err)
+{
+    const __u32 fail = SECCOMP_RET_ERRNO | (static_cast<__u32>(err) & SECCOMP_RET_DATA);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, fail),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, fail),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+}
+
+}  // namespace detail
+
+inline QString WithFailingSync(int err, const std::function<QString()>& work)
+{
+    bool failing = false;
+    return detail::InLimitedChild(
+        [&] {
+            failing = detail::FailSyncs(err);
+            return true;
+        },
+        [&] { return failing ? work() : QString::fromLatin1(kNoSyscallFilter); });
 }
 
 }  // namespace testsupport

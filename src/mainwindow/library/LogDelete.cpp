@@ -6,6 +6,7 @@
 #include "logs/modTrendFile.h"
 #include "logs/snapshot/PowerOnSpan.h"
 #include "mainwindow/library/LogTypes.h"
+#include "platform/files/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,8 +221,11 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
             QDir().mkpath(dataFolder);
         }
     } else {
+        // Only a file of the store's own goes (ownfiles::RemoveOwnFile): a link, a FIFO, a
+        // folder or a file with another name as well at a row's name stays, and is named with
+        // the files that could not go.
         for (const QString& file : result.plan.files)
-            if (QFileInfo::exists(file) && !QFile::remove(file))
+            if (!ownfiles::RemoveOwnFile(file, modTrendFile::kSampleFile, nullptr))
                 result.filesLeft << file;
     }
     // A file that could not go stays in the journal, for the next start to try again.

@@ -28,6 +28,12 @@ QString TooLarge(const Kind& kind)
 
 QString Named(const QString& path, const QString& why) { return QStringLiteral("%1: %2").arg(path, why); }
 
+void Tell(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+}
+
 }  // namespace
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
@@ -93,18 +99,18 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why)
 {
     const int fd = MakeNew(path, 0666);
     if (fd < 0) {
-        *why = ErrnoText();
+        Tell(why, ErrnoText());
         return false;
     }
     bool ok = WriteAll(fd, bytes, why);
     // A file system that allots space only when the data goes to the disk reports a full disk
     // here. EINVAL: a file that cannot be synced at all, which loses nothing.
     if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
-        *why = ErrnoText();
+        Tell(why, ErrnoText());
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        *why = ErrnoText();
+        Tell(why, ErrnoText());
         ok = false;
     }
     if (!ok)
@@ -112,22 +118,48 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why)
     return ok;
 }
 
+QString RemovalRefusal(const struct stat& st, const Kind& kind)
+{
+    if (!S_ISREG(st.st_mode))
+        return Refusal(st, kind);
+    // The program makes each of its files new under one name and never gives it another: a
+    // second name was given by someone else, who may count on it (a hard link to a file of the
+    // user's, or one kept as a copy), so the file is not the program's alone to remove or replace.
+    if (st.st_nlink > 1)
+        return reasons::Say(reasons::kTextHasOtherName,
+                            {Word(kind.nounText, kind.noun), Word(kind.writerText, kind.writer)});
+    return QString();
+}
+
 bool HoldsOther(const QString& path, const Kind& kind, QString* why)
 {
     struct stat st{};
-    if (::lstat(Native(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (::lstat(Native(path).constData(), &st) != 0)
         return false;
-    *why = Named(path, Refusal(st, kind));
+    const QString refusal = RemovalRefusal(st, kind);
+    if (refusal.isEmpty())
+        return false;
+    Tell(why, Named(path, refusal));
     return true;
 }
 
-bool ClearLeftover(const QString& path, const Kind& kind, QString* why)
+bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why)
 {
-    if (HoldsOther(path, kind, why))
-        return false;
-    if (::unlink(Native(path).constData()) == 0 || errno == ENOENT)
-        return true;
-    *why = Named(path, reasons::Say(reasons::kTextCannotRemove, {ErrnoText()}));
+    const QByteArray name = Native(path);
+    struct stat st{};
+    // Looked at by name before it goes: unlink takes whatever is at the name, a link or a FIFO
+    // as well, and no open file can be unlinked instead.
+    QString refusal;
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;  // nothing there
+        refusal = ErrnoText();
+    } else if (refusal = RemovalRefusal(st, kind); refusal.isEmpty()) {
+        if (::unlink(name.constData()) == 0 || errno == ENOENT)
+            return true;
+        refusal = ErrnoText();
+    }
+    Tell(why, Named(path, reasons::Say(reasons::kTextCannotRemove, {refusal})));
     return false;
 }
 
@@ -137,18 +169,18 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why)
     struct stat st{};
     // Looked at before it is opened: opening a device may do something already.
     if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        *why = Refusal(st, kind);
+        Tell(why, Refusal(st, kind));
         return -1;
     }
     // Something else may have taken the name since: never through a link, never waiting for a
     // reader, and what is open is looked at again.
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *why = errno == ELOOP ? IsLink(kind) : ErrnoText();
+        Tell(why, errno == ELOOP ? IsLink(kind) : ErrnoText());
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = S_ISREG(st.st_mode) ? ErrnoText() : Refusal(st, kind);
+        Tell(why, S_ISREG(st.st_mode) ? ErrnoText() : Refusal(st, kind));
         ::close(fd);
         return -1;
     }

@@ -9,8 +9,15 @@
 // - A file read back is outside input: only a regular file, never reached through a link, opened
 //   without waiting for a writer, and read up to a bound far above anything the program writes.
 //
+// - A name of its own holds nothing, a file of its own, or something else: a file of its own is a
+//   regular file with this one name, as the program makes every file (new, then renamed) and never
+//   links one. Only such a file is removed, set aside or replaced; anything else at the name (a
+//   link, a FIFO, a folder, a device, a file with another name as well) is refused with the
+//   reason and left as it is, as the leftovers of killed processes are (Leftovers.h).
+//
 // Reasons are the system's words or a short clause ("it is a FIFO, not a file") that the caller
-// puts after the file's name, in the language of the string table (see Reasons.h).
+// puts after the file's name, in the language of the string table (see Reasons.h). Every `why`
+// may be nullptr: the caller then does not want the reason.
 #include <QByteArray>
 #include <QString>
 
@@ -61,13 +68,24 @@ bool WriteAll(int fd, const QByteArray& bytes, QString* why);
 // of it is left at path; what was at the name already is left untouched.
 bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why);
 
-// Clears a name of the program's own for a new file: nothing there, or a regular file (a
-// leftover of an earlier run), which is removed. False with *why ("<path>: <refusal>") when
-// anything else is there, which stays as it is, or the leftover cannot be removed.
-bool ClearLeftover(const QString& path, const Kind& kind, QString* why);
+// Why what st describes (from lstat) is no file of the program's own to remove or replace, or ""
+// when it is one: a Refusal but for the bound (a removal reads nothing), or a file with another
+// name as well.
+QString RemovalRefusal(const struct stat& st, const Kind& kind);
 
-// Whether something is at path that is no regular file (a link, a FIFO, a folder...), with *why
-// ("<path>: <refusal>"); false when nothing or a regular file is there.
+// Removes the file of the program's own at path (see above). True when nothing is at path any
+// more: it was removed, or nothing was there. False with *why ("<path>: cannot be removed:
+// <refusal or the system's words>") when anything else is there, which stays as it is, or the
+// file cannot be removed.
+bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why);
+
+// Clears a name of the program's own for a new file: the rule of RemoveOwnFile, for a leftover of
+// an earlier run.
+inline bool ClearLeftover(const QString& path, const Kind& kind, QString* why) { return RemoveOwnFile(path, kind, why); }
+
+// Whether something is at path that is no file of the program's own (a link, a FIFO, a
+// folder, a file with another name...), with *why ("<path>: <refusal>"); false when nothing or a
+// file of its own is there.
 bool HoldsOther(const QString& path, const Kind& kind, QString* why);
 
 // Opens the file at path to append to, making it when it is not there: only a regular file, never

@@ -5,6 +5,7 @@
 #include "mainwindow/library/LogDelete.h"
 #include "mainwindow/library/LogTree.h"
 #include "logs/FileJournal.h"
+#include "logs/LogStore.h"
 #include "support/MustRun.h"
 #include "support/CopyInPlace.h"
 #include "support/KilledChild.h"
@@ -15,6 +16,11 @@
 #include <QFileInfo>
 
 #include <set>
+#include <string>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdexcept>
 
 using namespace library;
@@ -413,6 +419,126 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
     const DeleteResult s = Delete({DeleteKind::Log, "ZL-4", {}, sensor, 8});
     EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     EXPECT_TRUE(Heads().empty());
+}
+
+// A sample file's name goes by one rule on each road that removes it: the delete of its log,
+// the start that settles the journal of a store that did not commit, and a store that backs out.
+// A file of the store's own goes; a link, a file with another name as well (a hard link), a FIFO
+// or a folder at the name stays as it is, with the user's file it leads to, and the name is told.
+TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
+{
+    const QString user = dir_.filePath("user.txt");
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    using Plant = std::function<bool(const QString& at)>;
+    struct Kind {
+        const char* name;
+        std::function<bool(const QString& at)> plant;
+        std::function<bool(const QString& at)> stays;  // what was planted is there as it was
+    };
+    const auto linkedTo = [&](const QString& at) { return QFileInfo(at).symLinkTarget() == QFileInfo(user).absoluteFilePath(); };
+    const auto sameFile = [&](const QString& at) {
+        struct stat a{}, b{};
+        return ::lstat(native(at).constData(), &a) == 0 && ::stat(native(user).constData(), &b) == 0
+               && S_ISREG(a.st_mode) && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+    };
+    const auto isFifo = [&](const QString& at) {
+        struct stat st{};
+        return ::lstat(native(at).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const Kind kinds[] = {
+        {"a file of the store's",
+         [](const QString& at) {
+             QFile f(at);
+             return f.open(QIODevice::WriteOnly) && f.write("samples") == 7;
+         },
+         nullptr},
+        {"a link to a file of the user's", [&](const QString& at) { return QFile::link(user, at); }, linkedTo},
+        {"a hard link to a file of the user's",
+         [&](const QString& at) { return ::link(native(user).constData(), native(at).constData()) == 0; }, sameFile},
+        {"a FIFO", [&](const QString& at) { return ::mkfifo(native(at).constData(), 0600) == 0; }, isFifo},
+        {"a folder", [](const QString& at) { return QDir().mkdir(at); },
+         [](const QString& at) { return QFileInfo(at).isDir() && !QFileInfo(at).isSymLink(); }},
+    };
+    // Each road plants the kind at the name where the file would go, runs, and gives the name and
+    // what it told.
+    struct Road {
+        const char* name;
+        std::function<std::pair<QString, QStringList>(const Plant& plant)> run;
+    };
+    const Road roads[] = {
+        {"the delete of a stored log",
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
+             const int64_t log = Add({.types = 1});
+             const QString file = QFileInfo(SampleFileOf(log)).absoluteFilePath();
+             EXPECT_TRUE(QFile::remove(file));
+             EXPECT_TRUE(plant(file));
+             const DeleteResult r = Delete({DeleteKind::Log, "ZL-4", {}, log, 1});
+             EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+             EXPECT_TRUE(Heads().empty());
+             return {file, r.filesLeft};
+         }},
+        {"the start that settles a store's journal",
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
+             const QString file = dataFolder_ + "/20/03/T1.Dat";
+             EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+             {
+                 db::Connection conn = Open();
+                 logs::FileJournal journal(conn);
+                 db::Transaction tx(conn);
+                 QString why;
+                 EXPECT_TRUE(journal.Note({{logs::FileJournal::Kind::Placed, file}}, &why) && journal.Sync(&why))
+                     << why.toStdString();
+                 EXPECT_TRUE(plant(file));
+             }  // killed before its commit: no row owns the file
+             return {file, Settle()};
+         }},
+        {"a store that backs out",
+         [&](const Plant& plant) -> std::pair<QString, QStringList> {
+             const QString file = dataFolder_ + "/20/03/T1.Dat";
+             QStringList told;
+             db::Connection conn = Open();
+             logs::StoreBatch batch(conn);
+             {
+                 logs::LogScope log(batch);
+                 QString why;
+                 EXPECT_TRUE(log.PutFile(file, "samples", &why)) << why.toStdString();
+                 EXPECT_TRUE(QFile::remove(file));
+                 EXPECT_TRUE(plant(file));
+             }  // not committed: its file is taken back
+             try {
+                 batch.Commit();
+             } catch (const db::Error& e) {
+                 told << e.Text();
+             }
+             return {file, told};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(kind.name) + " through " + road.name);
+            for (const QString& journal : Journals())
+                QFile::remove(dir_.filePath(journal));
+            ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+            QFile::remove(user);
+            {
+                QFile f(user);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's") == 10);
+            }
+            const auto [file, told] = road.run(kind.plant);
+            if (!kind.stays) {
+                EXPECT_FALSE(QFileInfo::exists(file) || QFileInfo(file).isSymLink());
+                EXPECT_EQ(told, QStringList());
+            } else {
+                EXPECT_TRUE(kind.stays(file));
+                EXPECT_TRUE(told.join('\n').contains(file)) << told.join('\n').toStdString();
+            }
+            QFile f(user);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "the user's");
+            QFile::remove(file);
+            QDir().rmdir(file);
+        }
+    }
 }
 
 // A sample file that cannot be removed (its month folder may not be written) is named, and the

@@ -2,13 +2,16 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
+#include "support/MustRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,6 +105,59 @@ TEST_F(OwnFiles, AFileThatCannotBeWrittenWholeSaysWhyAndIsGone)
         return ownfiles::WriteNewFile(Own(), "more than four bytes", &why) ? QString("written") : why;
     });
     EXPECT_EQ(answer, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFileInfo::exists(Own()));
+}
+
+// A file whose bytes the disk took but cannot keep (its sync fails) is a failure with the
+// system's words, and nothing of it is left; a caller may leave out the reason.
+TEST_F(OwnFiles, AFileThatCannotBeSyncedSaysWhyAndIsGone)
+{
+    for (const int err : {EIO, ENOSPC}) {
+        for (const bool told : {true, false}) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + (told ? ", with its reason" : ", without a reason"));
+            Clear();
+            const QString answer = testsupport::WithFailingSync(err, [&] {
+                QString why = "<not told>";
+                const bool written = ownfiles::WriteNewFile(Own(), "new bytes", told ? &why : nullptr);
+                return written ? QString("written") : why;
+            });
+            if (answer == testsupport::kNoSyscallFilter)
+                ZL4_CANNOT_RUN_HERE(answer.toStdString());
+            EXPECT_EQ(answer, told ? QString::fromLocal8Bit(std::strerror(err)) : QString("<not told>"));
+            EXPECT_EQ(testsupport::FolderEntries(own_), QStringList());
+        }
+    }
+}
+
+// The one rule for removing a file of the program's own: only a regular file with no other name
+// goes (the program makes each file new and never links one); a link, a FIFO, a folder, a file
+// with another name as well stays as it is, with what it leads to, and the reason names it.
+TEST_F(OwnFiles, OnlyAFileOfItsOwnIsRemoved)
+{
+    std::vector<Planted> planted = NotOwn();
+    planted.push_back({"a hard link to a file outside",
+                       [this](const QString& at) {
+                           return ::link(QFile::encodeName(Outside()).constData(), QFile::encodeName(at).constData()) == 0;
+                       },
+                       "another name"});
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        Clear();
+        ASSERT_TRUE(p.make(Own()));
+        const QStringList before = testsupport::FolderEntries(dir_.path());
+        QString why;
+        EXPECT_FALSE(ownfiles::RemoveOwnFile(Own(), kTest, &why));
+        EXPECT_TRUE(why.startsWith(Own() + ": cannot be removed: ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(p.why)) << why.toStdString();
+        EXPECT_FALSE(ownfiles::RemoveOwnFile(Own(), kTest, nullptr));
+        EXPECT_EQ(testsupport::FolderEntries(dir_.path()), before);
+        EXPECT_EQ(Read(Outside()), "outside bytes");
+    }
+    Clear();
+    EXPECT_TRUE(ownfiles::RemoveOwnFile(Own(), kTest, nullptr));  // nothing there
+    WriteFile(Own(), "own bytes");
+    QString why;
+    EXPECT_TRUE(ownfiles::RemoveOwnFile(Own(), kTest, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Own()));
 }
 
