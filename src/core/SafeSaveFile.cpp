@@ -114,8 +114,18 @@ SafeSaveFile::SafeSaveFile(const QString& path, const ownfiles::Kind* own) : tar
         Fail(QCoreApplication::translate("QSaveFile", "Filename refers to a directory"));
         return;
     }
-    if (!own)
+    if (!own) {
         target_ = WhereLinksLead(path);
+        // A link is followed to a file, never to a device, a FIFO or a socket: the rename below
+        // would put the new file in that one's place, wherever it is (/dev/zero, to root).
+        struct stat st {};
+        if (target_ != path && ::lstat(QFile::encodeName(target_).constData(), &st) == 0 && !S_ISREG(st.st_mode)
+            && !S_ISLNK(st.st_mode)) {
+            static const ownfiles::Kind kFile{"file", "the program", LLONG_MAX};
+            Fail(QStringLiteral("%1: %2").arg(target_, ownfiles::Refusal(st, kFile)));
+            return;
+        }
+    }
     // Before the new file takes room of its own.
     RemoveLeftoversOf(target_);
 

@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "support/FileSizeLimit.h"
 #include "support/LocaleGuard.h"
+#include "support/MustRun.h"
 #include "support/Watchdog.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -397,7 +399,7 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
     const support::Watchdog watchdog(120, "the start's reading of a settings file");
     constexpr qint64 kBound = modMain::kMaxSettingsFileBytes;
     constexpr qint64 kHuge = qint64(256) << 20;
-    enum Shape { File, LinkToFile, Fifo, LinkToZero };
+    enum Shape { File, LinkToFile, Fifo, LinkToFifo, LinkToZeroDevice };
     const QString tooLarge = "it is larger than any settings file the program writes (over 1048576 bytes)";
     const QString tooLargeJapanese = "このプログラムが書くどの設定ファイルよりも大きいサイズです (1048576 バイトを超えています)";
     const struct {
@@ -415,7 +417,10 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
         {"a link to a sparse file of 256 MiB", "EN", LinkToFile, kHuge, false, tooLarge},
         {"a link to a small file", "EN", LinkToFile, 0, true, ""},
         {"a FIFO", "EN", Fifo, 0, false, ""},
-        {"a link to /dev/zero", "EN", LinkToZero, 0, false, ""},
+        // The device is a copy of /dev/zero of the test's own: a save that replaced what the link
+        // leads to would replace the machine's /dev/zero (the tests run as root).
+        {"a link to a FIFO elsewhere", "EN", LinkToFifo, 0, false, ""},
+        {"a link to a zero device elsewhere", "EN", LinkToZeroDevice, 0, false, ""},
     };
     const modMain::Settings previous = modMain::CurrentSettings;
     int n = 0;
@@ -439,8 +444,17 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
             }
         } else if (c.shape == Fifo) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (c.shape == LinkToFifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(target, path));
         } else {
-            ASSERT_TRUE(QFile::link("/dev/zero", path));
+            if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+                // Only root makes devices: the FIFO's row holds the rule elsewhere.
+                if (testsupport::EveryTestMustRun())
+                    ADD_FAILURE() << "no device could be made here: " << std::strerror(errno);
+                continue;
+            }
+            ASSERT_TRUE(QFile::link(target, path));
         }
         struct stat before{};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -449,8 +463,20 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
         const QStringList texts = modMain::LoadSettingsFile(folder);
         const qint16 retry = modMain::CurrentSettings.Retry;
         const QString error = modMain::SaveSettingsFile(folder);
-        EXPECT_EQ(error, "");
         EXPECT_EQ(retry, c.read ? 5 : modMain::Settings{}.Retry);
+        if (c.shape == LinkToFifo || c.shape == LinkToZeroDevice) {
+            // Neither read nor replaced: the exit says why, and what the link leads to stays.
+            EXPECT_EQ(texts, QStringList());
+            const QString kind = c.shape == LinkToFifo ? "it is a FIFO, not a file" : "it is a device, not a file";
+            EXPECT_TRUE(error.contains(target + ": " + kind)) << error.toStdString();
+            struct stat after{};
+            ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+            continue;
+        }
+        EXPECT_EQ(error, "");
         if (c.told.isEmpty()) {
             EXPECT_EQ(texts, QStringList());
             // The exit writes the settings of the run at the name (through a link, as always).

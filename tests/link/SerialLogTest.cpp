@@ -162,9 +162,9 @@ TEST_F(SerialLogFailure, ALineCutShortIsToldAndEndedWithItsReasonByTheNextLineWr
     }
 }
 
-// What someone else put at the log's name (a link to a file elsewhere, a FIFO with or without a
-// reader) is neither written through nor waited on: the line is lost, the user is told why once,
-// and the file elsewhere stays as it was. In both ways of writing.
+// What someone else put at the log's name (a link to a file elsewhere, a second name of it, a FIFO
+// with or without a reader) is neither written through nor waited on: the line is lost, the user
+// is told why once, and the file elsewhere stays as it was. In both ways of writing.
 TEST_F(SerialLogFailure, WhatIsNoFileOfItsOwnAtItsNameIsRefusedAtOnce)
 {
     const QString outside = dir.filePath("outside.txt");
@@ -177,6 +177,8 @@ TEST_F(SerialLogFailure, WhatIsNoFileOfItsOwnAtItsNameIsRefusedAtOnce)
     };
     const Case cases[] = {
         {"a link to a file elsewhere", [&] { return QFile::link(outside, log.Path()); }, "link"},
+        {"a second name of a file elsewhere",
+         [&] { return ::link(QFile::encodeName(outside).constData(), native.constData()) == 0; }, "another name"},
         {"a FIFO nobody reads", [&] { return ::mkfifo(native.constData(), 0600) == 0; }, "FIFO"},
         {"a FIFO that is read",
          [&] {

@@ -1,6 +1,6 @@
 #pragma once
 // The English words of the reasons the program gives in its own words (string-table texts
-// 20100-20699), to check that a reason shown in Japanese holds none of them: the
+// 20100-20899), to check that a reason shown in Japanese holds none of them: the
 // pieces of each English text between its arguments that have at least two words (a single word
 // such as "journal" may be part of a path or of the system's words).
 #include "core/modMain.h"
@@ -14,7 +14,7 @@ namespace testsupport {
 // Whether text `number` of the table is one of the program's own reasons.
 inline bool IsReasonNumber(int number)
 {
-    return number >= 20100 && number <= 20699;
+    return number >= 20100 && number <= 20899;
 }
 
 inline QStringList ReasonEnglishPieces()

@@ -167,9 +167,10 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why)
 {
     const QByteArray name = Native(path);
     struct stat st{};
-    // Looked at before it is opened: opening a device may do something already.
-    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        Tell(why, Refusal(st, kind));
+    // Looked at before it is opened: opening a device may do something already. A file with
+    // another name may be the user's, which the lines would be added to.
+    if (::lstat(name.constData(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
+        Tell(why, RefusalInPlace(st, kind));
         return -1;
     }
     // Something else may have taken the name since: never through a link, never waiting for a
@@ -179,8 +180,8 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why)
         Tell(why, errno == ELOOP ? IsLink(kind) : ErrnoText());
         return -1;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Tell(why, S_ISREG(st.st_mode) ? ErrnoText() : Refusal(st, kind));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        Tell(why, S_ISREG(st.st_mode) && st.st_nlink <= 1 ? ErrnoText() : RefusalInPlace(st, kind));
         ::close(fd);
         return -1;
     }

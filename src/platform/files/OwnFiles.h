@@ -88,9 +88,9 @@ inline bool ClearLeftover(const QString& path, const Kind& kind, QString* why) {
 // file of its own is there.
 bool HoldsOther(const QString& path, const Kind& kind, QString* why);
 
-// Opens the file at path to append to, making it when it is not there: only a regular file, never
-// through a link, and without waiting for a reader of a FIFO (a file the program keeps adding to,
-// such as its communication log). -1 with *why (the system's words, or a Refusal) otherwise.
+// Opens the file at path to append to, making it when it is not there: only a regular file with no
+// other name, never through a link, and without waiting for a reader of a FIFO (a file the program
+// keeps adding to, such as its communication log). -1 with *why (the system's words, or a Refusal) otherwise.
 int OpenToAppend(const QString& path, const Kind& kind, QString* why);
 
 // Reads the file at path whole into bytes (emptied first): "" when read, else why not
