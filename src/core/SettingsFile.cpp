@@ -475,9 +475,9 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
 {
     if (refused)
         refused->clear();
-    // A link is followed, as the writing follows it; what it leads to must be an ordinary file.
-    // Looked at before it is opened (opening a device may do something already), and opened
-    // without waiting for a writer, so that a FIFO put there meanwhile does not hold the start.
+    // A link is followed, as the writing follows it; what it leads to must be an ordinary file,
+    // which is looked at once open. Opened without waiting for a writer, so that a FIFO there does
+    // not hold the start.
     if (!QFileInfo(path).isFile())
         return {};
     const QByteArray native = QFile::encodeName(path);
