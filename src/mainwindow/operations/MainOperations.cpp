@@ -9,6 +9,7 @@
 #include "mainwindow/operations/InstrumentInfo.h"
 #include "mainwindow/operations/OptionChecks.h"
 #include "mainwindow/operations/frmUpload.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/frmMain.h"
 
 #include <QApplication>
@@ -181,9 +182,11 @@ void MainOperations::Wire()
     w->hooks.ShowInstrumentInfo = [this](clsInstrument& i) { ShowInstrumentInfo(i); };
     w->hooks.ShowOptionPage = [this] { ShowOptionPage(); };
     // The start's own long work (before the window shows): the operations' progress window
-    // with the start's text and no Cancel.
+    // with the start's text and no Cancel, in the display font of the settings (the main window
+    // takes it only later in the start).
     w->hooks.ShowProgress = [w](const QString& text) -> std::unique_ptr<QWidget> {
-        auto progress = std::make_unique<frmUpload>(OperationMode::WritingFile, nullptr, nullptr, w->font(),
+        auto progress = std::make_unique<frmUpload>(OperationMode::WritingFile, nullptr, nullptr,
+                                                    shellsettings::ToQFont(modMain::CurrentSettings.DisplayFont),
                                                     w->AppFolder());
         progress->setWindowTitle(text);
         progress->SetProgressText(text);

@@ -8,6 +8,11 @@ StatusBox::StatusBox(QWidget* parent) : QTextEdit(parent)
     setReadOnly(true);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // The lines wrap to the box: a word longer than a line (a path, a Japanese sentence whose
+    // closing bracket may not start a line) is broken too, and nothing is left to scroll sideways
+    // (a bar that would move the text a few pixels and eat its left margin).
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void StatusBox::AddLine(const QString& text, const QColor& color)

@@ -128,4 +128,23 @@ TEST_F(MainOperations, TheSetPageClocksShowTheDateWholeInTheUsersFormat)
     }
 }
 
+// The start's own progress window (the settling of sample files) comes before the main window
+// has taken the display font: it draws its text in the display font all the same, as the
+// download's progress window does.
+TEST_F(MainOperations, TheStartsProgressWindowDrawsInTheDisplayFont)
+{
+    const support::ScopedDisplayFont display(14);
+    ASSERT_NE(window.font().pointSizeF(), 14.0) << "the main window took the display font already";
+    const std::unique_ptr<QWidget> progress = window.hooks.ShowProgress(QStringLiteral("Settling sample files"));
+    ASSERT_TRUE(progress);
+    QStringList texts;
+    for (const QLabel* label : progress->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        texts << label->text();
+        EXPECT_EQ(label->font().pointSizeF(), 14.0) << qPrintable(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Settling sample files"))) << qPrintable(texts.join('|'));
+}
+
 }  // namespace
