@@ -2,7 +2,13 @@
 
 #include "core/Settings.h"
 
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace coreui {
 
@@ -20,6 +26,21 @@ void ApplyDisplayFont(QWidget& dialog)
     dialog.setFont(font);
     for (QWidget* w : dialog.findChildren<QWidget*>())
         w->setFont(font);
+}
+
+}  // namespace coreui
+
+namespace coreui {
+
+int PushButtonWidth(const QPushButton& button, const QString& caption)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+    const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+    const QFontMetrics fm = button.fontMetrics();
+    const int side = std::max((margin + 4) / 2, fm.averageCharWidth());
+    return fm.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 2 * (frame + side);
 }
 
 }  // namespace coreui

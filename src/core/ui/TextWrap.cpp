@@ -24,6 +24,16 @@ bool MayBreakBefore(const QString& word, int at)
         return false;
     if (before.category() == QChar::Punctuation_Open)
         return false;
+    // Hiragana after kanji ends the word before it (a particle, an inflection: 成功後に), and so
+    // does a lone particle after katakana (テストが); a longer run after katakana is a word of
+    // its own (ダウンロード / します).
+    if (Kind(after) == QChar::Script_Hiragana) {
+        if (Kind(before) == QChar::Script_Han)
+            return false;
+        const bool lone = at + 1 >= word.size() || Kind(word.at(at + 1)) != QChar::Script_Hiragana;
+        if (Kind(before) == QChar::Script_Katakana && lone)
+            return false;
+    }
     return Kind(before) != Kind(after);
 }
 

@@ -67,7 +67,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     for (int n : {kTextContinue, kTextChangePassword, kTextCurrentPassword, kTextNewPassword, kTextConfirmPassword}) {
         QPushButton probe(LoadMessage(n));
         probe.setFont(cmdPass[1]->font());
-        button = std::max(button, probe.sizeHint().width());
+        button = std::max({button, probe.sizeHint().width(), coreui::PushButtonWidth(probe, probe.text())});
     }
     const int inner = std::max({twips::ToPixels(4332), prompt + 2 * lblPass->margin() + 4, 2 * button + kGap});
     resize(inner + 2 * kMargin, height());

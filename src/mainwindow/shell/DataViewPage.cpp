@@ -1,6 +1,7 @@
 #include "mainwindow/shell/DataViewPage.h"
 
 #include "core/modMain.h"
+#include "core/ui/DialogFont.h"
 #include "mainwindow/shell/DataViewLayout.h"
 #include "mainwindow/shell/FontFit.h"
 #include "mainwindow/shell/TextNumbers.h"
@@ -69,12 +70,7 @@ float SecondRowHeight(const QWidget* combo, const QWidget* event, const QGroupBo
 
 float ButtonCaptionWidth(const QPushButton* b)
 {
-    QStyleOptionButton option;
-    option.initFrom(b);
-    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b);
-    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
-    const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
-    return float(twips::FromPixels(text + 2 * frame + margin + 4));
+    return float(twips::FromPixels(coreui::PushButtonWidth(*b, b->text())));
 }
 
 // The height a push button needs for one line of its caption inside its frame, with a pixel

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,8 +141,9 @@ TEST_F(PasswordDialog, ANewPasswordWhoseHashCannotBeMadeKeepsTheOldOneAndSaysSo)
     EXPECT_EQ(modMain::CurrentSettings.AppPasswordHash, oldHash);
 }
 
-// Every prompt and every step's caption shows whole, clear of the dialog's edges, in both
-// languages and at the default and a large display font; the title is the table's.
+// Every prompt and every step's caption shows whole, clear of the dialog's edges and of its
+// button's, in both languages and at the default and a large display font; the title is the
+// table's.
 TEST_F(PasswordDialog, EveryStepShowsItsTextsWholeInsideMargins)
 {
     for (const char* language : {"EN", "JP"}) {
@@ -161,6 +163,13 @@ TEST_F(PasswordDialog, EveryStepShowsItsTextsWholeInsideMargins)
                     EXPECT_GT(w->y(), 0);
                     EXPECT_LT(w->geometry().right(), d.width() - 1);
                     EXPECT_LT(w->geometry().bottom(), d.height() - 1);
+                }
+                // A button's caption keeps a character's room from the frame on either side.
+                for (const QPushButton* b : d.cmdPass) {
+                    const QFontMetrics fm(b->font());
+                    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+                    EXPECT_GE((b->width() - fm.horizontalAdvance(b->text())) / 2 - frame, fm.averageCharWidth())
+                        << qPrintable(b->text()) << " in a button " << b->width() << " px wide";
                 }
                 Press(d, 1, typed);
             }

@@ -202,16 +202,19 @@ TEST(TextFit, PageButtonCaptionsShareOneSize)
     EXPECT_FLOAT_EQ(FitCaptions({"Set", "Instrument Information"}, 100, 40, 14, 7, FakeWidth, FakeLine)[0].PointSize, 9);
 }
 
-// Japanese captions break only between words: never inside 自動開始, 時間, 必要 or 文字, at any
-// width that holds the word, in the display font at 9 and 14 pt.
+// Japanese captions break only between words: never inside 自動開始, 時間, 必要 or 文字, nor
+// before the particle that ends a word (成功後に, バンプテストが), at any width that holds the
+// word, in the display font at 9 and 14 pt.
 TEST(TextFit, JapaneseCaptionsBreakBetweenWords)
 {
     struct Case {
         QString caption, word;
     };
     const Case cases[] = {{QStringLiteral("バンプテスト成功後に自動開始"), QStringLiteral("自動開始")},
+                          {QStringLiteral("バンプテスト成功後に自動開始"), QStringLiteral("成功後に")},
                           {QStringLiteral("インターバル時間 (秒)"), QStringLiteral("時間")},
                           {QStringLiteral("バンプテストが必要"), QStringLiteral("必要")},
+                          {QStringLiteral("バンプテストが必要"), QStringLiteral("バンプテストが")},
                           {QStringLiteral("シリアル番号 (20文字)"), QStringLiteral("文字")}};
     for (qreal size : {9.0, 14.0}) {
         QFont font = support::DisplayFontForTest(size);
