@@ -15,6 +15,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <sqlite3.h>
+
 namespace {
 
 // ZL4.mdb with no logs, and the journal of a delete killed after its commit: every sample file it
@@ -22,6 +28,9 @@ namespace {
 class StartSettlingTest : public ::testing::Test {
 protected:
     static constexpr int kFiles = 2000;
+
+    // The sample files the journal names.
+    virtual int Files() const { return kFiles; }
 
     void SetUp() override
     {
@@ -32,7 +41,7 @@ protected:
         db::Connection conn = db::Connection::Open(database_);
         QByteArray journal = "D " + modMain::ReadOrCreateDatabaseGuid(conn).toUtf8() + "\n";
         ASSERT_TRUE(QDir().mkpath(data_ + "/19/05"));
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < Files(); ++i) {
             const QString name = QStringLiteral("19/05/log%1.Dat").arg(i);
             QFile f(data_ + "/" + name);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -143,4 +152,53 @@ TEST_F(StartSettlingTest, AStartWithNothingToSettleShowsNoWindow)
     EXPECT_EQ(settled.problems, QStringList());
     EXPECT_FALSE(shown);
     EXPECT_EQ(FilesLeft(), kFiles);
+}
+
+namespace {
+
+// A few files, each slow to settle: the database makes every statement wait before it runs, as a
+// busy or slow disk does.
+class StartSettlingSlowFiles : public StartSettlingTest {
+protected:
+    static constexpr int kSlowFiles = 5;
+    int Files() const override { return kSlowFiles; }
+
+    static int Wait(unsigned, void*, void*, void*)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Far fewer files than the count that turns the event loop, each slow: the loop still turns after
+// every one of them, so the window paints and a signal is heard however slow the files are.
+TEST_F(StartSettlingSlowFiles, EventsGoOnAfterEachSlowFile)
+{
+    QLabel* shown = nullptr;
+    std::set<int> filesAtTurns;  // the files left at the turns of the event loop
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (shown != nullptr && shown->isVisible())
+            filesAtTurns.insert(FilesLeft());
+    });
+    turns.start(0);
+    db::Connection conn = db::Connection::Open(database_);
+    ASSERT_EQ(sqlite3_trace_v2(conn.Handle(), SQLITE_TRACE_STMT, &StartSettlingSlowFiles::Wait, nullptr), SQLITE_OK);
+    const support::Watchdog watchdog(60, "the settling of slow files");
+    const shell::StartSettling settled = shell::SettleSampleFileJournals(conn, data_, [&]() -> std::unique_ptr<QWidget> {
+        auto label = std::make_unique<QLabel>("Settling sample files");
+        label->show();
+        shown = label.get();
+        return label;
+    });
+    EXPECT_FALSE(settled.ended);
+    EXPECT_EQ(settled.problems, QStringList());
+    EXPECT_EQ(FilesLeft(), 0);
+    // A turn before each file, the first one included.
+    std::set<int> expected;
+    for (int left = kSlowFiles; left > 0; --left)
+        expected.insert(left);
+    EXPECT_EQ(filesAtTurns, expected);
 }

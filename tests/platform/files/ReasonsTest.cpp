@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -95,6 +96,39 @@ TEST(ReasonsFromTheStart, TheStringTableIsInstalledAndFollowsTheLanguage)
               japanese ? "ファイルではなく FIFO です" : "it is a FIFO, not a file");
     EXPECT_EQ(reasons::Say(reasons::kTextCannotRemove, {"ZL-4 ~1"}).toStdString(),
               japanese ? "削除できません: ZL-4 ~1" : "cannot be removed: ZL-4 ~1");
+}
+
+// Each case a user can act on is said in the language of the interface, before the system's or
+// SQLite's own words: one text of the table left in English among the Japanese ones is caught
+// here by its case.
+TEST(ReasonsFromTheStart, EachCaseTextIsSaidInTheLanguageOfTheInterface)
+{
+    using namespace reasons;
+    const bool japanese = QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("ja"));
+    const struct {
+        const char* name;
+        int err;
+        int sqlite;
+        const char* japanese;  // the case's text before the words; in English the words stand alone
+    } cases[] = {
+        {"ENOSPC", ENOSPC, 0, "ディスクがいっぱいです。"},
+        {"EDQUOT", EDQUOT, 0, "ディスクがいっぱいです。"},
+        {"EROFS", EROFS, 0, "読み取り専用です。"},
+        {"EACCES", EACCES, 0, "アクセス権がありません。"},
+        {"EPERM", EPERM, 0, "アクセス権がありません。"},
+        {"ENOENT", ENOENT, 0, "ファイルまたはフォルダーがありません。"},
+        {"ENOTDIR", ENOTDIR, 0, "ファイルまたはフォルダーがありません。"},
+        {"EIO", EIO, 0, "入出力エラーが起きました。"},
+        {"SQLITE_BUSY", 0, kSqliteBusy, "データベースが使用中です。"},
+        {"SQLITE_CORRUPT", 0, kSqliteCorrupt, "データベースが壊れています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString words = c.err != 0 ? QString::fromLocal8Bit(std::strerror(c.err)) : QStringLiteral("the words");
+        const QString said = c.err != 0 ? SystemReason(c.err) : WithCaseText(SystemTextNumber(0, c.sqlite), words);
+        EXPECT_EQ(said.toStdString(),
+                  (japanese ? QString::fromUtf8(c.japanese) + QLatin1Char('(') + words + QLatin1Char(')') : words).toStdString());
+    }
 }
 
 }  // namespace
