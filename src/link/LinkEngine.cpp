@@ -382,12 +382,15 @@ void LinkEngine::NoteNoAnswer()
 
 void LinkEngine::NoteRefused() { failure_ = {Failure::Refused, refusedAnswers_}; }
 
+void LinkEngine::NoteLineError(int reasonText) { failure_ = {Failure::LineError, reasonText}; }
+
 QString LinkEngine::FailureReason() const
 {
     switch (failure_.kind) {
     case Failure::LineLost: return modMain::LoadMessageOrEmpty(kTextReasonLineLost);
     case Failure::NoAnswer: return modMain::LoadMessageOrEmpty(kTextReasonNoAnswer, {failure_.count});
     case Failure::Refused: return modMain::LoadMessageOrEmpty(kTextReasonRefused, {failure_.count});
+    case Failure::LineError: return modMain::LoadMessageOrEmpty(int(failure_.count));
     case Failure::None: break;
     }
     return {};

@@ -185,8 +185,11 @@ public:
     }
     // Why the last operation on the instrument failed, in words the user can act on: the line
     // was lost, the instrument did not answer for so many seconds, its answers were refused so
-    // many times. Empty while the link knows of no such cause (a cancel, nothing failed yet).
+    // many times, the serial line reported an error. Empty while the link knows of no such cause
+    // (a cancel, nothing failed yet).
     QString FailureReason() const;
+    // The cause of the last failure is forgotten: a new operation starts without one.
+    void ForgetFailure() { failure_ = {}; }
     // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
     // empty when it opened. The main window reports it (the log of the run may not be there yet).
     QString PortOpenFailure() const { return portOpenFailure_; }
@@ -257,6 +260,7 @@ private:
     void NoteLineLost();
     void NoteNoAnswer();
     void NoteRefused();
+    void NoteLineError(int reasonText);
     // Engine tick steps while the instrument is not connected (LinkEngineReceive.cpp).
     void WatchSerialPort();
     void PollAgainWhileUnconnected();
@@ -309,8 +313,8 @@ private:
     int reopenTicks_ = 0;
     QString portOpenFailure_;
     // The cause that ended the running (or last) operation; `count` is the seconds without an
-    // answer or the answers refused.
-    enum class Failure { None, LineLost, NoAnswer, Refused };
+    // answer, the answers refused or, for an error the serial line reported, its reason's text.
+    enum class Failure { None, LineLost, NoAnswer, Refused, LineError };
     struct FailureCause {
         Failure kind = Failure::None;
         qint64 count = 0;

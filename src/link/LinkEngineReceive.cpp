@@ -190,15 +190,16 @@ void LinkEngine::OnLineEvent(int code)
         int code;
         int text;
         bool fails; // the event ends a waiting exchange as failed
+        int reason; // why, for the user, when it ends one; 0: none
     };
     static constexpr LineEvent kEvents[] = {
-        {serial::EvBreak, kTextBreak, false},
-        {serial::EvFraming, kTextFramingError, true},
-        {serial::EvOverrun, kTextOverrun, true},
-        {serial::EvRxOverflow, kTextReceiveOverflow, true},
-        {serial::EvParity, kTextParityError, true},
-        {serial::EvTxFull, kTextSendOverflow, false},
-        {serial::EvDeviceControl, kTextDeviceControlError, false},
+        {serial::EvBreak, kTextBreak, false, 0},
+        {serial::EvFraming, kTextFramingError, true, kTextReasonFraming},
+        {serial::EvOverrun, kTextOverrun, true, kTextReasonOverrun},
+        {serial::EvRxOverflow, kTextReceiveOverflow, true, kTextReasonRxOverflow},
+        {serial::EvParity, kTextParityError, true, kTextReasonParity},
+        {serial::EvTxFull, kTextSendOverflow, false, 0},
+        {serial::EvDeviceControl, kTextDeviceControlError, false, 0},
     };
     for (const LineEvent& e : kEvents) {
         if (e.code != code)
@@ -206,8 +207,13 @@ void LinkEngine::OnLineEvent(int code)
         if (code == serial::EvTxFull && linkState_ == LinkConnecting)
             return;
         WriteSerialLog(modMain::LoadMessageOrEmpty(e.text, {vb::NowText()}));
-        if (e.fails)
+        if (e.fails) {
+            // The exchange or block it cuts off failed for this reason; one already failed
+            // keeps the reason it failed with.
+            if (e.reason && (ExchangeWaiting() || status_ == StRawBlock))
+                NoteLineError(e.reason);
             SetStatus(StFailed);
+        }
         else if (code != serial::EvBreak)
             // Send-buffer and device errors end the exchange; one that got no answer failed.
             SetStatus(ExchangeWaiting() || status_ == StRawBlock ? StFailed : StDone);

@@ -39,6 +39,9 @@ public:
     // lost, no answer for so many seconds, answers refused so many times); empty when the link
     // knows of no such cause.
     virtual QString FailureReason() const = 0;
+    // A new operation starts: the cause of the last failure is forgotten, so that it never
+    // stands under a later failure of another kind.
+    virtual void ForgetFailure() = 0;
     // Hands the image file to a collection's reader (the link writes its own log lines).
     virtual void ReadBinDump(const QString& path, const BinaryLogReader& reader) = 0;
     virtual bool GetRomDump2(const QString& path) = 0;

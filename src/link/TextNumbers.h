@@ -16,6 +16,10 @@ inline constexpr int kTextLogDumpListFinished = 5570;  // "--- Dump List Downloa
 inline constexpr int kTextReasonLineLost = 20100;  // "The line to the instrument was lost ..."
 inline constexpr int kTextReasonNoAnswer = 20101;  // "The instrument did not answer for ~1 s ..."
 inline constexpr int kTextReasonRefused = 20102;  // "The instrument's answers were refused ~1 times ..."
+inline constexpr int kTextReasonFraming = 20830;     // "The serial line reported a framing error: ..."
+inline constexpr int kTextReasonParity = 20831;      // "The serial line reported a parity error: ..."
+inline constexpr int kTextReasonOverrun = 20832;     // "The serial port was overrun: ..."
+inline constexpr int kTextReasonRxOverflow = 20833;  // "The serial port's receive buffer overflowed: ..."
 // What went wrong with the memory image, its listing and the line, told in the communication log.
 inline constexpr int kTextImageNotCreated = 20520;     // "The memory image ~1 could not be created."
 inline constexpr int kTextImageNotWritten = 20521;     // "The memory image ~1 could not be written: ~2"

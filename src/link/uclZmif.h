@@ -68,6 +68,7 @@ public:
     DumpOutcome FetchBinDump(const QString& path) override { return transfer_.FetchBinDump(path); }
     QString DumpError() const override { return transfer_.DumpError(); }
     QString FailureReason() const override { return engine_.FailureReason(); }
+    void ForgetFailure() override { engine_.ForgetFailure(); }
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         transfer_.ReadBinDump(path, reader);

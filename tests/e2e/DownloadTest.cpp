@@ -10,19 +10,26 @@
 #include "support/TrendFixture.h"
 #include "support/Watchdog.h"
 
+#include "mainwindow/operations/CalibrationCommands.h"
 #include "mainwindow/operations/DownloadController.h"
+#include "mainwindow/operations/SetCommands.h"
 #include "mainwindow/operations/frmUpload.h"
+#include "support/RecordingUi.h"
 
 #include "core/Settings.h"
 #include "platform/files/Reasons.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <set>
+
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -118,9 +125,16 @@ protected:
     ImageBuilder builder;
     fakes::FakeHost host;
     fakes::FakeProgress progress{link};
-    operations::OperationGate gate;
+    operations::OperationGate gate{&link};
     operations::DownloadController controller{
         link, host, progress, gate, [this]() -> clsInstrument& { return inst; }, imagePath};
+    operations::SetCommands settings{link, host, progress, gate, [this]() -> clsInstrument& { return inst; }};
+    std::array<float, 2> liveReadings{};
+    bool readingReceived = false;
+    operations::CalibrationCommands calibration{
+        link, host, progress, gate, [this]() -> clsInstrument& { return inst; }, liveReadings, readingReceived};
+    ui::RecordingUi recorder;
+    ui::ScopedUi scopedUi{recorder};
 };
 
 TEST_F(DownloadTest, AFetchedImageIsStoredOnceWithItsSampleFiles)
@@ -463,14 +477,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedImageTest, ::testing::ValuesIn(kPlantedIm
 
 // A link that fails says why, under the failure line and in the communication log: the cable
 // pulled during the instrument read, the instrument silent during the memory image, its answers
-// refused. Each case on a simulator of its own.
+// refused, an error of the serial line; in every command on the instrument. Each case on a
+// simulator of its own.
+enum class Command { InstrumentInformation, LogData, SettingsUpload, ZeroCalibration, SpanCalibration };
+
 struct LinkFailureCase {
     const char* name;  // the test's name
-    std::function<void(SimProcess&)> fault;
-    bool memoryImage;  // Download Logger Data; else Instrument Information
+    std::function<void(SimProcess&, uclZmif&)> fault;
+    Command command;
     int failed;        // the failure line
     int reason;        // the reason under it
-    const char* count; // its number ("" for none, "#" for any)
+    const char* count; // its number ("" for none, "#" for any, "s" the seconds the command waited)
 };
 
 class LinkFailureTest : public DownloadTest, public ::testing::WithParamInterface<LinkFailureCase> {
@@ -481,27 +498,74 @@ protected:
         const LinkFailureCase& c = GetParam();
         ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
         ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
-        c.fault(sim);
-        if (c.memoryImage)
-            EXPECT_FALSE(controller.DownloadLogData());
-        else
-            controller.cmdDown_Click(1);
+        c.fault(sim, link);
+        QElapsedTimer clock;
+        clock.start();
+        switch (c.command) {
+        case Command::InstrumentInformation: controller.cmdDown_Click(1); break;
+        case Command::LogData: EXPECT_FALSE(controller.DownloadLogData()); break;
+        case Command::SettingsUpload:
+            inst.SetGasEnabled(0, true);
+            inst.SetUserID(QStringLiteral("Tanaka"));
+            inst.SetChange_UserID(true);
+            recorder.answers = {ui::Answer::Yes};
+            EXPECT_FALSE(settings.Update());
+            break;
+        case Command::ZeroCalibration: EXPECT_EQ(calibration.Zero(), QString()); break;
+        case Command::SpanCalibration:
+            inst.SetGasEnabled(0, true);
+            calibration.Use = {true, false};
+            EXPECT_EQ(calibration.Span(), QString());
+            break;
+        }
+        commandSeconds = clock.elapsed() / 1000.0;
         at = host.IndexOf(modMain::LoadMessage(c.failed));
         ASSERT_GE(at, 0) << StatusLines();
         ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
     }
+    double commandSeconds = 0;
 };
 
+// The cable pulled while the instrument keeps silent: the line is lost before any time-out.
+void PullWhileSilent(SimProcess& sim, uclZmif&)
+{
+    sim.Apply(QStringLiteral("silence on"));
+    QTimer::singleShot(50, [&sim] { sim.Apply(QStringLiteral("pull")); });
+}
+
+void Silence(SimProcess& sim, uclZmif&) { sim.Apply(QStringLiteral("silence on")); }
+
+// The engine at its own 100 ms tick and a 1 s time-out: the seconds it reports are real ones.
+void SilenceAtTheProgramsTick(SimProcess& sim, uclZmif& link)
+{
+    link.Engine().SetEngineTickInterval(100);
+    link.SetTimeout(1);
+    sim.Apply(QStringLiteral("silence on"));
+}
+
+void RefuseAnswers(SimProcess& sim, uclZmif&) { sim.Apply(QStringLiteral("checksum 10")); }
+
+// A pseudo-terminal has no line to garble: the port's notification of the error is raised as a
+// real port raises it, while the request waits.
+void FramingError(SimProcess& sim, uclZmif& link)
+{
+    sim.Apply(QStringLiteral("silence on"));
+    QTimer::singleShot(50, &link, [&link] { emit link.Engine().SerialControl().commEvent(serial::EvFraming); });
+}
+
 const LinkFailureCase kLinkFailures[] = {
-    {"CablePulledDuringTheInstrumentRead",
-     [](SimProcess& sim) {
-         sim.Apply(QStringLiteral("silence on"));
-         QTimer::singleShot(50, [&sim] { sim.Apply(QStringLiteral("pull")); });
-     },
-     false, 5416, 20100, ""},
-    {"InstrumentSilentDuringTheMemoryImage", [](SimProcess& sim) { sim.Apply(QStringLiteral("stall 100 2")); },
-     true, 5466, 20101, "#"},
-    {"AnswersRefused", [](SimProcess& sim) { sim.Apply(QStringLiteral("checksum 10")); }, false, 5416, 20102, "4"},
+    {"CablePulledDuringTheInstrumentRead", PullWhileSilent, Command::InstrumentInformation, 5416, 20100, ""},
+    {"InstrumentSilentDuringTheMemoryImage",
+     [](SimProcess& sim, uclZmif&) { sim.Apply(QStringLiteral("stall 100 2")); }, Command::LogData, 5466, 20101,
+     "#"},
+    {"AnswersRefused", RefuseAnswers, Command::InstrumentInformation, 5416, 20102, "4"},
+    {"InstrumentSilentDuringTheInstrumentRead", SilenceAtTheProgramsTick, Command::InstrumentInformation, 5416,
+     20101, "s"},
+    {"FramingErrorDuringTheInstrumentRead", FramingError, Command::InstrumentInformation, 5416, 20830, ""},
+    {"InstrumentSilentDuringTheSettingsUpload", Silence, Command::SettingsUpload, 5430, 20101, "#"},
+    {"AnswersRefusedDuringTheSettingsUpload", RefuseAnswers, Command::SettingsUpload, 5430, 20102, "4"},
+    {"InstrumentSilentDuringTheZeroCalibration", Silence, Command::ZeroCalibration, 5413, 20101, "#"},
+    {"CablePulledDuringTheSpanCalibration", PullWhileSilent, Command::SpanCalibration, 5413, 20100, ""},
 };
 
 TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
@@ -520,8 +584,17 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
     const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
     const QStringList around = pattern.split(QLatin1Char('#'));
     EXPECT_TRUE(reason.startsWith(around.first()) && reason.endsWith(around.last())) << StatusLines();
-    if (QLatin1String(c.count) != QLatin1String("#"))
+    if (QLatin1String(c.count) == QLatin1String("s")) {
+        // The seconds the instrument kept silent, to one: every try of the request waited out
+        // its time-out, and the command waited hardly longer than its failed request.
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        const int seconds = number.match(reason).captured().toInt();
+        const LinkEngine& engine = link.Engine();
+        EXPECT_GE(seconds, (engine.Retry() + 1) * engine.Timeout()) << reason.toStdString();
+        EXPECT_LE(std::abs(seconds - commandSeconds), 1.0) << reason.toStdString() << " after " << commandSeconds;
+    } else if (QLatin1String(c.count) != QLatin1String("#")) {
         EXPECT_EQ(reason, modMain::LoadMessage(c.reason, {QLatin1String(c.count)})) << StatusLines();
+    }
     EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     EXPECT_TRUE(LogEntries(link).contains(reason)) << ReadLog(link).toStdString();
 }
@@ -547,6 +620,32 @@ TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkFailureTest, ::testing::ValuesIn(kLinkFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reason belongs to the operation it ended: after the cable was pulled during the instrument
+// read and plugged in again, a settings upload that fails before it sends anything (its levels
+// too wide for the instrument) shows its failure line without the lost line's reason.
+TEST_F(DownloadTest, ANewOperationStartsWithoutTheReasonOfTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    PullWhileSilent(sim, link);
+    controller.cmdDown_Click(1);
+    const QString lost = modMain::LoadMessage(20100);
+    ASSERT_TRUE(host.Texts().join(QLatin1Char('\n')).contains(lost)) << StatusLines();
+    ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
+    ASSERT_TRUE(sim.Apply(QStringLiteral("silence off")));
+    ASSERT_TRUE(PumpUntil([this] { return Ready(); }, 10000));
+
+    const qsizetype before = host.lines.size();
+    inst.SetGasEnabled(0, true);
+    inst.SetWarning(0, 100000000.0f);
+    inst.SetAlarm(0, 200000000.0f);
+    inst.SetAlarmH(0, 300000000.0f);
+    recorder.answers = {ui::Answer::Yes};
+    EXPECT_FALSE(settings.Update());
+    const QString upload = host.Texts().mid(before).join(QLatin1Char('\n'));
+    EXPECT_TRUE(upload.contains(modMain::LoadMessage(5430).trimmed())) << StatusLines();
+    EXPECT_FALSE(upload.contains(lost)) << StatusLines();
+}
 
 class ProgressWindowTest : public DumpSimFixture {};
 

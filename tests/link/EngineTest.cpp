@@ -510,6 +510,35 @@ TEST_F(EngineTest, LineEventsAreLoggedAndEndTheExchange)
     EXPECT_EQ(engine.Status(), LinkEngine::StDone);
 }
 
+// An error the serial line reports says why the exchange or memory block it cut off failed;
+// the events that end nothing as failed, and an error while nothing waits, give no reason.
+TEST_F(EngineTest, ALineErrorThatEndsAnExchangeIsItsReason)
+{
+    Connect();
+    struct Case {
+        int code;
+        int32_t pending;
+        int reason; // 0: none
+    };
+    const Case cases[] = {
+        {serial::EvFraming, LinkEngine::StReading, 20830},
+        {serial::EvParity, LinkEngine::StWriting, 20831},
+        {serial::EvOverrun, LinkEngine::StReading, 20832},
+        {serial::EvRxOverflow, LinkEngine::StRawBlock, 20833},
+        {serial::EvBreak, LinkEngine::StReading, 0},
+        {serial::EvTxFull, LinkEngine::StWriting, 0},
+        {serial::EvFraming, LinkEngine::StConnectedIdle, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " while " << c.pending);
+        engine.ForgetFailure();
+        Send("VN,R,", c.pending);
+        port->raise(c.code);
+        EXPECT_EQ(engine.FailureReason(), c.reason ? modMain::LoadMessage(c.reason) : QString());
+        engine.SetStatus(LinkEngine::StConnectedIdle);
+    }
+}
+
 TEST_F(EngineTest, PasswordsAreMaskedInTheLog)
 {
     Connect();

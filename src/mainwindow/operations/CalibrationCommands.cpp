@@ -172,7 +172,7 @@ QString CalibrationCommands::Zero()
         text = ResultText(true, 4);
         ui::Current().MessageBox(nullptr, text, Text(kTextAdjustmentTitle), ui::Icon::Information, ui::Buttons::Ok);
     } else {
-        host_.AddStatusLine(Text(kTextCalibrationFail), kRed);
+        AddFailureLines(host_, Text(kTextCalibrationFail), LinkFailureReason(link_));
         link_.AddLog(Text(kTextLogCalibrationFailed, {vb::NowText()}));
     }
     for (int b = 0; b < 3; ++b)
@@ -209,7 +209,8 @@ QString CalibrationCommands::Span()
     if (ok)
         text = ResultText(false, 2);
     else
-        host_.AddStatusLine(Text(kTextCalibrationFail), kRed);
+        // The reason is the span command's: the history read that follows starts without one.
+        AddFailureLines(host_, Text(kTextCalibrationFail), LinkFailureReason(link_));
     clsInstrument& i = instrument_();
     QString why;
     if (link_.GetLatestHistory(i) && !StoreHistory(i, &why)) {

@@ -54,11 +54,7 @@ void DownloadController::FailureLine(int failureText, const QStringList& reasons
 
 QStringList DownloadController::LinkFailureReason()
 {
-    const QString why = link_.FailureReason();
-    if (why.isEmpty())
-        return {};
-    link_.AddLog(why);
-    return {why};
+    return operations::LinkFailureReason(link_);
 }
 
 void DownloadController::LockDownloadButtons()

@@ -148,7 +148,8 @@ private:
 MainOperations::MainOperations(frmMain& window)
     : window_(window),
       progress_(std::make_unique<ProgressAdapter>(window)),
-      host_(std::make_unique<HostAdapter>(window, *this))
+      host_(std::make_unique<HostAdapter>(window, *this)),
+      gate_(&*window.uclZM43)
 {
     auto instrument = [w = &window_]() -> clsInstrument& { return w->EnsureInstrument(); };
     uclZmif& link = *window.uclZM43;

@@ -2,6 +2,8 @@
 // The download, settings and calibration commands share one gate, owned by MainOperations.
 #pragma once
 
+#include "link/LinkOperations.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -23,6 +25,10 @@ enum class OperationMode : int32_t {
 
 class OperationGate {
 public:
+    // `link`: the link the operations run on; each operation that takes the gate starts it
+    // without the cause of the last one's failure.
+    explicit OperationGate(LinkOperations* link = nullptr) : link_(link) {}
+
     bool Running() const { return running_; }
     OperationMode Mode() const { return mode_; }
 
@@ -33,7 +39,14 @@ public:
     // Takes the gate for the life of the scope; Taken() is false when it was already taken.
     class Scope {
     public:
-        explicit Scope(OperationGate& gate) : gate_(gate), taken_(!gate.running_) { if (taken_) gate_.running_ = true; }
+        explicit Scope(OperationGate& gate) : gate_(gate), taken_(!gate.running_)
+        {
+            if (!taken_)
+                return;
+            gate_.running_ = true;
+            if (gate_.link_)
+                gate_.link_->ForgetFailure();
+        }
         ~Scope()
         {
             if (!taken_)
@@ -76,6 +89,7 @@ public:
     };
 
 private:
+    LinkOperations* link_ = nullptr;
     bool running_ = false;
     OperationMode mode_ = OperationMode::Idle;
     std::function<void()> whenFree_;

@@ -7,6 +7,7 @@
 #include "mainwindow/operations/OperationGate.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,17 @@ enum LinkStatus : int32_t { kIdle = 0, kConnectedIdle = 2, kDone = 6, kFailed = 
 
 // The link's own interface: uclZmif implements it.
 using OperationsLink = LinkOperations;
+
+// Why the link failed, for under a failure line (and written to the communication log); none
+// when the link knows of no cause.
+inline QStringList LinkFailureReason(OperationsLink& link)
+{
+    const QString why = link.FailureReason();
+    if (why.isEmpty())
+        return {};
+    link.AddLog(why);
+    return {why};
+}
 
 // The progress window: loaded (its texts chosen by the operation's mode, Canceled cleared),
 // shown, unloaded. Canceled stays as it was after Unload until the next Load. Its Cancel button

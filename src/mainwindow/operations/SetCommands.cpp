@@ -47,7 +47,7 @@ bool SetCommands::Transfer(const std::function<bool()>& send)
     if (ok)
         host_.AddStatusLine(Text(kTextUploadComplete), kGreen);
     else
-        host_.AddStatusLine(Text(kTextUploadFail), kRed);
+        AddFailureLines(host_, Text(kTextUploadFail), LinkFailureReason(link_));
     progress_.Unload();
     if (ok)
         ui::Current().MessageBox(nullptr, Text(kTextUploadCompleteBox), Text(kTextUploadTitle), ui::Icon::Information,

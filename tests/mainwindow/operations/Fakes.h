@@ -64,6 +64,8 @@ public:
     QString DumpError() const override { return dumpError; }
     QString failureReason;  // what FailureReason says
     QString FailureReason() const override { return failureReason; }
+    void ForgetFailure() override { ++failuresForgotten; }
+    int failuresForgotten = 0;
     void ReadBinDump(const QString& path, const BinaryLogReader& reader) override
     {
         ++readBinDumps;
