@@ -133,17 +133,24 @@ private:
         const CommandRun run = RunQueueCommand(QStringLiteral("lp"),
                                                {QStringLiteral("-d"), destination_.queue, QStringLiteral("-t"),
                                                 QStringLiteral("zl4"), QStringLiteral("--"), job},
-                                               kQueueTimeoutMs, progress.get());
+                                               destination_.queueTimeoutMs, progress.get());
         if (run.outcome == CommandRun::Outcome::Done)
             return true;
         cancelled_ = run.outcome == CommandRun::Outcome::Stopped;
-        *why = cancelled_ ? modMain::LoadReason(kTextJobCancelled, {destination_.queue})
-                          : modMain::LoadReason(kTextJobRefused, {destination_.queue, run.why});
+        if (cancelled_) {
+            *why = modMain::LoadReason(kTextJobCancelled, {destination_.queue});
+        } else if (run.noAnswerSeconds > 0) {
+            // lp may have taken the job after all: nothing was refused, it was not seen handed over.
+            *why = modMain::LoadReason(kTextJobNotHandedOver,
+                                       {destination_.queue, QStringLiteral("lp"), run.noAnswerSeconds});
+            if (!run.errorOutput.isEmpty())
+                *why += u'\n' + run.errorOutput;
+        } else {
+            *why = modMain::LoadReason(kTextJobRefused, {destination_.queue, run.why});
+        }
         return false;
     }
 
-    // How long lp may take to accept a job before it counts as not answering.
-    static constexpr int kQueueTimeoutMs = 60000;
     Destination destination_;
     QBuffer buffer_;
     QPdfWriter writer_{&buffer_};

@@ -29,6 +29,8 @@ struct Destination {
     bool pdf = false;
     QString queue;
     QString file;
+    // How long lp may take to accept a queue's job before it counts as not answering.
+    int queueTimeoutMs = 60000;
 };
 
 // The list's last entry, printing to a PDF file, in the interface's language.

@@ -2,6 +2,7 @@
 
 #include "core/EndRequest.h"
 #include "core/modMain.h"
+#include "core/ui/DialogFont.h"
 #include "mainwindow/operations/frmUpload.h"
 #include "printing/TextNumbers.h"
 
@@ -24,14 +25,29 @@ QString ErrorOutput(QProcess& command)
     return text.size() > kMost ? text.left(kMost) + QStringLiteral("...") : text;
 }
 
+// Waits at most ms for the command to end, in short steps, so that the program's end cuts the
+// wait short.
+bool EndedWithin(QProcess& command, int ms)
+{
+    constexpr int kStep = 20;
+    for (int waited = 0; waited < ms && !endrequest::Asked(); waited += kStep) {
+        if (command.waitForFinished(kStep) || command.state() == QProcess::NotRunning)
+            return true;
+    }
+    return command.state() == QProcess::NotRunning;
+}
+
 // Ends a command that is still running: asked first, then killed; it is never left behind.
+// While the program is ending it is killed at once.
 void EndCommand(QProcess& command)
 {
     if (command.state() == QProcess::NotRunning)
         return;
-    command.terminate();
-    if (command.waitForFinished(2000))
-        return;
+    if (!endrequest::Asked()) {
+        command.terminate();
+        if (EndedWithin(command, 2000))
+            return;
+    }
     command.kill();
     command.waitForFinished(2000);
 }
@@ -68,6 +84,15 @@ CommandRun RunQueueCommand(const QString& program, const QStringList& arguments,
         timedOut = true;
         wake();
     });
+    // The program's end stops the wait even without a window for it to close.
+    QTimer ending;
+    ending.setInterval(20);
+    QObject::connect(&ending, &QTimer::timeout, &loop, [&] {
+        if (endrequest::Asked()) {
+            stopped = true;
+            wake();
+        }
+    });
     QMetaObject::Connection windowClosed;
     if (window != nullptr) {
         windowClosed = QObject::connect(window, &QDialog::finished, &loop, [&] {
@@ -79,6 +104,7 @@ CommandRun RunQueueCommand(const QString& program, const QStringList& arguments,
     }
     command.start(program, arguments);
     limit.start(timeoutMs);
+    ending.start();
     if (!woken)
         loop.exec();
     // Only a wake-up ends the loop, or the application's own end, which ends every event loop:
@@ -101,14 +127,16 @@ CommandRun RunQueueCommand(const QString& program, const QStringList& arguments,
     }
     if (notStarted)
         run.why = modMain::LoadReason(kTextCommandNotStarted, {program, command.errorString()});
-    else if (!ended && timedOut)
-        run.why = modMain::LoadReason(kTextCommandNoAnswer, {program, (timeoutMs + 999) / 1000});
-    else if (command.exitStatus() != QProcess::NormalExit)
+    else if (!ended && timedOut) {
+        run.noAnswerSeconds = (timeoutMs + 999) / 1000;
+        run.why = modMain::LoadReason(kTextCommandNoAnswer, {program, run.noAnswerSeconds});
+    } else if (command.exitStatus() != QProcess::NormalExit)
         run.why = modMain::LoadReason(kTextCommandSignalled, {program});
     else
         run.why = modMain::LoadReason(kTextCommandExitStatus, {program, command.exitCode()});
-    if (const QString errors = ErrorOutput(command); !errors.isEmpty())
-        run.why += QStringLiteral(": ") + errors;
+    run.errorOutput = ErrorOutput(command);
+    if (!run.errorOutput.isEmpty())
+        run.why += QStringLiteral(": ") + run.errorOutput;
     return run;
 }
 
@@ -116,8 +144,10 @@ std::unique_ptr<QDialog> MakePrintProgressWindow(QWidget* parent)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return nullptr;
-    auto window = std::make_unique<frmUpload>(operations::OperationMode::WritingFile, nullptr, parent,
-                                              parent != nullptr ? parent->font() : QApplication::font());
+    auto window = std::make_unique<frmUpload>(operations::OperationMode::WritingFile, nullptr, parent);
+    // The display font, as the other progress windows have it, whatever font the window the job
+    // was started from draws in.
+    coreui::ApplyDisplayFont(*window);
     const QString text = modMain::LoadMessageOrEmpty(kTextNowPrinting);
     window->setWindowTitle(text);
     window->SetProgressText(text);

@@ -22,6 +22,11 @@ struct CommandRun {
     // Why it failed: that it could not start, that it did not answer within its time, or its exit
     // status with what it wrote to its error output.
     QString why;
+    // The seconds the command was given when it did not answer within them (0 otherwise), and
+    // what it wrote to its error output meanwhile: a time-out is said as what it is, not as a
+    // refusal.
+    int noAnswerSeconds = 0;
+    QString errorOutput;
 };
 
 // Runs program with arguments and waits at most timeoutMs for it; while it runs, window (when

@@ -66,5 +66,7 @@ inline constexpr int kTextDocumentNotDrawn = 20313;    // "the document could no
 inline constexpr int kTextDocumentNotWritten = 20314;  // "the document could not be written: ~1"
 inline constexpr int kTextJobCancelled = 20315;        // "the job for the queue ~1 was cancelled"
 inline constexpr int kTextJobRefused = 20316;          // "the queue ~1 refused the job: ~2"
+// "The job was not handed to the queue ~1 because ~2 did not answer within ~3 s."
+inline constexpr int kTextJobNotHandedOver = 20850;
 
 }  // namespace printing

@@ -3,6 +3,8 @@
 // printing failed, once, and leaves the older file as it was and nothing beside it.
 #include "PrintFixtures.h"
 #include "printing/GoPrinter.h"
+#include "core/EndRequest.h"
+#include "core/Settings.h"
 #include "mainwindow/operations/frmUpload.h"
 #include "printing/QueueCommand.h"
 #include "support/FakeLp.h"
@@ -228,6 +230,83 @@ TEST_F(PrintToFileTest, AQueueThatDoesNotAnswerOrRefusesFailsWithItsReason)
     EXPECT_EQ(reasons, QStringList(QStringLiteral("the queue Office refused the job: lp ended with exit status 1: ")
                                    + QLatin1String(support::FakeLp::kRefusal)));
     EXPECT_EQ(Names(spool.path()), "");
+}
+
+// A queue whose lp never answers within the job's limit fails within its own bound, says what
+// happened (the job was not handed over, not refused) in the user's language, and ends lp.
+TEST_F(PrintToFileTest, AQueueThatDoesNotAnswerWithinTheLimitSaysTheJobWasNotHandedOver)
+{
+    struct Case {
+        const char* language;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"EN", "The job was not handed to the queue Office because lp did not answer within 1 s."},
+        {"JP", "lp が 1 秒以内に応答しなかったため、印刷ジョブはキュー Office に渡されませんでした。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(c.language));
+        const support::FakeLp lp(support::FakeLp::Hangs, bin.path());
+        destination = {};
+        destination.queue = QStringLiteral("Office");
+        destination.queueTimeoutMs = 1000;
+        reasons.clear();
+        messages = 0;
+        JobOutcome outcome;
+        {
+            // Far more than the limit and the ending of lp; far less than the usual 60 s.
+            const support::Watchdog watchdog(6, "the job of a queue that does not answer within 1 s");
+            outcome = PrintList();
+        }
+        EXPECT_EQ(OutcomeName(outcome), std::string("failed"));
+        EXPECT_EQ(reasons.join(u'|').toStdString(), c.says);
+        EXPECT_EQ(messages, 1);
+        EXPECT_FALSE(lp.StillRunning());
+        EXPECT_EQ(Names(spool.path()), "");
+    }
+}
+
+// The program's end stops the wait for lp at once, also where no window shows it (nothing for
+// the end to close), and lp is ended, not left behind.
+TEST_F(PrintToFileTest, TheProgramsEndStopsTheWaitForAQueue)
+{
+    const support::FakeLp lp(support::FakeLp::Hangs, bin.path());
+    QTimer signal;
+    QObject::connect(&signal, &QTimer::timeout, [&] {
+        if (lp.Started())
+            endrequest::Ask();
+    });
+    signal.start(20);
+    CommandRun run;
+    {
+        const support::Watchdog watchdog(20, "the wait for lp while the program ends");
+        run = RunQueueCommand(QStringLiteral("lp"), {QStringLiteral("job.pdf")}, 60000, nullptr);
+    }
+    endrequest::Withdraw();
+    EXPECT_EQ(run.outcome, CommandRun::Outcome::Stopped);
+    EXPECT_FALSE(lp.StillRunning());
+}
+
+// "Now Printing" draws in the display font beside the other progress windows, not in the font
+// of the window the job was started from.
+TEST_F(PrintToFileTest, TheProgressWindowOfAQueuesJobDrawsInTheDisplayFont)
+{
+    const modMain::FontSetting kept = modMain::CurrentSettings.DisplayFont;
+    modMain::CurrentSettings.DisplayFont.Name = QStringLiteral("Arial");
+    modMain::CurrentSettings.DisplayFont.Size = 14;
+    QWidget from;
+    QFont small = from.font();
+    small.setPointSizeF(9);
+    from.setFont(small);
+    const std::unique_ptr<QDialog> window = MakePrintProgressWindow(&from);
+    modMain::CurrentSettings.DisplayFont = kept;
+    auto* progress = qobject_cast<frmUpload*>(window.get());
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->lblUpload()->font().pointSizeF(), 14);
+    EXPECT_EQ(progress->cmdUpload()->font().pointSizeF(), 14);
+    // The label is as high as its text in that font needs.
+    EXPECT_GE(progress->lblUpload()->height(), QFontMetrics(progress->lblUpload()->font()).height());
 }
 
 class FolderSteps {

@@ -196,11 +196,14 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f)
         const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
         const double captionSize =
             p.CommonSize(kDetectorCaptions, 8, false, [&](size_t) { return 0.5 * L.LW - 100 - kCellMargin; });
+        // The values read as one column too: one size, the one its widest value fits in.
+        const double valueSize =
+            p.CommonSize(values, 9, false, [&](size_t) { return W - 1.5 * L.LW - 100 - kCellMargin; });
         for (int j = 0; j < 5; ++j) {
             const double rowTop = t + j * R;
             p.Font(captionSize, false);
             p.Text(X0 + L.LW + 100, middle(rowTop, kDetectorCaptions[j]), kDetectorCaptions[j]);
-            p.FitFont(values[j], 9, false, W - 1.5 * L.LW - 100 - kCellMargin);
+            p.Font(valueSize, false);
             p.Text(X0 + 1.5 * L.LW + 100, middle(rowTop, values[j]), values[j]);
             if (j < 4)
                 p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
@@ -239,9 +242,14 @@ void PrintCertificatePage(print::Surface& surface, const CertificateFields& f)
             const GasSlot& g = f.gases[size_t(i)];
             const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
             const double left = X0 + L.GA + i * L.CW;
+            // A gas's column reads in one size, the one its widest value fits in.
+            const double valueSize = p.CommonSize(values, 7, false, [&](size_t j) {
+                return L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
+            });
+            p.Font(valueSize, false);
             for (int j = 0; j < 6; ++j) {
                 const QString& v = values[size_t(j)];
-                const double width = p.FitFont(v, 7, false, L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin));
+                const double width = p.Width(v);
                 const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
                 p.Text(x, middle(t + j * R, v), v);
             }

@@ -7,13 +7,18 @@
 #include "platform/print/RecordingSurface.h"
 #include "printing/PageWriter.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace certificate;
 using print::RecordedCall;
@@ -121,6 +126,8 @@ TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
 {
     CertificateFields f = Sample();
     f.gases[2].range = QStringLiteral("0-1000.0ppm");
+    f.gases[3] = {QStringLiteral("CO"), QStringLiteral("0-500"), QStringLiteral("50"), QStringLiteral("0"),
+                  QStringLiteral("50"), kPass};
     SizedSurface s(kWidth, 16000, Qt::white, true);
     PrintCertificatePage(s, f);
     const double gasArea = 1200 + 0.525 * kW;
@@ -134,13 +141,117 @@ TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
     const RecordedCall range = s.Texts(QStringLiteral("0-1000.0ppm"))[0];
     EXPECT_LT(range.font.pointSizeF(), 7);
     EXPECT_LE(right(range), gasArea + 3 * cw - 60);
-    // A value that fits keeps its size; a column of captions reads in one size, the one its
-    // widest caption fits in.
-    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(), 7);
+    // The values of a column that fit keep their size; a column of captions or values reads in
+    // one size, the one its widest text fits in.
+    EXPECT_EQ(s.Texts(QStringLiteral("0-500"))[0].font.pointSizeF(), 7);
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(),
+              s.Texts(QStringLiteral("0-100%LEL"))[0].font.pointSizeF());
     for (const QString& caption : kResultCaptions)
         EXPECT_EQ(s.Texts(caption)[0].font.pointSizeF(), before.font.pointSizeF()) << caption.toStdString();
     for (const QString& caption : kDetectorCaptions)
         EXPECT_EQ(s.Texts(caption)[0].font.pointSizeF(), 8) << caption.toStdString();
+}
+
+// Texts measured as a PDF page of a paper size measures them, in its printable width; every call
+// recorded as on any recording surface.
+class PaperSurface : public print::RecordingSurface {
+public:
+    explicit PaperSurface(QPageSize::PageSizeId paper) : RecordingSurface(0, 0, Qt::white, true)
+    {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_.setResolution(1200);
+        writer_.setPageSize(QPageSize(paper));
+        dots_ = writer_.logicalDpiX() / 1440.0;
+    }
+    double ScaleWidth() const override { return writer_.width() / dots_; }
+    double TextWidth(const QString& text) const override { return WidthIn(Font(), text); }
+    double TextHeight(const QString&) const override { return QFontMetricsF(Font(), &writer_).height() / dots_; }
+    double WidthIn(const QFont& font, const QString& text) const
+    {
+        return QFontMetricsF(font, &writer_).horizontalAdvance(text) / dots_;
+    }
+
+private:
+    QBuffer buffer_;
+    QPdfWriter writer_{&buffer_};
+    double dots_ = 1;
+};
+
+// On A4 and on Letter, with values that fit and values that do not: the cells of a column read
+// in one size, and every text keeps a margin of a few points to the rules on either side of it.
+TEST(PrintCertificatePage, EachColumnReadsInOneSizeAndKeepsAMarginToItsRules)
+{
+    constexpr double kMargin = 40;  // 2 points beyond the rule's own half width
+    CertificateFields wide = Sample();
+    wide.manufacturer = QStringLiteral("VELNOR Gas Detection Instruments International Co. Ltd.");
+    wide.gases[2] = {QStringLiteral("H2S(ppm)"), QStringLiteral("0-1000.0ppm"), QStringLiteral("500.0 ppm"),
+                     QStringLiteral("1.0 ppm"), QStringLiteral("498.5 ppm"), kPass};
+    wide.gases[3] = {QStringLiteral("CO(ppm)"), QStringLiteral("0-2000ppm"), QStringLiteral("1000 ppm"),
+                     QStringLiteral("0 ppm"), QStringLiteral("1000 ppm"), kFail};
+    struct Case {
+        const char* what;
+        QPageSize::PageSizeId paper;
+        CertificateFields fields;
+    };
+    const std::vector<Case> cases{
+        {"A4", QPageSize::A4, Sample()},
+        {"Letter", QPageSize::Letter, Sample()},
+        {"A4, values too wide for their cells", QPageSize::A4, wide},
+        {"Letter, values too wide for their cells", QPageSize::Letter, wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaperSurface s(c.paper);
+        const printing::PrintJob job = printing::MakeReportJob([](printing::PageWriter&) {});
+        printing::PageWriter(s, job).PrintPageHeader();
+        QFont face = PageFace(s);
+        face.setPointSizeF(8);
+        s.SetFont(face);
+        const PageLayout L = CertificatePageLayout(s.ScaleWidth(), s.TextHeight(QStringLiteral("DUMMY")) + 150);
+        PrintCertificatePage(s, c.fields);
+        const double thin = kThinLine * 15 / 2;  // half a rule's width, in twips
+        const double thick = kThickLine * 15 / 2;
+        struct Column {
+            std::string name;
+            double left, right;  // the rules' middles
+            double leftRule, rightRule;
+            std::vector<QString> texts;
+        };
+        const CertificateFields& f = c.fields;
+        std::vector<Column> columns{
+            {"detector captions", L.X0 + L.LW, L.X0 + 1.5 * L.LW, thick, thin,
+             {kDetectorCaptions.begin(), kDetectorCaptions.end()}},
+            {"detector values", L.X0 + 1.5 * L.LW, L.X0 + L.W, thin, thick,
+             {f.serial, f.manufacturer, f.model, f.station, f.user}},
+            {"result captions", L.X0 + L.LW, L.X0 + L.GA, thick, thin,
+             {kResultCaptions.begin(), kResultCaptions.end()}},
+        };
+        for (int i = 0; i < kGasSlots; ++i) {
+            const GasSlot& g = f.gases[size_t(i)];
+            if (g.gas.isEmpty())
+                continue;
+            const double left = L.X0 + L.GA + i * L.CW;
+            columns.push_back({"gas column " + std::to_string(i), left, left + L.CW, thin, i == 4 ? thick : thin,
+                               {g.gas, g.range, g.concentration, g.before, g.after, g.result}});
+        }
+        for (const Column& col : columns) {
+            SCOPED_TRACE(col.name);
+            std::set<double> sizes;
+            for (const QString& text : col.texts) {
+                const auto drawn = s.Texts(text);
+                const auto in = std::find_if(drawn.begin(), drawn.end(), [&](const RecordedCall& t) {
+                    return t.points[0].x() >= col.left && t.points[0].x() < col.right;
+                });
+                ASSERT_NE(in, drawn.end()) << text.toStdString();
+                sizes.insert(in->font.pointSizeF());
+                const double x = in->points[0].x();
+                EXPECT_GE(x - (col.left + col.leftRule), kMargin) << text.toStdString();
+                EXPECT_GE(col.right - col.rightRule - (x + s.WidthIn(in->font, text)), kMargin)
+                    << text.toStdString() << " at " << in->font.pointSizeF() << " pt";
+            }
+            EXPECT_EQ(sizes.size(), 1u) << "sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+        }
+    }
 }
 
 // Captions and values of every one-row cell stand on the middle of their row, whatever their
