@@ -249,14 +249,15 @@ TEST_F(PopupWindow, ASampleFileThatCannotBeReadIsToldAndNothingActsOnIt)
     const QByteArray good = Read(file);
     ASSERT_TRUE(QFile::copy(file, elsewhere));
     const auto clear = [&] { return QFile::remove(file) || QDir().rmdir(file) || !QFileInfo(file).exists(); };
-    const auto writeGood = [&] {
+    const auto write = [&](const QByteArray& bytes) {
         QFile f(file);
-        return f.open(QIODevice::WriteOnly) && f.write(good) == good.size();
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
     struct Case {
         const char* what;
         std::function<bool()> plant;  // in place of the good file
         QString english, japanese;    // words of the reason; none: the file is read
+        int samples = 0;              // read from it
     };
     const std::vector<Case> cases = {
         {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
@@ -266,7 +267,9 @@ TEST_F(PopupWindow, ASampleFileThatCannotBeReadIsToldAndNothingActsOnIt)
          "it is a link, not a sample file the store wrote", "リンクであり、"},
         {"link to /dev/zero", [&] { return QFile::link("/dev/zero", file); }, "it is a link", "リンクであり、"},
         {"missing", [] { return true; }, "it cannot be read (", "読み込めません ("},
-        {"good", writeGood, "", ""},
+        // A file cut short in its last record is read as the Data View reads it, without that record.
+        {"cut short", [&] { return write(good.chopped(5)); }, "", "", 359},
+        {"good", [&] { return write(good); }, "", "", 360},
     };
     DataView(false, true);  // the Data View shows a graph with its summary
     for (const char* language : {"EN", "JP"}) {
@@ -298,7 +301,7 @@ TEST_F(PopupWindow, ASampleFileThatCannotBeReadIsToldAndNothingActsOnIt)
             EXPECT_EQ(w.cmdBrowse[3]->isEnabled(), !told) << "Summary";
             EXPECT_EQ(w.vfgSummary->isVisible(), !told) << "the summary of samples not read";
             EXPECT_TRUE(w.cmdBrowse[4]->isEnabled()) << "Return";
-            EXPECT_EQ(w.Browse.Alarm->DataCount(), told ? 0 : 360);
+            EXPECT_EQ(w.Browse.Alarm->DataCount(), c.samples);
             w.close();
         }
     }
