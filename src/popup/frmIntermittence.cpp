@@ -12,6 +12,7 @@
 #include "popup/PopupGraph.h"
 #include "popup/PopupLayout.h"
 #include "mainwindow/dataview/DataTables.h"
+#include "mainwindow/dataview/ReloadFailure.h"
 #include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/WaitPointer.h"
 
@@ -205,12 +206,20 @@ void frmIntermittence::LoadTrendRecord()
     clsAlarm& record = *Browse.Alarm;
     record.ClearDatas();
     record.SetModelName(Browse.ModelName());
-    cmdBrowse[0]->setEnabled(bool(print_));
-    cmdBrowse[2]->setEnabled(true);
-    cmdBrowse[3]->setEnabled(true);
     chkEvent->setEnabled(false);
     record.SetSeqNo(link_.seqNo);
-    record.ReLoad();  // a missing log or sample file leaves the record as cleared, with no samples
+    // A log gone from the database since the Data View found it leaves the record as cleared,
+    // with no row and so no folder read: the window opens empty. A sample file that cannot be
+    // read is told as the Data View tells it, and nothing is offered that would act on samples
+    // that are not there.
+    loaded_ = record.ReLoad() || record.Head().FolderID.isEmpty();
+    if (!loaded_) {
+        vfgSummary->hide();
+        dataview::TellReloadFailure(this, dataview::ReloadFailureOf(record, record.SampleFilePath()));
+    }
+    cmdBrowse[0]->setEnabled(loaded_ && bool(print_));
+    cmdBrowse[2]->setEnabled(loaded_);
+    cmdBrowse[3]->setEnabled(loaded_);
 
     const bool intervalKind = record.Head().Sampling == 2;
     fraMenu->setTitle(LoadMessage(kTextDataViewPage) + u'(' +
@@ -243,7 +252,7 @@ void frmIntermittence::optBrowse_Click()
     }
     setWindowIcon(TrendIcon(intervalKind, !table));
     // The text export needs the export builder; the graph's picture does not.
-    cmdBrowse[2]->setEnabled(!table || bool(makeExportText_));
+    cmdBrowse[2]->setEnabled(loaded_ && (!table || bool(makeExportText_)));
     Form_Resize();
 }
 

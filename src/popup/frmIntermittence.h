@@ -110,6 +110,7 @@ private:
     int chosenFilterIndex_ = 1;  // the save dialog's last file type
     dataview::TrendLink link_;
     bool centrePending_ = false;
+    bool loaded_ = false;  // the record's samples were read: the commands on them are offered
     PrintFunction print_;
     ExportTextMaker makeExportText_;
 };

@@ -8,20 +8,27 @@
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "popup/AlarmTrendPopup.h"
+#include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
 #include "support/LooksCheck.h"
 #include "support/TextFit.h"
+#include "support/Watchdog.h"
 
 #include "AlarmRecord.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 // Mouse input as the platform hands it over (a double click is press, release, press, release),
 // not events sent straight to the widget.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +232,80 @@ TEST_F(PopupWindow, FourSamplesOpenTheTableOnly)
     EXPECT_EQ(missing.vfgBrowse->Model().Rows(), 1);
     EXPECT_FALSE(missing.optBrowse[1]->isEnabled());
     EXPECT_TRUE(fake.messages.isEmpty());
+}
+
+// Whatever stands at the name of the alarm trend's sample file when it cannot be read: the File
+// Error box with the file's own reason in the user's language, and the window open empty with
+// nothing offered that acts on samples (Graph, Print, Export, Summary). A good file after them
+// gives every command back. Nothing waits on the FIFO.
+TEST_F(PopupWindow, ASampleFileThatCannotBeReadIsToldAndNothingActsOnIt)
+{
+    const support::Watchdog watchdog(60, "the pop-up over sample files that cannot be read");
+    popup->SetPrintFunction([](const dataview::PrintRequest&, const dataview::PrintSource&) {});
+    FakeExport();
+    const int64_t seq = AlarmTrend(360);
+    const QString file = SampleFileOf(seq);
+    const QString elsewhere = dir_.filePath("elsewhere.Dat");
+    const QByteArray good = Read(file);
+    ASSERT_TRUE(QFile::copy(file, elsewhere));
+    const auto clear = [&] { return QFile::remove(file) || QDir().rmdir(file) || !QFileInfo(file).exists(); };
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;  // in place of the good file
+        QString english, japanese;    // words of the reason; none: the file is read
+        int samples = 0;              // read from it
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+         "it is a FIFO, not a file", "ファイルではなく FIFO です"},
+        {"folder", [&] { return QDir().mkdir(file); }, "it is a folder, not a file", "ファイルではなくフォルダーです"},
+        {"link to a good file", [&] { return QFile::link(elsewhere, file); },
+         "it is a link, not a sample file the store wrote", "リンクであり、"},
+        {"link to /dev/zero", [&] { return QFile::link("/dev/zero", file); }, "it is a link", "リンクであり、"},
+        {"missing", [] { return true; }, "it cannot be read (", "読み込めません ("},
+        // A file cut short in its last record is read as the Data View reads it, without that record.
+        {"cut short", [&] { return write(good.chopped(5)); }, "", "", 359},
+        {"good", [&] { return write(good); }, "", "", 360},
+    };
+    DataView(false, true);  // the Data View shows a graph with its summary
+    for (const char* language : {"EN", "JP"}) {
+        const testsupport::InLanguage pinned(language);
+        const bool english = QLatin1String(language) == QLatin1String("EN");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.what);
+            ASSERT_TRUE(clear());
+            ASSERT_TRUE(c.plant());
+            fake.messages.clear();
+            frmIntermittence& w = OpenPopup(seq);
+            const QString reason = english ? c.english : c.japanese;
+            const bool told = !reason.isEmpty();
+            if (told) {
+                ASSERT_EQ(fake.messages.size(), 1);
+                const ui::RecordedMessage& box = fake.messages[0];
+                EXPECT_EQ(box.title, english ? "File Error" : "ファイルエラー");
+                EXPECT_EQ(box.icon, ui::Icon::Critical);
+                const QString head = english ? "The file could not be read.\nCannot read the sample file " + file + ": "
+                                             : "ファイルを読み込めませんでした。\nサンプルファイル " + file + " を読み込めません: ";
+                EXPECT_TRUE(box.text.startsWith(head + reason)) << box.text.toStdString();
+            } else {
+                EXPECT_TRUE(fake.messages.isEmpty()) << fake.messages.value(0).text.toStdString();
+            }
+            EXPECT_EQ(w.optBrowse[1]->isEnabled(), !told) << "Graph";
+            EXPECT_EQ(w.optBrowse[0]->isChecked(), told) << "the Table view";
+            EXPECT_EQ(w.cmdBrowse[0]->isEnabled(), !told) << "Print";
+            EXPECT_EQ(w.cmdBrowse[2]->isEnabled(), !told) << "Export";
+            EXPECT_EQ(w.cmdBrowse[3]->isEnabled(), !told) << "Summary";
+            EXPECT_EQ(w.vfgSummary->isVisible(), !told) << "the summary of samples not read";
+            EXPECT_TRUE(w.cmdBrowse[4]->isEnabled()) << "Return";
+            EXPECT_EQ(w.Browse.Alarm->DataCount(), c.samples);
+            w.close();
+        }
+    }
+    ASSERT_TRUE(clear());
 }
 
 TEST_F(PopupWindow, SecondOpeningClearsTheRecordAndKeepsTheExportPath)

@@ -6,12 +6,12 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
-#include "logs/modTrendFile.h"
 #include "logs/trend/TrendRawData.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/DrillDown.h"
 #include "mainwindow/dataview/FindAlarmTrend.h"
+#include "mainwindow/dataview/ReloadFailure.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/db/Sqlite.h"
@@ -195,10 +195,7 @@ void DataViewController::OpenDataView()
     auto reloaded = [&](bool ok, const logs::RecordIdentity& record, const QString& sampleFile = {}) {
         if (ok)
             return true;
-        std::vector<modTrendFile::SampleRecord> records;
-        QString fileWhy;
-        const bool fileFault = !sampleFile.isEmpty() && !modTrendFile::ReadSampleFile(sampleFile, records, &fileWhy);
-        ReloadFailed(fileFault ? fileWhy : record.FailLine(), fileFault);
+        ReloadFailed(ReloadFailureOf(record, sampleFile));
         return false;
     };
 
@@ -318,7 +315,7 @@ void DataViewController::OpenDataView()
             break;
         }
     } catch (const db::Error& e) {
-        ReloadFailed(e.Text(), false);
+        ReloadFailed({e.Text(), false});
     }
     if (known)
         UpdateCommands();
@@ -326,17 +323,11 @@ void DataViewController::OpenDataView()
     page_.vfgBrowse->viewport()->update();
 }
 
-void DataViewController::ReloadFailed(const QString& why, bool sampleFile)
+void DataViewController::ReloadFailed(const ReloadFailure& failure)
 {
     loaded_ = false;
     EmptyPage();
-    // The sample file's own reason under the text, so that the user learns what is wrong with it.
-    const QString text = sampleFile ? modMain::LoadMessage(kTextReadFailed) + QLatin1Char('\n') + why
-                                    : modMain::LoadMessage(modMain::kTextDatabaseError, {why});
-    const QString title = modMain::LoadMessage(sampleFile ? kTextFileErrorTitle : kTextDatabaseTitle);
-    QApplication::restoreOverrideCursor();
-    ui::Current().MessageBox(&window_, text, title, ui::Icon::Critical, ui::Buttons::Ok);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TellReloadFailure(&window_, failure);
 }
 
 void DataViewController::EmptyPage()
@@ -367,7 +358,7 @@ bool DataViewController::RunShowDataTable()
     const TableResult result =
         ShowDataTable(window_.Browse, state, page_.vfgSummary->Model(), page_.vfgBrowse->Model());
     if (!result.error.isEmpty()) {
-        ReloadFailed(result.error, false);
+        ReloadFailed({result.error, false});
         return false;
     }
     if (!result.summaryVisible)

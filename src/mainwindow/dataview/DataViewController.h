@@ -12,6 +12,7 @@
 #include "core/OleDate.h"
 #include "mainwindow/dataview/DataViewHooks.h"
 #include "mainwindow/dataview/DrillDown.h"
+#include "mainwindow/dataview/ReloadFailure.h"
 #include "mainwindow/dataview/TrendGraph.h"
 #include "mainwindow/operations/OperationGate.h"
 
@@ -105,7 +106,7 @@ private:
     bool GraphSelected() const;
     bool TrendType() const;
     // A failed reload: the message, an empty page and disabled commands.
-    void ReloadFailed(const QString& why, bool sampleFile);
+    void ReloadFailed(const ReloadFailure& failure);
     void EmptyPage();
     void SelectOption(int index);  // -1: neither
     void SetBoxes(bool enabled);
