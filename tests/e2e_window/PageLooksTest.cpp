@@ -19,6 +19,7 @@
 #include "mainwindow/history/HistoryPageCommands.h"
 #include "mainwindow/library/LibraryPageCommands.h"
 #include "mainwindow/operations/MainOperations.h"
+#include "mainwindow/shell/HistoryPage.h"
 #include "mainwindow/shell/frmMain.h"
 
 #include <QDir>
@@ -355,8 +356,19 @@ TEST_F(PageLooks, CalibrationHistory)
     for (int mode = 0; mode < 3; ++mode)
         CheckEveryLook(QStringLiteral("history%1").arg(mode), [this, mode] {
             QWidget* w = Click(3);
-            session->window->History()->optHistory[mode]->click();
-            session->window->History()->optBumpHistory[mode]->click();
+            HistoryPage& page = *session->window->History();
+            page.optHistory[mode]->click();
+            page.optBumpHistory[mode]->click();
+            // A row of mode buttons wraps alike: one caption broken while the others keep a line
+            // reads as a fault of that one.
+            for (const auto* row : {&page.optHistory, &page.optBumpHistory}) {
+                QStringList shown;
+                for (const QRadioButton* option : *row)
+                    shown << option->text();
+                for (const QString& text : shown)
+                    EXPECT_EQ(text.count(QLatin1Char('\n')), shown.front().count(QLatin1Char('\n')))
+                        << shown.join(QStringLiteral(" | ")).toStdString();
+            }
             return w;
         });
 }

@@ -55,10 +55,15 @@ void HistoryPage::LayoutPage()
     in.BumpCols = vfgBumpHistory->Model().Cols();
     // The mode buttons' captions wrap to their width; the row is as tall as the tallest needs.
     in.BoxShift = fontfit::TitleShift(fraMenu41);
+    // The two boxes' buttons line up: each pair takes what the wider caption of the two needs.
+    std::array<float, 3> need{};
+    for (int i = 0; i < 3; ++i)
+        need[i] = std::max(fontfit::ButtonWidth(optHistory[i]), NoBumpHistory ? 0.0F : fontfit::ButtonWidth(optBumpHistory[i]));
+    in.OptWidths = layout::HistoryOptionWidths(in.PW, need);
     in.OptHeight = 252;
     for (int i = 0; i < 3; ++i)
         for (QRadioButton* option : {optHistory[i], optBumpHistory[i]})
-            in.OptHeight = std::max(in.OptHeight, fontfit::WrapButton(option, in.PW / 4, 252));
+            in.OptHeight = std::max(in.OptHeight, fontfit::WrapButton(option, in.OptWidths[i], 252));
     layout::HistoryLayout r = layout::LayoutHistory(in);
     // The lower box would reach past the page's bottom edge, where its frame, its grid's last
     // row and its scroll bar are cut off: it ends at that edge, its grid as much shorter.

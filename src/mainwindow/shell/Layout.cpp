@@ -226,12 +226,13 @@ DataLayout LayoutData(const DataInput& in)
 
 namespace {
 
-void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float shift)
+void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float shift, const std::array<float, 3>& optWidths)
 {
     const float top = 240 + shift;
-    b.Options[0] = {60, top, PW / 4, optHeight};
-    b.Options[1] = {b.Options[0].Right() + 120, top, PW / 4, optHeight};
-    b.Options[2] = {b.Options[1].Right() + 120, top, PW / 4, optHeight};
+    const auto width = [&](int i) { return optWidths[i] > 0 ? optWidths[i] : PW / 4; };
+    b.Options[0] = {60, top, width(0), optHeight};
+    b.Options[1] = {b.Options[0].Right() + 120, top, width(1), optHeight};
+    b.Options[2] = {b.Options[1].Right() + 120, top, width(2), optHeight};
     b.Grid = {60, b.Options[0].Top + b.Options[0].Height + 60, PW - 120,
               b.Frame.Height - b.Options[0].Top - b.Options[0].Height - 120};
     const float W = b.Grid.Width;
@@ -245,18 +246,34 @@ void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float sh
 
 }  // namespace
 
+std::array<float, 3> HistoryOptionWidths(float PW, const std::array<float, 3>& need)
+{
+    const float quarter = PW / 4;
+    if (need[0] <= quarter && need[1] <= quarter && need[2] <= quarter)
+        return {quarter, quarter, quarter};
+    // From the first button's left edge to Print's, less the gaps between them.
+    const float grid = PW - 120;
+    const float room = (grid - grid * 0.142F) - 3 * 120;
+    const float sum = need[0] + need[1] + need[2];
+    if (sum <= room) {
+        const float spare = (room - sum) / 3;
+        return {need[0] + spare, need[1] + spare, need[2] + spare};
+    }
+    return {room / 3, room / 3, room / 3};
+}
+
 HistoryLayout LayoutHistory(const HistoryInput& in)
 {
     HistoryLayout r;
     if (!in.NoBumpHistory) {
         r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH / 2};
-        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift);
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift, in.OptWidths);
         r.Bump.Frame = {in.PL, in.PT + r.Cal.Frame.Height, in.PW, in.PH / 2};
-        HistoryBoxRule(r.Bump, in.PW, in.OptHeight, in.BumpCols, in.BoxShift);
+        HistoryBoxRule(r.Bump, in.PW, in.OptHeight, in.BumpCols, in.BoxShift, in.OptWidths);
         r.BumpVisible = true;
     } else {
         r.Cal.Frame = {in.PL, in.PT, in.PW, in.PH - 120};
-        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift);
+        HistoryBoxRule(r.Cal, in.PW, in.OptHeight, in.HistoryCols, in.BoxShift, in.OptWidths);
         r.BumpVisible = false;
     }
     return r;

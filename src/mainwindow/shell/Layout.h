@@ -118,6 +118,7 @@ struct HistoryInput {
     int BumpCols = 8;
     float OptHeight = 252;
     float BoxShift = 0;  // how far the boxes' contents move down under their titles in the chosen font
+    std::array<float, 3> OptWidths{};  // the mode buttons' widths (HistoryOptionWidths); 0: a quarter of the page
 };
 struct HistoryBox {
     Box Frame;
@@ -130,6 +131,11 @@ struct HistoryLayout {
     bool BumpVisible = true;
 };
 HistoryLayout LayoutHistory(const HistoryInput& in);
+// The widths of a box's three mode buttons on a page PW wide, each needing need[i] for its caption on
+// one line: a quarter of the page each while every caption fits it; else the captions' own widths
+// with the room left before Print shared out, while all three fit there on one line; else that room
+// in three equal parts, so that they wrap alike.
+std::array<float, 3> HistoryOptionWidths(float PW, const std::array<float, 3>& need);
 
 // ---- Set page -----------------------------------------------------------------------
 struct SetInput {

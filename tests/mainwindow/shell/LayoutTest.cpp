@@ -566,3 +566,36 @@ TEST(InstrumentsAndHistoryLayout, LargerFontStartsTheContentsUnderTheTitles)
     EXPECT_FLOAT_EQ(r.Cal.Print.Height, 500);
     EXPECT_FLOAT_EQ(r.Cal.Grid.Top, 360 + 500 + 60);
 }
+
+TEST(HistoryLayout, TheModeButtonsTakeTheRoomTheirCaptionsNeedAndWrapAlike)
+{
+    const float PW = 9600;
+    const float grid = PW - 120;
+    const float printLeft = 60 + grid - grid * 0.142F;
+    struct Case {
+        const char* what;
+        std::array<float, 3> need;
+        bool oneLine;  // every caption on one line
+    } cases[] = {
+        {"each fits a quarter", {1500, 2000, 2400}, true},
+        {"one wider than a quarter, all fit before Print", {2900, 2300, 2400}, true},
+        {"together wider than the room", {3600, 2400, 2400}, false},
+    };
+    for (const Case& c : cases) {
+        HistoryInput in{0, 120, PW, 7800, false, 8, 8};
+        in.OptWidths = HistoryOptionWidths(PW, c.need);
+        const HistoryLayout r = LayoutHistory(in);
+        for (const HistoryBox* box : {&r.Cal, &r.Bump}) {
+            EXPECT_LE(box->Options[2].Right() + 120, printLeft + 0.5F) << c.what << ": the last button ends before Print";
+            for (int i = 0; i < 3; ++i) {
+                if (c.oneLine)
+                    EXPECT_GE(box->Options[i].Width, c.need[i]) << c.what << ": button " << i;
+                else
+                    EXPECT_FLOAT_EQ(box->Options[i].Width, box->Options[0].Width) << c.what << ": button " << i;
+            }
+        }
+    }
+    // While every caption fits a quarter, the page keeps its quarters.
+    const auto quarters = HistoryOptionWidths(PW, {100, 100, 100});
+    EXPECT_FLOAT_EQ(quarters[2], PW / 4);
+}
