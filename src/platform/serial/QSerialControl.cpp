@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+
 namespace serial {
 
 bool ParseLineSettings(const QString& text, LineSettings& out)
@@ -128,6 +131,45 @@ void QSerialControl::setOpen(bool open)
     linesReadable_ = port_.error() == QSerialPort::NoError;
     port_.clearError();
     modem_ = 0;
+    // Errors counted before this open are not this link's.
+    counts_ = {};
+    countsReadable_ = readLineErrorCounts && readLineErrorCounts(int(port_.handle()), counts_);
+}
+
+bool QSerialControl::ReadDriverLineErrorCounts(int fd, LineErrorCounts& out)
+{
+    serial_icounter_struct c{};
+    if (fd < 0 || ::ioctl(fd, TIOCGICOUNT, &c) != 0)
+        return false;
+    out = {c.frame, c.parity, c.overrun, c.buf_overrun, c.brk};
+    return true;
+}
+
+void QSerialControl::pollLineErrors()
+{
+    if (!countsReadable_)
+        return;
+    LineErrorCounts now;
+    if (!readLineErrorCounts(int(port_.handle()), now)) {
+        countsReadable_ = false;
+        return;
+    }
+    const LineErrorCounts before = counts_;
+    counts_ = now;
+    // One event for each kind that grew; the link may close the port on any of them.
+    const std::pair<bool, int> grown[] = {
+        {now.frame > before.frame, EvFraming},
+        {now.parity > before.parity, EvParity},
+        {now.overrun > before.overrun, EvOverrun},
+        {now.bufferOverrun > before.bufferOverrun, EvRxOverflow},
+        {now.breaks > before.breaks, EvBreak},
+    };
+    for (const auto& [grew, event] : grown) {
+        if (!port_.isOpen())
+            return;
+        if (grew)
+            emit commEvent(event);
+    }
 }
 
 void QSerialControl::setDtr(bool on)
@@ -171,6 +213,9 @@ QByteArray QSerialControl::input()
 
 void QSerialControl::pollModemLines()
 {
+    if (!port_.isOpen())
+        return;
+    pollLineErrors();
     if (!port_.isOpen())
         return;
     int now = ModemCts | ModemDsr;

@@ -4,6 +4,8 @@
 
 #include <QSerialPort>
 
+#include <functional>
+
 namespace serial {
 
 class QSerialControl : public SerialControl {
@@ -30,7 +32,17 @@ public:
     int modemStatus() const override { return modem_; }
     void pollModemLines() override;
 
+    // The driver's counts of what went wrong on the receiving line. A converter's driver keeps
+    // them; the port's own error signal never carries these errors, so they are read at each poll.
+    struct LineErrorCounts {
+        long long frame = 0, parity = 0, overrun = 0, bufferOverrun = 0, breaks = 0;
+    };
+    // False where the port keeps no counts (a pseudo-terminal). A test stands in for a driver here.
+    std::function<bool(int fd, LineErrorCounts&)> readLineErrorCounts = ReadDriverLineErrorCounts;
+    static bool ReadDriverLineErrorCounts(int fd, LineErrorCounts& out);
+
 private:
+    void pollLineErrors();
     void applySettings();
     void onError(QSerialPort::SerialPortError error);
     void reportModem(int now);
@@ -45,6 +57,8 @@ private:
     int handshaking_ = HandshakeNone;
     int modem_ = 0;
     bool linesReadable_ = true;
+    bool countsReadable_ = false;
+    LineErrorCounts counts_;
 };
 
 } // namespace serial

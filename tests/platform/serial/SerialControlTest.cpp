@@ -170,3 +170,63 @@ TEST(QSerialControl, OpeningAMissingDeviceFailsQuietly)
     EXPECT_EQ(port.portName(), QStringLiteral("/dev/ttyS3"));
     EXPECT_EQ(port.commPort(), 4);
 }
+
+// A converter's driver counts framing, parity and overrun errors and breaks; the port's own
+// error signal carries none of them, so each poll reads the counts and tells what grew.
+TEST(QSerialControl, ErrorsTheDriverCountsOnTheLineAreToldOnceEach)
+{
+    PtyPair pty;
+    ASSERT_FALSE(pty.path.isEmpty());
+    QSerialControl port;
+    QSerialControl::LineErrorCounts driver{3, 1, 0, 0, 0};  // counted before this program opened it
+    bool readable = true;
+    port.readLineErrorCounts = [&](int fd, QSerialControl::LineErrorCounts& out) {
+        EXPECT_GE(fd, 0);
+        if (readable)
+            out = driver;
+        return readable;
+    };
+    QList<int> events;
+    QObject::connect(&port, &SerialControl::commEvent, [&](int code) {
+        if (code != EvCtsChange && code != EvDsrChange && code != EvReceive)
+            events.append(code);
+    });
+    port.setPortName(pty.path);
+    port.setOpen(true);
+    ASSERT_TRUE(port.isOpen());
+    port.pollModemLines();
+    EXPECT_EQ(events, QList<int>{}) << "the counts found at the open are not this link's";
+
+    struct Step {
+        const char* what;
+        QSerialControl::LineErrorCounts counts;
+        QList<int> told;
+    } steps[] = {
+        {"a framing error", {4, 1, 0, 0, 0}, {EvFraming}},
+        {"nothing new", {4, 1, 0, 0, 0}, {}},
+        {"parity and overrun together", {4, 3, 1, 0, 0}, {EvParity, EvOverrun}},
+        {"the receive buffer and a break", {4, 3, 1, 2, 1}, {EvRxOverflow, EvBreak}},
+    };
+    for (const Step& s : steps) {
+        events.clear();
+        driver = s.counts;
+        port.pollModemLines();
+        EXPECT_EQ(events, s.told) << s.what;
+    }
+
+    // A port whose counts cannot be read any longer is not asked again.
+    readable = false;
+    port.pollModemLines();
+    readable = true;
+    driver.frame += 5;
+    events.clear();
+    port.pollModemLines();
+    EXPECT_EQ(events, QList<int>{});
+
+    // A pseudo-terminal keeps no counts: the real driver read says so.
+    QSerialControl::LineErrorCounts none;
+    const int fd = ::open(pty.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(QSerialControl::ReadDriverLineErrorCounts(fd, none));
+    ::close(fd);
+}
