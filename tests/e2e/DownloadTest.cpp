@@ -441,6 +441,13 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
         EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     }
     EXPECT_FALSE(LogEntries(link).filter(Refusal()).isEmpty()) << ReadLog(link).toStdString();
+    // The run's summary says why as well: the image that could not be written, or the types
+    // that were not stored.
+    const qsizetype summary = host.IndexOf(modMain::LoadMessage(5411));
+    ASSERT_GE(summary, 0) << StatusLines();
+    const QString why = host.lines.value(summary + 1).text;
+    EXPECT_TRUE(c.afterTransfer ? why.startsWith(modMain::LoadMessage(20811, {QString()})) : why.contains(Refusal()))
+        << StatusLines();
     // No type reads "no data" or finished; each that was read failed.
     const QStringList log = LogEntries(link);
     for (int i = 0; i < operations::kLogTypeCount; ++i) {

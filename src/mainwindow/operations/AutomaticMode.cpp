@@ -132,7 +132,10 @@ void DownloadController::RunAutomaticDownload()
     bool heldBack = false;  // the removal, for logs not stored
     if (ok) {
         ok = fetched = DownloadLogData(&report);
-        if (!fetched)
+        // An image file that could not be written says so; else the link's reason.
+        if (const QString dumpError = link_.DumpError(); !fetched && !dumpError.isEmpty() && !progress_.Canceled())
+            why << dumpError;
+        else if (!fetched)
             linkReason();
         if (progress_.Canceled())
             ok = false;
