@@ -6,6 +6,9 @@
 // against the link at the end.
 #include "mainwindow/operations/Fakes.h"
 #include "support/DumpTestSupport.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/MustRun.h"
 #include "support/ReasonTexts.h"
 #include "support/TrendFixture.h"
 #include "support/Watchdog.h"
@@ -31,6 +34,7 @@
 
 #include <cmath>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace imagetest;
@@ -451,6 +455,13 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
         EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     }
     EXPECT_FALSE(LogEntries(link).filter(Refusal()).isEmpty()) << ReadLog(link).toStdString();
+    // The run's summary says why as well: the image that could not be written, or the types
+    // that were not stored.
+    const qsizetype summary = host.IndexOf(modMain::LoadMessage(5411));
+    ASSERT_GE(summary, 0) << StatusLines();
+    const QString why = host.lines.value(summary + 1).text;
+    EXPECT_TRUE(c.afterTransfer ? why.startsWith(modMain::LoadMessage(20811, {QString()})) : why.contains(Refusal()))
+        << StatusLines();
     // No type reads "no data" or finished; each that was read failed.
     const QStringList log = LogEntries(link);
     for (int i = 0; i < operations::kLogTypeCount; ++i) {
@@ -668,3 +679,242 @@ TEST_F(ProgressWindowTest, ShowsTheBlocksAndItsCancelStopsTheTransfer)
     EXPECT_EQ(ServedBlocks(), 0x41);
     EXPECT_EQ(LogEntries(link).count(QStringLiteral("= User Cancel =")), 1);
 }
+
+// Failure lines and the reasons under them, as the status box shows them.
+namespace {
+
+// The failure lines a download may show: each store step's, the instrument read's, the
+// transfer's, the removal's and the automatic run's summary.
+QList<int> FailureTexts()
+{
+    QList<int> texts{5416, kTextLogDownloadFailed, 5435, 5411};
+    for (int i = 0; i < operations::kLogTypeCount; ++i)
+        if (const int failed = operations::StepTexts(static_cast<operations::LogType>(i)).failed)
+            texts << failed;
+    return texts;
+}
+
+// Every failure line among `lines` is followed right away by at least one red reason, the blank
+// line that ends the failure after the last of them; the failure texts that showed, by number.
+QList<int> ExpectEveryFailureSaysWhy(const QList<fakes::Line>& lines)
+{
+    const QString dump = [&] {
+        QStringList texts;
+        for (const fakes::Line& l : lines)
+            texts << l.text;
+        return texts.join(QLatin1Char('|'));
+    }();
+    QList<int> shown;
+    for (int number : FailureTexts()) {
+        const QString failed = modMain::LoadMessage(number);
+        QString bare = failed;
+        while (bare.endsWith(QLatin1String("\r\n")))
+            bare.chop(2);
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            if (lines[at].text == failed && failed != bare) {
+                ADD_FAILURE() << number << " stands without its reason: " << dump.toStdString();
+                continue;
+            }
+            if (lines[at].text != bare)
+                continue;
+            shown << number;
+            SCOPED_TRACE(number);
+            EXPECT_EQ(lines[at].color, operations::kRed);
+            if (at + 1 >= lines.size()) {
+                ADD_FAILURE() << number << " is the last line: " << dump.toStdString();
+                continue;
+            }
+            qsizetype end = at + 1;
+            while (end + 1 < lines.size() && !lines[end].text.endsWith(QLatin1String("\r\n")))
+                ++end;
+            for (qsizetype r = at + 1; r <= end; ++r) {
+                EXPECT_EQ(lines[r].color, operations::kRed) << lines[r].text.toStdString();
+                EXPECT_FALSE(lines[r].text.trimmed().isEmpty()) << dump.toStdString();
+            }
+            EXPECT_EQ(lines[end].text.right(failed.size() - bare.size()), failed.mid(bare.size())) << dump.toStdString();
+        }
+    }
+    return shown;
+}
+
+// The status box's lines through a text (from a child process): red or not, then the text.
+QString Encoded(const QList<fakes::Line>& lines)
+{
+    QStringList out;
+    for (const fakes::Line& l : lines)
+        out << (l.color == operations::kRed ? QLatin1Char('R') : QLatin1Char('-')) + l.text;
+    return out.join(QChar(0x1e));
+}
+
+QList<fakes::Line> Decoded(const QString& text)
+{
+    QList<fakes::Line> lines;
+    for (const QString& l : text.split(QChar(0x1e)))
+        lines.append({l.mid(1), l.startsWith(QLatin1Char('R')) ? operations::kRed : operations::kGreen});
+    return lines;
+}
+
+}  // namespace
+
+// The data folder and its database on a disk of their own that is full, or read-only: the
+// instrument answers and its memory image arrives, but nothing can be stored. Every step that
+// fails shows its reason right under its own red line, the alarm trend's too, in either language,
+// in the Complete Download command and in the automatic run (its summary included).
+struct StoreDiskCase {
+    const char* name;
+    bool automatic;
+    const char* language;
+    bool readOnly;  // else full
+};
+
+class StoreDiskTest : public DownloadTest, public ::testing::WithParamInterface<StoreDiskCase> {};
+
+const StoreDiskCase kStoreDisks[] = {
+    {"FullManualEnglish", false, "EN", false},
+    {"FullAutomaticEnglish", true, "EN", false},
+    {"FullManualJapanese", false, "JP", false},
+    {"FullAutomaticJapanese", true, "JP", false},
+    {"ReadOnlyManualEnglish", false, "EN", true},
+    {"ReadOnlyAutomaticJapanese", true, "JP", true},
+};
+
+TEST_P(StoreDiskTest, EveryFailedStepSaysWhyUnderItsOwnLine)
+{
+    const StoreDiskCase& c = GetParam();
+    const testsupport::InLanguage language(c.language);
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const QByteArray database = ReadFile(dbPath_);
+    ASSERT_FALSE(database.isEmpty());
+    const QString folder = dir_.path();
+    const support::Watchdog watchdog(120, "the download on a full or read-only disk");
+    const QString answer = testsupport::WithSmallDisk(folder, "size=4m", [&] {
+        QFile copy(dbPath_);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
+            return QStringLiteral("<no database on the small disk>");
+        copy.close();
+        QDir().mkpath(dataFolder_);
+        if (c.readOnly) {
+            if (::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return QStringLiteral("<not remounted read-only>");
+        } else {
+            QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+            if (!filler.open(QIODevice::WriteOnly))
+                return QStringLiteral("<no filler>");
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        if (c.automatic) {
+            modMain::CurrentSettings.AutoLoad = true;
+            controller.RunAutomaticDownload();
+        } else {
+            controller.cmdDown_Click(0);
+        }
+        return Encoded(host.lines);
+    });
+    if (answer == testsupport::kNoSmallDisk)
+        ZL4_CANNOT_RUN_HERE(answer.toStdString());
+    ASSERT_FALSE(answer.startsWith(QLatin1Char('<'))) << answer.toStdString();
+    const QList<fakes::Line> lines = Decoded(answer);
+    const QList<int> failed = ExpectEveryFailureSaysWhy(lines);
+    for (int step : {5421, 5426})  // interval trend, alarm trend
+        EXPECT_TRUE(failed.contains(step)) << step << " " << answer.toStdString();
+    EXPECT_EQ(failed.contains(5411), c.automatic) << answer.toStdString();
+    // The trends' reasons are the database's or the disk's, in the interface's language.
+    const QString databaseError = modMain::LoadMessage(5369, {QString()});
+    for (int step : {5421, 5426}) {
+        QString bare = modMain::LoadMessage(step);
+        bare.chop(2);
+        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+            if (lines[at].text == bare)
+                EXPECT_TRUE(lines[at + 1].text.startsWith(databaseError)) << lines[at + 1].text.toStdString();
+        }
+    }
+    if (QLatin1String(c.language) == QLatin1String("JP")) {
+        QString told;
+        for (const fakes::Line& l : lines)
+            told += l.text + QLatin1Char('\n');
+        EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreDiskTest, ::testing::ValuesIn(kStoreDisks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two steps refused for two different reasons: each shows its own under its line, the second
+// is not taken for the first said again.
+TEST_F(DownloadTest, TwoDifferentReasonsAreBothShownEachUnderItsLine)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        other.Execute(QStringLiteral("CREATE TRIGGER refuse_events BEFORE INSERT ON Interval_Event BEGIN "
+                                     "SELECT RAISE(ABORT, 'the interval events are refused'); END"));
+        other.Execute(QStringLiteral("CREATE TRIGGER refuse_alarms BEFORE INSERT ON Log_Head WHEN NEW.Types = 2 BEGIN "
+                                     "SELECT RAISE(ABORT, 'the alarm trends are refused'); END"));
+    }
+    EXPECT_TRUE(controller.DownloadLogData());
+    EXPECT_EQ(ExpectEveryFailureSaysWhy(host.lines), (QList<int>{5421, 5426})) << StatusLines();
+    for (const auto& [failed, reason] : {std::pair{5421, "the interval events are refused"},
+                                         std::pair{5426, "the alarm trends are refused"}}) {
+        QString bare = modMain::LoadMessage(failed);
+        bare.chop(2);
+        const qsizetype at = host.IndexOf(bare);
+        ASSERT_GE(at, 0) << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size());
+        EXPECT_TRUE(host.lines[at + 1].text.contains(QLatin1String(reason))) << StatusLines();
+    }
+    EXPECT_EQ(CountRows("Log_Head"), 0);
+}
+
+// In the automatic run with removal, a log that could not be stored (a FIFO where an alarm
+// trend's sample file belongs) holds the removal back: no removal is sent, and the removal's red
+// line, the communication log after its failure and the run's summary say that the
+// instrument's logs were kept because the alarm trends were not stored, in either language.
+class HeldBackRemovalTest : public DownloadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldBackRemovalTest, SaysTheLogsWereKeptAndWhy)
+{
+    const testsupport::InLanguage language(GetParam());
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const QString sample = SamplePath(builder.Expectation().alarms.front());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(sample).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sample).constData(), 0600), 0);
+    {
+        // A FIFO opened by name would wait for a writer for ever.
+        const support::Watchdog watchdog(120, "the automatic run with a FIFO at a sample file's name");
+        const modMain::Settings saved = modMain::CurrentSettings;
+        modMain::CurrentSettings.AutoLoad = true;
+        modMain::CurrentSettings.AutoRemoveData = true;
+        controller.RunAutomaticDownload();
+        modMain::CurrentSettings = saved;
+    }
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+    const QList<int> failed = ExpectEveryFailureSaysWhy(host.lines);
+    for (int shown : {5426, 5435, 5411})
+        EXPECT_TRUE(failed.contains(shown)) << shown << " " << StatusLines();
+    const QString alarmTrend = modMain::LoadMessage(5625);
+    const QString kept = modMain::LoadMessage(20810, {alarmTrend});
+    const QString notStored = modMain::LoadMessage(20811, {alarmTrend});
+    for (const auto& [line, reason] : {std::pair{5435, kept}, std::pair{5411, notStored}}) {
+        QString bare = modMain::LoadMessage(line);
+        bare.chop(2);
+        const qsizetype at = host.IndexOf(bare);
+        ASSERT_GE(at, 0) << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size());
+        EXPECT_EQ(host.lines[at + 1].text, reason + QStringLiteral("\r\n")) << StatusLines();
+    }
+    const QStringList log = LogEntries(link);
+    const qsizetype removal = log.indexOf(modMain::LoadMessage(5558).trimmed());
+    ASSERT_GE(removal, 0) << ReadLog(link).toStdString();
+    ASSERT_LT(removal + 1, log.size());
+    EXPECT_EQ(log[removal + 1], kept) << ReadLog(link).toStdString();
+    struct stat st{};
+    EXPECT_TRUE(::lstat(QFile::encodeName(sample).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    ::unlink(QFile::encodeName(sample).constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeldBackRemovalTest, ::testing::Values("EN", "JP"));

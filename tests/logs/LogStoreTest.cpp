@@ -369,7 +369,7 @@ TEST_F(LogStore, AFullDiskIsToldInTheLanguageOfTheInterface)
         return stored ? QStringLiteral("<stored>") : reason;
     });
     if (told == testsupport::kNoSmallDisk)
-        GTEST_SKIP() << told.toStdString();
+        ZL4_CANNOT_RUN_HERE(told.toStdString());
     EXPECT_EQ(told.toStdString(),
               QStringLiteral("ディスクがいっぱいです。(%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))).toStdString());
     EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "");

@@ -92,8 +92,19 @@ void DownloadController::RunAutomaticDownload()
     host_.AddStatusLine(modMain::LoadMessageFor(kTextAutoStart, link_.ModelName()), kAutoStart);
     link_.AddLog(Text(kTextLogAutoStarted, {vb::NowText()}));
 
+    // Why the run failed, for the line that sums it up: each failed step's red line says its
+    // own reason above, the summary says it again under its own.
+    QStringList why;
+    const auto linkReason = [&] {
+        if (const QString reason = link_.FailureReason(); !reason.isEmpty() && !progress_.Canceled())
+            why << reason;
+    };
     bool infoStored = true;
     ok = DownloadInstrumentInfo(&infoStored);
+    if (!ok)
+        linkReason();
+    if (!infoStored)
+        why << Text(kTextInstrumentRowsNotStored);
     if (progress_.Canceled())
         ok = false;
 
@@ -118,8 +129,14 @@ void DownloadController::RunAutomaticDownload()
 
     StoreReport report;
     bool fetched = false;
+    bool heldBack = false;  // the removal, for logs not stored
     if (ok) {
         ok = fetched = DownloadLogData(&report);
+        // An image file that could not be written says so; else the link's reason.
+        if (const QString dumpError = link_.DumpError(); !fetched && !dumpError.isEmpty() && !progress_.Canceled())
+            why << dumpError;
+        else if (!fetched)
+            linkReason();
         if (progress_.Canceled())
             ok = false;
     }
@@ -136,9 +153,13 @@ void DownloadController::RunAutomaticDownload()
         }
         if (modMain::CurrentSettings.AutoRemoveData) {
             if (!report.AllStored()) {
-                // Clearing now would lose logs that are not in the database.
-                host_.AddStatusLine(Text(kTextDataRemovalFailed), kRed);
+                // Clearing now would lose logs that are not in the database. Said as such: a bare
+                // failure reads as the instrument refusing.
+                const QString kept = Text(kTextLogsKeptNotStored, {LogTypeNames(report.NotHeld())});
+                FailureLine(kTextDataRemovalFailed, {kept});
                 link_.AddLog(Text(kTextLogDataRemoveFailed));
+                link_.AddLog(kept);
+                heldBack = true;
                 ok = false;
             } else {
                 host_.Pause(20);
@@ -146,7 +167,9 @@ void DownloadController::RunAutomaticDownload()
                     host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
                     link_.AddLog(Text(kTextLogDataRemoveFinished));
                 } else {
-                    FailureLine(kTextDataRemovalFailed);
+                    const QStringList reasons = LinkFailureReason();
+                    why << reasons;
+                    FailureLine(kTextDataRemovalFailed, reasons);
                     link_.AddLog(Text(kTextLogDataRemoveFailed));
                     ok = false;
                 }
@@ -160,6 +183,10 @@ void DownloadController::RunAutomaticDownload()
     // Rows the database refused: the run failed, although the transfer went well.
     if (report.AnyFailed())
         ok = false;
+    if (report.AnyFailed() || heldBack)
+        why << Text(kTextTypesNotStored, {LogTypeNames(report.NotHeld())});
+    if (link_.Status() == kFailed && why.isEmpty())
+        linkReason();
 
     host_.Pause(20);
     PowerOffAndRestart();
@@ -173,7 +200,8 @@ void DownloadController::RunAutomaticDownload()
         host_.AddStatusLine(Text(kTextAutoComplete), kAutoResult);
         link_.AddLog(Text(kTextLogAutoComplete, {vb::NowText()}));
     } else {
-        FailureLine(kTextAutoFailed);
+        why.removeDuplicates();
+        FailureLine(kTextAutoFailed, why);
         link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
     }
     host_.SetDataChanged();

@@ -199,10 +199,7 @@ QString DownloadController::DataClearQuestion()
     const QString question = Text(kTextAskDataClear);
     if (!ClearingLosesLogs())
         return question;
-    QStringList names;
-    for (LogType type : notHeld_)
-        names << LogTypeName(type);
-    return Text(kTextNotStoredWouldBeLost, {names.join(QStringLiteral(", "))}) + question;
+    return Text(kTextNotStoredWouldBeLost, {LogTypeNames(notHeld_)}) + question;
 }
 
 void DownloadController::ClearLoggerData()

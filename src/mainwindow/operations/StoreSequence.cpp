@@ -24,23 +24,23 @@ namespace {
 
 const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
     {kTextIntervalDownload, kTextIntervalStoring, kTextIntervalComplete, kTextIntervalNoData, kTextIntervalFailed,
-     kTextLogIntervalStarted, kTextLogIntervalFinished, kTextLogIntervalFailed, true, false, true, true, true, false},
+     kTextLogIntervalStarted, kTextLogIntervalFinished, kTextLogIntervalFailed, true, false, true, true, true},
     {kTextAlarmTrendDownload, kTextAlarmTrendStoring, kTextAlarmTrendComplete, kTextAlarmTrendNoData,
      kTextAlarmTrendFailed, kTextLogAlarmTrendStarted, kTextLogAlarmTrendFinished, kTextLogAlarmTrendFailed, true, false,
-     true, true, true, false},
+     true, true, true},
     {kTextAlarmEventsDownload, kTextAlarmEventsStoring, kTextAlarmEventsComplete, kTextAlarmEventsNoData,
      kTextAlarmEventsFailed, kTextLogAlarmEventsStarted, kTextLogAlarmEventsFinished, kTextLogAlarmEventsFailed, true,
-     false, true, true, false, true},
+     false, true, true, false},
     {kTextTroubleEventsDownload, kTextTroubleEventsStoring, kTextTroubleEventsComplete, kTextTroubleEventsNoData,
      kTextTroubleEventsFailed, kTextLogTroubleEventsStarted, kTextLogTroubleEventsFinished, kTextLogTroubleEventsFailed,
-     true, false, true, true, false, true},
-    {0, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, true, false},
+     true, false, true, true, false},
+    {0, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, true},
     {kTextPowerEventsDownload, kTextPowerEventsStoring, kTextPowerEventsComplete, kTextPowerEventsNoData,
      kTextPowerEventsFailed, kTextLogPowerEventsStarted, kTextLogPowerEventsFinished, kTextLogPowerEventsFailed, true,
-     true, true, false, false, true},
+     true, true, false, false},
     {kTextSettingEventsDownload, kTextSettingEventsStoring, kTextSettingEventsComplete, kTextSettingEventsNoData,
      kTextSettingEventsFailed, kTextLogSettingEventsStarted, kTextLogSettingEventsFinished, kTextLogSettingEventsFailed,
-     true, true, true, false, false, true},
+     true, true, true, false, false},
 }};
 
 db::Connection OpenStore(const QString& path)
@@ -176,6 +176,14 @@ QString LogTypeName(LogType type)
     return {};
 }
 
+QString LogTypeNames(const QList<LogType>& types)
+{
+    QStringList names;
+    for (LogType type : types)
+        names << LogTypeName(type);
+    return names.join(QStringLiteral(", "));
+}
+
 StoreCount StoreIntervalTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
                               logs::StoreBatch* download)
 {
@@ -268,7 +276,6 @@ StoreSequence::StoreSequence(OperationsLink& link, OperationsHost& host) : link_
 StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrument)
 {
     StoreReport report;
-    reasonShown_ = false;
     shownReason_.clear();
     // Every step's logs in one transaction, committed once at the end (each log and each step
     // still whole or absent through their savepoints). A database that cannot be opened leaves
@@ -314,20 +321,15 @@ void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
             failures << modMain::LoadMessage(t.failed);
         archive = archive || t.archivesOnError;
     }
-    // The reason goes under the last of the failure lines it explains.
+    // The reason goes under each failure line it explains; without one, it stands on its own
+    // unless the last reason shown says it already.
     const QString why = WithoutStatement(reason);
-    QStringList reasons;
-    if (why != shownReason_) {
-        reasonShown_ = true;
-        shownReason_ = why;
-        reasons << Text(modMain::kTextDatabaseError, {why});
-    }
-    if (failures.isEmpty()) {
-        for (const QString& line : reasons)
-            host_.AddStatusLine(line, kRed);
-    }
-    for (qsizetype i = 0; i < failures.size(); ++i)
-        AddFailureLines(host_, failures[i], i + 1 == failures.size() ? reasons : QStringList());
+    const QStringList reasons{Text(modMain::kTextDatabaseError, {why})};
+    if (failures.isEmpty() && why != shownReason_)
+        host_.AddStatusLine(reasons.first(), kRed);
+    shownReason_ = why;
+    for (const QString& failure : failures)
+        AddFailureLines(host_, failure, reasons);
     if (archive)
         host_.ArchiveSerialLog();
 }
@@ -380,20 +382,20 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
                 line(t.complete, kGreen);
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
         }
-        // The first failure of a download says why in the status box as well, without the
-        // statement the database refused, and so does every event type under its own failure
-        // line; a step without lines of its own (the histories) says why unless that was said
-        // already, since nothing else would show its failure.
+        // Every failure line says why right under it, without the statement the database
+        // refused, even when the line above said the same: a red line is read on its own. A step
+        // without lines of its own (the histories) says why unless the last reason shown says
+        // it already, since nothing else would show its failure.
+        const bool ownLine = failedLine && t.failed && failureShown;
         QStringList reasons;
         if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
             const QString why = WithoutStatement(count.reasons.first());
-            if (!reasonShown_ || t.saysOwnReason || (!t.statusLines && why != shownReason_)) {
-                reasonShown_ = true;
+            if (ownLine || why != shownReason_) {
                 shownReason_ = why;
                 reasons << Text(modMain::kTextDatabaseError, {why});
             }
         }
-        if (failedLine && t.failed && failureShown)
+        if (ownLine)
             AddFailureLines(host_, modMain::LoadMessage(t.failed), reasons);
         else
             for (const QString& why : reasons)

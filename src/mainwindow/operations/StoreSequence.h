@@ -56,12 +56,13 @@ struct StoreStepTexts {
     bool logLines;             // false: no communication-log lines (history)
     bool setsDataChanged;
     bool archivesOnError;
-    bool saysOwnReason;        // its failure says why under its own line, whatever was said before
 };
 const StoreStepTexts& StepTexts(LogType type);
 
 // The type's name as the user knows it (the Data page's names).
 QString LogTypeName(LogType type);
+// Their names in order, separated by commas.
+QString LogTypeNames(const QList<LogType>& types);
 
 // Stores the instrument's latest calibration and bump-test rows in the database the log steps
 // store into; false with the reason when it refuses them.
@@ -95,10 +96,9 @@ public:
     bool HasRunner(LogType type) const { return bool(runners_[static_cast<size_t>(type)]); }
 
     // Runs every step in order on the image file, all of them in one transaction committed at
-    // the end (the batch is handed to each step). The first step that fails with a reason shows
-    // it in the status box ("Database error. ..."), and every event type that fails shows its
-    // own; every reason goes to the communication log, and a failed step logs its failure, not
-    // its end.
+    // the end (the batch is handed to each step). Every step that fails with a reason shows it
+    // in the status box right under its failure line ("Database error. ..."); every reason goes
+    // to the communication log, and a failed step logs its failure, not its end.
     // When the final commit fails, every step that had stored its logs reads as failed.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
     // One step; without download it is run alone and commits its own batch.
@@ -111,7 +111,7 @@ private:
     OperationsLink& link_;
     OperationsHost& host_;
     std::array<StoreRunner, kLogTypeCount> runners_;
-    bool reasonShown_ = false;
+    // The last reason the status box showed.
     QString shownReason_;
 };
 

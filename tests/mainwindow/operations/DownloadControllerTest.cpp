@@ -685,7 +685,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreEnds, ::testing::ValuesIn(kStoreEnds), [](c
     return name;
 });
 
-TEST_F(DownloadFixture, OnlyTheFirstStoreFailureOfADownloadIsShownAndEveryReasonIsLogged)
+TEST_F(DownloadFixture, EveryStoreFailureOfADownloadSaysItsFirstReasonAndEveryReasonIsLogged)
 {
     controller.Stores().SetRunner(LogType::IntervalTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return Refused("/data/ZL4.mdb: database is locked");
@@ -696,9 +696,13 @@ TEST_F(DownloadFixture, OnlyTheFirstStoreFailureOfADownloadIsShownAndEveryReason
     });
     for (int download = 0; download < 2; ++download)
         controller.cmdDown_Click(2);
-    // Under the interval trend's failure line, each with that line's closing break after it.
-    EXPECT_EQ(host.Texts().filter(QStringLiteral("Database error.")),
-              QStringList(2, T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")}) + QStringLiteral("\r\n")));
+    // Under each failure line its own, with that line's closing break after it: in each
+    // download the interval trend's, then the alarm trend's, a different one.
+    const QString locked = T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")}) + QStringLiteral("\r\n");
+    const QString sample = T(5369, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written "
+                                                   "(No space left on device).")}) + QStringLiteral("\r\n");
+    EXPECT_EQ(host.Texts().filter(QStringLiteral("Database error.")), (QStringList{locked, sample, locked, sample}));
+    EXPECT_EQ(host.Texts().value(host.IndexOf(T(5426)) + 1), sample);
     EXPECT_EQ(host.ColorOf(T(5426)), kRed);
     for (const char* reason : {"/data/ZL4.mdb: database is locked", "/data/ZL4.mdb: database disk image is malformed",
                                "The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."})

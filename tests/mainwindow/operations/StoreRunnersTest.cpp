@@ -196,11 +196,21 @@ TEST_F(StoreRunners, AStoreThatFailsSaysWhyInTheStatusBoxAndInTheLog)
         EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed);
         EXPECT_TRUE(report.AnyFailed());
         const QStringList shown = host.Texts().filter(modMain::LoadMessage(5369, {QString()}));
-        // Once for the trends; each event type that failed says its own under its line.
-        qsizetype eventsFailed = 0;
-        for (LogType type : {LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents, LogType::SettingEvents})
-            eventsFailed += report.outcome[size_t(type)] == StoreOutcome::Failed ? 1 : 0;
-        ASSERT_EQ(shown.size(), 1 + eventsFailed) << host.Texts().join('|').toStdString();
+        // Each step that failed says why right under its own line, the same reason as the line
+        // before it too.
+        qsizetype linesFailed = 0;
+        for (int i = 0; i < kLogTypeCount; ++i) {
+            const int failed = StepTexts(LogType(i)).failed;
+            if (report.outcome[size_t(i)] != StoreOutcome::Failed || !failed)
+                continue;
+            ++linesFailed;
+            QString bare = modMain::LoadMessage(failed);
+            bare.chop(2);
+            const qsizetype at = host.IndexOf(bare);
+            ASSERT_GE(at, 0) << failed << " " << host.Texts().join('|').toStdString();
+            EXPECT_TRUE(host.Texts().value(at + 1).startsWith(modMain::LoadMessage(5369, {QString()}))) << failed;
+        }
+        ASSERT_EQ(shown.size(), linesFailed) << host.Texts().join('|').toStdString();
         EXPECT_EQ(host.ColorOf(shown.first()), kRed);
         for (const QString& words : c.says) {
             EXPECT_TRUE(shown.first().contains(words)) << shown.first().toStdString();

@@ -175,14 +175,20 @@ TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsF
     EXPECT_FALSE(report.AllStored());
     EXPECT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
     EXPECT_EQ(DataFolderEntries(), QStringList());
-    // Each type with status lines says it failed, in red, after the line that said it was complete.
+    // Each type with status lines says it failed, in red, after the line that said it was
+    // complete, and why right under it.
     const QStringList shown = host.Texts();
+    const QString databaseError = modMain::LoadMessage(5369, {QString()});
     for (const auto& [complete, failed] : {std::pair{5420, 5421}, {5425, 5426}, {5449, 5450}, {5454, 5455}}) {
         EXPECT_EQ(host.ColorOf(modMain::LoadMessage(failed)), kRed) << failed;
-        EXPECT_GT(shown.lastIndexOf(modMain::LoadMessage(failed)), shown.lastIndexOf(modMain::LoadMessage(complete)))
-            << failed;
+        QString bare = modMain::LoadMessage(failed);
+        bare.chop(2);
+        const qsizetype at = shown.lastIndexOf(bare);
+        EXPECT_GT(at, shown.lastIndexOf(modMain::LoadMessage(complete))) << failed;
+        EXPECT_TRUE(shown.value(at + 1).startsWith(databaseError)) << failed << " " << shown.join('|').toStdString();
     }
-    EXPECT_EQ(host.Texts().filter(modMain::LoadMessage(5369, {QString()})).size(), 1) << host.Texts().join('|').toStdString();
+    // The power and setting events' failure lines too, which show in every mode.
+    EXPECT_EQ(shown.filter(databaseError).size(), 6) << shown.join('|').toStdString();
     EXPECT_GE(host.archived, 1);
 }
 
@@ -203,11 +209,11 @@ TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
         EXPECT_EQ(CountRows(table), 0) << table;
     EXPECT_EQ(DataFolderEntries(), QStringList());
     EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5421)), kRed);
-    // The status box says the error that rolled the store back, once for the trends and under
-    // each event type's failure line, and none of the errors that only follow from it.
+    // The status box says the error that rolled the store back under each failure line, and
+    // none of the errors that only follow from it.
     const QString texts = host.Texts().join('\n');
-    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 5) << texts.toStdString();
-    for (int failed : {5450, 5455, 5460, 5490}) {
+    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 6) << texts.toStdString();
+    for (int failed : {5421, 5426, 5450, 5455, 5460, 5490}) {
         const qsizetype at = host.IndexOf(modMain::LoadMessage(failed));
         ASSERT_GE(at, 0) << failed;
         // Right under the failure line, before the blank line that ends it.
