@@ -391,6 +391,7 @@ QString LinkEngine::FailureReason() const
     case Failure::NoAnswer: return modMain::LoadMessageOrEmpty(kTextReasonNoAnswer, {failure_.count});
     case Failure::Refused: return modMain::LoadMessageOrEmpty(kTextReasonRefused, {failure_.count});
     case Failure::LineError: return modMain::LoadMessageOrEmpty(int(failure_.count));
+    case Failure::Told: return failure_.text;
     case Failure::None: break;
     }
     return {};

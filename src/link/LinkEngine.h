@@ -190,6 +190,8 @@ public:
     QString FailureReason() const;
     // The cause of the last failure is forgotten: a new operation starts without one.
     void ForgetFailure() { failure_ = {}; }
+    // An operation that fails on its own account, with no exchange to blame, says why.
+    void NoteFailure(const QString& reason) { failure_ = {Failure::Told, 0, reason}; }
     // Why the serial port did not open at the last attempt ("<device>: <the system's reason>");
     // empty when it opened. The main window reports it (the log of the run may not be there yet).
     QString PortOpenFailure() const { return portOpenFailure_; }
@@ -313,11 +315,13 @@ private:
     int reopenTicks_ = 0;
     QString portOpenFailure_;
     // The cause that ended the running (or last) operation; `count` is the seconds without an
-    // answer, the answers refused or, for an error the serial line reported, its reason's text.
-    enum class Failure { None, LineLost, NoAnswer, Refused, LineError };
+    // answer, the answers refused or, for an error the serial line reported, its reason's text;
+    // `text` a reason the operation itself gave (nothing sent, or what it would not send).
+    enum class Failure { None, LineLost, NoAnswer, Refused, LineError, Told };
     struct FailureCause {
         Failure kind = Failure::None;
         qint64 count = 0;
+        QString text;
     };
     FailureCause failure_;
     // Started when a frame is first sent (not at its resends): how long the instrument was silent.

@@ -140,6 +140,9 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
                     // Cutting the value would set another level: the row fails, nothing is sent.
                     engine_.WriteSerialLog(
                         modMain::LoadReason(kTextValueRefused, {QLatin1String(row.code), QString::fromStdString(e.what())}));
+                    // Every later write is skipped: this is what ended the upload.
+                    if (success)
+                        engine_.NoteFailure(modMain::LoadReason(kTextLevelNotSent, {QLatin1String(row.code)}));
                     success = false;
                     continue;
                 }
@@ -177,6 +180,9 @@ bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 
         if (written)
             send(QStringLiteral("DW,W,"));
+        // Nothing flagged: the upload reports no success, and the user is told it was not the link.
+        if (success && !written && !AsfactorySave)
+            engine_.NoteFailure(modMain::LoadReason(kTextNothingChanged));
     }
     if (AsfactorySave)
         send(QStringLiteral("FB,W,"));

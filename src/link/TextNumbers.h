@@ -35,6 +35,8 @@ inline constexpr int kTextProgramEnding = 20530;       // "= Program ending: the
 inline constexpr int kTextUnterminatedDropped = 20531;  // "= receive overflow: ~1 characters without a terminator dropped ="
 inline constexpr int kTextPortOpenAgain = 20532;       // "--- The serial port ~1 is open again. Date = ~2 ---"
 inline constexpr int kTextNoCompletion = 20533;        // "<<< no completion after ~1 s >>>"
+inline constexpr int kTextNothingChanged = 20820;  // "Nothing was sent: no setting has been changed since …"
+inline constexpr int kTextLevelNotSent = 20821;    // "Nothing more was sent: the value of ~1 …"
 inline constexpr int kTextValueRefused = 20534;        // "<<< value refused at ~1,W >>> ~2"
 // Why the memory image is not written in place (after "could not be opened:").
 inline constexpr int kTextImageHasOtherNames = 20740;  // "it has other names too (a hard link), ..."

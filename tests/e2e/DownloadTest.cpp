@@ -656,6 +656,27 @@ TEST_F(DownloadTest, ANewOperationStartsWithoutTheReasonOfTheLast)
     const QString upload = host.Texts().mid(before).join(QLatin1Char('\n'));
     EXPECT_TRUE(upload.contains(modMain::LoadMessage(5430).trimmed())) << StatusLines();
     EXPECT_FALSE(upload.contains(lost)) << StatusLines();
+    // What ended it is said instead: a level that does not fit the instrument's field.
+    EXPECT_TRUE(upload.contains(modMain::LoadReason(20821, {QStringLiteral("A1")}))) << StatusLines();
+}
+
+// An upload that fails with no exchange to blame says why under its red line all the same.
+TEST_F(DownloadTest, AnUploadWithNothingToSendSaysSoUnderItsFailureLine)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    ASSERT_TRUE(link.GetInstrument(inst));
+    const qsizetype before = host.lines.size();
+    recorder.answers = {ui::Answer::Yes};
+    EXPECT_FALSE(settings.Update());
+    const QList<fakes::Line> lines = host.lines.mid(before);
+    qsizetype failed = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].text.contains(modMain::LoadMessage(5430).trimmed()))
+            failed = i;
+    ASSERT_GE(failed, 0) << StatusLines();
+    ASSERT_LT(failed + 1, lines.size()) << StatusLines();
+    EXPECT_EQ(lines[failed + 1].text, modMain::LoadReason(20820)) << StatusLines();
+    EXPECT_FALSE(LogEntries(link).join(QLatin1Char('\n')).contains(QStringLiteral("DW,W"))) << "nothing was sent";
 }
 
 class ProgressWindowTest : public DumpSimFixture {};
