@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +159,9 @@ TEST_F(PasswordDialog, EveryStepShowsItsTextsWholeInsideMargins)
             for (const char* typed : {"", "qzt", "new", "other"}) {
                 const QStringList faults = support::TextsThatDoNotFit(d);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+                if (const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR"); !out.isEmpty())
+                    d.grab().save(QDir(out).filePath(
+                        QStringLiteral("password_%1_%2_%3.png").arg(QLatin1String(language)).arg(points).arg(QLatin1String(typed))));
                 for (QWidget* w : std::initializer_list<QWidget*>{d.lblPass, d.txtPass, d.cmdPass[0], d.cmdPass[1]}) {
                     EXPECT_GT(w->x(), 0) << w->metaObject()->className();
                     EXPECT_GT(w->y(), 0);
