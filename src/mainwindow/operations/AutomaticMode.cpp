@@ -117,7 +117,7 @@ void DownloadController::RunAutomaticDownload()
         poweredOffSerial_.clear();
         progress_.Unload();
         mode.End();
-        host_.AddStatusLine(Text(kTextPowerOffFailed), kRed);
+        FailureLine(kTextPowerOffFailed, {Text(kTextStillOnAfterPowerOff)});
         link_.AddLog(Text(kTextLogPowerOffFailed));
         link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
         host_.SetEnabled(Control::ExitButton, exitEnabled);
@@ -229,7 +229,7 @@ void DownloadController::RestartAfterPowerOff(bool acknowledged)
     if (acknowledged)
         host_.AddStatusLine(Text(kTextPowerOffComplete), kGreen);
     else
-        host_.AddStatusLine(Text(kTextPowerOffFailed), kRed);
+        FailureLine(kTextPowerOffFailed, LinkFailureReason());
     instrument_().SetCommFlags(false);
     host_.RestartWindow();
     host_.ShowDownloadStatus();

@@ -219,7 +219,7 @@ void DownloadController::ClearLoggerData()
             if (notHeldSerial_ == instrument_().SerialNo())
                 notHeld_.clear();  // the instrument holds nothing any more
         } else {
-            FailureLine(kTextDataRemovalFailed);
+            FailureLine(kTextDataRemovalFailed, LinkFailureReason());
             link_.AddLog(Text(kTextLogDataRemoveNoResponse));
         }
     }

@@ -195,6 +195,7 @@ inline constexpr int kTextAlarm1H = 20012;  // "A-1H"
 inline constexpr int kTextLogsSkipped = 20550;
 inline constexpr int kTextLogsKeptNotStored = 20810;  // "The instrument's logs were kept because these log types were not stored: ~1"
 inline constexpr int kTextTypesNotStored = 20811;  // "These log types were not stored: ~1"
+inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still there: …"
 inline constexpr int kTextInstrumentRowsNotStored = 20812;  // "The instrument's latest calibration and bump test were not stored."
   // "~1 log(s) could not be read and were skipped (see the lines above)."
 

@@ -403,8 +403,10 @@ TEST_F(DownloadFixture, ClearLoggerDataRoads)
     EXPECT_EQ(DownButtons(), "11001");
 
     link.dataClear = false;
+    link.failureReason = QStringLiteral("The instrument did not answer for 12 s.");
     controller.cmdDown_Click(3);
     EXPECT_EQ(host.ColorOf(T(5435)), kRed);
+    EXPECT_EQ(host.ColorOf(link.failureReason), kRed) << "the failure line says why";
     EXPECT_TRUE(link.log.contains(T(5559)));
 
     link.connected = false;
@@ -785,6 +787,7 @@ TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDo
 {
     const SwitchedOffBy& c = GetParam();
     modMain::CurrentSettings.AutoLoad = true;
+    link.failureReason = QStringLiteral("The instrument did not answer for 3 s.");
     instrument.SetCommFlags(true);
     link.powerOffAnswered = c.answered;
     if (c.firstFetch != DumpOutcome::Done)
@@ -802,6 +805,8 @@ TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDo
     // Complete only when the instrument confirmed the switch-off.
     EXPECT_EQ(host.ColorOf(T(5407)), c.answered ? kGreen : QColor());
     EXPECT_EQ(host.ColorOf(T(5408)), c.answered ? QColor() : kRed);
+    if (!c.answered)
+        EXPECT_EQ(host.ColorOf(link.failureReason), kRed) << "the failure line says why";
     if (c.lostSince)
         link.stillOnAfterPowerOff = false;
     const int fetchesBefore = link.Count(QStringLiteral("EP"));
@@ -815,6 +820,7 @@ TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDo
     if (!c.refused)
         return;
     EXPECT_EQ(host.ColorOf(T(5408)), kRed);
+    EXPECT_EQ(host.ColorOf(T(20822)), kRed) << "the failure line says why";
     EXPECT_EQ(DownButtons(), "11001");
     // A third connection is downloaded as usual.
     controller.OnConnect();
