@@ -12,6 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <vector>
+
 using namespace serial;
 
 TEST(LineSettings, ParsesTheSettingsText)
@@ -186,21 +188,22 @@ TEST(QSerialControl, ErrorsTheDriverCountsOnTheLineAreToldOnceEach)
             out = driver;
         return readable;
     };
-    QList<int> events;
+    // A vector: Qt's list made from an empty list hands a null pointer to memcpy.
+    std::vector<int> events;
     QObject::connect(&port, &SerialControl::commEvent, [&](int code) {
         if (code != EvCtsChange && code != EvDsrChange && code != EvReceive)
-            events.append(code);
+            events.push_back(code);
     });
     port.setPortName(pty.path);
     port.setOpen(true);
     ASSERT_TRUE(port.isOpen());
     port.pollModemLines();
-    EXPECT_EQ(events, QList<int>{}) << "the counts found at the open are not this link's";
+    EXPECT_TRUE(events.empty()) << "the counts found at the open are not this link's";
 
     struct Step {
         const char* what;
         QSerialControl::LineErrorCounts counts;
-        QList<int> told;
+        std::vector<int> told;
     } steps[] = {
         {"a framing error", {4, 1, 0, 0, 0}, {EvFraming}},
         {"nothing new", {4, 1, 0, 0, 0}, {}},
@@ -221,7 +224,7 @@ TEST(QSerialControl, ErrorsTheDriverCountsOnTheLineAreToldOnceEach)
     driver.frame += 5;
     events.clear();
     port.pollModemLines();
-    EXPECT_EQ(events, QList<int>{});
+    EXPECT_TRUE(events.empty());
 
     // A pseudo-terminal keeps no counts: the real driver read says so.
     QSerialControl::LineErrorCounts none;
