@@ -808,8 +808,10 @@ TEST_P(StoreDiskTest, EveryFailedStepSaysWhyUnderItsOwnLine)
     const QByteArray database = ReadFile(dbPath_);
     ASSERT_FALSE(database.isEmpty());
     const QString folder = dir_.path();
-    const support::Watchdog watchdog(120, "the download on a full or read-only disk");
+    // The child's own alarm bounds the download, not a watchdog thread here: a thread starting
+    // as the child is forked may hold the allocator's lock, which the child then waits on forever.
     const QString answer = testsupport::WithSmallDisk(folder, "size=4m", [&] {
+        ::alarm(120);
         QFile copy(dbPath_);
         if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
             return QStringLiteral("<no database on the small disk>");
