@@ -109,13 +109,13 @@ inline bool IsFileOperation(long nr, const __uint64_t* args)
     return true;  // the filter lets the others through untraced
 }
 
-// In the child: every file operation stops it for the parent (seccomp's trace action), nothing
-// else does, so that following it costs little.
-inline bool TraceFileOperations()
+// In the calling process: each of these system calls stops it for the tracing parent (seccomp's
+// trace action), nothing else does, so that following it costs little.
+inline bool TraceSystemCalls(const std::vector<long>& calls)
 {
     std::vector<sock_filter> filter;
     filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    for (long nr : FileOperations()) {
+    for (long nr : calls) {
         filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr), 0, 1));
         filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
     }
@@ -124,6 +124,9 @@ inline bool TraceFileOperations()
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
            && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
 }
+
+// In the child: every file operation stops it for the parent.
+inline bool TraceFileOperations() { return TraceSystemCalls(FileOperations()); }
 
 }  // namespace detail
 

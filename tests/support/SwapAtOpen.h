@@ -13,6 +13,8 @@
 // flags that `at` accepts stops it, swap() runs in the parent, and the open then goes on to meet
 // what swap() left. The child is ended by SIGALRM after seconds: a wait that nothing ends (a FIFO
 // opened without O_NONBLOCK) comes back as TimedOut instead of holding the test.
+#include "support/KilledChild.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -71,17 +73,7 @@ inline QByteArray NameInChild(pid_t child, __u64 address)
 }
 
 // In the child: each openat stops it for the parent, nothing else does.
-inline bool TraceOpens()
-{
-    std::vector<sock_filter> filter;
-    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(SYS_openat), 0, 1));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
-}
+inline bool TraceOpens() { return TraceSystemCalls({SYS_openat}); }
 
 }  // namespace detail
 

@@ -192,12 +192,11 @@ inline constexpr int kTextDateFormatDmy = 8073;  // "DD/MM/YYYY"
 inline constexpr int kTextDateFormatMdy = 8074;  // "MM/DD/YYYY"
 inline constexpr int kTextDateFormatYmd = 8075;  // "YYYY/MM/DD"
 inline constexpr int kTextAlarm1H = 20012;  // "A-1H"
-inline constexpr int kTextLogsSkipped = 20550;
+inline constexpr int kTextLogsSkipped = 20550;  // "~1 log(s) could not be read and were skipped (see the lines above)."
 inline constexpr int kTextLogsKeptNotStored = 20810;  // "The instrument's logs were kept because these log types were not stored: ~1"
 inline constexpr int kTextTypesNotStored = 20811;  // "These log types were not stored: ~1"
-inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still there: …"
 inline constexpr int kTextInstrumentRowsNotStored = 20812;  // "The instrument's latest calibration and bump test were not stored."
-  // "~1 log(s) could not be read and were skipped (see the lines above)."
+inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still connected: …"
 
 // Text `number` of the string table with its arguments.
 inline QString Text(int number, const QVariantList& args = {}) { return modMain::LoadMessage(number, args); }

@@ -226,6 +226,10 @@ DataLayout LayoutData(const DataInput& in)
 
 namespace {
 
+// A history box's grid spans the page less 60 twips each side; Print stands at its right end.
+float HistoryGridWidth(float PW) { return PW - 120; }
+float HistoryPrintWidth(float gridWidth) { return gridWidth * 0.142F; }
+
 void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float shift, const std::array<float, 3>& optWidths)
 {
     const float top = 240 + shift;
@@ -233,7 +237,7 @@ void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float sh
     b.Options[0] = {60, top, width(0), optHeight};
     b.Options[1] = {b.Options[0].Right() + 120, top, width(1), optHeight};
     b.Options[2] = {b.Options[1].Right() + 120, top, width(2), optHeight};
-    b.Grid = {60, b.Options[0].Top + b.Options[0].Height + 60, PW - 120,
+    b.Grid = {60, b.Options[0].Top + b.Options[0].Height + 60, HistoryGridWidth(PW),
               b.Frame.Height - b.Options[0].Top - b.Options[0].Height - 120};
     const float W = b.Grid.Width;
     if (cols >= 1) {
@@ -241,7 +245,8 @@ void HistoryBoxRule(HistoryBox& b, float PW, float optHeight, int cols, float sh
         for (int i = 1; i <= cols - 2; ++i)
             b.Widths.emplace_back(i, RoundTwips(W * 0.94F / float(cols - 1)));
     }
-    b.Print = {b.Grid.Left + b.Grid.Width - b.Grid.Width * 0.142F, top, b.Grid.Width * 0.142F, optHeight};
+    const float print = HistoryPrintWidth(b.Grid.Width);
+    b.Print = {b.Grid.Left + b.Grid.Width - print, top, print, optHeight};
 }
 
 }  // namespace
@@ -252,8 +257,8 @@ std::array<float, 3> HistoryOptionWidths(float PW, const std::array<float, 3>& n
     if (need[0] <= quarter && need[1] <= quarter && need[2] <= quarter)
         return {quarter, quarter, quarter};
     // From the first button's left edge to Print's, less the gaps between them.
-    const float grid = PW - 120;
-    const float room = (grid - grid * 0.142F) - 3 * 120;
+    const float grid = HistoryGridWidth(PW);
+    const float room = (grid - HistoryPrintWidth(grid)) - 3 * 120;
     const float sum = need[0] + need[1] + need[2];
     if (sum <= room) {
         const float spare = (room - sum) / 3;
