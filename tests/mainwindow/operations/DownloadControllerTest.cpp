@@ -805,8 +805,9 @@ TEST_P(RefusedPowerOff, OnlyAnInstrumentThatWasNeverLostSinceItsSwitchOffIsNotDo
     // Complete only when the instrument confirmed the switch-off.
     EXPECT_EQ(host.ColorOf(T(5407)), c.answered ? kGreen : QColor());
     EXPECT_EQ(host.ColorOf(T(5408)), c.answered ? QColor() : kRed);
-    if (!c.answered)
+    if (!c.answered) {
         EXPECT_EQ(host.ColorOf(link.failureReason), kRed) << "the failure line says why";
+    }
     if (c.lostSince)
         link.stillOnAfterPowerOff = false;
     const int fetchesBefore = link.Count(QStringLiteral("EP"));
