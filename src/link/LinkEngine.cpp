@@ -372,17 +372,17 @@ void LinkEngine::RunWait(QEventLoop& loop, bool& woken)
         EndForExit();
 }
 
-void LinkEngine::NoteLineLost() { failure_ = {Failure::LineLost, 0}; }
+void LinkEngine::NoteLineLost() { failure_ = {Failure::LineLost, 0, {}}; }
 
 void LinkEngine::NoteNoAnswer()
 {
     const qint64 ms = exchangeClock_.isValid() ? exchangeClock_.elapsed() : 0;
-    failure_ = {Failure::NoAnswer, std::max<qint64>(1, (ms + 500) / 1000)};
+    failure_ = {Failure::NoAnswer, std::max<qint64>(1, (ms + 500) / 1000), {}};
 }
 
-void LinkEngine::NoteRefused() { failure_ = {Failure::Refused, refusedAnswers_}; }
+void LinkEngine::NoteRefused() { failure_ = {Failure::Refused, refusedAnswers_, {}}; }
 
-void LinkEngine::NoteLineError(int reasonText) { failure_ = {Failure::LineError, reasonText}; }
+void LinkEngine::NoteLineError(int reasonText) { failure_ = {Failure::LineError, reasonText, {}}; }
 
 QString LinkEngine::FailureReason() const
 {

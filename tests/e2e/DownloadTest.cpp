@@ -467,19 +467,23 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
     for (int i = 0; i < operations::kLogTypeCount; ++i) {
         const operations::StoreStepTexts& t = operations::StepTexts(static_cast<LogType>(i));
         SCOPED_TRACE(i);
-        if (t.noData)
+        if (t.noData) {
             EXPECT_FALSE(StatusShown(t.noData)) << StatusLines();
-        if (t.complete)
+        }
+        if (t.complete) {
             EXPECT_FALSE(StatusShown(t.complete)) << StatusLines();
+        }
         if (!t.logLines)
             continue;
         const QString finished = modMain::LoadMessage(t.logFinished, {QStringLiteral("#")}).section(QLatin1Char('#'), 0, 0);
         const QString failed = modMain::LoadMessage(t.logFailed, {QStringLiteral("#")}).section(QLatin1Char('#'), 0, 0);
         EXPECT_TRUE(log.filter(finished).isEmpty()) << ReadLog(link).toStdString();
-        if (c.afterTransfer)
+        if (c.afterTransfer) {
             EXPECT_FALSE(log.filter(failed).isEmpty()) << ReadLog(link).toStdString();
-        if (c.afterTransfer)
+        }
+        if (c.afterTransfer) {
             EXPECT_TRUE(StatusShown(t.failed)) << StatusLines();
+        }
     }
 }
 
@@ -850,8 +854,9 @@ TEST_P(StoreDiskTest, EveryFailedStepSaysWhyUnderItsOwnLine)
         QString bare = modMain::LoadMessage(step);
         bare.chop(2);
         for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
-            if (lines[at].text == bare)
+            if (lines[at].text == bare) {
                 EXPECT_TRUE(lines[at + 1].text.startsWith(databaseError)) << lines[at + 1].text.toStdString();
+            }
         }
     }
     if (QLatin1String(c.language) == QLatin1String("JP")) {

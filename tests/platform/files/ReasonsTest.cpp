@@ -89,8 +89,9 @@ TEST(Reasons, TheSequencesOfAStoredTextAreReplacedOnceAndALastTildeStays)
 TEST(ReasonsFromTheStart, TheStringTableIsInstalledAndFollowsTheLanguage)
 {
     const bool japanese = QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("ja"));
-    if (qEnvironmentVariableIsSet("ZL4_TEST_EXPECT_JAPANESE"))
+    if (qEnvironmentVariableIsSet("ZL4_TEST_EXPECT_JAPANESE")) {
         ASSERT_TRUE(japanese) << "the interface language did not follow LANGUAGE";
+    }
     EXPECT_EQ(reasons::Say(99).toStdString(), japanese ? "既に起動しています。" : "It has already started.");
     EXPECT_EQ(reasons::Say(reasons::kTextIsFifo).toStdString(),
               japanese ? "ファイルではなく FIFO です" : "it is a FIFO, not a file");
