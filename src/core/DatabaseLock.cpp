@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -27,27 +28,8 @@ constexpr qint64 kMaxHolderBytes = 4096;
 
 using ownfiles::ErrnoText;
 
-// Why the file st describes is no lock file of ours to open, empty, write or remove (a link, a
-// FIFO, a device, a folder, a socket, a file with another name), or "" when it is one.
-QString NoLockFile(const struct stat& st)
-{
-    static const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max(),
-                                          reasons::kTextLockFile, reasons::kTextTheProgram};
-    return ownfiles::RefusalInPlace(st, kLockFile);
-}
-
-// The same for what fd has open: the name may have been given to something else since it was
-// looked at. A lock file's reads and writes are then made to wait as any file's are.
-QString NoLockFile(int fd)
-{
-    struct stat st{};
-    if (::fstat(fd, &st) != 0)
-        return ErrnoText();
-    if (QString why = NoLockFile(st); !why.isEmpty())
-        return why;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return QString();
-}
+const ownfiles::Kind kLockFile{"lock file", "the program", std::numeric_limits<qint64>::max(), reasons::kTextLockFile,
+                               reasons::kTextTheProgram};
 
 flock WholeFileLock(short type)
 {
@@ -116,104 +98,103 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString& path, const QString& c
     holderComputer_.clear();
     holderUser_.clear();
     errorText_.clear();
-    const QByteArray file = QFile::encodeName(path);
-
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        // Looked at before it is opened: opening a device may do something already, and what is
-        // refused is left as it is. A name that cannot be looked at fails at the open below.
-        struct stat seen{};
-        if (::lstat(file.constData(), &seen) == 0) {
-            if (const QString why = NoLockFile(seen); !why.isEmpty()) {
-                errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
-                return Result::Failed;
-            }
-        }
-        // Never through a link, never waiting on a FIFO: the lock file is only ever a regular file.
-        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd >= 0) {
-            if (const QString why = NoLockFile(fd); !why.isEmpty()) {
-                ::close(fd);
-                errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
-                return Result::Failed;
-            }
-        }
-        if (fd < 0) {
-            const int err = errno;
-            // Cannot write here. Someone may still hold the file (a folder shared read-only with
-            // us): tell that apart from a plain failure.
-            const int readFd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-            if (readFd >= 0) {
-                // Only a lock file of ours is read, or replaced below.
-                if (const QString why = NoLockFile(readFd); !why.isEmpty()) {
-                    ::close(readFd);
-                    errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, why});
-                    return Result::Failed;
-                }
-                flock probe = WholeFileLock(F_WRLCK);
-                const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-                if (held) {
-                    ReadHolder(readFd);
-                    ::close(readFd);
-                    return Result::HeldByOther;
-                }
-                // Nobody holds it: a file left by a run of another account that did not end
-                // normally. Replace it when the folder lets us. The read lock keeps a copy that
-                // is starting at this moment from locking the old file before its name is gone;
-                // one that locks it afterwards finds that the name no longer leads to it.
-                flock shared = WholeFileLock(F_RDLCK);
-                if (::fcntl(readFd, F_OFD_SETLK, &shared) == 0) {
-                    const bool gone = !SameFile(readFd, file) || ::unlink(file.constData()) == 0;
-                    ::close(readFd);
-                    if (gone)
-                        continue;
-                } else {
-                    // Locked in the meantime.
-                    const bool taken = errno == EAGAIN || errno == EACCES;
-                    if (taken)
-                        ReadHolder(readFd);
-                    ::close(readFd);
-                    if (taken)
-                        return Result::HeldByOther;
-                }
-            }
-            errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, ErrnoText(err)});
-            return Result::Failed;
-        }
-
-        flock lock = WholeFileLock(F_WRLCK);
-        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-            const int err = errno;
-            if (err == EAGAIN || err == EACCES) {
-                ReadHolder(fd);
-                ::close(fd);
-                return Result::HeldByOther;
-            }
-            ::close(fd);
-            errorText_ = modMain::LoadReason(modMain::kTextLockNotLocked, {path, ErrnoText(err)});
-            return Result::Failed;
-        }
-
-        // The holder we waited for may have deleted the file between our open and our lock:
-        // then we locked a file that no longer has this name. Start again on the new one.
-        if (!SameFile(fd, file)) {
-            ::close(fd);
-            continue;
-        }
-
-        const QByteArray names = (computer + QStringLiteral("\r\n") + user + QStringLiteral("\r\n")).toUtf8();
-        if (!WriteAll(fd, names)) {
-            const int err = errno;
-            ::unlink(file.constData());
-            ::close(fd);
-            errorText_ = modMain::LoadReason(modMain::kTextLockNotWritten, {path, ErrnoText(err)});
-            return Result::Failed;
-        }
-        fd_ = fd;
-        path_ = path;
-        return Result::Held;
+        if (const std::optional<Result> result = TryOnce(path, computer, user))
+            return *result;
     }
     errorText_ = modMain::LoadReason(modMain::kTextLockKeptChanging, {path});
     return Result::Failed;
+}
+
+DatabaseLock::Result DatabaseLock::Fail(int text, const QString& path, const QString& why)
+{
+    errorText_ = modMain::LoadReason(text, {path, why});
+    return Result::Failed;
+}
+
+std::optional<DatabaseLock::Result> DatabaseLock::TryOnce(const QString& path, const QString& computer,
+                                                          const QString& user)
+{
+    const QByteArray file = QFile::encodeName(path);
+    // The lock file is written in place (emptied, then its names), so only a regular file of one
+    // name is opened for it; what is refused is left as it is.
+    QString why;
+    bool refused = false;
+    const int fd = ownfiles::Open(file, O_RDWR | O_CREAT, 0644, kLockFile, ownfiles::Use::WriteInPlace, &why,
+                                  ownfiles::Links::Refuse, nullptr, &refused);
+    if (fd < 0)
+        return refused ? Fail(modMain::kTextLockNotWritten, path, why) : TakeOverUnwritable(path, errno);
+
+    flock lock = WholeFileLock(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int err = errno;
+        if (err == EAGAIN || err == EACCES) {
+            ReadHolder(fd);
+            ::close(fd);
+            return Result::HeldByOther;
+        }
+        ::close(fd);
+        return Fail(modMain::kTextLockNotLocked, path, ErrnoText(err));
+    }
+
+    // The holder we waited for may have deleted the file between our open and our lock:
+    // then we locked a file that no longer has this name. Start again on the new one.
+    if (!SameFile(fd, file)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+
+    const QByteArray names = (computer + QStringLiteral("\r\n") + user + QStringLiteral("\r\n")).toUtf8();
+    if (!WriteAll(fd, names)) {
+        const int err = errno;
+        ::unlink(file.constData());
+        ::close(fd);
+        return Fail(modMain::kTextLockNotWritten, path, ErrnoText(err));
+    }
+    fd_ = fd;
+    path_ = path;
+    return Result::Held;
+}
+
+std::optional<DatabaseLock::Result> DatabaseLock::TakeOverUnwritable(const QString& path, int err)
+{
+    // Cannot write here. Someone may still hold the file (a folder shared read-only with us):
+    // tell that apart from a plain failure. Only a lock file is read, and replaced below.
+    const QByteArray file = QFile::encodeName(path);
+    QString why;
+    bool refused = false;
+    const int readFd = ownfiles::Open(file, O_RDONLY, 0, kLockFile, ownfiles::Use::Read, &why,
+                                      ownfiles::Links::Refuse, nullptr, &refused);
+    if (readFd < 0)
+        return Fail(modMain::kTextLockNotWritten, path, refused ? why : ErrnoText(err));
+    flock probe = WholeFileLock(F_WRLCK);
+    const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    if (held) {
+        ReadHolder(readFd);
+        ::close(readFd);
+        return Result::HeldByOther;
+    }
+    // Nobody holds it: a file left by a run of another account that did not end normally.
+    // Replace it when the folder lets us (its name goes, which takes nothing from any other name
+    // of the file). The read lock keeps a copy that is starting at this moment from locking the old
+    // file before its name is gone; one that locks it afterwards finds that the name no longer
+    // leads to it.
+    flock shared = WholeFileLock(F_RDLCK);
+    if (::fcntl(readFd, F_OFD_SETLK, &shared) == 0) {
+        const bool gone = !SameFile(readFd, file) || ::unlink(file.constData()) == 0;
+        ::close(readFd);
+        if (gone)
+            return std::nullopt;
+    } else {
+        // Locked in the meantime.
+        const bool taken = errno == EAGAIN || errno == EACCES;
+        if (taken)
+            ReadHolder(readFd);
+        ::close(readFd);
+        if (taken)
+            return Result::HeldByOther;
+    }
+    return Fail(modMain::kTextLockNotWritten, path, ErrnoText(err));
 }
 
 void DatabaseLock::Release()

@@ -7,6 +7,7 @@
 #include "core/VbDate.h"
 #include "core/clsToken.h"
 #include "core/modMain.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 #include "platform/serial/SerialControl.h"
 
@@ -475,49 +476,19 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
 {
     if (refused)
         refused->clear();
-    // A link is followed, as the writing follows it; what it leads to must be an ordinary file,
-    // which is looked at once open. Opened without waiting for a writer, so that a FIFO there does
-    // not hold the start.
-    if (!QFileInfo(path).isFile())
-        return {};
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
+    // A link is followed, as the writing follows it; what it leads to must be an ordinary file
+    // within the bound. A file that cannot be read (none there yet) leaves the built-in settings,
+    // and the exit writes it; anything else is told, and kept.
+    static const ownfiles::Kind kSettingsFile{"settings file", "the program", kMaxSettingsFileBytes,
+                                              kTextSettingsFileWord, reasons::kTextTheProgram};
     QByteArray bytes;
-    bool read = false;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes) {
-        // One byte past the bound shows a file that grew beyond it since it was looked at.
-        bytes.resize(kMaxSettingsFileBytes + 1);
-        qint64 got = 0;
-        read = true;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                read = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    const bool tooLarge =
-        S_ISREG(st.st_mode) && (st.st_size > kMaxSettingsFileBytes || bytes.size() > kMaxSettingsFileBytes);
-    ::close(fd);
-    if (tooLarge) {
-        if (refused)
-            *refused = LoadReason(reasons::kTextTooLarge,
-                                  {LoadReason(kTextSettingsFileWord), LoadReason(reasons::kTextTheProgram),
-                                   QString::number(kMaxSettingsFileBytes)});
+    bool unreadable = false;
+    const QString why = ownfiles::ReadOwnFile(path, kSettingsFile, bytes, &unreadable, ownfiles::Links::Follow);
+    if (!why.isEmpty()) {
+        if (refused && !unreadable)
+            *refused = why;
         return {};
     }
-    if (!read)
-        return {};
     return ReadSettingsBytes(bytes, settings);
 }
 

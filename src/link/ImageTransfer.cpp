@@ -38,42 +38,17 @@ QString Hex4(int value)
 const ownfiles::Kind kImageKind{"memory image", "the program", kImageSize * 16, reasons::kTextMemoryImage,
                                 reasons::kTextTheProgram};
 
-QString LinkRefusal()
-{
-    struct stat link {};
-    link.st_mode = S_IFLNK;
-    return ownfiles::Refusal(link, kImageKind);
-}
-
-// Opens the image file at path for mode into file: only a regular file, never through a link and
-// without waiting for a FIFO's other end; written only when it has no other name (its blocks
-// are written in place, which would change the file under that name too). "" when open, else why
-// not.
+// Opens the image file at path for mode into file by the rule for the program's own files: read
+// as any file of its own, written only in place into a file of one name (its blocks are written
+// at their offsets). "" when open, else why not.
 QString OpenOwnImage(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
-    const QByteArray name = ownfiles::Native(path);
     const bool write = mode.testFlag(QIODevice::WriteOnly);
-    struct stat st {};
-    // Looked at before it is opened: opening a device may do something already.
-    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return ownfiles::Refusal(st, kImageKind);
-    const int fd = ::open(name.constData(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? LinkRefusal() : ownfiles::ErrnoText();
-    // Something else may have taken the name since: what is open is looked at again.
     QString why;
-    if (::fstat(fd, &st) != 0)
-        why = ownfiles::ErrnoText();
-    else if (!S_ISREG(st.st_mode))
-        why = ownfiles::Refusal(st, kImageKind);
-    else if (write && st.st_nlink > 1)
-        why = modMain::LoadReason(kTextImageHasOtherNames);
-    if (!why.isEmpty()) {
-        ::close(fd);
+    const int fd = ownfiles::Open(path, write ? O_RDWR : O_RDONLY, kImageKind,
+                                  write ? ownfiles::Use::WriteInPlace : ownfiles::Use::Read, &why);
+    if (fd < 0)
         return why;
-    }
-    // A regular file: its reads and writes block as any file's do.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return file.errorString();

@@ -39,4 +39,3 @@ inline constexpr int kTextNothingChanged = 20820;  // "Nothing was sent: no sett
 inline constexpr int kTextLevelNotSent = 20821;    // "Nothing more was sent: the value of ~1 …"
 inline constexpr int kTextValueRefused = 20534;        // "<<< value refused at ~1,W >>> ~2"
 // Why the memory image is not written in place (after "could not be opened:").
-inline constexpr int kTextImageHasOtherNames = 20740;  // "it has other names too (a hard link), ..."

@@ -307,15 +307,13 @@ void NoteUnfinished(const QString& path, const JournalReading& reading, const QS
     if (reading.unfinished == UnfinishedReason(line.chopped(1)))
         return;
     // The journal is the store's own file, read a moment ago: what has the name now is added to
-    // only when it is still a regular file of one name, of the size read, reached through no link
-    // and not waited on.
-    const int fd = ::open(ownfiles::Native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // only when it may be written in place and is still of the size read.
+    const int fd = ownfiles::Open(path, O_WRONLY | O_APPEND, kJournal, ownfiles::Use::WriteInPlace, nullptr);
     if (fd < 0)
         return;
     struct stat st{};
     QString unwritten;  // the journal stays as it was: its line says what it did before
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size == reading.size
-        && !ownfiles::WriteAll(fd, line, &unwritten)) {
+    if (::fstat(fd, &st) == 0 && st.st_size == reading.size && !ownfiles::WriteAll(fd, line, &unwritten)) {
         // A line cut short would make the whole journal unreadable.
         (void)!::ftruncate(fd, reading.size);
     }

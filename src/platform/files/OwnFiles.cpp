@@ -67,6 +67,81 @@ QString RefusalInPlace(const struct stat& st, const Kind& kind)
     return QString();
 }
 
+namespace {
+
+// What an open may wait on (a FIFO's other end) or act on (a device), and a socket, which no
+// open of a file's name may reach.
+bool IsNoFile(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode); }
+
+}  // namespace
+
+QString RefusalFor(const struct stat& st, const Kind& kind, Use use)
+{
+    switch (use) {
+    case Use::Read:
+        return Refusal(st, kind);
+    case Use::WriteInPlace:
+        return RefusalInPlace(st, kind);
+    case Use::AsFound:
+        return IsNoFile(st.st_mode) ? Refusal(st, kind) : QString();
+    }
+    return QString();
+}
+
+int Open(const QByteArray& name, int flags, mode_t mode, const Kind& kind, Use use, QString* why, Links links,
+         SystemOpen open, bool* refused)
+{
+    const bool follow = links == Links::Follow;
+    if (refused)
+        *refused = false;
+    const auto refuse = [why, refused](const QString& text) {
+        Tell(why, text);
+        if (refused)
+            *refused = true;
+        errno = ENXIO;
+        return -1;
+    };
+    struct stat st{};
+    // Looked at before it is opened: opening a device may do something already. A name that
+    // cannot be looked at (nothing there yet) is for the open to make or to fail on.
+    if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0) {
+        if (QString refusal = RefusalFor(st, kind, use); !refusal.isEmpty())
+            return refuse(refusal);
+    }
+    // Something else may have taken the name since: never through a link (unless followed on
+    // purpose), never waiting, and what is open is looked at again.
+    const int openFlags = flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    const int fd = open ? open(name.constData(), openFlags, int(mode)) : ::open(name.constData(), openFlags, mode);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP && !follow)
+            return refuse(IsLink(kind));
+        Tell(why, ErrnoText(err));
+        errno = err;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        Tell(why, ErrnoText(err));
+        errno = err;
+        return -1;
+    }
+    if (QString refusal = RefusalFor(st, kind, use); !refusal.isEmpty()) {
+        ::close(fd);
+        return refuse(refusal);
+    }
+    // A file: its reads and writes block as any file's do.
+    if ((flags & O_NONBLOCK) == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int Open(const QString& path, int flags, const Kind& kind, Use use, QString* why, Links links)
+{
+    return Open(Native(path), flags, 0666, kind, use, why, links);
+}
+
 int MakeNew(const QByteArray& nativePath, mode_t mode)
 {
     return ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -120,14 +195,10 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why)
 
 QString RemovalRefusal(const struct stat& st, const Kind& kind)
 {
+    // A removal reads nothing, so no bound counts; and a name that goes takes nothing from another
+    // name of the same file, so a file with a second name goes as well.
     if (!S_ISREG(st.st_mode))
         return Refusal(st, kind);
-    // The program makes each of its files new under one name and never gives it another: a
-    // second name was given by someone else, who may count on it (a hard link to a file of the
-    // user's, or one kept as a copy), so the file is not the program's alone to remove or replace.
-    if (st.st_nlink > 1)
-        return reasons::Say(reasons::kTextHasOtherName,
-                            {Word(kind.nounText, kind.noun), Word(kind.writerText, kind.writer)});
     return QString();
 }
 
@@ -165,55 +236,32 @@ bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why)
 
 int OpenToAppend(const QString& path, const Kind& kind, QString* why)
 {
-    const QByteArray name = Native(path);
-    struct stat st{};
-    // Looked at before it is opened: opening a device may do something already. A file with
-    // another name may be the user's, which the lines would be added to.
-    if (::lstat(name.constData(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
-        Tell(why, RefusalInPlace(st, kind));
-        return -1;
-    }
-    // Something else may have taken the name since: never through a link, never waiting for a
-    // reader, and what is open is looked at again.
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        Tell(why, errno == ELOOP ? IsLink(kind) : ErrnoText());
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
-        Tell(why, S_ISREG(st.st_mode) && st.st_nlink <= 1 ? ErrnoText() : RefusalInPlace(st, kind));
-        ::close(fd);
-        return -1;
-    }
-    // A regular file: its writes block as any file's do.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return Open(path, O_WRONLY | O_APPEND | O_CREAT, kind, Use::WriteInPlace, why);
 }
 
-QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable)
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable, Links links)
 {
     bytes.clear();
     if (unreadable)
         *unreadable = false;
-    const auto CannotRead = [unreadable] {
+    const auto CannotRead = [unreadable](int err = errno) {
         if (unreadable)
             *unreadable = true;
-        return ownfiles::CannotRead();
+        return ownfiles::CannotRead(err);
     };
     const QByteArray name = Native(path);
     struct stat st{};
-    // Looked at before it is opened: opening a device may do something already.
-    if (::lstat(name.constData(), &st) != 0)
+    // Nothing at the name, or a name that cannot be looked at, is a file that cannot be read.
+    if ((links == Links::Follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return CannotRead();
-    if (QString why = Refusal(st, kind); !why.isEmpty())
-        return why;
-    // Something else may have taken the name since: never through a link, never waiting for a
-    // writer, and what is open is looked at again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    QString why;
+    bool refused = false;
+    const int fd = Open(name, O_RDONLY, 0, kind, Use::Read, &why, links, nullptr, &refused);
     if (fd < 0)
-        return errno == ELOOP ? IsLink(kind) : CannotRead();
-    QString why = ::fstat(fd, &st) != 0 ? CannotRead() : Refusal(st, kind);
-    if (why.isEmpty())
+        return refused ? why : CannotRead();
+    if (::fstat(fd, &st) != 0)
+        why = CannotRead();
+    else
         bytes.reserve(static_cast<qsizetype>(st.st_size));
     // One byte past the bound at most: a file that grows meanwhile is refused as well.
     char buffer[65536];

@@ -1,19 +1,25 @@
 #pragma once
 // The files the program owns on the disk: journals, sample files and their temporary names,
-// safe-save temporaries, memory images. Two rules hold for every one of them, and
-// live here so that each caller follows them the same way:
+// safe-save temporaries, memory images, the lock file, the communication log, the database's side
+// files. Anybody who can write a folder may put anything at one of their names (a link, a FIFO, a
+// device, a hard link to a file of their own), so the rule for what may be done to what is found
+// there lives here, once, and every open of such a file goes through Open below:
 //
-// - A file made under a name of its own is made new (O_CREAT|O_EXCL|O_NOFOLLOW): never opened
-//   over what is already there, so a link planted at the name cannot lead the bytes elsewhere and
-//   a FIFO there cannot hold the program. A leftover is removed only when it is a regular file.
-// - A file read back is outside input: only a regular file, never reached through a link, opened
-//   without waiting for a writer, and read up to a bound far above anything the program writes.
+// - Making a file: made new (O_CREAT|O_EXCL|O_NOFOLLOW), never opened over what is there.
+// - Writing into a file in place (appending, emptying, writing at an offset): only into a regular
+//   file with one name. A second name means someone keeps that file (a hard link to a file of the
+//   user's, a copy made with `cp -al`), and what is written would change it under that name too.
+// - Removing or replacing a name (unlink, rename over it) changes no other name's content: a
+//   regular file goes, or is replaced, whatever its link count. What is not a regular file (a link,
+//   a FIFO, a folder, a device, a socket) stays as it is and is named with the reason, as the
+//   leftovers of killed processes are (Leftovers.h).
+// - Reading: a regular file, within the kind's bound; never a FIFO or a device, whose open may wait
+//   for a writer or do something already.
 //
-// - A name of its own holds nothing, a file of its own, or something else: a file of its own is a
-//   regular file with this one name, as the program makes every file (new, then renamed) and never
-//   links one. Only such a file is removed, set aside or replaced; anything else at the name (a
-//   link, a FIFO, a folder, a device, a file with another name as well) is refused with the
-//   reason and left as it is, as the leftovers of killed processes are (Leftovers.h).
+// An open looks at the name first (opening a device may do something already), opens it without
+// following a link and without waiting, looks again at what it opened (the name may have been
+// taken meanwhile) and then lets it block as any file does. What follows a link on purpose (the
+// settings file, which the user may keep elsewhere) says so.
 //
 // Reasons are the system's words or a short clause ("it is a FIFO, not a file") that the caller
 // puts after the file's name, in the language of the string table (see Reasons.h). Every `why`
@@ -50,10 +56,35 @@ QByteArray Native(const QString& path);
 // "" when it is one: a link, anything that is not a regular file, a file over the kind's bound.
 QString Refusal(const struct stat& st, const Kind& kind);
 
-// Why the file st describes may not be opened to be emptied, written over or removed where it
-// stands, or "" when it may: a Refusal, or a file with another name as well (a hard link), whose
-// other name may be someone's file that the program would empty or take away with it.
+// Why the file st describes may not be written into where it stands (appended to, emptied,
+// written at an offset), or "" when it may: a Refusal, or a file with another name as well (a hard
+// link), whose content would change under that name too.
 QString RefusalInPlace(const struct stat& st, const Kind& kind);
+
+// What an open is for, and so the rule it follows (see above).
+enum class Use {
+    Read,          // a regular file within the kind's bound
+    WriteInPlace,  // a regular file with one name, within the kind's bound
+    AsFound,       // anything but what an open waits on or acts on: a FIFO, a device, a socket
+};
+
+// Whether the open follows a link at the name on purpose, or refuses it.
+enum class Links { Refuse, Follow };
+
+// Why what st describes may not be opened for use, or "".
+QString RefusalFor(const struct stat& st, const Kind& kind, Use use);
+
+// The system's open, or a stand-in for it with the same arguments (SQLite's layer hands its own).
+using SystemOpen = int (*)(const char* path, int flags, int mode);
+
+// Opens the file at name with flags (the access and O_CREAT, O_APPEND...; O_NOFOLLOW, O_NONBLOCK
+// and O_CLOEXEC are the rule's) by the rule for use, through open (the system's when null). The
+// descriptor, blocking as any file's; -1 with *why (a refusal, or the system's words) and errno
+// (ENXIO for a refusal) otherwise, and *refused telling the two apart. What is refused is left as
+// it is.
+int Open(const QByteArray& name, int flags, mode_t mode, const Kind& kind, Use use, QString* why,
+         Links links = Links::Refuse, SystemOpen open = nullptr, bool* refused = nullptr);
+int Open(const QString& path, int flags, const Kind& kind, Use use, QString* why, Links links = Links::Refuse);
 
 // Makes the file at path new for writing, with mode (less the umask): -1 with errno when anything
 // is at the name already (EEXIST, a link or a FIFO as well) or it cannot be made.
@@ -68,9 +99,9 @@ bool WriteAll(int fd, const QByteArray& bytes, QString* why);
 // of it is left at path; what was at the name already is left untouched.
 bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why);
 
-// Why what st describes (from lstat) is no file of the program's own to remove or replace, or ""
-// when it is one: a Refusal but for the bound (a removal reads nothing), or a file with another
-// name as well.
+// Why what st describes (from lstat) may not be removed or replaced by name, or "" when it may: it
+// is no regular file (a removal reads nothing, so the bound does not count, and a second name
+// loses nothing when this one goes).
 QString RemovalRefusal(const struct stat& st, const Kind& kind);
 
 // Removes the file of the program's own at path (see above). True when nothing is at path any
@@ -83,22 +114,22 @@ bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why);
 // an earlier run.
 inline bool ClearLeftover(const QString& path, const Kind& kind, QString* why) { return RemoveOwnFile(path, kind, why); }
 
-// Whether something is at path that is no file of the program's own (a link, a FIFO, a
-// folder, a file with another name...), with *why ("<path>: <refusal>"); false when nothing or a
-// file of its own is there.
+// Whether something is at path that is no file of the program's own to remove or replace (a link,
+// a FIFO, a folder...), with *why ("<path>: <refusal>"); false when nothing or a regular file is
+// there.
 bool HoldsOther(const QString& path, const Kind& kind, QString* why);
 
-// Opens the file at path to append to, making it when it is not there: only a regular file with no
-// other name, never through a link, and without waiting for a reader of a FIFO (a file the program
-// keeps adding to, such as its communication log). -1 with *why (the system's words, or a Refusal) otherwise.
+// Opens the file at path to append to, making it when it is not there (a file the program keeps
+// adding to, such as its communication log): Open for Use::WriteInPlace.
 int OpenToAppend(const QString& path, const Kind& kind, QString* why);
 
 // Reads the file at path whole into bytes (emptied first): "" when read, else why not
-// ("it cannot be read (No such file or directory)", a Refusal). Only a regular file of its own
-// is read, up to kind.maxBytes; a file that grows past it meanwhile is refused as well.
+// ("it cannot be read (No such file or directory)", a Refusal). Open for Use::Read, up to
+// kind.maxBytes; a file that grows past it meanwhile is refused as well.
 // *unreadable, when given, tells a file that could not be opened or read (CannotRead), which a
 // later attempt may read, from every other refusal, which stays.
-QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable = nullptr);
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable = nullptr,
+                    Links links = Links::Refuse);
 
 // The reason ReadOwnFile gives for a file that cannot be opened or read: "it cannot be read" and
 // the system's words in brackets.
