@@ -478,9 +478,12 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
         refused->clear();
     // A link is followed, as the writing follows it; what it leads to must be an ordinary file
     // within the bound. A file that cannot be read (none there yet) leaves the built-in settings,
-    // and the exit writes it; anything else is told, and kept.
+    // and the exit writes it, or says why it cannot (a folder there); anything else (a FIFO, a
+    // device, a socket, a file over the bound) is told, and kept.
     static const ownfiles::Kind kSettingsFile{"settings file", "the program", kMaxSettingsFileBytes,
                                               kTextSettingsFileWord, reasons::kTextTheProgram};
+    if (QFileInfo(path).isDir())
+        return {};
     QByteArray bytes;
     bool unreadable = false;
     const QString why = ownfiles::ReadOwnFile(path, kSettingsFile, bytes, &unreadable, ownfiles::Links::Follow);

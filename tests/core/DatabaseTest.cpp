@@ -924,7 +924,8 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
 // Between the look at the lock file's name and its open, someone may put another thing there: the
 // open descriptor is looked at again, and neither the read-write open nor the read-only one for an
 // account that may not write the file (the road to "in use by" and to replacing a crashed run's
-// file) empties, removes or waits on what it finds.
+// file) empties or waits on what it finds. What the read-only road replaces is only ever a name:
+// a file with a second name there loses that name and keeps its bytes.
 TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsItWas)
 {
     QTemporaryDir home;
@@ -953,13 +954,13 @@ TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsIt
         bool notesWritable;   // for the account
         std::function<bool(int)> at;
         std::function<bool()> swap;
-        const char* reason;
+        const char* reason;  // of the refusal; null: the name is replaced and the lock taken
     };
     const Case cases[] = {
         {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes,
          "it has another name as well"},
         {"a link to the user's file, at the read-only open before the replacement", true, true, false, readOnly,
-         linkToNotes, "it has another name as well"},
+         linkToNotes, nullptr},
         {"a FIFO the account may not write, at the read-only open", true, false, false, readOnly, fifo, "it is a FIFO"},
     };
     QFile::setPermissions(home.path(), readable);
@@ -980,11 +981,13 @@ TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsIt
             [&] {
                 modMain::DatabaseLock lock;
                 const auto result = lock.Acquire(lockPath, "host-b", "user-b");
-                const bool refused = result == modMain::DatabaseLock::Result::Failed
-                                     && lock.ErrorText().contains(QString::fromUtf8(c.reason));
-                if (!refused)
+                const bool expected = c.reason ? result == modMain::DatabaseLock::Result::Failed
+                                                     && lock.ErrorText().contains(QString::fromUtf8(c.reason))
+                                               : result == modMain::DatabaseLock::Result::Held
+                                                     && ReadFile(lockPath) == QByteArray("host-b\r\nuser-b\r\n");
+                if (!expected)
                     std::fprintf(stderr, "result %d: %s\n", int(result), lock.ErrorText().toUtf8().constData());
-                return refused;
+                return expected;
             },
             &why);
         QFile::setPermissions(dir.path(), readable | QFile::WriteOwner);
@@ -994,7 +997,12 @@ TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsIt
         EXPECT_EQ(end, testsupport::SwapEnd::Passed) << "0 passed, 1 failed, 2 timed out, 3 not reached";
         EXPECT_EQ(ReadFile(notes), QByteArray("the user's own notes\n"));
         struct stat st{};
-        EXPECT_EQ(::lstat(native.constData(), &st), 0) << "what was put there was taken away";
+        if (c.reason) {
+            EXPECT_EQ(::lstat(native.constData(), &st), 0) << "what was put there was taken away";
+        } else {
+            ASSERT_EQ(::lstat(QFile::encodeName(notes).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, 1u) << "the name replaced is still the user's file's";
+        }
         ::unlink(native.constData());
         QFile::remove(notes);
     }

@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -390,18 +392,21 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZL4.ini"});
 }
 
-// The settings file is outside input. One far over any size the program writes is refused unread
-// with the reason, in the user's language, and the exit leaves it as it was (the built-in settings
-// of this run do not replace what the user may want back). Anything but an ordinary file is not
-// read and not waited on; a link is followed to an ordinary file as the writing follows it.
-TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
+// The settings file is outside input. One far over any size the program writes, and anything at
+// its name that is no file (a FIFO, a device, a socket, or a link to one), is refused unread with
+// the reason at the start, in the user's language, never waited on, and the exit leaves it as it
+// was (the built-in settings of this run do not replace what the user may want back). A link is
+// followed to an ordinary file as the writing follows it.
+TEST_F(SettingsTest, AFileFarOverAnyRealSizeOrNoFileIsToldAtTheStartAndKept)
 {
     const support::Watchdog watchdog(120, "the start's reading of a settings file");
     constexpr qint64 kBound = modMain::kMaxSettingsFileBytes;
     constexpr qint64 kHuge = qint64(256) << 20;
-    enum Shape { File, LinkToFile, Fifo, LinkToFifo, LinkToZeroDevice };
+    enum Shape { File, LinkToFile, Fifo, LinkToFifo, Device, LinkToZeroDevice, Socket };
     const QString tooLarge = "it is larger than any settings file the program writes (over 1048576 bytes)";
     const QString tooLargeJapanese = "このプログラムが書くどの設定ファイルよりも大きいサイズです (1048576 バイトを超えています)";
+    const QString fifo = "it is a FIFO, not a file";
+    const QString device = "it is a device, not a file";
     const struct {
         const char* name;
         const char* language;
@@ -416,11 +421,14 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
         {"a sparse file of 256 MiB, in Japanese", "JP", File, kHuge, false, tooLargeJapanese},
         {"a link to a sparse file of 256 MiB", "EN", LinkToFile, kHuge, false, tooLarge},
         {"a link to a small file", "EN", LinkToFile, 0, true, ""},
-        {"a FIFO", "EN", Fifo, 0, false, ""},
-        // The device is a copy of /dev/zero of the test's own: a save that replaced what the link
-        // leads to would replace the machine's /dev/zero (the tests run as root).
-        {"a link to a FIFO elsewhere", "EN", LinkToFifo, 0, false, ""},
-        {"a link to a zero device elsewhere", "EN", LinkToZeroDevice, 0, false, ""},
+        {"a FIFO", "EN", Fifo, 0, false, fifo},
+        {"a FIFO, in Japanese", "JP", Fifo, 0, false, "ファイルではなく FIFO です"},
+        // The devices are copies of /dev/zero of the test's own: a save that replaced what the
+        // link leads to would replace the machine's /dev/zero (the tests run as root).
+        {"a zero device", "EN", Device, 0, false, device},
+        {"a link to a FIFO elsewhere", "EN", LinkToFifo, 0, false, fifo},
+        {"a link to a zero device elsewhere", "EN", LinkToZeroDevice, 0, false, device},
+        {"a socket", "EN", Socket, 0, false, "it is a socket, not a file"},
     };
     const modMain::Settings previous = modMain::CurrentSettings;
     int n = 0;
@@ -431,29 +439,33 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = modMain::SettingsFilePath(folder);
         const QString target = dir.filePath(QString::number(n) + "-elsewhere.ini");
+        const bool linked = c.shape == LinkToFile || c.shape == LinkToFifo || c.shape == LinkToZeroDevice;
+        const QString planted = linked ? target : path;
+        const QByteArray native = QFile::encodeName(planted);
         if (c.shape == File || c.shape == LinkToFile) {
-            const QString file = c.shape == File ? path : target;
-            QFile f(file);
+            QFile f(planted);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("Retry\t5\r\n") == 9);
             f.close();
             if (c.size > 0) {
-                ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), c.size), 0);
+                ASSERT_EQ(::truncate(native.constData(), c.size), 0);
             }
-            if (c.shape == LinkToFile) {
-                ASSERT_TRUE(QFile::link(target, path));
-            }
-        } else if (c.shape == Fifo) {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (c.shape == LinkToFifo) {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-            ASSERT_TRUE(QFile::link(target, path));
-        } else {
-            if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
-                // Only root makes devices: the FIFO's row holds the rule elsewhere.
-                if (testsupport::EveryTestMustRun())
-                    ADD_FAILURE() << "no device could be made here: " << std::strerror(errno);
-                continue;
-            }
+        } else if (c.shape == Fifo || c.shape == LinkToFifo) {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        } else if (c.shape == Socket) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+            std::strncpy(address.sun_path, native.constData(), sizeof address.sun_path - 1);
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(s);
+        } else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+            // Only root makes devices: the FIFO's row holds the rule elsewhere.
+            if (testsupport::EveryTestMustRun())
+                ADD_FAILURE() << "no device could be made here: " << std::strerror(errno);
+            continue;
+        }
+        if (linked) {
             ASSERT_TRUE(QFile::link(target, path));
         }
         struct stat before{};
@@ -464,18 +476,6 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
         const qint16 retry = modMain::CurrentSettings.Retry;
         const QString error = modMain::SaveSettingsFile(folder);
         EXPECT_EQ(retry, c.read ? 5 : modMain::Settings{}.Retry);
-        if (c.shape == LinkToFifo || c.shape == LinkToZeroDevice) {
-            // Neither read nor replaced: the exit says why, and what the link leads to stays.
-            EXPECT_EQ(texts, QStringList());
-            const QString kind = c.shape == LinkToFifo ? "it is a FIFO, not a file" : "it is a device, not a file";
-            EXPECT_TRUE(error.contains(target + ": " + kind)) << error.toStdString();
-            struct stat after{};
-            ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &after), 0);
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-            EXPECT_TRUE(QFileInfo(path).isSymLink());
-            continue;
-        }
         EXPECT_EQ(error, "");
         if (c.told.isEmpty()) {
             EXPECT_EQ(texts, QStringList());
@@ -490,15 +490,18 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeIsToldAndKeptAndNoOtherIsWaitedOn)
             : "The settings file " + file + " is not read: " + c.told + ". The built-in settings apply, and the file "
               "is kept as it is: settings changed in this run are not saved. Move the file away to have them saved again.";
         EXPECT_EQ(texts.join(u'\n').toStdString(), expected.toStdString());
-        // Kept: the same file (through the same link) with the same bytes at its start.
+        // Kept: the same thing (through the same link), of the same kind and size.
         struct stat after{};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
         EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.shape == LinkToFile);
-        QFile kept(path);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.read(9), QByteArray("Retry\t5\r\n"));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), linked);
+        if (c.shape == File || c.shape == LinkToFile) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.read(9), QByteArray("Retry\t5\r\n"));
+        }
     }
     modMain::CurrentSettings = previous;
 }

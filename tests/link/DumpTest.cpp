@@ -325,7 +325,7 @@ TEST_F(DumpTest, APartialRangeWritesIntoNoFileButAnImageOfItsOwn)
     const Case cases[] = {
         {"link", [&] { return QFile::link(elsewhere, imagePath); }, QStringLiteral("it is a link")},
         {"hard link", [&] { return ::link(native(elsewhere).constData(), native(imagePath).constData()) == 0; },
-         QStringLiteral("(a hard link)")},
+         QStringLiteral("hard link")},
         {"FIFO", [&] { return ::mkfifo(native(imagePath).constData(), 0600) == 0; }, QStringLiteral("FIFO")},
     };
     for (const Case& c : cases) {

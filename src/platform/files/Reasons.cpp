@@ -33,7 +33,7 @@ const QHash<int, QString>& Fallback()
         {kTextCannotRemove, QStringLiteral("cannot be removed: ~1")},
         {kTextCannotRead, QStringLiteral("it cannot be read (~1)")},
         {kTextHasOtherName,
-         QStringLiteral("it has another name as well (a hard link), and writing into it would change the file under that name too")},
+         QStringLiteral("it is a hard link: it has another name as well, and writing into it would change the file under that name too")},
         {kTextJournal, QStringLiteral("journal")},
         {kTextSampleFile, QStringLiteral("sample file")},
         {kTextMemoryImage, QStringLiteral("memory image")},

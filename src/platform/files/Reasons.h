@@ -30,7 +30,7 @@ inline constexpr int kTextIsDevice = 20215;        // "it is a device, not a fil
 inline constexpr int kTextPartWritten = 20216;     // "only ~1 of ~2 bytes could be written"
 inline constexpr int kTextCannotRemove = 20217;    // "cannot be removed: ~1"
 inline constexpr int kTextCannotRead = 20218;      // "it cannot be read (~1)"
-inline constexpr int kTextHasOtherName = 20720;    // "it has another name as well (a hard link), and writing into it ..."
+inline constexpr int kTextHasOtherName = 20720;    // "it is a hard link: it has another name as well, and writing ..."
 // The kinds of file and their writers, for the reasons above.
 inline constexpr int kTextJournal = 20220;         // "journal"
 inline constexpr int kTextSampleFile = 20221;      // "sample file"
