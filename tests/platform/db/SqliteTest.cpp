@@ -355,6 +355,37 @@ TEST_F(SqliteTest, WhatSQLiteMayNotWriteBesideTheDatabaseIsRefusedAtOnceWithWhat
         ZL4_CANNOT_RUN_HERE(notPlanted);
 }
 
+// A database kept in write-ahead mode, whose shared memory SQLite maps and writes: a second name
+// of somebody's file there is refused as at the journal, and the file keeps its bytes.
+TEST_F(SqliteTest, AHardLinkAtTheSharedMemoryOfAWriteAheadLogIsRefused)
+{
+    const QString path = PathOf("t.mdb");
+    {
+        db::Connection conn = MakeDb();
+        db::Statement mode = conn.Prepare("PRAGMA journal_mode = WAL");
+        ASSERT_TRUE(mode.Step());
+        ASSERT_EQ(mode.ColumnText(0).toStdString(), "wal");
+    }
+    const QString victim = PathOf("clip.bin");
+    const QByteArray victimBytes("\0clip of somebody's", 19);
+    WriteFile(victim, victimBytes);
+    const QString at = path + "-shm";
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(at).constData()), 0);
+    QString answer = "<stored>";
+    try {
+        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'new')");
+    } catch (const db::Error& e) {
+        answer = e.Text();
+    }
+    EXPECT_TRUE(WithoutStatement(answer).endsWith(
+        QDir::toNativeSeparators(at)
+        + ": it has another name as well (a hard link), and writing into it would change the file under that name "
+          "too. The database cannot be used while it is there: remove it."))
+        << answer.toStdString();
+    EXPECT_EQ(ReadFile(victim), victimBytes);
+    EXPECT_EQ(QFileInfo(at).exists(), true);
+}
+
 // The database's own name holding a FIFO: the check of its header, made before SQLite is let near
 // it, answers at once.
 TEST_F(SqliteTest, AFifoAtTheDatabasesNameIsRefusedAtOnce)
