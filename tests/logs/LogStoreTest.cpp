@@ -269,6 +269,57 @@ TEST_F(LogStore, ACommitAfterSQLiteRolledBackTheBatchSaysWhatRolledItBack)
     EXPECT_TRUE(Journals().isEmpty()) << Journals().join(", ").toStdString();
 }
 
+// A second name of somebody's file (a hard link) at the database's journal or write-ahead log,
+// planted before a batch or inside it before its first write, as during a download: the batch
+// fails with the reason and what to do, stores no row and no file, and the file under its other
+// name keeps its bytes (its first byte 0, as in many binary formats, which SQLite takes for a
+// journal that needs no playing back) and this name.
+TEST_F(LogStore, AHardLinkBesideTheDatabaseFailsTheBatchAndKeepsItsFile)
+{
+    const QString victim = dir_.filePath("clip.bin");
+    const QByteArray bytes("\0clip of somebody's", 19);
+    const struct {
+        const char* name;
+        const char* suffix;
+        bool inside;
+    } cases[] = {
+        {"the journal, before the batch", "-journal", false},
+        {"the journal, inside the batch", "-journal", true},
+        {"the write-ahead log, before the batch", "-wal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(victim, bytes);
+        const QString at = dir_.filePath("store.db") + c.suffix;
+        const auto plant = [&] { return ::link(QFile::encodeName(victim).constData(), QFile::encodeName(at).constData()) == 0; };
+        QString answer = "<stored>";
+        {
+            db::Connection conn = Open();
+            try {
+                ASSERT_TRUE(c.inside || plant());
+                logs::StoreBatch batch(conn);
+                ASSERT_TRUE(!c.inside || plant());
+                if (StoreLog(batch, "a", File("19/06/a.Dat"), "a samples"))
+                    batch.Commit();
+            } catch (const db::Error& e) {
+                answer = e.Text();
+            }
+        }
+        EXPECT_TRUE(answer.contains(QDir::toNativeSeparators(at)
+                                    + ": it has another name as well (a hard link), and writing into it would change "
+                                      "the file under that name too. The database cannot be used while it is there: "
+                                      "remove it."))
+            << answer.toStdString();
+        EXPECT_EQ(Read(victim), bytes);
+        struct stat st {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(at).constData(), &st) == 0 && st.st_nlink == 2) << "the name did not stay";
+        ::unlink(QFile::encodeName(at).constData());
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(Entries(), QStringList());
+        EXPECT_TRUE(Journals().isEmpty()) << Journals().join(", ").toStdString();
+    }
+}
+
 TEST_F(LogStore, OneLogTakenBackLeavesTheOthersOfItsBatch)
 {
     const QString kept = File("19/05/a.Dat");

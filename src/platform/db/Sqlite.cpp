@@ -1,6 +1,6 @@
 #include "platform/db/Sqlite.h"
 
-#include "platform/files/Leftovers.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 
@@ -10,21 +10,17 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <utility>
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -54,8 +50,6 @@ void ForgetRollback(sqlite3* db)
 }
 
 constexpr int kDefaultBusyTimeoutMs = 5000;
-constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
-constexpr int kSqliteHeaderSize = 100;
 
 QString FileLabel(const QString& path)
 {
@@ -72,111 +66,6 @@ QString ErrorText(const QString& path, const QString& what, const QString& messa
     return text;
 }
 
-// The system's error of the first open of a file that failed in SQLite's work on this thread
-// since the last ForgetFailedOpens(), or 0. SQLite keeps only the error of its last system call,
-// and an open of a journal that fails read-write is retried read-only: a journal not made on a
-// full disk would read "No such file or directory", the retry's error, instead of the full disk.
-// Asking the system again afterwards would not do either: by then the disk may have room again.
-thread_local int t_firstFailedOpen = 0;
-
-// Why the first open refused on this thread since the last ForgetFailedOpens() was refused (see
-// NotingOpen), or "": it names the thing SQLite met and what to do, so it is the reason told.
-thread_local QString t_refusedOpen;
-
-using SystemOpen = int (*)(const char*, int, int);
-SystemOpen g_systemOpen = nullptr;
-
-// What no open of SQLite's may reach: a FIFO (its open waits for the other end, and the program's
-// signal handlers restart the call, so not even a signal ends the wait), a device (opening one may
-// do something already) or a socket.
-bool IsNoFile(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode); }
-
-// Only a FIFO, a device or a socket is ever refused: anything else SQLite meets as it would.
-const ownfiles::Kind kBesideDatabase{"file", "SQLite", std::numeric_limits<qint64>::max()};
-
-int Refuse(const char* path, const struct stat& st)
-{
-    if (t_refusedOpen.isEmpty()) {
-        t_refusedOpen = reasons::Say(reasons::kTextRemoveFromBesideDatabase,
-                                     {QDir::toNativeSeparators(QFile::decodeName(path)),
-                                      ownfiles::Refusal(st, kBesideDatabase)});
-    }
-    errno = ENXIO;
-    return -1;
-}
-
-// The device SQLite seeds its randomness from: the one thing it opens that is no file of the
-// database's.
-constexpr char kRandomSource[] = "/dev/urandom";
-
-// SQLite opens the database and the files it keeps beside it ("-journal", "-wal", "-shm") by
-// name, and so may anybody who can write the folder make them: what is there is looked at before
-// it is opened, and what was opened is looked at again (the name may have been taken meanwhile),
-// opened without waiting; a regular file then blocks as any file does.
-int NotingOpen(const char* path, int flags, int mode)
-{
-    if (std::strcmp(path, kRandomSource) == 0)
-        return g_systemOpen(path, flags, mode);
-    struct stat st {};
-    int fd = -1;
-    const int seen = (flags & O_NOFOLLOW) != 0 ? ::lstat(path, &st) : ::stat(path, &st);
-    if (seen == 0 && IsNoFile(st.st_mode)) {
-        fd = Refuse(path, st);
-    } else {
-        fd = g_systemOpen(path, flags | O_NONBLOCK, mode);
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && IsNoFile(st.st_mode)) {
-            ::close(fd);
-            fd = Refuse(path, st);
-        } else if (fd >= 0 && (flags & O_NONBLOCK) == 0) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        }
-    }
-    if (fd < 0 && t_firstFailedOpen == 0)
-        t_firstFailedOpen = errno;
-    return fd;
-}
-
-// Every open SQLite's own system layer makes goes through NotingOpen from the first connection on.
-void NoteFailedOpens()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
-            return;
-        const auto current = reinterpret_cast<SystemOpen>(vfs->xGetSystemCall(vfs, "open"));
-        if (!current)
-            return;
-        g_systemOpen = current;
-        if (vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&NotingOpen)) != SQLITE_OK)
-            g_systemOpen = nullptr;
-    });
-}
-
-// At the start of every call into SQLite that may open a file.
-void ForgetFailedOpens()
-{
-    t_firstFailedOpen = 0;
-    t_refusedOpen.clear();
-}
-
-// ": " and the system's reason for a file SQLite could not open or write, or nothing. SQLite keeps
-// the system's error of such a call alone (for any other error it may be left from an earlier
-// one); for a file not opened, the reason is that of the first open that failed (see above).
-QString SystemReason(sqlite3* db, int rc)
-{
-    // A refused open is why whatever SQLite did next failed (it takes a journal it cannot open
-    // for one to play back, and then fails to open it again).
-    if (!t_refusedOpen.isEmpty())
-        return QStringLiteral(": ") + t_refusedOpen;
-    const int primary = rc & 0xff;
-    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
-        return QString();
-    const int system =
-        primary == SQLITE_CANTOPEN && t_firstFailedOpen != 0 ? t_firstFailedOpen : sqlite3_system_errno(db);
-    return system == 0 ? QString() : QStringLiteral(": ") + ownfiles::ErrnoText(system);
-}
-
 static_assert(reasons::kSqlitePerm == SQLITE_PERM && reasons::kSqliteBusy == SQLITE_BUSY
               && reasons::kSqliteLocked == SQLITE_LOCKED && reasons::kSqliteReadOnly == SQLITE_READONLY
               && reasons::kSqliteIoErr == SQLITE_IOERR && reasons::kSqliteCorrupt == SQLITE_CORRUPT
@@ -189,23 +78,28 @@ QString SqliteMessage(sqlite3* db, int rc, const char* message = nullptr)
 {
     if (!db)
         return reasons::WithCaseText(reasons::SystemTextNumber(0, rc & 0xff), QString::fromUtf8(sqlite3_errstr(rc)));
-    const QString system = SystemReason(db, rc);
+    const QString system = files::SystemReason(db, rc);
     const int text = system.isEmpty() ? reasons::SystemTextNumber(sqlite3_system_errno(db), rc & 0xff) : 0;
     return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db))) + system;
 }
 
 sqlite3* OpenHandle(const QString& path, int flags)
 {
-    NoteFailedOpens();
-    ForgetFailedOpens();
+    files::CheckOpens();
+    files::ForgetFailedOpens();
     sqlite3* handle = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(file.constData(), &handle, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = SQLITE_OK;
+    {
+        const files::OpeningDatabase opening;
+        rc = sqlite3_open_v2(file.constData(), &handle, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    }
     if (rc != SQLITE_OK) {
         const QString message = SqliteMessage(handle, rc);
         sqlite3_close_v2(handle);
         throw Error(ErrorText(path, reasons::Say(reasons::kTextCannotOpenDatabase), message, {}), rc & 0xff);
     }
+    files::NoteDatabase(files::DatabaseName(handle));
     sqlite3_extended_result_codes(handle, 0);
     sqlite3_busy_timeout(handle, kDefaultBusyTimeoutMs);
     return handle;
@@ -245,58 +139,6 @@ QString CutText(const QString& text, int maxChars)
     if (text.at(cut - 1).isHighSurrogate())
         --cut;
     return text.left(cut);
-}
-
-bool LooksLikeSqliteFile(const QString& path)
-{
-    // Only a regular file is read, looked at before it is opened and again once open, and never
-    // waited on: a FIFO that took the name meanwhile would hold the start.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    QByteArray head(kSqliteHeaderSize, '\0');
-    qsizetype got = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        while (got < head.size()) {
-            const ssize_t n = ::read(fd, head.data() + got, static_cast<size_t>(head.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-    }
-    ::close(fd);
-    return got == kSqliteHeaderSize && head.startsWith(QByteArray(kSqliteMagic, sizeof kSqliteMagic));
-}
-
-namespace {
-
-// The count in a probe's name as the counter wrote it: digits, no leading zero but in "0".
-bool IsProbeCount(const QByteArray& text)
-{
-    if (text.isEmpty() || text.size() > 10 || (text[0] == '0' && text.size() > 1))
-        return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
-void RemoveProbeLeftovers(const QString& databasePath)
-{
-    const QFileInfo database(databasePath);
-    if (database.fileName().isEmpty())
-        return;
-    const QByteArray prefix = QFile::encodeName(database.fileName()) + ".zl4-probe-";
-    ownfiles::RemoveLeftoversOfEndedProcesses(QFile::encodeName(database.path()), [&prefix](const QByteArray& name) {
-        const QByteArray rest = name.startsWith(prefix) ? name.mid(prefix.size()) : QByteArray();  // "<pid>-<count>"
-        const qsizetype dash = rest.indexOf('-');
-        return dash > 0 && IsProbeCount(rest.mid(dash + 1)) ? ownfiles::ProcessNumber(rest.left(dash)) : pid_t(0);
-    }, ownfiles::LeftContent::Nothing);  // a probe is made and removed, never written
 }
 
 // ---------------------------------------------------------------- Connection
@@ -363,7 +205,9 @@ void Connection::Close() noexcept
     if (db_) {
         ForgetRollback(db_);
         // close_v2 defers the close until statements still alive are finalised.
+        const std::string name = files::DatabaseName(db_);
         sqlite3_close_v2(db_);
+        files::ForgetDatabase(name);
         db_ = nullptr;
     }
 }
@@ -380,7 +224,7 @@ Statement Connection::Prepare(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    ForgetFailedOpens();
+    files::ForgetFailedOpens();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
         Fail(reasons::Say(reasons::kTextCannotPrepare), rc, sql);
@@ -400,7 +244,7 @@ void Connection::Execute(const QString& sql)
         throw Error(ErrorText(path_, reasons::Say(reasons::kTextDatabaseNotOpen), {}, sql));
     char* message = nullptr;
     const bool inTransaction = InTransaction();
-    ForgetFailedOpens();
+    files::ForgetFailedOpens();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = SqliteMessage(db_, rc, message);
@@ -554,7 +398,7 @@ int Statement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt
 bool Statement::Step()
 {
     const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
-    ForgetFailedOpens();
+    files::ForgetFailedOpens();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;

@@ -267,12 +267,18 @@ bool PlantSocket(const QByteArray& path)
 
 // What someone who may write the database's folder can put at a name SQLite opens beside the
 // database, of a kind whose open waits (a FIFO: not even a signal ends that wait) or may do
-// something (a device), or a socket. The statement that meets it fails at once with a reason that
-// names it and says what to do, whether it was there when the database was opened, came before a
-// write or came inside a transaction before its first write; it stays where it is, and the
-// database is as it was.
-TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhatToDo)
+// something (a device), a socket, or a second name of a file of somebody's (a hard link, whose file
+// SQLite would write its journal into, and then remove this name of it). The statement that meets
+// it fails at once with a reason that names it and says what to do, whether it was there when the
+// database was opened, came before a write or came inside a transaction before its first write; it
+// stays where it is, the file under its other name is as it was, and so is the database.
+TEST_F(SqliteTest, WhatSQLiteMayNotWriteBesideTheDatabaseIsRefusedAtOnceWithWhatToDo)
 {
+    // A file of the user's whose first byte is 0, as in many binary formats: SQLite takes such a
+    // journal for one that needs no playing back.
+    const QString victim = PathOf("clip.bin");
+    const QByteArray victimBytes("\0clip of somebody's", 19);
+    WriteFile(victim, victimBytes);
     const struct {
         const char* name;
         const char* words;
@@ -284,6 +290,9 @@ TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhat
         // The null device's numbers: whatever SQLite wrote there would be lost.
         {"device", "it is a device, not a file", S_IFCHR,
          [](const QByteArray& at) { return ::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+        {"hard link",
+         "it has another name as well (a hard link), and writing into it would change the file under that name too",
+         S_IFREG, [&victim](const QByteArray& at) { return ::link(QFile::encodeName(victim).constData(), at.constData()) == 0; }},
     };
     enum Moment { AtTheOpen, BeforeAWrite, InATransaction };
     const struct {
@@ -295,6 +304,7 @@ TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhat
         {"the journal, before a write", "-journal", BeforeAWrite},
         {"the journal, inside a transaction", "-journal", InATransaction},
         {"the write-ahead log, at the open", "-wal", AtTheOpen},
+        {"the write-ahead log, before a write", "-wal", BeforeAWrite},
     };
     const QString path = PathOf("t.mdb");
     MakeDb().Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'kept')");
@@ -333,6 +343,7 @@ TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhat
             struct stat st {};
             EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind.type)
                 << "what was planted did not stay";
+            EXPECT_EQ(ReadFile(victim), victimBytes);
             ::unlink(native.constData());
             db::Connection conn = db::Connection::Open(path);
             db::Statement q = conn.Prepare("SELECT group_concat(Name) FROM T");
@@ -342,6 +353,37 @@ TEST_F(SqliteTest, AFifoADeviceOrASocketBesideTheDatabaseIsRefusedAtOnceWithWhat
     }
     if (!notPlanted.empty())
         ZL4_CANNOT_RUN_HERE(notPlanted);
+}
+
+// A database kept in write-ahead mode, whose shared memory SQLite maps and writes: a second name
+// of somebody's file there is refused as at the journal, and the file keeps its bytes.
+TEST_F(SqliteTest, AHardLinkAtTheSharedMemoryOfAWriteAheadLogIsRefused)
+{
+    const QString path = PathOf("t.mdb");
+    {
+        db::Connection conn = MakeDb();
+        db::Statement mode = conn.Prepare("PRAGMA journal_mode = WAL");
+        ASSERT_TRUE(mode.Step());
+        ASSERT_EQ(mode.ColumnText(0).toStdString(), "wal");
+    }
+    const QString victim = PathOf("clip.bin");
+    const QByteArray victimBytes("\0clip of somebody's", 19);
+    WriteFile(victim, victimBytes);
+    const QString at = path + "-shm";
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(at).constData()), 0);
+    QString answer = "<stored>";
+    try {
+        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'new')");
+    } catch (const db::Error& e) {
+        answer = e.Text();
+    }
+    EXPECT_TRUE(WithoutStatement(answer).endsWith(
+        QDir::toNativeSeparators(at)
+        + ": it has another name as well (a hard link), and writing into it would change the file under that name "
+          "too. The database cannot be used while it is there: remove it."))
+        << answer.toStdString();
+    EXPECT_EQ(ReadFile(victim), victimBytes);
+    EXPECT_EQ(QFileInfo(at).exists(), true);
 }
 
 // The database's own name holding a FIFO: the check of its header, made before SQLite is let near
@@ -444,8 +486,8 @@ TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
     }
 }
 
-// A statement whose journal cannot be made (a link to nowhere holds its name, which SQLite does
-// not follow), killed at each of its file operations in turn: nothing is left beside the database
+// A statement whose journal cannot be made (a link to nowhere holds its name, which is never
+// followed), killed at each of its file operations in turn: nothing is left beside the database
 // that the next start does not clear.
 TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNothingBeside)
 {
@@ -462,7 +504,8 @@ TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNoth
             try {
                 db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
             } catch (const db::Error& e) {
-                if (WithoutStatement(e.Text()).endsWith("unable to open database file: " + QString::fromLocal8Bit(std::strerror(ELOOP))))
+                if (WithoutStatement(e.Text()).endsWith(QDir::toNativeSeparators(path) + "-journal: it is a link, not a file SQLite wrote. "
+                                                        "The database cannot be used while it is there: remove it."))
                     return;  // the child ends well only with the link named as the reason
                 throw;
             }
