@@ -306,7 +306,7 @@ TEST_F(LogStore, AHardLinkBesideTheDatabaseFailsTheBatchAndKeepsItsFile)
             }
         }
         EXPECT_TRUE(answer.contains(QDir::toNativeSeparators(at)
-                                    + ": it has another name as well (a hard link), and writing into it would change "
+                                    + ": it is a hard link: it has another name as well, and writing into it would change "
                                       "the file under that name too. The database cannot be used while it is there: "
                                       "remove it."))
             << answer.toStdString();

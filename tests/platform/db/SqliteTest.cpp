@@ -291,7 +291,7 @@ TEST_F(SqliteTest, WhatSQLiteMayNotWriteBesideTheDatabaseIsRefusedAtOnceWithWhat
         {"device", "it is a device, not a file", S_IFCHR,
          [](const QByteArray& at) { return ::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
         {"hard link",
-         "it has another name as well (a hard link), and writing into it would change the file under that name too",
+         "it is a hard link: it has another name as well, and writing into it would change the file under that name too",
          S_IFREG, [&victim](const QByteArray& at) { return ::link(QFile::encodeName(victim).constData(), at.constData()) == 0; }},
     };
     enum Moment { AtTheOpen, BeforeAWrite, InATransaction };
@@ -379,7 +379,7 @@ TEST_F(SqliteTest, AHardLinkAtTheSharedMemoryOfAWriteAheadLogIsRefused)
     }
     EXPECT_TRUE(WithoutStatement(answer).endsWith(
         QDir::toNativeSeparators(at)
-        + ": it has another name as well (a hard link), and writing into it would change the file under that name "
+        + ": it is a hard link: it has another name as well, and writing into it would change the file under that name "
           "too. The database cannot be used while it is there: remove it."))
         << answer.toStdString();
     EXPECT_EQ(ReadFile(victim), victimBytes);
