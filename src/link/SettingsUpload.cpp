@@ -95,108 +95,116 @@ void SettingsUpload::SendAndWait(bool& success, const QString& frame, bool& writ
         success = false;
 }
 
+bool SettingsUpload::Send(Upload& run, const QString& commandText)
+{
+    SendAndWait(run.success, ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), run.written);
+    if (run.success)
+        Report(rowsDone_ + 1);
+    return run.success;
+}
+
+void SettingsUpload::SendIdentity(Upload& run, clsInstrument& inst)
+{
+    if (inst.Change_SerialNo() && Send(run, QStringLiteral("IN,W,") + Padded(inst.SerialNo(), 20)))
+        inst.SetChange_SerialNo(false);
+    if (inst.Change_StationID() && Send(run, QStringLiteral("XS,W,**,") + Padded(inst.StationID(), 16)))
+        inst.SetChange_StationID(false);
+    if (inst.Change_UserID() && Send(run, QStringLiteral("XZ,W,**,") + Padded(inst.UserID(), 16)))
+        inst.SetChange_UserID(false);
+}
+
+void SettingsUpload::SendLevels(Upload& run, clsInstrument& inst)
+{
+    for (int pass = 0; pass < kLevelPasses; ++pass) {
+        for (const LevelRow& row : kLevelRows) {
+            if (!inst.FlagValue(row.flag, 0) && !inst.FlagValue(row.flag, 1))
+                continue;
+            QString frame;
+            try {
+                frame = ZmFrame::BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
+                                                + LevelText(inst, row.member, 0) + QLatin1Char(',')
+                                                + LevelText(inst, row.member, 1),
+                                            QChar(ZmFrame::EOT));
+            } catch (const modGasCommon::ValueTooWide& e) {
+                // Cutting the value would set another level: the row fails, nothing is sent.
+                engine_.WriteSerialLog(
+                    modMain::LoadReason(kTextValueRefused, {QLatin1String(row.code), QString::fromStdString(e.what())}));
+                // Every later write is skipped: this is what ended the upload.
+                if (run.success)
+                    engine_.NoteFailure(modMain::LoadReason(kTextLevelNotSent, {QLatin1String(row.code)}));
+                run.success = false;
+                continue;
+            }
+            SendAndWait(run.success, frame, run.written);
+            if (pass == 0 && run.success) // a row sent again in a later pass is no further row
+                Report(rowsDone_ + 1);
+            if (run.success && (!row.echoChecked || frame == engine_.LastIrAnswer())) {
+                inst.SetFlagValue(row.flag, 0, false);
+                inst.SetFlagValue(row.flag, 1, false);
+            }
+        }
+    }
+}
+
+void SettingsUpload::SendIntervalAndLists(Upload& run, clsInstrument& inst)
+{
+    if (inst.Change_Interval()
+        && Send(run, QStringLiteral("XP,W,") + (QStringLiteral("000") + QString::number(inst.Intervals())).right(3)))
+        inst.SetChange_Interval(false);
+    // -1 stands for a value the instrument did not give: never sent.
+    if ((inst.Change_CalInitialGo() || inst.Change_BumpInitialGo()) && inst.CalInitialGo() != -1
+        && inst.BumpInitialGo() != -1
+        && Send(run, QStringLiteral("OI,W,%1,%2").arg(inst.BumpInitialGo()).arg(inst.CalInitialGo()))) {
+        inst.SetChange_BumpInitialGo(false);
+        inst.SetChange_CalInitialGo(false);
+    }
+    for (int n = 0; n < clsInstrument::kListEntries; ++n)
+        if (inst.Change_StationList(n)
+            && Send(run, QStringLiteral("XS,W,") + EntryNumber(n) + QLatin1Char(',') + Padded(inst.StationList(n), 16)))
+            inst.SetChange_StationList(n, false);
+    for (int n = 0; n < clsInstrument::kListEntries; ++n)
+        if (inst.Change_UserList(n)
+            && Send(run, QStringLiteral("XZ,W,") + EntryNumber(n) + QLatin1Char(',') + Padded(inst.UserList(n), 16)))
+            inst.SetChange_UserList(n, false);
+}
+
 bool SettingsUpload::SetInstrument(clsInstrument* iObj, bool AsfactorySave)
 {
-    bool success = false;
-    bool written = false;
+    Upload run;
     rowsTotal_ = RowsToSend(iObj, AsfactorySave);
     rowsDone_ = 0;
     Report(0);
     const QString started = vb::NowText();
     QElapsedTimer clock;
     clock.start();
-    const auto send = [&](const QString& commandText) {
-        SendAndWait(success, ZmFrame::BuildFrame(commandText, QChar(ZmFrame::EOT)), written);
-        if (success)
-            Report(rowsDone_ + 1);
-        return success;
-    };
 
     if (iObj) {
         engine_.SetCancel(false);
-        success = true;
+        run.success = true;
         engine_.SetFilledInstrument(iObj);
-        clsInstrument& inst = *iObj;
         engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadStarted, {started}));
-
-        if (inst.Change_SerialNo() && send(QStringLiteral("IN,W,") + Padded(inst.SerialNo(), 20)))
-            inst.SetChange_SerialNo(false);
-        if (inst.Change_StationID() && send(QStringLiteral("XS,W,**,") + Padded(inst.StationID(), 16)))
-            inst.SetChange_StationID(false);
-        if (inst.Change_UserID() && send(QStringLiteral("XZ,W,**,") + Padded(inst.UserID(), 16)))
-            inst.SetChange_UserID(false);
-
-        for (int pass = 0; pass < kLevelPasses; ++pass) {
-            for (const LevelRow& row : kLevelRows) {
-                if (!inst.FlagValue(row.flag, 0) && !inst.FlagValue(row.flag, 1))
-                    continue;
-                QString frame;
-                try {
-                    frame = ZmFrame::BuildFrame(QLatin1String(row.code) + QLatin1String(",W,")
-                                                    + LevelText(inst, row.member, 0) + QLatin1Char(',')
-                                                    + LevelText(inst, row.member, 1),
-                                                QChar(ZmFrame::EOT));
-                } catch (const modGasCommon::ValueTooWide& e) {
-                    // Cutting the value would set another level: the row fails, nothing is sent.
-                    engine_.WriteSerialLog(
-                        modMain::LoadReason(kTextValueRefused, {QLatin1String(row.code), QString::fromStdString(e.what())}));
-                    // Every later write is skipped: this is what ended the upload.
-                    if (success)
-                        engine_.NoteFailure(modMain::LoadReason(kTextLevelNotSent, {QLatin1String(row.code)}));
-                    success = false;
-                    continue;
-                }
-                SendAndWait(success, frame, written);
-                if (pass == 0 && success) // a row sent again in a later pass is no further row
-                    Report(rowsDone_ + 1);
-                if (success && (!row.echoChecked || frame == engine_.LastIrAnswer())) {
-                    inst.SetFlagValue(row.flag, 0, false);
-                    inst.SetFlagValue(row.flag, 1, false);
-                }
-            }
-        }
-
-        if (inst.Change_Interval()
-            && send(QStringLiteral("XP,W,")
-                    + (QStringLiteral("000") + QString::number(inst.Intervals())).right(3)))
-            inst.SetChange_Interval(false);
-        // -1 stands for a value the instrument did not give: never sent.
-        if ((inst.Change_CalInitialGo() || inst.Change_BumpInitialGo()) && inst.CalInitialGo() != -1
-            && inst.BumpInitialGo() != -1
-            && send(QStringLiteral("OI,W,%1,%2").arg(inst.BumpInitialGo()).arg(inst.CalInitialGo()))) {
-            inst.SetChange_BumpInitialGo(false);
-            inst.SetChange_CalInitialGo(false);
-        }
-        for (int n = 0; n < clsInstrument::kListEntries; ++n)
-            if (inst.Change_StationList(n)
-                && send(QStringLiteral("XS,W,") + EntryNumber(n) + QLatin1Char(',')
-                        + Padded(inst.StationList(n), 16)))
-                inst.SetChange_StationList(n, false);
-        for (int n = 0; n < clsInstrument::kListEntries; ++n)
-            if (inst.Change_UserList(n)
-                && send(QStringLiteral("XZ,W,") + EntryNumber(n) + QLatin1Char(',')
-                        + Padded(inst.UserList(n), 16)))
-                inst.SetChange_UserList(n, false);
-
-        if (written)
-            send(QStringLiteral("DW,W,"));
+        SendIdentity(run, *iObj);
+        SendLevels(run, *iObj);
+        SendIntervalAndLists(run, *iObj);
+        if (run.written)
+            Send(run, QStringLiteral("DW,W,"));
         // Nothing flagged: the upload reports no success, and the user is told it was not the link.
-        if (success && !written && !AsfactorySave)
+        if (run.success && !run.written && !AsfactorySave)
             engine_.NoteFailure(modMain::LoadReason(kTextNothingChanged));
     }
     if (AsfactorySave)
-        send(QStringLiteral("FB,W,"));
+        Send(run, QStringLiteral("FB,W,"));
 
-    if (success)
+    if (run.success)
         Report(rowsTotal_);
     const QString now = vb::NowText();
-    if (success) {
+    if (run.success) {
         engine_.WriteSerialLog(
             modMain::LoadMessageOrEmpty(kTextUploadFinished, {now, vb::ElapsedText(clock.elapsed() / 1000)}));
     } else {
         engine_.WriteSerialLog(modMain::LoadMessageOrEmpty(kTextUploadFailed, {now}));
     }
-    return written ? success : false;
+    return run.written ? run.success : false;
 }
 
 bool SettingsUpload::SetDateTime(OleDate vData)

@@ -26,6 +26,21 @@ public:
     static int RowsToSend(const clsInstrument* inst, bool AsfactorySave);
 
 private:
+    // One upload's outcome so far: success until a write fails (every later write is then
+    // skipped), written once any write went through.
+    struct Upload {
+        bool success = false;
+        bool written = false;
+    };
+    // The upload's steps, in the order they are sent: the serial number, station and user ID;
+    // the gas levels, in three passes; the interval, the bump and calibration initial values,
+    // the station and user lists.
+    void SendIdentity(Upload& run, clsInstrument& inst);
+    void SendLevels(Upload& run, clsInstrument& inst);
+    void SendIntervalAndLists(Upload& run, clsInstrument& inst);
+    // Sends one command while every write before it succeeded, and counts its row; true when it
+    // was written.
+    bool Send(Upload& run, const QString& commandText);
     // Sends one frame while every write before it succeeded; a failed write ends the upload.
     void SendAndWait(bool& success, const QString& frame, bool& written);
     void Report(int done);

@@ -71,6 +71,18 @@ void DownloadController::chkAutoLoad_Click(int index)
     AutoLoadClickGuard = true;
 }
 
+// What an automatic run has found so far, handed from step to step.
+struct DownloadController::AutomaticRun {
+    bool ok = true;
+    bool infoStored = true;
+    bool fetched = false;
+    bool heldBack = false;  // the removal, for logs not stored
+    StoreReport report;
+    // Why the run failed, for the line that sums it up: each failed step's red line says its
+    // own reason above, the summary says it again under its own.
+    QStringList why;
+};
+
 void DownloadController::RunAutomaticDownload()
 {
     OperationGate::Scope scope(gate_);
@@ -80,7 +92,6 @@ void DownloadController::RunAutomaticDownload()
     const QString stamp = vb::FormatDateInvariant(startedAt, QStringLiteral("yyyymmddhhnnss"));
     // The FRAM list is kept beside the memory image, in the application folder.
     const QString listPath = QFileInfo(imagePath_).dir().filePath(QStringLiteral("DumpEF.dat"));
-    bool ok = true;
     for (int i = 0; i < 3; ++i)
         host_.SetEnabled(AutoBox(i), false);
     // The Exit button stays locked while the sequence runs.
@@ -92,116 +103,46 @@ void DownloadController::RunAutomaticDownload()
     host_.AddStatusLine(modMain::LoadMessageFor(kTextAutoStart, link_.ModelName()), kAutoStart);
     link_.AddLog(Text(kTextLogAutoStarted, {vb::NowText()}));
 
-    // Why the run failed, for the line that sums it up: each failed step's red line says its
-    // own reason above, the summary says it again under its own.
-    QStringList why;
-    const auto linkReason = [&] {
-        if (const QString reason = link_.FailureReason(); !reason.isEmpty() && !progress_.Canceled())
-            why << reason;
-    };
-    bool infoStored = true;
-    ok = DownloadInstrumentInfo(&infoStored);
-    if (!ok)
-        linkReason();
-    if (!infoStored)
-        why << Text(kTextInstrumentRowsNotStored);
-    if (progress_.Canceled())
-        ok = false;
-
-    // An instrument that answered the switch-off (of this sequence or of the Power Off command)
-    // and is still there, its link never lost since, has refused to switch off: downloading it
-    // again would switch it off again, for ever. One that went and came back is downloaded.
-    clsInstrument& instrument = instrument_();
-    if (ok && link_.StillOnAfterPowerOff() && !poweredOffSerial_.isEmpty()
-        && instrument.SerialNo() == poweredOffSerial_) {
-        poweredOffSerial_.clear();
+    AutomaticRun run;
+    AutomaticInstrumentInfo(run);
+    if (RefusedPowerOff(run)) {
         progress_.Unload();
         mode.End();
-        FailureLine(kTextPowerOffFailed, {Text(kTextStillOnAfterPowerOff)});
-        link_.AddLog(Text(kTextLogPowerOffFailed));
-        link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
-        host_.SetEnabled(Control::ExitButton, exitEnabled);
-        EnableConnectionCommands();
-        host_.SetEnabled(Control::Auto0, true);
-        host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+        EndAfterRefusedPowerOff(exitEnabled);
         return;
     }
-
-    StoreReport report;
-    bool fetched = false;
-    bool heldBack = false;  // the removal, for logs not stored
-    if (ok) {
-        ok = fetched = DownloadLogData(&report);
-        // An image file that could not be written says so; else the link's reason.
-        if (const QString dumpError = link_.DumpError(); !fetched && !dumpError.isEmpty() && !progress_.Canceled())
-            why << dumpError;
-        else if (!fetched)
-            linkReason();
-        if (progress_.Canceled())
-            ok = false;
-    }
+    if (run.ok)
+        AutomaticLogData(run);
     // The logs are downloaded all the same, but instrument rows the database refused are a
     // failed step: nothing that clears the instrument's memory follows it.
-    if (!infoStored)
-        ok = false;
-    if (ok) {
+    if (!run.infoStored)
+        run.ok = false;
+    if (run.ok) {
         if (modMain::ServiceMode) {
             // The FRAM list, then both files kept under their names with the time stamp.
             DownloadFramDumpList(link_, host_, progress_, gate_, listPath);
             QFile::rename(imagePath_, imagePath_ + stamp);
             QFile::rename(listPath, listPath + stamp);
         }
-        if (modMain::CurrentSettings.AutoRemoveData) {
-            if (!report.AllStored()) {
-                // Clearing now would lose logs that are not in the database. Said as such: a bare
-                // failure reads as the instrument refusing.
-                const QString kept = Text(kTextLogsKeptNotStored, {LogTypeNames(report.NotHeld())});
-                FailureLine(kTextDataRemovalFailed, {kept});
-                link_.AddLog(Text(kTextLogDataRemoveFailed));
-                link_.AddLog(kept);
-                heldBack = true;
-                ok = false;
-            } else {
-                host_.Pause(20);
-                if (link_.BodyDataClear()) {
-                    host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
-                    link_.AddLog(Text(kTextLogDataRemoveFinished));
-                } else {
-                    const QStringList reasons = LinkFailureReason();
-                    why << reasons;
-                    FailureLine(kTextDataRemovalFailed, reasons);
-                    link_.AddLog(Text(kTextLogDataRemoveFailed));
-                    ok = false;
-                }
-            }
-        }
+        if (modMain::CurrentSettings.AutoRemoveData)
+            AutomaticDataRemoval(run);
     }
-    if (progress_.Canceled())
-        ok = false;
-    if (link_.Status() == kFailed)
-        ok = false;
-    // Rows the database refused: the run failed, although the transfer went well.
-    if (report.AnyFailed())
-        ok = false;
-    if (report.AnyFailed() || heldBack)
-        why << Text(kTextTypesNotStored, {LogTypeNames(report.NotHeld())});
-    if (link_.Status() == kFailed && why.isEmpty())
-        linkReason();
+    SumUpAutomaticRun(run);
 
     host_.Pause(20);
     PowerOffAndRestart();
     // A memory image that did not arrive (and was not cancelled) is worth another run: the
     // instrument is downloaded again on its next connection, even when it stayed on through
     // the switch-off.
-    if (!fetched && !progress_.Canceled())
+    if (!run.fetched && !progress_.Canceled())
         poweredOffSerial_.clear();
 
-    if (ok) {
+    if (run.ok) {
         host_.AddStatusLine(Text(kTextAutoComplete), kAutoResult);
         link_.AddLog(Text(kTextLogAutoComplete, {vb::NowText()}));
     } else {
-        why.removeDuplicates();
-        FailureLine(kTextAutoFailed, why);
+        run.why.removeDuplicates();
+        FailureLine(kTextAutoFailed, run.why);
         link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
     }
     host_.SetDataChanged();
@@ -210,8 +151,103 @@ void DownloadController::RunAutomaticDownload()
     host_.SetEnabled(Control::ExitButton, exitEnabled);
     progress_.Unload();
     mode.End();
-    if (ok && modMain::CurrentSettings.AutoTerminate)
+    if (run.ok && modMain::CurrentSettings.AutoTerminate)
         host_.EndProgram();
+}
+
+void DownloadController::AddLinkReason(AutomaticRun& run)
+{
+    if (const QString reason = link_.FailureReason(); !reason.isEmpty() && !progress_.Canceled())
+        run.why << reason;
+}
+
+void DownloadController::AutomaticInstrumentInfo(AutomaticRun& run)
+{
+    run.ok = DownloadInstrumentInfo(&run.infoStored);
+    if (!run.ok)
+        AddLinkReason(run);
+    if (!run.infoStored)
+        run.why << Text(kTextInstrumentRowsNotStored);
+    if (progress_.Canceled())
+        run.ok = false;
+}
+
+bool DownloadController::RefusedPowerOff(const AutomaticRun& run)
+{
+    // An instrument that answered the switch-off (of this sequence or of the Power Off command)
+    // and is still there, its link never lost since, has refused to switch off: downloading it
+    // again would switch it off again, for ever. One that went and came back is downloaded.
+    clsInstrument& instrument = instrument_();
+    if (run.ok && link_.StillOnAfterPowerOff() && !poweredOffSerial_.isEmpty()
+        && instrument.SerialNo() == poweredOffSerial_) {
+        poweredOffSerial_.clear();
+        return true;
+    }
+    return false;
+}
+
+void DownloadController::EndAfterRefusedPowerOff(bool exitEnabled)
+{
+    FailureLine(kTextPowerOffFailed, {Text(kTextStillOnAfterPowerOff)});
+    link_.AddLog(Text(kTextLogPowerOffFailed));
+    link_.AddLog(Text(kTextLogAutoFailed, {vb::NowText()}));
+    host_.SetEnabled(Control::ExitButton, exitEnabled);
+    EnableConnectionCommands();
+    host_.SetEnabled(Control::Auto0, true);
+    host_.SetEnabled(Control::Auto1, host_.AutoChecked(0));
+}
+
+void DownloadController::AutomaticLogData(AutomaticRun& run)
+{
+    run.ok = run.fetched = DownloadLogData(&run.report);
+    // An image file that could not be written says so; else the link's reason.
+    if (const QString dumpError = link_.DumpError(); !run.fetched && !dumpError.isEmpty() && !progress_.Canceled())
+        run.why << dumpError;
+    else if (!run.fetched)
+        AddLinkReason(run);
+    if (progress_.Canceled())
+        run.ok = false;
+}
+
+void DownloadController::AutomaticDataRemoval(AutomaticRun& run)
+{
+    if (!run.report.AllStored()) {
+        // Clearing now would lose logs that are not in the database. Said as such: a bare
+        // failure reads as the instrument refusing.
+        const QString kept = Text(kTextLogsKeptNotStored, {LogTypeNames(run.report.NotHeld())});
+        FailureLine(kTextDataRemovalFailed, {kept});
+        link_.AddLog(Text(kTextLogDataRemoveFailed));
+        link_.AddLog(kept);
+        run.heldBack = true;
+        run.ok = false;
+        return;
+    }
+    host_.Pause(20);
+    if (link_.BodyDataClear()) {
+        host_.AddStatusLine(Text(kTextDataRemovalComplete), kGreen);
+        link_.AddLog(Text(kTextLogDataRemoveFinished));
+    } else {
+        const QStringList reasons = LinkFailureReason();
+        run.why << reasons;
+        FailureLine(kTextDataRemovalFailed, reasons);
+        link_.AddLog(Text(kTextLogDataRemoveFailed));
+        run.ok = false;
+    }
+}
+
+void DownloadController::SumUpAutomaticRun(AutomaticRun& run)
+{
+    if (progress_.Canceled())
+        run.ok = false;
+    if (link_.Status() == kFailed)
+        run.ok = false;
+    // Rows the database refused: the run failed, although the transfer went well.
+    if (run.report.AnyFailed())
+        run.ok = false;
+    if (run.report.AnyFailed() || run.heldBack)
+        run.why << Text(kTextTypesNotStored, {LogTypeNames(run.report.NotHeld())});
+    if (link_.Status() == kFailed && run.why.isEmpty())
+        AddLinkReason(run);
 }
 
 void DownloadController::PowerOffAndRestart()

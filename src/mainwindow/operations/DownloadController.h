@@ -107,6 +107,24 @@ private:
     QStringList LinkFailureReason();
     void EnableConnectionCommands();
 
+    // What an automatic run has found so far, handed between its steps; the steps follow in
+    // the order the run takes them.
+    struct AutomaticRun;
+    // Reads the instrument and stores its rows.
+    void AutomaticInstrumentInfo(AutomaticRun& run);
+    // Whether the instrument is the one that answered the last switch-off and never went: it
+    // refused to switch off, and the run ends (forgetting it, so that the next run goes on).
+    bool RefusedPowerOff(const AutomaticRun& run);
+    void EndAfterRefusedPowerOff(bool exitEnabled);
+    // Fetches the image and stores its logs.
+    void AutomaticLogData(AutomaticRun& run);
+    // Clears the instrument's memory, but only when every log it held is in the database.
+    void AutomaticDataRemoval(AutomaticRun& run);
+    // Whether the run as a whole failed, and why.
+    void SumUpAutomaticRun(AutomaticRun& run);
+    // The link's reason for a failed step, unless the user cancelled.
+    void AddLinkReason(AutomaticRun& run);
+
     OperationsLink& link_;
     OperationsHost& host_;
     ProgressWindow& progress_;

@@ -79,6 +79,219 @@ double WrappedLineY(LineRule rule, double top, double R, int k)
     return top + k * R + 150 - 100 * k;
 }
 
+// The page as it is drawn: the writer, the page's measures and the fields, with the steps the
+// sections are made of and a drawing step for each section that is not one typed text.
+class CertificatePage {
+public:
+    CertificatePage(print::Surface& surface, const CertificateFields& fields)
+        : surface_(surface), p(surface, PageFace(surface)), f(fields), L(Measure(p, surface)), R(L.R), X0(L.X0),
+          Y0(L.Y0), W(L.W)
+    {
+    }
+
+    // The thick frame and the rule right of the caption column.
+    void Frame()
+    {
+        surface_.Box(QRectF(QPointF(X0, Y0), QPointF(X0 + W, Y0 + 33.5 * R)), Pen{Qt::black, kThickLine});
+        p.Line(X0 + L.LW, Y0, X0 + L.LW, Y0 + 33.5 * R, kThickLine);
+    }
+
+    // A section of one typed text, its caption centred on rows rows and its one line centred on
+    // the section's first centreRows rows.
+    void TextSection(int section, double rows, TextBox box, double centreRows, double ruleWidth)
+    {
+        HeadingCentred(section, rows);
+        p.Font(9, false);
+        Typed(box, section, Top(section) + centreRows * R - p.Height(f.texts[box]) / 2);
+        Rule(section, ruleWidth);
+    }
+
+    void IssueDate()
+    {
+        HeadingCentred(0, 1);
+        p.Font(9, false);
+        CentredValue(f.date, Middle(Top(0), f.date));
+        Rule(0);
+    }
+
+    void LaboratoryAddress()
+    {
+        Heading(kSectionCaptions[2], Top(2) + 50 + R / 2);
+        Typed(LaboAddress, 2, Top(2) + 50 + R / 2);
+        Rule(2);
+    }
+
+    void ReportNumber()
+    {
+        HeadingCentred(3, 2);
+        p.Font(9, false);
+        CentredValue(f.number, Middle(Top(3), f.number, 2));
+        Rule(3);
+    }
+
+    // Five rows of a caption and the detector's value.
+    void DetectorTable()
+    {
+        HeadingCentred(4, 5);
+        const double t = Top(4);
+        p.Line(X0 + 1.5 * L.LW, t, X0 + 1.5 * L.LW, t + 5 * R, kThinLine);
+        const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
+        const double captionSize =
+            p.CommonSize(kDetectorCaptions, 8, false, [&](size_t) { return 0.5 * L.LW - 100 - kCellMargin; });
+        // The values read as one column too: one size, the one its widest value fits in.
+        const double valueSize =
+            p.CommonSize(values, 9, false, [&](size_t) { return W - 1.5 * L.LW - 100 - kCellMargin; });
+        for (int j = 0; j < 5; ++j) {
+            const double rowTop = t + j * R;
+            p.Font(captionSize, false);
+            p.Text(X0 + L.LW + 100, Middle(rowTop, kDetectorCaptions[j]), kDetectorCaptions[j]);
+            p.Font(valueSize, false);
+            p.Text(X0 + 1.5 * L.LW + 100, Middle(rowTop, values[j]), values[j]);
+            if (j < 4)
+                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
+        }
+        Rule(4);
+    }
+
+    // Its heading is two fixed lines.
+    void StandardSection()
+    {
+        p.Font(8, true);
+        Heading(QStringLiteral("STANDARD OR REGULATION"), Top(5) + 100);
+        Heading(QStringLiteral("USED"), Top(5) + R + 50);
+        p.Font(9, false);
+        Typed(Standard, 5, Top(5) + R - p.Height(f.texts[Standard]) / 2);
+        Rule(5);
+    }
+
+    // Six rows of captions, and a column of six values for each gas.
+    void ResultTable()
+    {
+        HeadingCentred(7, 5);
+        const double t = Top(7);
+        for (int i = 0; i <= 5; ++i)
+            p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
+        ResultCaptions(t);
+        for (int i = 0; i < kGasSlots; ++i)
+            GasColumn(t, i);
+        Rule(7);
+    }
+
+    // The executor's box and the page number under it.
+    void ExecutorBox()
+    {
+        const double t = Top(10);
+        Heading(kSectionCaptions[10], t + R + 50);
+        const double boxLeft = X0 + L.GA + L.CW;
+        p.Line(boxLeft, t, boxLeft, t + 3 * R, kThickLine);
+        p.Line(boxLeft, t + 2 * R, X0 + W, t + 2 * R, kThinLine);
+        p.Font(9, false);
+        const QString& exec = f.texts[Executor];
+        const double x = f.centered ? boxLeft + 4 * L.CW / 2 - p.Width(exec) / 2 : boxLeft + 100;
+        p.Text(x, t + 2 * R + 50, exec);
+        const QString page = QStringLiteral("1/1");
+        p.Text(X0 + W / 2 - p.Width(page) / 2, t + 3 * R + 50, page);
+    }
+
+private:
+    // The measures follow from the row height, the page face's line height at 8 pt.
+    static PageLayout Measure(PageWriter& p, const print::Surface& surface)
+    {
+        p.Font(8, false);
+        return CertificatePageLayout(surface.ScaleWidth(), p.Height(QStringLiteral("DUMMY")) + 150);
+    }
+
+    double Top(int section) const { return Y0 + kSectionTop[section] * R; }
+
+    void Heading(const QString& text, double y)
+    {
+        const double width = p.FitFont(text, 8, true, L.LW - 2 * kCellMargin);
+        p.Text(X0 + 0.15 * W - width / 2, y, text);
+        p.Font(8, true);
+    }
+    // A heading whose y is the centre of rows rows from the top, less half its height.
+    void HeadingCentred(int section, double rows)
+    {
+        p.Font(8, true);
+        Heading(kSectionCaptions[section], Top(section) + rows * R / 2 - p.Height(kSectionCaptions[section]) / 2);
+    }
+    void Rule(int section, double width = kThinLine)
+    {
+        p.Line(X0, Top(section + 1), X0 + W, Top(section + 1), width);
+    }
+    // A value placed by the alignment option, measured per line.
+    double ValueX(const QString& text) const { return f.centered ? L.VC - p.Width(text) / 2 : X0 + L.LW + 100; }
+    void Typed(TextBox box, int section, double oneLineY)
+    {
+        p.Font(9, false);
+        const QString& text = f.texts[box];
+        const WrappedText w = WrapText(text, RuleOf(box));
+        if (!w.wrapped) {
+            p.Text(ValueX(text), oneLineY, text);
+            return;
+        }
+        for (int k = 0; k < int(w.lines.size()); ++k)
+            p.Text(ValueX(w.lines[k]), WrappedLineY(RuleOf(box), Top(section), R, k), w.lines[k]);
+    }
+    void CentredValue(const QString& text, double y)
+    {
+        p.Font(9, false);
+        p.Text(L.VC - p.Width(text) / 2, y, text);
+    }
+    // The top of a text, in the font set, that stands in the middle of rows rows from rowTop:
+    // values and captions of a row share its centre whatever their sizes.
+    double Middle(double rowTop, const QString& text, double rows = 1) const
+    {
+        return rowTop + (rows * R - p.Height(text)) / 2;
+    }
+
+    void ResultCaptions(double t)
+    {
+        const double captionSize = p.CommonSize(kResultCaptions, 8, false, [&](size_t j) {
+            return L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
+        });
+        for (int j = 0; j < 6; ++j) {
+            const double rowTop = t + j * R;
+            const QString& caption = kResultCaptions[j];
+            p.Font(captionSize, false);
+            const double width = p.Width(caption);
+            const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - width / 2 : X0 + L.LW + 100;
+            p.Text(x, Middle(rowTop, caption), caption);
+            if (j < 5)
+                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
+        }
+    }
+
+    // A gas's column reads in one size, the one its widest value fits in.
+    void GasColumn(double t, int i)
+    {
+        const GasSlot& g = f.gases[size_t(i)];
+        const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
+        const double left = X0 + L.GA + i * L.CW;
+        const double valueSize = p.CommonSize(values, 7, false, [&](size_t j) {
+            return L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
+        });
+        p.Font(valueSize, false);
+        for (int j = 0; j < 6; ++j) {
+            const QString& v = values[size_t(j)];
+            const double width = p.Width(v);
+            const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
+            p.Text(x, Middle(t + j * R, v), v);
+        }
+    }
+
+    // Named as the page's measures are named in PageLayout, the writer and the fields by a letter:
+    // the drawing reads as arithmetic on the page.
+    print::Surface& surface_;
+    PageWriter p;
+    const CertificateFields& f;
+    const PageLayout L;
+    const double R;
+    const double X0;
+    const double Y0;
+    const double W;
+};
+
 }  // namespace
 
 QFont ReportFace() { return QFont(printing::ReportFace()); }
@@ -114,166 +327,19 @@ double ValueLineWidth(double scaleWidth)
 
 void PrintCertificatePage(print::Surface& surface, const CertificateFields& f)
 {
-    PageWriter p(surface, PageFace(surface));
-    p.Font(8, false);
-    const PageLayout L = CertificatePageLayout(surface.ScaleWidth(), p.Height(QStringLiteral("DUMMY")) + 150);
-    const double R = L.R;
-    const double X0 = L.X0;
-    const double Y0 = L.Y0;
-    const double W = L.W;
-    const auto top = [&](int section) { return Y0 + kSectionTop[section] * R; };
-
-    surface.Box(QRectF(QPointF(X0, Y0), QPointF(X0 + W, Y0 + 33.5 * R)), Pen{Qt::black, kThickLine});
-    p.Line(X0 + L.LW, Y0, X0 + L.LW, Y0 + 33.5 * R, kThickLine);
-
-    const auto heading = [&](const QString& text, double y) {
-        const double width = p.FitFont(text, 8, true, L.LW - 2 * kCellMargin);
-        p.Text(X0 + 0.15 * W - width / 2, y, text);
-        p.Font(8, true);
-    };
-    // A heading whose y is the centre of rows rows from the top, less half its height.
-    const auto headingCentred = [&](int section, double rows) {
-        p.Font(8, true);
-        heading(kSectionCaptions[section], top(section) + rows * R / 2 - p.Height(kSectionCaptions[section]) / 2);
-    };
-    const auto rule = [&](int section, double width = kThinLine) {
-        p.Line(X0, top(section + 1), X0 + W, top(section + 1), width);
-    };
-    // A value placed by the alignment option, measured per line.
-    const auto valueX = [&](const QString& text) {
-        return f.centered ? L.VC - p.Width(text) / 2 : X0 + L.LW + 100;
-    };
-    const auto typed = [&](TextBox box, int section, double oneLineY) {
-        p.Font(9, false);
-        const QString& text = f.texts[box];
-        const WrappedText w = WrapText(text, RuleOf(box));
-        if (!w.wrapped) {
-            p.Text(valueX(text), oneLineY, text);
-            return;
-        }
-        for (int k = 0; k < int(w.lines.size()); ++k)
-            p.Text(valueX(w.lines[k]), WrappedLineY(RuleOf(box), top(section), R, k), w.lines[k]);
-    };
-    // A section of one typed text, its caption centred on rows rows and its one line centred on
-    // the section's first centreRows rows.
-    const auto textSection = [&](int section, double rows, TextBox box, double centreRows, double ruleWidth) {
-        headingCentred(section, rows);
-        p.Font(9, false);
-        typed(box, section, top(section) + centreRows * R - p.Height(f.texts[box]) / 2);
-        rule(section, ruleWidth);
-    };
-    const auto centredValue = [&](const QString& text, double y) {
-        p.Font(9, false);
-        p.Text(L.VC - p.Width(text) / 2, y, text);
-    };
-    // The top of a text, in the font set, that stands in the middle of rows rows from rowTop:
-    // values and captions of a row share its centre whatever their sizes.
-    const auto middle = [&](double rowTop, const QString& text, double rows = 1) {
-        return rowTop + (rows * R - p.Height(text)) / 2;
-    };
-
-    // 1 issue date
-    headingCentred(0, 1);
-    p.Font(9, false);
-    centredValue(f.date, middle(top(0), f.date));
-    rule(0);
-    // 2 laboratory name
-    textSection(1, 2, LaboName, 1, kThinLine);
-    // 3 laboratory address
-    heading(kSectionCaptions[2], top(2) + 50 + R / 2);
-    typed(LaboAddress, 2, top(2) + 50 + R / 2);
-    rule(2);
-    // 4 report number
-    headingCentred(3, 2);
-    p.Font(9, false);
-    centredValue(f.number, middle(top(3), f.number, 2));
-    rule(3);
-    // 5 detector table
-    headingCentred(4, 5);
-    {
-        const double t = top(4);
-        p.Line(X0 + 1.5 * L.LW, t, X0 + 1.5 * L.LW, t + 5 * R, kThinLine);
-        const std::array<QString, 5> values{f.serial, f.manufacturer, f.model, f.station, f.user};
-        const double captionSize =
-            p.CommonSize(kDetectorCaptions, 8, false, [&](size_t) { return 0.5 * L.LW - 100 - kCellMargin; });
-        // The values read as one column too: one size, the one its widest value fits in.
-        const double valueSize =
-            p.CommonSize(values, 9, false, [&](size_t) { return W - 1.5 * L.LW - 100 - kCellMargin; });
-        for (int j = 0; j < 5; ++j) {
-            const double rowTop = t + j * R;
-            p.Font(captionSize, false);
-            p.Text(X0 + L.LW + 100, middle(rowTop, kDetectorCaptions[j]), kDetectorCaptions[j]);
-            p.Font(valueSize, false);
-            p.Text(X0 + 1.5 * L.LW + 100, middle(rowTop, values[j]), values[j]);
-            if (j < 4)
-                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
-        }
-    }
-    rule(4);
-    // 6 standard: its heading is two fixed lines
-    p.Font(8, true);
-    heading(QStringLiteral("STANDARD OR REGULATION"), top(5) + 100);
-    heading(QStringLiteral("USED"), top(5) + R + 50);
-    p.Font(9, false);
-    typed(Standard, 5, top(5) + R - p.Height(f.texts[Standard]) / 2);
-    rule(5);
-    // 7 traceability
-    textSection(6, 3, Traceability, 1.5, kThinLine);
-    // 8 calibration result
-    headingCentred(7, 5);
-    {
-        const double t = top(7);
-        for (int i = 0; i <= 5; ++i)
-            p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
-        const double captionSize = p.CommonSize(kResultCaptions, 8, false, [&](size_t j) {
-            return L.GA - L.LW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
-        });
-        for (int j = 0; j < 6; ++j) {
-            const double rowTop = t + j * R;
-            const QString& caption = kResultCaptions[j];
-            p.Font(captionSize, false);
-            const double width = p.Width(caption);
-            const double x = j == 0 ? X0 + L.LW + (L.GA - L.LW) / 2 - width / 2 : X0 + L.LW + 100;
-            p.Text(x, middle(rowTop, caption), caption);
-            if (j < 5)
-                p.Line(X0 + L.LW, rowTop + R, X0 + W, rowTop + R, kThinLine);
-        }
-        for (int i = 0; i < kGasSlots; ++i) {
-            const GasSlot& g = f.gases[size_t(i)];
-            const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
-            const double left = X0 + L.GA + i * L.CW;
-            // A gas's column reads in one size, the one its widest value fits in.
-            const double valueSize = p.CommonSize(values, 7, false, [&](size_t j) {
-                return L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
-            });
-            p.Font(valueSize, false);
-            for (int j = 0; j < 6; ++j) {
-                const QString& v = values[size_t(j)];
-                const double width = p.Width(v);
-                const double x = j == 0 ? left + L.CW / 2 - width / 2 : left + 100;
-                p.Text(x, middle(t + j * R, v), v);
-            }
-        }
-    }
-    rule(7);
-    // 9 environmental conditions
-    textSection(8, 3, Environmental, 1.5, kThinLine);
-    // 10 observations, closed by a thick rule
-    textSection(9, 4, Observations, 2, kThickLine);
-    // 11 executor box
-    {
-        const double t = top(10);
-        heading(kSectionCaptions[10], t + R + 50);
-        const double boxLeft = X0 + L.GA + L.CW;
-        p.Line(boxLeft, t, boxLeft, t + 3 * R, kThickLine);
-        p.Line(boxLeft, t + 2 * R, X0 + W, t + 2 * R, kThinLine);
-        p.Font(9, false);
-        const QString& exec = f.texts[Executor];
-        const double x = f.centered ? boxLeft + 4 * L.CW / 2 - p.Width(exec) / 2 : boxLeft + 100;
-        p.Text(x, t + 2 * R + 50, exec);
-        const QString page = QStringLiteral("1/1");
-        p.Text(X0 + W / 2 - p.Width(page) / 2, t + 3 * R + 50, page);
-    }
+    CertificatePage page(surface, f);
+    page.Frame();
+    page.IssueDate();                                           // 1
+    page.TextSection(1, 2, LaboName, 1, kThinLine);             // 2 laboratory name
+    page.LaboratoryAddress();                                   // 3
+    page.ReportNumber();                                        // 4
+    page.DetectorTable();                                       // 5
+    page.StandardSection();                                     // 6
+    page.TextSection(6, 3, Traceability, 1.5, kThinLine);       // 7
+    page.ResultTable();                                         // 8 calibration result
+    page.TextSection(8, 3, Environmental, 1.5, kThinLine);      // 9 environmental conditions
+    page.TextSection(9, 4, Observations, 2, kThickLine);        // 10 observations, closed by a thick rule
+    page.ExecutorBox();                                         // 11
 }
 
 }  // namespace certificate
