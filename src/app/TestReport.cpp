@@ -20,8 +20,8 @@ QString AnswerName(ui::Answer answer)
 
 }  // namespace
 
-ui::Answer TestReportUi::MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
-                                    ui::Buttons buttons)
+ui::Answer TestReportUi::ShowMessageBox(QWidget* parent, const QString& text, const QString& title,
+                                        ui::Icon icon, ui::Buttons buttons)
 {
     Line(QStringLiteral("message\t%1\t%2").arg(title, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     if (!showBoxes_)

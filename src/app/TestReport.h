@@ -19,8 +19,6 @@
 class TestReportUi : public ui::Services {
 public:
     TestReportUi(QString path, bool showBoxes) : path_(std::move(path)), showBoxes_(showBoxes) {}
-    ui::Answer MessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
-                          ui::Buttons buttons) override;
     QString OpenFileName(QWidget*, const ui::FileRequest&) override { return {}; }
     QString SaveFileName(QWidget*, const ui::FileRequest&) override { return {}; }
     std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
@@ -32,6 +30,10 @@ public:
     void Line(const QString& line);
     // Clicks the button of window with this caption, as a user would.
     void Click(QWidget& window, const QString& caption);
+
+protected:
+    ui::Answer ShowMessageBox(QWidget* parent, const QString& text, const QString& title, ui::Icon icon,
+                              ui::Buttons buttons) override;
 
 private:
     QString path_;

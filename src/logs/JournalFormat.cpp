@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QUrl>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +148,131 @@ QString UnfinishedReason(const QByteArray& line)
     return why;
 }
 
+// Reads a journal's first line into reading: "D <identity> <token> <database file> <counter>";
+// a journal written before journals had counters has no counter, one written before they had
+// tokens has none of the three. False, with why in reading, when it is not this database's line.
+bool ReadHead(const QByteArray& line, const QString& identity, JournalReading& reading)
+{
+    const QByteArray head = QByteArray(1, kDatabaseTag) + ' ';
+    if (!line.startsWith(head) || line.size() == head.size()) {
+        reading.suspect = modMain::LoadReason(kTextJournalNoDatabase);
+        return false;
+    }
+    if (identity.isEmpty()) {
+        reading.suspect = modMain::LoadReason(kTextJournalNoIdentity);
+        reading.advice.clear();
+        return false;
+    }
+    const QByteArray named = line.mid(head.size());
+    const QByteArray own = identity.toUtf8();
+    if (named != own && !named.startsWith(own + ' ')) {
+        reading.suspect = modMain::LoadReason(kTextJournalOtherDatabase);
+        reading.advice = PutBackItsDatabase();
+        reading.otherDatabase = true;
+        return false;
+    }
+    if (named == own)
+        return true;
+    const QList<QByteArray> marks = named.mid(own.size() + 1).split(' ');
+    bool counted = marks.size() == 3;
+    const qlonglong count = counted ? marks[2].toLongLong(&counted) : 0;
+    if ((marks.size() != 2 && !counted) || (counted && (count < 0 || !IsMadeOf(marks[2], "0123456789")))
+        || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
+        reading.suspect = modMain::LoadReason(kTextJournalBadLine, {1});
+        return false;
+    }
+    reading.token = QString::fromLatin1(marks[0]);
+    reading.databaseId = marks[1];
+    if (counted)
+        reading.count = count;
+    return true;
+}
+
+// Whether the system can name a file at path at all: below its limit of a path (PATH_MAX, with
+// the ending zero) and of each name in it (NAME_MAX). A file the store wrote is one it could name.
+bool SystemCanName(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= PATH_MAX)
+        return false;
+    for (const QByteArray& name : native.split('/'))
+        if (name.size() > NAME_MAX)
+            return false;
+    return true;
+}
+
+// The path a line of an entry names (encoded as the store writes it: percent-encoded, relative to
+// base, the database's folder), when it is one the store writes for a line of the kind in the
+// data folder of folders; nothing else. A name longer than the system can give is not even
+// decoded: a journal may be damaged or planted, and a line of megabytes reaching the settling and
+// its messages held the start for minutes.
+std::optional<QString> OwnTarget(FileJournal::Kind kind, const QByteArray& encoded, const QDir& base,
+                                 OwnFolders* folders)
+{
+    // Each byte of a path percent-encoded takes three at most.
+    if (folders == nullptr || encoded.size() >= 3 * qsizetype(PATH_MAX))
+        return std::nullopt;
+    const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
+    const QString relative = QString::fromUtf8(decoded);
+    // The store writes the clean path from the database's folder, and its data folder lies
+    // below that folder.
+    const bool plain = relative.toUtf8() == decoded && !decoded.contains('\0') && !QDir::isAbsolutePath(relative)
+                       && QDir::cleanPath(relative) == relative && relative != QLatin1String("..")
+                       && !relative.startsWith(QLatin1String("../"));
+    if (!plain)
+        return std::nullopt;
+    const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
+    if (!SystemCanName(target) || !IsStoresOwn(kind, target, *folders))
+        return std::nullopt;
+    return target;
+}
+
+// Reads the lines after the first into reading's entries, the line saying the transaction
+// committed and those of starts that could not settle it; data is the data folder (clean and
+// absolute, "" when there is none). False, with why in reading, at the first line that is not
+// the store's.
+bool ReadEntries(const QList<QByteArray>& lines, const QDir& base, const QString& data, JournalReading& reading)
+{
+    std::optional<OwnFolders> folders;
+    if (!data.isEmpty())
+        folders.emplace(data);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        // Only as the last line, of a journal that has marks, after at least one entry.
+        if (line == kCommittedLine && i == lines.size() - 1 && i > 1 && !reading.token.isEmpty()
+            && !reading.unfinished) {
+            reading.committed = true;
+            break;
+        }
+        // Only after the entries, of a journal that has marks, each with its reason; the last one
+        // tells.
+        if (!line.isEmpty() && line[0] == kUnfinishedTag) {
+            const QString why = UnfinishedReason(line);
+            if (i == 1 || reading.token.isEmpty() || why.isEmpty()) {
+                reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
+                return false;
+            }
+            reading.unfinished = why;
+            continue;
+        }
+        if (reading.unfinished || line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
+            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
+            return false;
+        }
+        const auto kind = static_cast<FileJournal::Kind>(line[0]);
+        const QByteArray encoded = line.mid(2);
+        const std::optional<QString> target = OwnTarget(kind, encoded, base, folders ? &*folders : nullptr);
+        if (!target) {
+            // Named as far as a user can read it in one line.
+            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile,
+                                                  {int(i + 1), QString::fromLatin1(encoded.left(200))});
+            return false;
+        }
+        reading.entries.emplace_back(kind, *target);
+    }
+    return true;
+}
+
 }  // namespace
 
 // The device and inode of the file at path ("<device>:<inode>"), "" when it cannot be read.
@@ -214,90 +341,11 @@ JournalReading ReadJournal(const QString& path, const QString& identity, const Q
         return reading;
     }
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
-    const QByteArray head = QByteArray(1, kDatabaseTag) + ' ';
-    if (!lines[0].startsWith(head) || lines[0].size() == head.size()) {
-        reading.suspect = modMain::LoadReason(kTextJournalNoDatabase);
+    if (!ReadHead(lines[0], identity, reading))
         return reading;
-    }
-    if (identity.isEmpty()) {
-        reading.suspect = modMain::LoadReason(kTextJournalNoIdentity);
-        reading.advice.clear();
-        return reading;
-    }
-    // "D <identity> <token> <database file> <counter>"; a journal written before journals had
-    // counters has no counter, one written before they had tokens has none of the three.
-    const QByteArray named = lines[0].mid(head.size());
-    const QByteArray own = identity.toUtf8();
-    if (named != own && !named.startsWith(own + ' ')) {
-        reading.suspect = modMain::LoadReason(kTextJournalOtherDatabase);
-        reading.advice = PutBackItsDatabase();
-        reading.otherDatabase = true;
-        return reading;
-    }
-    if (named != own) {
-        const QList<QByteArray> marks = named.mid(own.size() + 1).split(' ');
-        bool counted = marks.size() == 3;
-        const qlonglong count = counted ? marks[2].toLongLong(&counted) : 0;
-        if ((marks.size() != 2 && !counted) || (counted && (count < 0 || !IsMadeOf(marks[2], "0123456789")))
-            || !IsMadeOf(marks[0], "0123456789abcdef-") || !IsMadeOf(marks[1], "0123456789:")) {
-            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {1});
-            return reading;
-        }
-        reading.token = QString::fromLatin1(marks[0]);
-        reading.databaseId = marks[1];
-        if (counted)
-            reading.count = count;
-    }
-    const QDir base = QFileInfo(path).absoluteDir();
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-    std::optional<OwnFolders> folders;
-    if (!data.isEmpty())
-        folders.emplace(data);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        // Only as the last line, of a journal that has marks, after at least one entry.
-        if (line == kCommittedLine && i == lines.size() - 1 && i > 1 && !reading.token.isEmpty()
-            && !reading.unfinished) {
-            reading.committed = true;
-            break;
-        }
-        // Only after the entries, of a journal that has marks, each with its reason; the last one
-        // tells.
-        if (!line.isEmpty() && line[0] == kUnfinishedTag) {
-            const QString why = UnfinishedReason(line);
-            if (i == 1 || reading.token.isEmpty() || why.isEmpty()) {
-                reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
-                return reading;
-            }
-            reading.unfinished = why;
-            continue;
-        }
-        if (reading.unfinished) {
-            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
-            return reading;
-        }
-        if (line.size() < 3 || line[1] != ' ' || !QByteArrayLiteral("PRXME").contains(line[0])) {
-            reading.suspect = modMain::LoadReason(kTextJournalBadLine, {int(i + 1)});
-            return reading;
-        }
-        const auto kind = static_cast<FileJournal::Kind>(line[0]);
-        const QByteArray encoded = line.mid(2);
-        const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
-        const QString relative = QString::fromUtf8(decoded);
-        // The store writes the clean path from the database's folder, and its data folder lies
-        // below that folder.
-        const bool plain = relative.toUtf8() == decoded && !decoded.contains('\0') && !QDir::isAbsolutePath(relative)
-                           && QDir::cleanPath(relative) == relative && relative != QLatin1String("..")
-                           && !relative.startsWith(QLatin1String("../"));
-        const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
-        if (!plain || !folders || !IsStoresOwn(kind, target, *folders)) {
-            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile,
-                                                  {int(i + 1), QString::fromLatin1(encoded.left(200))});
-            return reading;
-        }
-        reading.entries.emplace_back(kind, target);
-    }
-    reading.advice.clear();
+    if (ReadEntries(lines, QFileInfo(path).absoluteDir(), data, reading))
+        reading.advice.clear();
     return reading;
 }
 

@@ -1,5 +1,6 @@
 #include "logs/modTrendFile.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/modMain.h"
 #include "logs/FileJournal.h"
 #include "logs/TextNumbers.h"
@@ -115,6 +116,17 @@ bool SameFileName(const QString& a, const QString& b)
 bool IsSampleFolderName(const QString& name)
 {
     return !name.isEmpty() && name.size() <= 2 && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+qsizetype MostSampleFileNameChars()
+{
+    static const qsizetype most = modMain::ColumnSize(QStringLiteral("Log_head"), QStringLiteral("Names")) + 4;
+    return most;
+}
+
+bool IsSampleFileName(const QString& name)
+{
+    return name.size() <= MostSampleFileNameChars() && name.endsWith(QLatin1String(".Dat"));
 }
 
 namespace {

@@ -37,9 +37,13 @@ inline bool HasSampleFile(int64_t types) { return types == 1 || types == 2 || ty
 // dataFolder/<yy>/<mm>/<SafeFileName(names)>.Dat, with yy and mm from the folder ID "mm/yy".
 QString SampleFilePath(const QString& dataFolder, const QString& folderId, const QString& names);
 // The names the store gives under the data folder: a year or month folder (one or two
-// characters, as SampleFilePath makes them) and a sample file (<name>.Dat).
+// characters, as SampleFilePath makes them) and a sample file (<name>.Dat, of no more characters
+// than MostSampleFileNameChars).
 bool IsSampleFolderName(const QString& name);
-inline bool IsSampleFileName(const QString& name) { return name.endsWith(QLatin1String(".Dat")); }
+bool IsSampleFileName(const QString& name);
+// The most characters (UTF-16 code units) of a sample file's name: the log's Names, which the
+// store cuts to the column's size, as SafeFileName keeps its length, and ".Dat".
+qsizetype MostSampleFileNameChars();
 // Whether the two file names are taken for one file, as they are on a case-insensitive data
 // folder (a shared folder, exFAT): compared as the names' column compares (NOCASE: ASCII letters
 // without case), so that the store keeps their logs apart and no owner check tells them apart.

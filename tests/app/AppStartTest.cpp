@@ -107,6 +107,45 @@ TEST_F(App, AFifoAtTheJournalsNameLetsTheWindowShowAndASignalEndTheRun)
     EXPECT_TRUE(::lstat(journal.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
 }
 
+// A journal whose line names a file of megabytes (damaged or planted) is none of the store's:
+// the window shows as usual, and a signal ends the run, the lock with it. The journal stays.
+TEST_F(App, AJournalNamingAFileOfMegabytesLetsTheWindowShowAndASignalEndTheRun)
+{
+    {
+        QProcess first;  // makes the database
+        Start(first, P("first.txt"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(P("first.txt")).contains("caption\t"); }));
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(15000));
+    }
+    QByteArray head;
+    {
+        db::Connection conn = db::Connection::Open(P("ZL4.mdb"));
+        head = "D " + modMain::ReadOrCreateDatabaseGuid(conn).toUtf8() + "\n";
+    }
+    ASSERT_TRUE(QDir().mkpath(P("Data/19/05")));
+    for (const int mebibytes : {1, 10}) {
+        SCOPED_TRACE(mebibytes);
+        const QString journal = P("ZL4.mdb-files-1-0");
+        {
+            QFile j(journal);
+            ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            j.write(head + "X Data/19/05/" + QByteArray(mebibytes << 20, 'a') + ".Dat\n");
+        }
+        const QString report = P(QStringLiteral("r%1.txt").arg(mebibytes));
+        QProcess p;
+        Start(p, report);
+        ASSERT_TRUE(WaitFor([&] { return ReadText(report).contains("caption\t"); }, 60000))
+            << "no window: " << ReadText(report).left(2000).toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(15000)) << "the signal did not end the run";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(P("ZL4.LCK")));
+        EXPECT_TRUE(QFile::exists(journal));
+    }
+}
+
 TEST_F(App, LeftoverLogIsGoneWhenTheWindowShows)
 {
     {

@@ -4,6 +4,9 @@
 #include "logs/FileJournal.h"
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
+#include "logs/modTrendFile.h"
+#include "platform/db/Sqlite.h"
 #include "support/MustRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderEntries.h"
@@ -17,6 +20,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -446,6 +450,78 @@ TEST_F(FileJournalTest, AJournalThatIsNoFileOfItsOwnOrTooLargeIsKeptUnreadAndNam
         EXPECT_TRUE(QFileInfo::exists(journal));
         EXPECT_EQ(Read(stray), "no row");
         EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
+        QFile::remove(journal);
+    }
+}
+
+// A line naming what no sample file of the store's can be, a name longer than the store gives
+// (the log's Names cut to their column, made safe, ".Dat") or a path longer than the system can
+// name, is not the store's: no line of the journal is acted on, the journal stays, and its one line
+// names the name shortened, however long it is (a journal damaged or planted); the start goes on
+// at once. The longest name the store gives, and a path just within the system's limit, are the
+// store's and settled.
+TEST_F(FileJournalTest, ANameLongerThanAnyTheStoreGivesIsNoneOfItsAndIsNamedShortened)
+{
+    const int size = modMain::ColumnSize("Log_head", "Names");
+    ASSERT_GT(size, 0);
+    const QChar a(0x3042);  // three bytes in UTF-8, as long as a character of a name gets
+    const QString longest = modTrendFile::SafeFileName(db::CutText(QString(size + 20, a), size)) + ".Dat";
+    // A data folder of its own, so deep that only a short name below it is within PATH_MAX.
+    QString deep = base_ + "/deep";
+    while (deep.size() < 3990 - 201)
+        deep += '/' + QString(200, 'd');
+    deep += '/' + QString(3990 - deep.size() - 1, 'd');
+    ASSERT_TRUE(QDir().mkpath(deep + "/19/05"));
+    ASSERT_LT(QFile::encodeName(deep + "/19/05/a.Dat").size(), PATH_MAX);
+    ASSERT_GE(QFile::encodeName(deep + "/19/05/" + longest).size(), PATH_MAX);
+    struct Case {
+        const char* name;
+        QString data;  // the data folder
+        QString file;  // in its month folder
+        bool stores;   // a name the store gives
+    };
+    const Case cases[] = {
+        {"the longest name the store gives", data_, longest, true},
+        {"a character longer", data_, a + longest, false},
+        {"a name of 1 MiB", data_, QString(1 << 20, 'a') + ".Dat", false},
+        {"a name of 10 MiB", data_, QString(10 << 20, 'a') + ".Dat", false},
+        {"a short name within the system's limit of a path", deep, "a.Dat", true},
+        {"the longest name beyond it", deep, longest, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString month = c.data + "/19/05/";
+        Write(month + "stray.Dat", "no row");  // goes where the journal is acted on
+        const bool canBe = QFile::encodeName(month + c.file).size() < PATH_MAX && c.file.size() < 256;
+        if (canBe)
+            Write(month + c.file, "no row");
+        const QByteArray named = QUrl::toPercentEncoding(QDir(base_).relativeFilePath(month + c.file), "/");
+        const QByteArray bytes = Head() + "X " + QUrl::toPercentEncoding(QDir(base_).relativeFilePath(month + "stray.Dat"), "/")
+                                 + "\nX " + named + "\n";
+        const QString journal = Plant(bytes);
+        // In a child whose time is bounded, so that a settling held by the name fails there.
+        const QString answer = testsupport::WithinSeconds(60, [&] {
+            db::Connection conn = db::Connection::Open(database_);
+            return logs::CompleteSampleFileJournals(conn, c.data).join('\n');
+        });
+        ASSERT_NE(answer, testsupport::kChildFailed);
+        ASSERT_NE(answer, testsupport::kTimedOut);
+        if (c.stores) {
+            EXPECT_EQ(answer, "");
+            EXPECT_FALSE(QFileInfo::exists(month + c.file));
+            EXPECT_FALSE(QFileInfo::exists(month + "stray.Dat"));
+            EXPECT_EQ(Journals(), QStringList());
+            continue;
+        }
+        const QStringList problems = answer.split('\n');
+        ExpectKeptAndNamedOnce(problems, journal, bytes);
+        EXPECT_LT(problems.value(0).size(), 1000) << problems.value(0).left(2000).toStdString();
+        EXPECT_TRUE(problems.value(0).contains(QString::fromLatin1(named.left(150))))
+            << problems.value(0).left(2000).toStdString();
+        EXPECT_EQ(Read(month + "stray.Dat"), "no row");
+        if (canBe) {
+            EXPECT_EQ(Read(month + c.file), "no row");
+        }
         QFile::remove(journal);
     }
 }

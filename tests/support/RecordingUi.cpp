@@ -2,8 +2,8 @@
 
 namespace ui {
 
-Answer RecordingUi::MessageBox(QWidget*, const QString& text, const QString& title, Icon icon,
-                               Buttons buttons)
+Answer RecordingUi::ShowMessageBox(QWidget*, const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons)
 {
     messages.append({text, title, icon, buttons});
     if (!answers.empty()) {

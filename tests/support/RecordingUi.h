@@ -35,8 +35,6 @@ public:
     QString clipboardText;
     QImage clipboardImage;
 
-    Answer MessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                      Buttons buttons) override;
     QString OpenFileName(QWidget* parent, const FileRequest& request) override;
     QString SaveFileName(QWidget* parent, const FileRequest& request) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
@@ -45,6 +43,10 @@ public:
     QString ClipboardText() override { return clipboardText; }
     void SetClipboardImage(const QImage& image) override { clipboardImage = image; }
     void Beep() override { ++beeps; }
+
+protected:
+    Answer ShowMessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                          Buttons buttons) override;
 };
 
 }  // namespace ui

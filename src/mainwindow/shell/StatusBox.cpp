@@ -1,5 +1,7 @@
 #include "mainwindow/shell/StatusBox.h"
 
+#include "platform/ui/ShownText.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -21,10 +23,11 @@ void StatusBox::AddLine(const QString& text, const QColor& color)
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(color);
-    // Every line, the last one too, ends with a line break; the caret stays after it.
+    // Every line, the last one too, ends with a line break; the caret stays after it. A line
+    // is bounded as every text shown is: laying out one of megabytes held the window for minutes.
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    cursor.insertText(line + QLatin1Char('\n'), format);
+    cursor.insertText(ui::ShownText(line) + QLatin1Char('\n'), format);
     setTextCursor(cursor);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

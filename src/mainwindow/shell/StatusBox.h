@@ -9,7 +9,8 @@ class StatusBox : public QTextEdit {
 
 public:
     explicit StatusBox(QWidget* parent = nullptr);
-    // Appends the text as a new line in the colour; the box shows its end.
+    // Appends the text as a new line in the colour, bounded as every text shown is
+    // (ui::ShownText); the box shows its end.
     void AddLine(const QString& text, const QColor& color);
     void Empty();
     // The lines as plain text (each line ends with a line break).

@@ -119,8 +119,8 @@ QString QtFilterFromPairs(const QString& pairs)
     return filters.join(QStringLiteral(";;"));
 }
 
-Answer QtServices::MessageBox(QWidget* parent, const QString& text, const QString& title,
-                              Icon icon, Buttons buttons)
+Answer QtServices::ShowMessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                  Buttons buttons)
 {
     QMessageBox box(ToQt(icon), title, text, ToQt(buttons), parent);
     // Otherwise Qt makes the first button the default, as the other boxes want it.

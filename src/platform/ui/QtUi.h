@@ -7,8 +7,6 @@ namespace ui {
 
 class QtServices : public Services {
 public:
-    Answer MessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                      Buttons buttons) override;
     QString OpenFileName(QWidget* parent, const FileRequest& request) override;
     QString SaveFileName(QWidget* parent, const FileRequest& request) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
@@ -17,6 +15,10 @@ public:
     QString ClipboardText() override;
     void SetClipboardImage(const QImage& image) override;
     void Beep() override;
+
+protected:
+    Answer ShowMessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                          Buttons buttons) override;
 };
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 // that answer from a script and record what was asked, so no dialog ever blocks a test.
 #pragma once
 
+#include "platform/ui/ShownText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -54,8 +56,12 @@ struct FileRequest {
 class Services {
 public:
     virtual ~Services() = default;
-    virtual Answer MessageBox(QWidget* parent, const QString& text, const QString& title,
-                              Icon icon, Buttons buttons) = 0;
+    // Every message box goes through here, whatever services are in use: its text and title
+    // within the bounds of every text shown (ShownText).
+    Answer MessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons)
+    {
+        return ShowMessageBox(parent, ShownText(text), ShownText(title), icon, buttons);
+    }
     // An empty result means the user cancelled.
     virtual QString OpenFileName(QWidget* parent, const FileRequest& request) = 0;
     virtual QString SaveFileName(QWidget* parent, const FileRequest& request) = 0;
@@ -65,6 +71,11 @@ public:
     virtual QString ClipboardText() = 0;
     virtual void SetClipboardImage(const QImage& image) = 0;
     virtual void Beep() = 0;
+
+protected:
+    // Shows the box of text and title, already bounded.
+    virtual Answer ShowMessageBox(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                  Buttons buttons) = 0;
 };
 
 // The services in use: the Qt ones unless a test installed others.
