@@ -263,9 +263,12 @@ bool ReadEntries(const QList<QByteArray>& lines, const QDir& base, const QString
         const QByteArray encoded = line.mid(2);
         const std::optional<QString> target = OwnTarget(kind, encoded, base, folders ? &*folders : nullptr);
         if (!target) {
-            // Named as far as a user can read it in one line.
-            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile,
-                                                  {int(i + 1), QString::fromLatin1(encoded.left(200))});
+            // Named as far as a user can read it in one line, and marked where it was cut.
+            constexpr qsizetype kShownBytes = 200;
+            QString shown = QString::fromLatin1(encoded.left(kShownBytes));
+            if (encoded.size() > kShownBytes)
+                shown += QChar(0x2026);
+            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile, {int(i + 1), shown});
             return false;
         }
         reading.entries.emplace_back(kind, *target);

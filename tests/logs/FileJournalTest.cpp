@@ -518,6 +518,8 @@ TEST_F(FileJournalTest, ANameLongerThanAnyTheStoreGivesIsNoneOfItsAndIsNamedShor
         EXPECT_LT(problems.value(0).size(), 1000) << problems.value(0).left(2000).toStdString();
         EXPECT_TRUE(problems.value(0).contains(QString::fromLatin1(named.left(150))))
             << problems.value(0).left(2000).toStdString();
+        // A name cut to be shown says so where it was cut.
+        EXPECT_EQ(problems.value(0).contains(QChar(0x2026)), named.size() > 200) << problems.value(0).toStdString();
         EXPECT_EQ(Read(month + "stray.Dat"), "no row");
         if (canBe) {
             EXPECT_EQ(Read(month + c.file), "no row");
