@@ -423,8 +423,9 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
 
 // A sample file's name goes by one rule on each road that removes it: the delete of its log,
 // the start that settles the journal of a store that did not commit, and a store that backs out.
-// A file of the store's own goes; a link, a file with another name as well (a hard link), a FIFO
-// or a folder at the name stays as it is, with the user's file it leads to, and the name is told.
+// A file of the store's own goes, and so does a name with another name as well (a hard link: the
+// user's file stays under its own name, unchanged); a link, a FIFO or a folder at the name stays
+// as it is, with the user's file it leads to, and the name is told.
 TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
 {
     const QString user = dir_.filePath("user.txt");
@@ -436,11 +437,6 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
         std::function<bool(const QString& at)> stays;  // what was planted is there as it was
     };
     const auto linkedTo = [&](const QString& at) { return QFileInfo(at).symLinkTarget() == QFileInfo(user).absoluteFilePath(); };
-    const auto sameFile = [&](const QString& at) {
-        struct stat a{}, b{};
-        return ::lstat(native(at).constData(), &a) == 0 && ::stat(native(user).constData(), &b) == 0
-               && S_ISREG(a.st_mode) && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
-    };
     const auto isFifo = [&](const QString& at) {
         struct stat st{};
         return ::lstat(native(at).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -454,7 +450,7 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
          nullptr},
         {"a link to a file of the user's", [&](const QString& at) { return QFile::link(user, at); }, linkedTo},
         {"a hard link to a file of the user's",
-         [&](const QString& at) { return ::link(native(user).constData(), native(at).constData()) == 0; }, sameFile},
+         [&](const QString& at) { return ::link(native(user).constData(), native(at).constData()) == 0; }, nullptr},
         {"a FIFO", [&](const QString& at) { return ::mkfifo(native(at).constData(), 0600) == 0; }, isFifo},
         {"a folder", [](const QString& at) { return QDir().mkdir(at); },
          [](const QString& at) { return QFileInfo(at).isDir() && !QFileInfo(at).isSymLink(); }},
@@ -535,6 +531,9 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
             QFile f(user);
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), "the user's");
+            struct stat names{};
+            EXPECT_EQ(::stat(native(user).constData(), &names), 0);
+            EXPECT_EQ(names.st_nlink, nlink_t(1));  // no name of the user's file but its own left
             QFile::remove(file);
             QDir().rmdir(file);
         }
