@@ -125,8 +125,10 @@ private:
 using FileOwned = std::function<bool(const QString& path, bool folder)>;
 
 // Settles every journal left beside the connection's database, as the entries say and owned
-// decides, and removes it. Returns what could not be settled; a journal with such a file stays
-// for the next start. A journal that cannot be read, names another database or none, or has a
+// decides, and removes it. Returns what could not be settled, one line a journal however many
+// files it names (the files that could not be removed counted, the first few named: FilesLeft),
+// saying what to do; a journal with such a file stays for the next start. A journal of a store
+// that never committed (a download the program ended) says so in its line. A journal that cannot be read, names another database or none, or has a
 // line naming anything but the store's own files under dataFolder (a sample file
 // <yy>/<mm>/<name>.Dat with its temporary and kept names, the folders made for it, the data
 // folder emptied) is not acted on at all: it stays, with one line saying which and why. So does

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/modMain.h"
+#include "logs/FilesLeft.h"
 #include "logs/JournalFormat.h"
 #include "logs/StatementCache.h"
 #include "logs/TextNumbers.h"
@@ -191,15 +192,25 @@ public:
             withheld_ = true;
             return;
         }
-        for (const QString& file : modTrendFile::RemoveSampleFiles(path))
-            problems_ << modMain::LoadReason(kTextCannotBeRemoved, {file});
+        notRemoved_.Add(modTrendFile::RemoveSampleFiles(path));
         if (!QDir().mkpath(path))
             problems_ << modMain::LoadReason(kTextCannotBeEmptied, {path});
     }
 
     static void RemoveMadeFolder(const QString& path) { ::rmdir(Native(path).constData()); }
 
-    QStringList Problems() const { return problems_; }
+    // Whether anything could not be settled.
+    bool Unsettled() const { return !problems_.isEmpty() || !notRemoved_.IsEmpty(); }
+    // What could not be settled, in one text however many files it is: the files that could not
+    // be removed counted, with the first few named, then anything else.
+    QString Unsettling() const
+    {
+        QStringList what;
+        if (!notRemoved_.IsEmpty())
+            what << notRemoved_.Summary();
+        what << problems_;
+        return what.join(modMain::LoadReason(kTextFileLeftSeparator));
+    }
     // Whether a held settler would have changed a file.
     bool Withheld() const { return withheld_; }
 
@@ -208,14 +219,15 @@ private:
     // (ownfiles::RemoveOwnFile); anything else at its name stays, and is named.
     void Remove(const QString& path)
     {
-        QString why;
+        struct stat st{};
         if (!held_) {
-            if (!ownfiles::RemoveOwnFile(path, modTrendFile::kSampleFile, &why))
-                problems_ << why;
-        } else if (ownfiles::HoldsOther(path, modTrendFile::kSampleFile, &why)) {
-            problems_ << why;
-        } else if (IsFile(path)) {
-            withheld_ = true;
+            if (const QString why = ownfiles::RemovalFailure(path, modTrendFile::kSampleFile); !why.isEmpty())
+                notRemoved_.Add(path, why);
+        } else if (::lstat(Native(path).constData(), &st) == 0) {
+            if (const QString why = ownfiles::RemovalRefusal(st, modTrendFile::kSampleFile); !why.isEmpty())
+                notRemoved_.Add(path, why);
+            else
+                withheld_ = true;
         }
     }
     void Rename(const QString& from, const QString& to)
@@ -230,7 +242,8 @@ private:
     const bool held_;
     const bool rolledBack_;
     bool withheld_ = false;
-    QStringList problems_;
+    FilesLeft notRemoved_;  // told in one line, however many
+    QStringList problems_;  // the rest, a line each
 };
 
 }  // namespace
@@ -306,15 +319,25 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         for (auto it = entries.crbegin(); it != entries.crend(); ++it)
             if (it->first == FileJournal::Kind::MadeFolder)
                 Settler::RemoveMadeFolder(it->second);
-        problems << settler.Problems();
-        if (settler.Problems().isEmpty()) {
+        if (!settler.Unsettled()) {
             ::unlink(Native(journal).constData());
         } else {
             live.insert(reading.token);
-            // The next journalled transaction takes the proof of the rollback away: the journal
-            // keeps what happened to it.
-            if (record == Record::RolledBack)
-                NoteUnfinished(journal, reading, settler.Problems().first());
+            // One line for the journal, however many files it names: what happened, why, and
+            // what to do.
+            const QString what = settler.Unsettling();
+            const QString advice = modMain::LoadReason(kTextFilesLeftAdvice);
+            if (record == Record::RolledBack) {
+                // A store that never committed (the program ended during a download) whose files
+                // could not be taken back.
+                problems << modMain::LoadReason(kTextJournalInterrupted,
+                                                {QDir::toNativeSeparators(journal), what, advice});
+                // The next journalled transaction takes the proof of the rollback away: the
+                // journal keeps what happened to it.
+                NoteUnfinished(journal, reading, what);
+            } else {
+                problems << modMain::LoadReason(kTextJournalFilesLeft, {QDir::toNativeSeparators(journal), what, advice});
+            }
         }
     }
     // Marks whose journal is gone: settled now, or the program ended between the two, or a

@@ -20,6 +20,17 @@ inline constexpr int kTextJournalKeptAdvised = 20240;  // "The journal ~1 was ke
 inline constexpr int kTextJournalKept = 20249;          // "The journal ~1 was kept and not settled: ~2."
 inline constexpr int kTextJournalWithheld = 20241;      // "The journal ~1 was kept and not settled: this copy ..."
 inline constexpr int kTextJournalUnfinished = 20780;    // "The journal ~1 was kept and not settled: an earlier start ..."
+// What a removal could not remove, told in one line however many files it is (FilesLeft.h), and
+// the journals kept for it.
+inline constexpr int kTextFileLeftOne = 20790;          // "A file could not be removed: ~1"
+inline constexpr int kTextFilesLeftMany = 20791;        // "~1 files could not be removed: ~2"
+inline constexpr int kTextFileLeftNamed = 20792;        // "~1 (~2)"
+inline constexpr int kTextFileLeftSeparator = 20793;    // "; "
+inline constexpr int kTextFilesLeftMore = 20794;        // "~1 and ~2 more"
+inline constexpr int kTextFilesLeftLine = 20795;        // "~1. ~2"
+inline constexpr int kTextFilesLeftAdvice = 20796;      // "Remove what is at those names yourself ..."
+inline constexpr int kTextJournalInterrupted = 20797;   // "The journal ~1 was kept and not settled: a download was interrupted ..."
+inline constexpr int kTextJournalFilesLeft = 20798;     // "The journal ~1 was kept for the next start: ~2. ~3"
 inline constexpr int kTextTheDelete = 20242;            // "delete"
 inline constexpr int kTextTheStore = 20243;             // "store"
 inline constexpr int kTextCannotBeRemoved = 20244;      // "~1: cannot be removed"

@@ -177,14 +177,14 @@ void ForEachSampleFile(const QString& dataFolder, const std::function<bool(const
 
 }  // namespace
 
-QStringList RemoveSampleFiles(const QString& dataFolder)
+logs::FilesLeft RemoveSampleFiles(const QString& dataFolder)
 {
-    QStringList left;
+    logs::FilesLeft left;
     ForEachSampleFile(
         dataFolder,
         [&left](const QString& path) {
-            if (!ownfiles::RemoveOwnFile(path, kSampleFile, nullptr))
-                left << path;
+            if (const QString why = ownfiles::RemovalFailure(path, kSampleFile); !why.isEmpty())
+                left.Add(path, why);
             return true;
         },
         true);

@@ -5,6 +5,7 @@
 // "never written" and reads back as -101. The parser builds a log's records in a SampleBuffer;
 // the store writes the buffer as the log's file (logs/LogStore.h).
 #include "core/OleDate.h"
+#include "logs/FilesLeft.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 
@@ -51,9 +52,8 @@ bool SameFileName(const QString& a, const QString& b);
 // Removes from the data folder what the store writes there and nothing else: the sample files
 // <yy>/<mm>/<name>.Dat, their temporary and set-aside names (".<name>.Dat.new", ".kept",
 // ".earlier"), and the year and month folders left empty. A file anyone else put there, and a
-// link, stay. Returns the files that could not be removed, a file of those names that is not the
-// store's alone (one with another name as well, ownfiles::RemoveOwnFile) among them.
-QStringList RemoveSampleFiles(const QString& dataFolder);
+// link, stay. Returns the files that could not be removed, with why.
+logs::FilesLeft RemoveSampleFiles(const QString& dataFolder);
 // Whether the data folder holds any of what RemoveSampleFiles removes.
 bool HasSampleFiles(const QString& dataFolder);
 

@@ -222,7 +222,8 @@ TEST_F(SafeSaveFileTest, AKilledSaveKeepsTheOldFileAndTheNextSaveOrStartLeavesNo
 
 // Beside the file lie things of the same or a similar name that the program did not leave, or
 // that a save in progress holds: the next save and the start remove only the leftover of a save
-// that was killed.
+// that was killed. A leftover with another name as well (a copy of the folder made with
+// `cp -al`) goes too: its other name keeps the file, unchanged.
 TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
 {
     const QByteArray dead = QByteArray::number(testsupport::EndedProcess());
@@ -269,7 +270,9 @@ TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
                 WriteFile(at + "/inside", "x");
                 stay << QFile::decodeName(p.name) + "/inside";
                 break;
-            case HardLink: ASSERT_EQ(::link(QFile::encodeName(victim).constData(), native.constData()), 0); break;
+            case HardLink:
+                ASSERT_EQ(::link(QFile::encodeName(victim).constData(), native.constData()), 0);
+                continue;  // goes
             case Fifo: ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); break;
             case Locked:
                 WriteFile(at, "x");
@@ -294,6 +297,9 @@ TEST_F(SafeSaveFileTest, TheNextSaveAndTheStartRemoveOnlyWhatAKilledSaveLeft)
             EXPECT_EQ(SafeSaveFile::Save(path, "new"), QString());
         EXPECT_EQ(Entries(), stay.join(", ").toStdString());
         EXPECT_EQ(ReadFile(victim), QByteArray("not ours"));
+        struct stat victimNames{};
+        EXPECT_EQ(::stat(QFile::encodeName(victim).constData(), &victimNames), 0);
+        EXPECT_EQ(victimNames.st_nlink, nlink_t(1));
         ::close(lock);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());

@@ -490,8 +490,9 @@ TEST_F(LogStore, ANameOfItsOwnHoldingWhatTheStoreNeverWroteFailsOnlyItsLog)
             after.sort();
             EXPECT_EQ(Entries(), after);  // what was planted stays as it was; nothing else is left
             EXPECT_EQ(QFileInfo(place.at).isSymLink(), plant.why == std::string("link"));
-            if (place.fileBefore)
+            if (place.fileBefore) {
                 EXPECT_EQ(Read(target), "old samples");
+            }
             EXPECT_TRUE(Journals().isEmpty());
         }
     }
@@ -696,12 +697,21 @@ TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextSto
         QString earlier;  // what the line says of the earlier start
         QString cannot;   // the earlier start's reason, after the file's name
         QString advice;   // what to do
+        QString interrupted;  // what the first start says happened
+        QString firstAdvice;  // and what to do then
     };
     const Case cases[] = {
         {"EN", "an earlier start found that the store it belongs to was not completed, but could not finish settling it",
-         ": cannot be removed: ", "Once the cause is mended, the next complete download settles it."},
+         " (Permission denied)", "Once the cause is mended, the next complete download settles it.",
+         "a download was interrupted before its logs were stored, and the files it had already written could not be "
+         "taken back: A file could not be removed: ",
+         "or let this account write into their folders; the next start tries again."},
         {"JP", QStringLiteral("以前の起動時に、このジャーナルの保存が完了していなかったことが分かりましたが、整理を終えられませんでした"),
-         QStringLiteral(": 削除できません: "), QStringLiteral("原因を取り除けば、次の完全なダウンロードで整理されます。")},
+         QStringLiteral(" (アクセス権がありません。(Permission denied))"),
+         QStringLiteral("原因を取り除けば、次の完全なダウンロードで整理されます。"),
+         QStringLiteral("ログを保存する前にダウンロードが中断され、すでに書き込まれたファイルを元に戻せませんでした: "
+                        "ファイルを削除できませんでした: "),
+         QStringLiteral("このアカウントがそれらのフォルダーに書き込めるようにしてください。次回の起動時にもう一度試みます。")},
     };
     // The unprivileged child writes the database and the journals; under root it is "nobody",
     // which must own the folder it locks.
@@ -717,8 +727,9 @@ TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextSto
         QFile::setPermissions(files_, QFileDevice::Permissions(0x7777));
         QFile::setPermissions(File("19"), QFileDevice::Permissions(0x7777));
         Open().Execute("DELETE FROM Rows");
-        if (nobody)
+        if (nobody) {
             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
         const testsupport::ChildResult result = testsupport::RunWherePermissionsHold([&] {
             {
                 db::Connection conn = Open();
@@ -726,10 +737,19 @@ TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextSto
                 if (!StoreLog(batch, "a", path, "new samples") || ::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
                     return false;
             }  // not committed: taken back, the new file staying
-            // The start finds the batch rolled back and cannot remove its file either.
+            // The start finds the batch rolled back and cannot remove its file either: one line
+            // says that a download was interrupted, which file it could not take back and why,
+            // and what to do.
             const QStringList problems = SettleAtStart();
-            return problems.size() == 1 && problems[0].contains(path) && Journals().size() == 1
-                   && QFileInfo::exists(path);
+            const bool told = problems.size() == 1 && Journals().size() == 1
+                              && problems[0].startsWith(modMain::LoadReason(logs::kTextJournalKept,
+                                                                            {QDir::toNativeSeparators(dir_.filePath(Journals()[0])), ""})
+                                                            .chopped(1))
+                              && problems[0].contains(c.interrupted + path + c.cannot)
+                              && problems[0].endsWith(c.firstAdvice);
+            if (!told)
+                std::fprintf(stderr, "the first start said: %s\n", qPrintable(problems.join('\n')));
+            return told && QFileInfo::exists(path);
         });
         if (result == testsupport::ChildResult::Unavailable)
             ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as");
@@ -752,8 +772,9 @@ TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextSto
             EXPECT_TRUE(line.contains(path + c.cannot)) << line.toStdString();
             EXPECT_TRUE(line.endsWith(c.advice)) << line.toStdString();
             EXPECT_FALSE(line.contains("copy") || line.contains(QStringLiteral("コピー"))) << line.toStdString();
-            if (QString(c.language) == "JP")
+            if (QString(c.language) == "JP") {
                 EXPECT_EQ(testsupport::EnglishReasonIn(line).toStdString(), "");
+            }
             EXPECT_EQ(Read(path), "new samples");
         }
         // The next complete download, the folder mended: the log is stored again, and the start

@@ -629,8 +629,8 @@ void LibraryPageCommands::mnuDelete_Click()
     if (!result.error.isEmpty())
         ShowDatabaseError(result.error);
     else if (!result.filesLeft.isEmpty())
-        ui::Current().MessageBox(&window_, LoadMessage(kTextFileError) + "\r\n" + result.filesLeft.join("\r\n"),
-                                 LoadMessage(kTextFileErrorTitle), ui::Icon::Critical, ui::Buttons::Ok);
+        ui::Current().MessageBox(&window_, result.filesLeftLine, LoadMessage(kTextFileErrorTitle), ui::Icon::Critical,
+                                 ui::Buttons::Ok);
 }
 
 void LibraryPageCommands::RefreshAfterDelete(const NodeIdentity& listed)

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseQuery.h"
 #include "logs/FileJournal.h"
+#include "logs/FilesLeft.h"
 #include "logs/StatementCache.h"
 #include "logs/modTrendFile.h"
 #include "logs/snapshot/PowerOnSpan.h"
@@ -119,6 +120,17 @@ DeletePlan MakeDeletePlan(db::Connection& conn, const DeleteTarget& target, cons
         others.Bind(1, target.model);
         if (others.Step() && others.ColumnInt64(0) == 0) {
             plan.wholeStore = true;
+            // Emptying the data folder takes every file of the store's own; the rows' names are
+            // looked at once more after it, so that what stands at one of them and is no file of
+            // the store's (a link, a FIFO, a folder) is named as every delete names it.
+            db::Statement rows = conn.Prepare(QStringLiteral("SELECT Types, FolderID, Names FROM Log_Head"));
+            while (rows.Step()) {
+                if (!modTrendFile::HasSampleFile(rows.ColumnInt64(0)))
+                    continue;
+                if (const QString file = OwnSampleFile(dataFolder, rows.ColumnText(1), rows.ColumnText(2));
+                    !file.isEmpty())
+                    plan.files << file;
+            }
             return plan;
         }
         db::Statement q = logs::OpenLogHeadQuery(conn, target.model, {});
@@ -202,8 +214,10 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
         std::vector<logs::FileJournal::Entry> notes;
         if (result.plan.wholeStore && !dataFolder.isEmpty())
             notes.emplace_back(logs::FileJournal::Kind::Emptied, dataFolder);
-        for (const QString& file : result.plan.files)
-            notes.emplace_back(logs::FileJournal::Kind::Removed, file);
+        // A whole-store delete's files are the folder's: the rows' names come after it only to be told.
+        if (!result.plan.wholeStore)
+            for (const QString& file : result.plan.files)
+                notes.emplace_back(logs::FileJournal::Kind::Removed, file);
         QString why;
         if (!journal.Note(notes, &why) || !journal.Sync(&why))
             throw db::Error(why);
@@ -214,20 +228,24 @@ DeleteResult RunDelete(db::Connection& conn, const DeleteTarget& target, const Q
         result.error = e.Text();
         return result;
     }
-    if (result.plan.wholeStore) {
-        if (!dataFolder.isEmpty()) {
-            // Only what the store wrote there: a file anyone else put into the folder stays.
-            result.filesLeft = modTrendFile::RemoveSampleFiles(dataFolder);
-            QDir().mkpath(dataFolder);
-        }
-    } else {
-        // Only a file of the store's own goes (ownfiles::RemoveOwnFile): a link, a FIFO, a
-        // folder or a file with another name as well at a row's name stays, and is named with
-        // the files that could not go.
-        for (const QString& file : result.plan.files)
-            if (!ownfiles::RemoveOwnFile(file, modTrendFile::kSampleFile, nullptr))
-                result.filesLeft << file;
+    logs::FilesLeft left;
+    if (result.plan.wholeStore && !dataFolder.isEmpty()) {
+        // Only what the store wrote there: a file anyone else put into the folder stays.
+        left = modTrendFile::RemoveSampleFiles(dataFolder);
+        QDir().mkpath(dataFolder);
     }
+    // Only a file of the store's own goes (ownfiles::RemoveOwnFile): a link, a FIFO, a folder or
+    // a socket at a row's name stays, and is named with the files that could not go. A file with
+    // another name as well goes: its other name keeps it.
+    const QSet<QString> named(left.Paths().begin(), left.Paths().end());
+    for (const QString& file : result.plan.files) {
+        if (named.contains(file))
+            continue;
+        if (const QString why = ownfiles::RemovalFailure(file, modTrendFile::kSampleFile); !why.isEmpty())
+            left.Add(file, why);
+    }
+    result.filesLeft = left.Paths();
+    result.filesLeftLine = left.Line();
     // A file that could not go stays in the journal, for the next start to try again.
     if (result.filesLeft.isEmpty())
         journal.Finish();

@@ -37,6 +37,7 @@ struct DeleteTarget {
 
 struct DeletePlan {
     bool wholeStore = false;     // every log table emptied and the data folder of the store's files
+                                 // (files: the rows' own, named when anything else stands there)
     std::vector<int64_t> heads;  // Log_Head rows
     std::vector<std::pair<QString, int64_t>> detailByRelNo;  // (table, RelNo)
     std::vector<std::pair<QString, int64_t>> rowsBySeqNo;    // span readings: (table, SeqNo)
@@ -51,6 +52,7 @@ struct DeleteResult {
     DeletePlan plan;
     QString error;            // the database's words when the delete was rolled back
     QStringList filesLeft;    // sample files that could not be removed (their rows are gone)
+    QString filesLeftLine;    // the same told in one line: how many, the first few with why, what to do
 };
 
 // Plans and runs the delete in one transaction; removes the files after the commit.

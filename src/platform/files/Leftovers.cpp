@@ -1,5 +1,7 @@
 #include "platform/files/Leftovers.h"
 
+#include "platform/files/OwnFiles.h"
+
 #include <QList>
 
 #include <cerrno>
@@ -21,11 +23,11 @@ bool HasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A plain file of this user with no other name, holding what its maker leaves: what a killed
-// process leaves.
+// A file of this user that the rule of every name of the program's own lets go (a second name
+// keeps its file when this one goes), holding what its maker leaves: what a killed process leaves.
 bool LooksLeftOver(const struct stat& st, LeftContent content)
 {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid()
+    return MayRemove(st) && st.st_uid == ::geteuid()
            && (content == LeftContent::Any || st.st_size == 0);
 }
 

@@ -2,7 +2,8 @@
 // What a process of the program leaves beside a file when it is killed between making a file of
 // its own and removing or renaming it: a file whose name carries the process's number. The next
 // start (or the next save) removes such a file, but only one of exactly the shape its maker
-// writes, a plain file of this user with no other name, whose process has ended and which no
+// writes, a plain file of this user (another name of it, a copy made with `cp -al`, keeps the
+// file: ownfiles::MayRemove), whose process has ended and which no
 // process holds locked (a save locks its file until the rename, so a save in progress, even one
 // of another system sharing the folder, is never disturbed). Anything else stays.
 #include <QByteArray>

@@ -193,11 +193,13 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why)
     return ok;
 }
 
+bool MayRemove(const struct stat& st) { return S_ISREG(st.st_mode); }
+
 QString RemovalRefusal(const struct stat& st, const Kind& kind)
 {
     // A removal reads nothing, so no bound counts; and a name that goes takes nothing from another
     // name of the same file, so a file with a second name goes as well.
-    if (!S_ISREG(st.st_mode))
+    if (!MayRemove(st))
         return Refusal(st, kind);
     return QString();
 }
@@ -214,23 +216,27 @@ bool HoldsOther(const QString& path, const Kind& kind, QString* why)
     return true;
 }
 
-bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why)
+QString RemovalFailure(const QString& path, const Kind& kind)
 {
     const QByteArray name = Native(path);
     struct stat st{};
     // Looked at by name before it goes: unlink takes whatever is at the name, a link or a FIFO
     // as well, and no open file can be unlinked instead.
-    QString refusal;
-    if (::lstat(name.constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return true;  // nothing there
-        refusal = ErrnoText();
-    } else if (refusal = RemovalRefusal(st, kind); refusal.isEmpty()) {
-        if (::unlink(name.constData()) == 0 || errno == ENOENT)
-            return true;
-        refusal = ErrnoText();
-    }
-    Tell(why, Named(path, reasons::Say(reasons::kTextCannotRemove, {refusal})));
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : ErrnoText();  // nothing there, or a name that cannot be looked at
+    if (QString refusal = RemovalRefusal(st, kind); !refusal.isEmpty())
+        return refusal;
+    if (::unlink(name.constData()) == 0 || errno == ENOENT)
+        return QString();
+    return ErrnoText();
+}
+
+bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why)
+{
+    const QString failure = RemovalFailure(path, kind);
+    if (failure.isEmpty())
+        return true;
+    Tell(why, Named(path, reasons::Say(reasons::kTextCannotRemove, {failure})));
     return false;
 }
 

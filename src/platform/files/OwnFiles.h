@@ -99,9 +99,13 @@ bool WriteAll(int fd, const QByteArray& bytes, QString* why);
 // of it is left at path; what was at the name already is left untouched.
 bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* why);
 
-// Why what st describes (from lstat) may not be removed or replaced by name, or "" when it may: it
-// is no regular file (a removal reads nothing, so the bound does not count, and a second name
-// loses nothing when this one goes).
+// Whether what st describes (from lstat) may be removed or replaced by name: a regular file,
+// whatever other names it has (a removal reads nothing, so the bound does not count, and a second
+// name loses nothing when this one goes).
+bool MayRemove(const struct stat& st);
+
+// Why what st describes (from lstat) may not be removed or replaced by name, or "" when it may
+// (MayRemove).
 QString RemovalRefusal(const struct stat& st, const Kind& kind);
 
 // Removes the file of the program's own at path (see above). True when nothing is at path any
@@ -109,6 +113,10 @@ QString RemovalRefusal(const struct stat& st, const Kind& kind);
 // <refusal or the system's words>") when anything else is there, which stays as it is, or the
 // file cannot be removed.
 bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why);
+
+// RemoveOwnFile's reason alone, without the path: "" when nothing is at path any more, else why
+// it is still there (the refusal, or the system's words).
+QString RemovalFailure(const QString& path, const Kind& kind);
 
 // Clears a name of the program's own for a new file: the rule of RemoveOwnFile, for a leftover of
 // an earlier run.

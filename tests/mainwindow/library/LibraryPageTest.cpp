@@ -278,6 +278,32 @@ TEST_F(LibraryPageTest, DeleteNeedsThePasswordAndYes)
     EXPECT_EQ(commands->ListedNode(), 0);
 }
 
+// The files a delete could not remove (a folder stands at each name) are told in one message of
+// one line: how many, the first names, what to do; the rows are gone.
+TEST_F(LibraryPageTest, FilesADeleteCouldNotRemoveAreToldInOneLine)
+{
+    QStringList files;
+    for (int day = 1; day <= 5; ++day) {
+        const QString file = SampleFileOf(Add({.types = 1, .dates = At(day, 9)}));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkdir(file));
+        files << file;
+    }
+    ShowPage();
+    recorder.messages.clear();
+    chooseDelete = true;
+    commands->tvwLog_MouseDown(Node("1.03/20 M"), Qt::RightButton);  // the menu's Delete chosen
+    ASSERT_EQ(recorder.messages.size(), 2);  // the question, then what was left
+    const auto& told = recorder.messages.back();
+    EXPECT_EQ(told.icon, ui::Icon::Critical);
+    EXPECT_TRUE(told.text.startsWith("5 files could not be removed: ")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(" and 2 more. ")) << told.text.toStdString();
+    EXPECT_FALSE(told.text.contains('\n')) << told.text.toStdString();
+    EXPECT_TRUE(Rows().at("Log_Head").empty());
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
 TEST_F(LibraryPageTest, ATreeThatCouldNotBeReadIsReadAgainAtTheNextVisit)
 {
     Add({.types = 1, .dates = At(1, 9), .names = "A"});

@@ -7,6 +7,7 @@
 #include "logs/FileJournal.h"
 #include "logs/LogStore.h"
 #include "support/MustRun.h"
+#include "support/ReasonTexts.h"
 #include "support/CopyInPlace.h"
 #include "support/KilledChild.h"
 #include "support/StoredLogFixture.h"
@@ -15,11 +16,14 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <stdexcept>
 
@@ -423,8 +427,9 @@ TEST_F(LogDeleteTest, AFileThatCannotGoIsNamedAndAMissingSensorTableIsEmpty)
 
 // A sample file's name goes by one rule on each road that removes it: the delete of its log,
 // the start that settles the journal of a store that did not commit, and a store that backs out.
-// A file of the store's own goes; a link, a file with another name as well (a hard link), a FIFO
-// or a folder at the name stays as it is, with the user's file it leads to, and the name is told.
+// A file of the store's own goes, and so does a name with another name as well (a hard link: the
+// user's file stays under its own name, unchanged); a link, a FIFO or a folder at the name stays
+// as it is, with the user's file it leads to, and the name is told.
 TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
 {
     const QString user = dir_.filePath("user.txt");
@@ -436,11 +441,6 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
         std::function<bool(const QString& at)> stays;  // what was planted is there as it was
     };
     const auto linkedTo = [&](const QString& at) { return QFileInfo(at).symLinkTarget() == QFileInfo(user).absoluteFilePath(); };
-    const auto sameFile = [&](const QString& at) {
-        struct stat a{}, b{};
-        return ::lstat(native(at).constData(), &a) == 0 && ::stat(native(user).constData(), &b) == 0
-               && S_ISREG(a.st_mode) && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
-    };
     const auto isFifo = [&](const QString& at) {
         struct stat st{};
         return ::lstat(native(at).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -454,7 +454,7 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
          nullptr},
         {"a link to a file of the user's", [&](const QString& at) { return QFile::link(user, at); }, linkedTo},
         {"a hard link to a file of the user's",
-         [&](const QString& at) { return ::link(native(user).constData(), native(at).constData()) == 0; }, sameFile},
+         [&](const QString& at) { return ::link(native(user).constData(), native(at).constData()) == 0; }, nullptr},
         {"a FIFO", [&](const QString& at) { return ::mkfifo(native(at).constData(), 0600) == 0; }, isFifo},
         {"a folder", [](const QString& at) { return QDir().mkdir(at); },
          [](const QString& at) { return QFileInfo(at).isDir() && !QFileInfo(at).isSymLink(); }},
@@ -535,10 +535,276 @@ TEST_F(LogDeleteTest, EveryRoadRemovesOnlyAFileOfTheStoresOwnAtASampleFilesName)
             QFile f(user);
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), "the user's");
+            struct stat names{};
+            EXPECT_EQ(::stat(native(user).constData(), &names), 0);
+            EXPECT_EQ(names.st_nlink, nlink_t(1));  // no name of the user's file but its own left
             QFile::remove(file);
             QDir().rmdir(file);
         }
     }
+}
+
+// The month's sample files, in the order of their names.
+QStringList MonthFiles(const QString& month)
+{
+    QStringList files;
+    for (const QString& name : QDir(month).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        files << QDir(month).filePath(name);
+    return files;
+}
+
+// A copy of the data folder made with `cp -al` (every file a second name of the store's): the
+// delete of the month, and the start that settles a delete killed past its commit, remove the
+// store's names; the copy keeps every file, with its bytes, and nothing is told.
+TEST_F(LogDeleteTest, AHardLinkedCopyOfAMonthKeepsItsFilesAndTheStoresNamesGoWithoutAWord)
+{
+    const QString month = dataFolder_ + "/20/03";
+    const QString copy = dir_.filePath("backup-Data/20/03");
+    struct Road {
+        const char* name;
+        std::function<QStringList(const QStringList& files)> run;  // what was told
+    };
+    const Road roads[] = {
+        {"the delete of the month",
+         [&](const QStringList&) {
+             const DeleteResult r = Delete({DeleteKind::Folder, "ZL-4", ConditionOf("1.A103/20 M"), 0, 0});
+             EXPECT_EQ(r.error, QString());
+             EXPECT_EQ(r.filesLeft, QStringList());
+             return r.filesLeftLine.isEmpty() ? QStringList() : QStringList{r.filesLeftLine};
+         }},
+        {"the start after a delete killed past its commit",
+         [&](const QStringList& files) {
+             {
+                 db::Connection conn = Open();
+                 logs::FileJournal journal(conn);
+                 db::Transaction tx(conn);
+                 std::vector<logs::FileJournal::Entry> notes;
+                 for (const QString& file : files)
+                     notes.emplace_back(logs::FileJournal::Kind::Removed, file);
+                 QString why;
+                 EXPECT_TRUE(journal.Note(notes, &why)) << why.toStdString();
+                 for (const QString& table : StoreTables())
+                     conn.Execute("DELETE FROM " + table);
+                 EXPECT_TRUE(journal.Sync(&why)) << why.toStdString();
+                 tx.Commit();
+             }  // left as a kill leaves it
+             return Settle();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        for (int day = 1; day <= 5; ++day)
+            Add({.types = 1, .dates = At(3, day, 9)});
+        const QStringList files = MonthFiles(month);
+        ASSERT_EQ(files.size(), 5);
+        QDir(dir_.filePath("backup-Data")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(copy));
+        for (const QString& file : files) {
+            const QString other = QDir(copy).filePath(QFileInfo(file).fileName());
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        }
+
+        EXPECT_EQ(road.run(files), QStringList());
+        EXPECT_EQ(Journals(), QStringList());
+        EXPECT_EQ(MonthFiles(month), QStringList());
+        const QStringList copies = MonthFiles(copy);
+        EXPECT_EQ(copies.size(), 5);
+        for (const QString& other : copies) {
+            QFile f(other);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray(modTrendFile::kRecordSize, '\0'));
+            struct stat st{};
+            EXPECT_EQ(::stat(QFile::encodeName(other).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, nlink_t(1));
+        }
+    }
+}
+
+// Many sample files that cannot be removed (a folder stands at each name, which stops root as
+// well) are told in one line, by the delete and by the start: how many, the first names with why,
+// what to do. The start after a download that never committed says so in the same line.
+TEST_F(LogDeleteTest, ManyFilesThatCannotBeRemovedAreToldInOneLine)
+{
+    const QString month = dataFolder_ + "/20/03";
+    constexpr int kFiles = 7;
+    struct Language {
+        const char* name;
+        QString many;      // the count's words, after the count
+        QString folder;    // the reason, in brackets after a name
+        QString more;      // the files not named, counted
+        QString advice;    // what to do, at the end
+        QString interrupted;  // what the start says of a download that never committed
+    };
+    const Language languages[] = {
+        {"EN", " files could not be removed: ", " (it is a folder, not a file)", " and 4 more",
+         "let this account write into their folders; the next start tries again.",
+         "a download was interrupted before its logs were stored, and the files it had already written could not be "
+         "taken back: "},
+        {"JP", QStringLiteral(" 個のファイルを削除できませんでした: "), QStringLiteral(" (ファイルではなくフォルダーです)"),
+         QStringLiteral(" ほか 4 個"), QStringLiteral("次回の起動時にもう一度試みます。"),
+         QStringLiteral("ログを保存する前にダウンロードが中断され、すでに書き込まれたファイルを元に戻せませんでした: ")},
+    };
+    // A folder at the name of each file.
+    const auto plantFolders = [](const QStringList& files) {
+        for (const QString& file : files) {
+            QFile::remove(file);
+            EXPECT_TRUE(QDir().mkpath(file + "/inside"));
+        }
+    };
+    // Each road runs on the month's files and gives what it told, and whether it is the start
+    // after an interrupted download.
+    struct Road {
+        const char* name;
+        bool interrupted;
+        std::function<QStringList(const QStringList& files)> run;
+    };
+    const Road roads[] = {
+        {"the delete of the month", false,
+         [&](const QStringList& files) {
+             plantFolders(files);
+             const DeleteResult r = Delete({DeleteKind::Folder, "ZL-4", ConditionOf("1.A103/20 M"), 0, 0});
+             EXPECT_EQ(r.error, QString());
+             EXPECT_EQ(r.filesLeft.size(), kFiles);
+             return QStringList{r.filesLeftLine};
+         }},
+        {"the start after a delete killed past its commit", false,
+         [&](const QStringList& files) {
+             {
+                 db::Connection conn = Open();
+                 logs::FileJournal journal(conn);
+                 db::Transaction tx(conn);
+                 std::vector<logs::FileJournal::Entry> notes;
+                 for (const QString& file : files)
+                     notes.emplace_back(logs::FileJournal::Kind::Removed, file);
+                 QString why;
+                 EXPECT_TRUE(journal.Note(notes, &why)) << why.toStdString();
+                 for (const QString& table : StoreTables())
+                     conn.Execute("DELETE FROM " + table);
+                 EXPECT_TRUE(journal.Sync(&why)) << why.toStdString();
+                 tx.Commit();
+             }  // left as a kill leaves it
+             plantFolders(files);
+             return Settle();
+         }},
+        {"the start after a download killed before its commit", true,
+         [&](const QStringList& files) {
+             {
+                 db::Connection conn = Open();
+                 for (const QString& table : StoreTables())
+                     conn.Execute("DELETE FROM " + table);
+                 logs::FileJournal journal(conn);
+                 db::Transaction tx(conn);
+                 std::vector<logs::FileJournal::Entry> notes;
+                 for (const QString& file : files)
+                     notes.emplace_back(logs::FileJournal::Kind::Placed, file);
+                 QString why;
+                 EXPECT_TRUE(journal.Note(notes, &why) && journal.Sync(&why)) << why.toStdString();
+             }  // killed before its commit: no row owns the files it placed
+             plantFolders(files);
+             return Settle();
+         }},
+    };
+    for (const Language& language : languages) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(language.name) + " by " + road.name);
+            const testsupport::InLanguage in(language.name);
+            ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+            for (int day = 1; day <= kFiles; ++day)
+                Add({.types = 1, .dates = At(3, day, 9)});
+            const QStringList files = MonthFiles(month);
+            ASSERT_EQ(files.size(), kFiles);
+
+            const QStringList told = road.run(files);
+            ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+            const QString& line = told[0];
+            EXPECT_FALSE(line.contains('\n') || line.contains('\r')) << line.toStdString();
+            EXPECT_TRUE(line.contains(QString::number(kFiles) + language.many)) << line.toStdString();
+            EXPECT_EQ(line.count(language.folder), 3) << line.toStdString();
+            int named = 0;
+            for (const QString& file : files)
+                named += line.contains(file + language.folder) ? 1 : 0;
+            EXPECT_EQ(named, 3) << line.toStdString();
+            EXPECT_TRUE(line.contains(language.more)) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(language.advice)) << line.toStdString();
+            EXPECT_EQ(line.contains(language.interrupted), road.interrupted) << line.toStdString();
+            if (QString(language.name) == "JP") {
+                EXPECT_EQ(testsupport::EnglishReasonIn(line).toStdString(), "");
+            }
+            for (const QString& file : files)
+                EXPECT_TRUE(QFileInfo::exists(file + "/inside")) << file.toStdString();
+            for (const QString& file : files)
+                QDir(file).removeRecursively();
+            for (const QString& journal : Journals())
+                QFile::remove(dir_.filePath(journal));
+        }
+    }
+}
+
+// The whole-store delete names what stands at a row's name and is no file of the store's (a
+// link, a FIFO, a folder, a socket), as every delete names it, and leaves it as it is.
+TEST_F(LogDeleteTest, TheWholeStoreDeleteNamesWhatIsNoFileOfItsOwnAtARowsName)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+    const QString user = dir_.filePath("user.txt");
+    {
+        QFile f(user);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's") == 10);
+    }
+    struct Kind {
+        const char* name;
+        std::function<bool(const QString& at)> plant;
+        const char* why;
+    };
+    const Kind kinds[] = {
+        {"a link", [&](const QString& at) { return QFile::link(user, at); }, "it is a link"},
+        {"a FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
+         "it is a FIFO"},
+        {"a folder", [](const QString& at) { return QDir().mkdir(at); }, "it is a folder"},
+        {"a socket",
+         [](const QString& at) {
+             const QByteArray native = QFile::encodeName(at);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (size_t(native.size()) >= sizeof address.sun_path)
+                 return false;
+             std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return bound;
+         },
+         "it is a socket"},
+    };
+    QStringList planted;
+    int day = 1;
+    for (const Kind& kind : kinds) {
+        const QString file = QFileInfo(SampleFileOf(Add({.types = 1, .dates = At(3, day++, 9)}))).absoluteFilePath();
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(kind.plant(file)) << kind.name;
+        planted << file;
+    }
+    const QString own = SampleFileOf(Add({.types = 1, .dates = At(3, day, 9)}));
+
+    const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+    ASSERT_TRUE(r.plan.wholeStore);
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(Heads().empty());
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_EQ(QSet<QString>(r.filesLeft.begin(), r.filesLeft.end()), QSet<QString>(planted.begin(), planted.end()));
+    EXPECT_TRUE(r.filesLeftLine.startsWith("4 files could not be removed: ")) << r.filesLeftLine.toStdString();
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        EXPECT_TRUE(QFileInfo(planted[int(i)]).isSymLink() || QFileInfo::exists(planted[int(i)]));
+        // The first three are named with why, the fourth counted.
+        if (r.filesLeftLine.contains(planted[int(i)])) {
+            EXPECT_TRUE(r.filesLeftLine.contains(planted[int(i)] + " (" + kinds[i].why)) << r.filesLeftLine.toStdString();
+        }
+    }
+    QFile f(user);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "the user's");
 }
 
 // A sample file that cannot be removed (its month folder may not be written) is named, and the

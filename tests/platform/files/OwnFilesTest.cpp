@@ -129,18 +129,12 @@ TEST_F(OwnFiles, AFileThatCannotBeSyncedSaysWhyAndIsGone)
     }
 }
 
-// The one rule for removing a file of the program's own: only a regular file with no other name
-// goes (the program makes each file new and never links one); a link, a FIFO, a folder, a file
-// with another name as well stays as it is, with what it leads to, and the reason names it.
+// The one rule for removing a file of the program's own: a regular file goes, whatever other
+// names it has (a copy made with `cp -al` keeps its file under its own name, unchanged); a link,
+// a FIFO, a folder stays as it is, with what it leads to, and the reason names it.
 TEST_F(OwnFiles, OnlyAFileOfItsOwnIsRemoved)
 {
-    std::vector<Planted> planted = NotOwn();
-    planted.push_back({"a hard link to a file outside",
-                       [this](const QString& at) {
-                           return ::link(QFile::encodeName(Outside()).constData(), QFile::encodeName(at).constData()) == 0;
-                       },
-                       "another name"});
-    for (const Planted& p : planted) {
+    for (const Planted& p : NotOwn()) {
         SCOPED_TRACE(p.name);
         Clear();
         ASSERT_TRUE(p.make(Own()));
@@ -150,15 +144,27 @@ TEST_F(OwnFiles, OnlyAFileOfItsOwnIsRemoved)
         EXPECT_TRUE(why.startsWith(Own() + ": cannot be removed: ")) << why.toStdString();
         EXPECT_TRUE(why.contains(p.why)) << why.toStdString();
         EXPECT_FALSE(ownfiles::RemoveOwnFile(Own(), kTest, nullptr));
+        // The reason alone, for a caller that names the file itself.
+        const QString failure = ownfiles::RemovalFailure(Own(), kTest);
+        EXPECT_TRUE(failure.contains(p.why) && !failure.contains(Own())) << failure.toStdString();
         EXPECT_EQ(testsupport::FolderEntries(dir_.path()), before);
         EXPECT_EQ(Read(Outside()), "outside bytes");
     }
     Clear();
     EXPECT_TRUE(ownfiles::RemoveOwnFile(Own(), kTest, nullptr));  // nothing there
+    EXPECT_EQ(ownfiles::RemovalFailure(Own(), kTest), QString());
     WriteFile(Own(), "own bytes");
     QString why;
     EXPECT_TRUE(ownfiles::RemoveOwnFile(Own(), kTest, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Own()));
+    // A second name of a file outside: the name goes, the file stays under its own name.
+    ASSERT_EQ(::link(QFile::encodeName(Outside()).constData(), QFile::encodeName(Own()).constData()), 0);
+    EXPECT_TRUE(ownfiles::RemoveOwnFile(Own(), kTest, &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Own()));
+    EXPECT_EQ(Read(Outside()), "outside bytes");
+    struct stat outside{};
+    ASSERT_EQ(::stat(QFile::encodeName(Outside()).constData(), &outside), 0);
+    EXPECT_EQ(outside.st_nlink, nlink_t(1));
 }
 
 TEST_F(OwnFiles, OnlyARegularLeftoverIsCleared)
