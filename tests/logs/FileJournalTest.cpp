@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -93,13 +94,20 @@ public:
     {
         if (::mkfifo(path_.constData(), 0600) != 0)
             return;
-        writer_ = std::thread([this, bytes] {
+        std::atomic<bool> running{false};
+        writer_ = std::thread([this, bytes, &running] {
+            running = true;
             const int fd = ::open(path_.constData(), O_WRONLY | O_CLOEXEC);
             if (fd >= 0) {
                 (void)!::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
                 ::close(fd);
             }
         });
+        // The tests fork a child right after: a thread still starting then may hold a lock of the
+        // allocator (the sanitizers' does), which the child would wait on for ever. Once running,
+        // the writer only waits in its open.
+        while (!running)
+            std::this_thread::yield();
     }
     ~FedFifo()
     {
