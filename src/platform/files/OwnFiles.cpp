@@ -112,20 +112,17 @@ int Open(const QByteArray& name, int flags, mode_t mode, const Kind& kind, Use u
     // purpose), never waiting, and what is open is looked at again.
     const int openFlags = flags | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
     const int fd = open ? open(name.constData(), openFlags, int(mode)) : ::open(name.constData(), openFlags, mode);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ELOOP && !follow)
-            return refuse(IsLink(kind));
+    const auto fail = [why](int err) {
         Tell(why, ErrnoText(err));
         errno = err;
         return -1;
-    }
+    };
+    if (fd < 0)
+        return errno == ELOOP && !follow ? refuse(IsLink(kind)) : fail(errno);
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        Tell(why, ErrnoText(err));
-        errno = err;
-        return -1;
+        return fail(err);
     }
     if (QString refusal = RefusalFor(st, kind, use); !refusal.isEmpty()) {
         ::close(fd);
@@ -255,16 +252,13 @@ QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bo
             *unreadable = true;
         return ownfiles::CannotRead(err);
     };
-    const QByteArray name = Native(path);
-    struct stat st{};
-    // Nothing at the name, or a name that cannot be looked at, is a file that cannot be read.
-    if ((links == Links::Follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
-        return CannotRead();
     QString why;
     bool refused = false;
-    const int fd = Open(name, O_RDONLY, 0, kind, Use::Read, &why, links, nullptr, &refused);
+    // Nothing at the name is a file that cannot be read, as is one the system does not open.
+    const int fd = Open(Native(path), O_RDONLY, 0, kind, Use::Read, &why, links, nullptr, &refused);
     if (fd < 0)
         return refused ? why : CannotRead();
+    struct stat st{};
     if (::fstat(fd, &st) != 0)
         why = CannotRead();
     else
