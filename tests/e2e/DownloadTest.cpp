@@ -34,6 +34,7 @@
 
 #include <cmath>
 
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -946,3 +947,179 @@ TEST_P(HeldBackRemovalTest, SaysTheLogsWereKeptAndWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeldBackRemovalTest, ::testing::Values("EN", "JP"));
+
+// The data folder and its database on a small disk that another program fills up just as the
+// download's one commit begins: every step's rows and sample files fit, the commit does not, and
+// the store keeps nothing. No step ever read as complete, in the box or in the communication log:
+// each step whose logs the commit lost reads as failed, with the disk's reason under its own red
+// line (the histories' too) and right before its failure in the communication log; the automatic
+// run holds the removal back and says why. In either language, by hand and automatic.
+namespace {
+
+// Fills the disk of `filler` as the first commit of a transaction that stored a log begins
+// (before SQLite writes any of it), once; Filled() tells whether it did. Watches every connection
+// opened while it lives.
+class FillAtCommit {
+public:
+    explicit FillAtCommit(const QString& filler)
+    {
+        path_ = filler;
+        logs_ = filled_ = false;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
+    }
+    ~FillAtCommit() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen)); }
+    FillAtCommit(const FillAtCommit&) = delete;
+    FillAtCommit& operator=(const FillAtCommit&) = delete;
+
+    static bool Filled() { return filled_; }
+
+private:
+    static int OnOpen(sqlite3* db, const char**, const void*)
+    {
+        sqlite3_update_hook(
+            db,
+            [](void*, int op, const char*, const char* table, sqlite3_int64) {
+                if (op == SQLITE_INSERT && QLatin1String(table).compare(QLatin1String("Log_Head"), Qt::CaseInsensitive) == 0)
+                    logs_ = true;
+            },
+            nullptr);
+        sqlite3_commit_hook(
+            db,
+            [](void*) {
+                if (logs_ && !filled_) {
+                    QFile f(path_);
+                    if (f.open(QIODevice::WriteOnly)) {
+                        const QByteArray block(4096, 'f');
+                        while (f.write(block) == block.size() && f.flush()) {
+                        }
+                        filled_ = true;
+                    }
+                }
+                return 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    }
+    static inline QString path_;
+    static inline bool logs_ = false;
+    static inline bool filled_ = false;
+};
+
+struct CommitDiskCase {
+    const char* name;
+    bool automatic;
+    const char* language;
+};
+
+const CommitDiskCase kCommitDisks[] = {
+    {"ManualEnglish", false, "EN"},
+    {"AutomaticEnglish", true, "EN"},
+    {"ManualJapanese", false, "JP"},
+    {"AutomaticJapanese", true, "JP"},
+};
+
+}  // namespace
+
+class CommitDiskTest : public DownloadTest, public ::testing::WithParamInterface<CommitDiskCase> {};
+
+TEST_P(CommitDiskTest, NoStepReadsCompleteAndEveryStepTheCommitLostSaysWhy)
+{
+    const CommitDiskCase& c = GetParam();
+    const testsupport::InLanguage language(c.language);
+    ASSERT_NO_FATAL_FAILURE(ServeImage(StandardImage().image));
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const QByteArray database = ReadFile(dbPath_);
+    ASSERT_FALSE(database.isEmpty());
+    const QString folder = dir_.path();
+    constexpr QChar kPart(0x1d);
+    const QString answer = testsupport::WithSmallDisk(folder, "size=4m", [&] {
+        ::alarm(120);
+        QFile copy(dbPath_);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
+            return QStringLiteral("<no database on the small disk>");
+        copy.close();
+        QDir().mkpath(dataFolder_);
+        const FillAtCommit fill(QDir(folder).filePath(QStringLiteral("filler")));
+        const modMain::Settings saved = modMain::CurrentSettings;
+        if (c.automatic) {
+            modMain::CurrentSettings.AutoLoad = true;
+            modMain::CurrentSettings.AutoRemoveData = true;
+            controller.RunAutomaticDownload();
+        } else {
+            controller.cmdDown_Click(0);
+        }
+        modMain::CurrentSettings = saved;
+        if (!FillAtCommit::Filled())
+            return QStringLiteral("<the disk was not filled at the commit>");
+        return Encoded(host.lines) + kPart + LogEntries(link).join(QChar(0x1e)) + kPart
+               + QString::number(CountRows("Log_Head")) + kPart + DataFolderEntries().join(QLatin1Char(' '));
+    });
+    if (answer == testsupport::kNoSmallDisk)
+        ZL4_CANNOT_RUN_HERE(answer.toStdString());
+    ASSERT_FALSE(answer.startsWith(QLatin1Char('<'))) << answer.toStdString();
+    const QStringList parts = answer.split(kPart);
+    ASSERT_EQ(parts.size(), 4) << answer.toStdString();
+    const QList<fakes::Line> lines = Decoded(parts[0]);
+    const QStringList log = parts[1].split(QChar(0x1e));
+    const std::string shown = parts[0].toStdString(), logged = log.join('\n').toStdString();
+    EXPECT_EQ(parts[2], QStringLiteral("0"));
+    EXPECT_EQ(parts[3], QString()) << parts[3].toStdString();
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+
+    const QList<int> failed = ExpectEveryFailureSaysWhy(lines);
+    const QString databaseError = modMain::LoadMessage(5369, {QString()});
+    // Each step, its complete and failed lines; its communication-log lines finished and failed.
+    struct Step {
+        int complete, failed, logFinished, logFailed;
+    };
+    for (const Step& step : {Step{5420, 5421, 5525, 5526}, Step{5425, 5426, 5531, 5532}, Step{5449, 5450, 5573, 5574},
+                             Step{5454, 5455, 5579, 5580}, Step{0, 20813, 0, 0}, Step{0, 5460, 5585, 5586},
+                             Step{0, 5490, 5595, 5596}}) {
+        SCOPED_TRACE(step.failed);
+        EXPECT_TRUE(failed.contains(step.failed)) << shown;
+        QString bare = modMain::LoadMessage(step.failed);
+        bare.chop(2);
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            if (step.complete) {
+                EXPECT_NE(lines[at].text, modMain::LoadMessage(step.complete)) << shown;
+            }
+            if (lines[at].text == bare && at + 1 < lines.size()) {
+                EXPECT_TRUE(lines[at + 1].text.startsWith(databaseError)) << shown;
+            }
+        }
+        if (!step.logFinished)
+            continue;
+        const auto start = [](int number) {
+            const QString text = modMain::LoadMessage(number, {QString(), QString()});
+            return text.left(text.indexOf(QLatin1Char('=')));
+        };
+        EXPECT_TRUE(log.filter(start(step.logFinished)).isEmpty()) << logged;
+        const QStringList failures = log.filter(start(step.logFailed));
+        ASSERT_EQ(failures.size(), 1) << logged;
+        const qsizetype at = log.indexOf(failures.first());
+        EXPECT_GE(at, 1);
+        // Right before it, the disk's reason as the database gave it.
+        EXPECT_FALSE(log.value(at - 1).startsWith(QLatin1String("---"))) << logged;
+    }
+    EXPECT_EQ(failed.contains(5411), c.automatic) << shown;
+    if (c.automatic) {
+        // The removal was held back, and says it was.
+        EXPECT_TRUE(failed.contains(5435)) << shown;
+        QString bare = modMain::LoadMessage(5435);
+        bare.chop(2);
+        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+            if (lines[at].text == bare) {
+                EXPECT_TRUE(lines[at + 1].text.startsWith(modMain::LoadMessage(20810, {QString()}))) << shown;
+            }
+        }
+    }
+    if (QLatin1String(c.language) == QLatin1String("JP")) {
+        QString told;
+        for (const fakes::Line& l : lines)
+            told += l.text + QLatin1Char('\n');
+        EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommitDiskTest, ::testing::ValuesIn(kCommitDisks),
+                         [](const auto& info) { return std::string(info.param.name); });

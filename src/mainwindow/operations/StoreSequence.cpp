@@ -34,7 +34,8 @@ const std::array<StoreStepTexts, kLogTypeCount> kSteps{{
     {kTextTroubleEventsDownload, kTextTroubleEventsStoring, kTextTroubleEventsComplete, kTextTroubleEventsNoData,
      kTextTroubleEventsFailed, kTextLogTroubleEventsStarted, kTextLogTroubleEventsFinished, kTextLogTroubleEventsFailed,
      true, false, true, true, false},
-    {0, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, true},
+    // The histories have no lines of their own but their failure's.
+    {0, 0, 0, 0, kTextHistoryFailed, 0, 0, 0, false, false, false, false, true},
     {kTextPowerEventsDownload, kTextPowerEventsStoring, kTextPowerEventsComplete, kTextPowerEventsNoData,
      kTextPowerEventsFailed, kTextLogPowerEventsStarted, kTextLogPowerEventsFinished, kTextLogPowerEventsFailed, true,
      true, true, false, false},
@@ -277,9 +278,11 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
 {
     StoreReport report;
     shownReason_.clear();
+    uncommitted_.clear();
     // Every step's logs in one transaction, committed once at the end (each log and each step
-    // still whole or absent through their savepoints). A database that cannot be opened leaves
-    // each step to open it and to say why it cannot.
+    // still whole or absent through their savepoints): the download is stored whole or not at
+    // all, for one sync of the database. A database that cannot be opened leaves each step to
+    // open it and to say why it cannot.
     std::optional<db::Connection> conn;
     std::optional<logs::StoreBatch> batch;
     try {
@@ -297,39 +300,64 @@ StoreReport StoreSequence::Run(const QString& imagePath, clsInstrument& instrume
     if (batch) {
         try {
             batch->Commit();
+            Committed();
         } catch (const db::Error& e) {
             CommitFailed(report, e.Text());
         }
     }
+    uncommitted_.clear();
     return report;
+}
+
+bool StoreSequence::StatusShown(LogType type) const
+{
+    const StoreStepTexts& t = StepTexts(type);
+    return HasRunner(type) && t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
+}
+
+void StoreSequence::Committed()
+{
+    // The logs are kept now: each step that stored some says it is complete, in its order.
+    for (const Uncommitted& step : uncommitted_) {
+        const StoreStepTexts& t = StepTexts(step.type);
+        if (t.complete && StatusShown(step.type))
+            host_.AddStatusLine(modMain::LoadMessage(t.complete), kGreen);
+        if (t.logLines)
+            link_.AddLog(modMain::LoadMessage(t.logFinished, {vb::NowText(), vb::ElapsedText(step.elapsed)}));
+    }
 }
 
 void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
 {
     // The logs of every step that stored any are gone with the transaction (their files taken
-    // back): each such step now reads as failed, in the box and in the report.
-    link_.AddLog(reason);
-    bool archive = false;
-    QStringList failures;
-    for (int i = 0; i < kLogTypeCount; ++i) {
-        StoreOutcome& outcome = report.outcome[static_cast<size_t>(i)];
-        if (outcome != StoreOutcome::Stored)
-            continue;
-        outcome = StoreOutcome::Failed;
-        const StoreStepTexts& t = StepTexts(static_cast<LogType>(i));
-        if (t.statusLines && t.failed)
-            failures << modMain::LoadMessage(t.failed);
-        archive = archive || t.archivesOnError;
-    }
-    // The reason goes under each failure line it explains; without one, it stands on its own
-    // unless the last reason shown says it already.
+    // back): each such step reads as failed, in the box, in the communication log and in the
+    // report, and each says why under its own failure.
     const QString why = WithoutStatement(reason);
     const QStringList reasons{Text(modMain::kTextDatabaseError, {why})};
-    if (failures.isEmpty() && why != shownReason_)
+    bool archive = false;
+    bool logged = false;
+    bool shown = false;
+    for (const Uncommitted& step : uncommitted_) {
+        report.outcome[static_cast<size_t>(step.type)] = StoreOutcome::Failed;
+        const StoreStepTexts& t = StepTexts(step.type);
+        if (t.logLines) {
+            link_.AddLog(reason);
+            link_.AddLog(modMain::LoadMessage(t.logFailed, {vb::NowText(), vb::ElapsedText(step.elapsed)}));
+            logged = true;
+        }
+        if (t.failed && HasRunner(step.type)) {
+            AddFailureLines(host_, modMain::LoadMessage(t.failed), reasons);
+            shown = true;
+        }
+        archive = archive || t.archivesOnError;
+    }
+    // Without a step to say it under, the reason still goes to the communication log, and to
+    // the box unless the last reason shown says it already.
+    if (!logged)
+        link_.AddLog(reason);
+    if (!shown && why != shownReason_)
         host_.AddStatusLine(reasons.first(), kRed);
     shownReason_ = why;
-    for (const QString& failure : failures)
-        AddFailureLines(host_, failure, reasons);
     if (archive)
         host_.ArchiveSerialLog();
 }
@@ -341,16 +369,19 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
     const StoreRunner& runner = runners_[static_cast<size_t>(type)];
     // A type this program cannot store yet shows no status line: a start line with no end
     // would read as a download that hangs. Its communication-log lines are still written.
-    const bool status = runner && t.statusLines && (!t.statusOnlyInService || modMain::ServiceMode);
+    const bool status = StatusShown(type);
     // A failure shows in every mode: a step whose lines only service mode shows must not fail
-    // unseen.
-    const bool failureShown = runner && t.statusLines;
+    // unseen, nor the histories, which have no other line.
+    const bool failureShown = runner && t.failed;
     auto line = [&](int number, const QColor& color) {
         if (number && (status || (failureShown && number == t.failed)))
             host_.AddStatusLine(modMain::LoadMessage(number), color);
     };
     // The failure line of the step waits for its reason, which goes right under it.
     bool failedLine = false;
+    // Logs stored into the download's transaction are not kept until it is committed: the step's
+    // completion waits for the commit (Committed), its failure is told at once.
+    bool awaitsCommit = false;
     line(t.start, kGreen);
     const OleDate started = OleNow();
     if (t.logLines)
@@ -378,15 +409,15 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             // A log that could not be stored is a failure, not a completion.
             if (count.error)
                 failedLine = true;
+            else if (download)
+                awaitsCommit = true;
             else
                 line(t.complete, kGreen);
             outcome = count.error ? StoreOutcome::Failed : StoreOutcome::Stored;
         }
         // Every failure line says why right under it, without the statement the database
-        // refused, even when the line above said the same: a red line is read on its own. A step
-        // without lines of its own (the histories) says why unless the last reason shown says
-        // it already, since nothing else would show its failure.
-        const bool ownLine = failedLine && t.failed && failureShown;
+        // refused, even when the line above said the same: a red line is read on its own.
+        const bool ownLine = failedLine && failureShown;
         QStringList reasons;
         if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
             const QString why = WithoutStatement(count.reasons.first());
@@ -401,13 +432,14 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             for (const QString& why : reasons)
                 host_.AddStatusLine(why, kRed);
     }
-    if (t.logLines) {
+    const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
+    if (awaitsCommit)
+        uncommitted_.append({type, elapsed});
+    else if (t.logLines)
         // A step that failed (a store that could not even be opened among them) did not finish:
         // its reasons are logged above, then its failure.
-        const qint64 elapsed = OleDateToSeconds(OleNow()) - OleDateToSeconds(started);
         link_.AddLog(modMain::LoadMessage(outcome == StoreOutcome::Failed ? t.logFailed : t.logFinished,
                                           {vb::NowText(), vb::ElapsedText(elapsed)}));
-    }
     if (t.setsDataChanged)
         host_.SetDataChanged();
     if (outcome == StoreOutcome::Failed && t.archivesOnError)

@@ -99,14 +99,28 @@ public:
     // the end (the batch is handed to each step). Every step that fails with a reason shows it
     // in the status box right under its failure line ("Database error. ..."); every reason goes
     // to the communication log, and a failed step logs its failure, not its end.
-    // When the final commit fails, every step that had stored its logs reads as failed.
+    // A step whose logs went into the transaction says it is complete (and logs its end) only
+    // once the commit has kept them; when the commit fails, each such step reads as failed
+    // instead, with the reason, in the box, in the communication log and in the report.
     StoreReport Run(const QString& imagePath, clsInstrument& instrument);
-    // One step; without download it is run alone and commits its own batch.
+    // One step; without download it is run alone and commits its own batch. With download, a
+    // step that stored its logs leaves its completion to be told once the download's batch is
+    // committed (Run does that).
     StoreOutcome RunStep(LogType type, const QString& imagePath, clsInstrument& instrument,
                          int* skipped = nullptr, logs::StoreBatch* download = nullptr);
 
 private:
+    // A step whose logs wait in the download's transaction: what its end lines need.
+    struct Uncommitted {
+        LogType type;
+        qint64 elapsed;  // the step's own time, in seconds
+    };
+    // Whether the step's status lines show (its failure line shows in every mode).
+    bool StatusShown(LogType type) const;
+    void Committed();
     void CommitFailed(StoreReport& report, const QString& reason);
+
+    QList<Uncommitted> uncommitted_;
 
     OperationsLink& link_;
     OperationsHost& host_;

@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "support/TrendFixture.h"
 
+#include "core/CommandLine.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "mainwindow/operations/StoreSequence.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <functional>
 #include <utility>
 
 using namespace operations;
@@ -30,7 +32,11 @@ public:
         oneConnection = false;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
     }
-    ~CommitWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen)); }
+    ~CommitWatch()
+    {
+        atCommit = nullptr;
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
+    }
     CommitWatch(const CommitWatch&) = delete;
     CommitWatch& operator=(const CommitWatch&) = delete;
 
@@ -38,6 +44,8 @@ public:
     static inline int opens = 0;
     static inline bool refuse = false;
     static inline bool oneConnection = false;
+    // Called as each commit begins, before anything of it is written.
+    static inline std::function<void()> atCommit;
 
 private:
     static int OnOpen(sqlite3* db, const char** message, const void*)
@@ -50,6 +58,8 @@ private:
             db,
             [](void*) {
                 ++commits;
+                if (atCommit)
+                    atCommit();
                 return refuse ? 1 : 0;
             },
             nullptr);
@@ -164,6 +174,62 @@ TEST_F(StoreTransaction, ATypeTheDatabaseRefusesIsAbsentAndEveryOtherTypeIsStore
     }
 }
 
+// The status lines of the steps (complete, failed; the histories have a failure line only) and
+// their communication-log lines (finished, failed; none for the histories).
+struct StepLines {
+    LogType type;
+    int complete, failed;
+    int logFinished, logFailed;
+};
+const StepLines kStepLines[] = {
+    {LogType::IntervalTrend, 5420, 5421, 5525, 5526}, {LogType::AlarmTrend, 5425, 5426, 5531, 5532},
+    {LogType::AlarmEvents, 5449, 5450, 5573, 5574},   {LogType::TroubleEvents, 5454, 5455, 5579, 5580},
+    {LogType::History, 0, 20813, 0, 0},               {LogType::PowerEvents, 5459, 5460, 5585, 5586},
+    {LogType::SettingEvents, 5489, 5490, 5595, 5596},
+};
+
+// The text of a communication-log line up to its date.
+QString LogLineStart(int number)
+{
+    const QString text = modMain::LoadMessage(number, {QString(), QString()});
+    return text.left(text.indexOf(QStringLiteral("Date")));
+}
+
+// Nothing says a step is complete, in the box or in the communication log, while its logs wait
+// in the transaction: every completion follows the commit that kept them.
+TEST_F(StoreTransaction, NoStepSaysCompleteBeforeTheCommitHasKeptItsLogs)
+{
+    modMain::ServiceMode = true;  // the power and setting events' status lines show too
+    CommitWatch watch;
+    QStringList shownAtCommit, loggedAtCommit;
+    CommitWatch::atCommit = [&] {
+        shownAtCommit = host.Texts();
+        loggedAtCommit = link.log;
+    };
+    const StoreReport report = Run();
+    modMain::ServiceMode = false;
+    ASSERT_EQ(CommitWatch::commits, 1);
+    for (const StepLines& step : kStepLines) {
+        SCOPED_TRACE(int(step.type));
+        EXPECT_EQ(report.outcome[size_t(step.type)], StoreOutcome::Stored);
+        if (step.complete) {
+            const QString complete = modMain::LoadMessage(step.complete);
+            EXPECT_FALSE(shownAtCommit.contains(complete)) << shownAtCommit.join('|').toStdString();
+            EXPECT_EQ(host.ColorOf(complete), kGreen) << host.Texts().join('|').toStdString();
+        }
+        if (step.logFinished) {
+            const QString finished = LogLineStart(step.logFinished);
+            EXPECT_TRUE(loggedAtCommit.filter(finished).isEmpty()) << loggedAtCommit.join('\n').toStdString();
+            EXPECT_EQ(link.log.filter(finished).size(), 1) << link.log.join('\n').toStdString();
+        }
+    }
+    // The steps' starts were shown before the commit, as they ran.
+    EXPECT_TRUE(shownAtCommit.contains(modMain::LoadMessage(5419))) << shownAtCommit.join('|').toStdString();
+}
+
+// A commit that fails (as on a disk that fills up as it is written): no step that stored its logs
+// ever read as complete; each reads as failed instead, with the reason under its own red line (the
+// histories' too) and after its failure in the communication log, which never says it finished.
 TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsFailed)
 {
     CommitWatch watch;
@@ -175,20 +241,34 @@ TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsF
     EXPECT_FALSE(report.AllStored());
     EXPECT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
     EXPECT_EQ(DataFolderEntries(), QStringList());
-    // Each type with status lines says it failed, in red, after the line that said it was
-    // complete, and why right under it.
     const QStringList shown = host.Texts();
+    const std::string dump = shown.join('|').toStdString();
+    const std::string log = link.log.join('\n').toStdString();
     const QString databaseError = modMain::LoadMessage(5369, {QString()});
-    for (const auto& [complete, failed] : {std::pair{5420, 5421}, {5425, 5426}, {5449, 5450}, {5454, 5455}}) {
-        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(failed)), kRed) << failed;
-        QString bare = modMain::LoadMessage(failed);
+    for (const StepLines& step : kStepLines) {
+        SCOPED_TRACE(int(step.type));
+        if (step.complete)
+            EXPECT_EQ(host.IndexOf(modMain::LoadMessage(step.complete)), -1) << dump;
+        // The power and setting events' failure lines show in every mode.
+        QString bare = modMain::LoadMessage(step.failed);
         bare.chop(2);
-        const qsizetype at = shown.lastIndexOf(bare);
-        EXPECT_GT(at, shown.lastIndexOf(modMain::LoadMessage(complete))) << failed;
-        EXPECT_TRUE(shown.value(at + 1).startsWith(databaseError)) << failed << " " << shown.join('|').toStdString();
+        const qsizetype at = shown.indexOf(bare);
+        ASSERT_GE(at, 0) << dump;
+        EXPECT_EQ(host.ColorOf(modMain::LoadMessage(step.failed)), kRed) << dump;
+        EXPECT_TRUE(shown.value(at + 1).startsWith(databaseError)) << dump;
+        EXPECT_EQ(host.ColorOf(shown.value(at + 1)), kRed) << dump;
+        if (step.logFailed) {
+            EXPECT_TRUE(link.log.filter(LogLineStart(step.logFinished)).isEmpty()) << log;
+            const QStringList failed = link.log.filter(LogLineStart(step.logFailed));
+            ASSERT_EQ(failed.size(), 1) << log;
+            const qsizetype failedAt = link.log.indexOf(failed.first());
+            // The database's reason right before it, the one shown under the red line.
+            const QString reason = link.log.value(failedAt - 1);
+            EXPECT_FALSE(reason.isEmpty()) << log;
+            EXPECT_TRUE(shown.value(at + 1).contains(WithoutStatement(reason))) << log << "\n" << dump;
+        }
     }
-    // The power and setting events' failure lines too, which show in every mode.
-    EXPECT_EQ(shown.filter(databaseError).size(), 6) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.filter(databaseError).size(), 7) << dump;
     EXPECT_GE(host.archived, 1);
 }
 
@@ -212,8 +292,8 @@ TEST_F(StoreTransaction, ATransactionTheDatabaseRollsBackLeavesNoLogAndNoFile)
     // The status box says the error that rolled the store back under each failure line, and
     // none of the errors that only follow from it.
     const QString texts = host.Texts().join('\n');
-    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 6) << texts.toStdString();
-    for (int failed : {5421, 5426, 5450, 5455, 5460, 5490}) {
+    EXPECT_EQ(texts.count(QStringLiteral("database or disk is full")), 7) << texts.toStdString();
+    for (int failed : {5421, 5426, 5450, 5455, 20813, 5460, 5490}) {
         const qsizetype at = host.IndexOf(modMain::LoadMessage(failed));
         ASSERT_GE(at, 0) << failed;
         // Right under the failure line, before the blank line that ends it.
