@@ -1123,3 +1123,49 @@ TEST_P(CommitDiskTest, NoStepReadsCompleteAndEveryStepTheCommitLostSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommitDiskTest, ::testing::ValuesIn(kCommitDisks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In the automatic run with removal, the instrument's latest calibration and bump test that the
+// database refuses (as a full disk would) hold the removal back: none is sent, and the removal's
+// red line and the communication log after its failure say that the instrument's logs were kept
+// and why, in either language.
+class InstrumentRowsHoldBackTheRemovalTest : public DownloadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(InstrumentRowsHoldBackTheRemovalTest, SaysTheLogsWereKeptAndWhy)
+{
+    const testsupport::InLanguage language(GetParam());
+    ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        for (const char* event : {"INSERT", "UPDATE"})
+            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
+                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(event)));
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const modMain::Settings saved = modMain::CurrentSettings;
+    modMain::CurrentSettings.AutoLoad = true;
+    modMain::CurrentSettings.AutoRemoveData = true;
+    controller.RunAutomaticDownload();
+    modMain::CurrentSettings = saved;
+
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
+    // The logs themselves were stored.
+    EXPECT_EQ(CountRows("Log_Head", "Types = 2"), StoredCount(builder.Expectation().alarms));
+    const QList<int> failed = ExpectEveryFailureSaysWhy(host.lines);
+    for (int shown : {5416, 5435, 5411})
+        EXPECT_TRUE(failed.contains(shown)) << shown << " " << StatusLines();
+    const QString kept = modMain::LoadMessage(20814);
+    QString bare = modMain::LoadMessage(5435);
+    bare.chop(2);
+    const qsizetype at = host.IndexOf(bare);
+    ASSERT_GE(at, 0) << StatusLines();
+    ASSERT_LT(at + 1, host.lines.size());
+    EXPECT_EQ(host.lines[at + 1].text, kept + QStringLiteral("\r\n")) << StatusLines();
+    const QStringList log = LogEntries(link);
+    const qsizetype removal = log.indexOf(modMain::LoadMessage(5558).trimmed());
+    ASSERT_GE(removal, 0) << ReadLog(link).toStdString();
+    ASSERT_LT(removal + 1, log.size());
+    EXPECT_EQ(log[removal + 1], kept) << ReadLog(link).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InstrumentRowsHoldBackTheRemovalTest, ::testing::Values("EN", "JP"));

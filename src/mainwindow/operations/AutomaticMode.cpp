@@ -76,7 +76,7 @@ struct DownloadController::AutomaticRun {
     bool ok = true;
     bool infoStored = true;
     bool fetched = false;
-    bool heldBack = false;  // the removal, for logs not stored
+    bool heldBack = false;  // the removal, for what is not stored
     StoreReport report;
     // Why the run failed, for the line that sums it up: each failed step's red line says its
     // own reason above, the summary says it again under its own.
@@ -114,19 +114,19 @@ void DownloadController::RunAutomaticDownload()
     if (run.ok)
         AutomaticLogData(run);
     // The logs are downloaded all the same, but instrument rows the database refused are a
-    // failed step: nothing that clears the instrument's memory follows it.
+    // failed step: nothing that clears the instrument's memory follows it, and the removal
+    // that was due says why it was held back.
+    const bool removalDue = run.ok && modMain::CurrentSettings.AutoRemoveData;
     if (!run.infoStored)
         run.ok = false;
-    if (run.ok) {
-        if (modMain::ServiceMode) {
-            // The FRAM list, then both files kept under their names with the time stamp.
-            DownloadFramDumpList(link_, host_, progress_, gate_, listPath);
-            QFile::rename(imagePath_, imagePath_ + stamp);
-            QFile::rename(listPath, listPath + stamp);
-        }
-        if (modMain::CurrentSettings.AutoRemoveData)
-            AutomaticDataRemoval(run);
+    if (run.ok && modMain::ServiceMode) {
+        // The FRAM list, then both files kept under their names with the time stamp.
+        DownloadFramDumpList(link_, host_, progress_, gate_, listPath);
+        QFile::rename(imagePath_, imagePath_ + stamp);
+        QFile::rename(listPath, listPath + stamp);
     }
+    if (removalDue)
+        AutomaticDataRemoval(run);
     SumUpAutomaticRun(run);
 
     host_.Pause(20);
@@ -211,13 +211,19 @@ void DownloadController::AutomaticLogData(AutomaticRun& run)
 
 void DownloadController::AutomaticDataRemoval(AutomaticRun& run)
 {
-    if (!run.report.AllStored()) {
-        // Clearing now would lose logs that are not in the database. Said as such: a bare
-        // failure reads as the instrument refusing.
-        const QString kept = Text(kTextLogsKeptNotStored, {LogTypeNames(run.report.NotHeld())});
-        FailureLine(kTextDataRemovalFailed, {kept});
+    // Clearing now would lose what is not in the database: logs, or the instrument's latest
+    // calibration and bump test, which only the instrument holds until they are stored. Said as
+    // such: a bare failure reads as the instrument refusing.
+    QStringList kept;
+    if (!run.report.AllStored())
+        kept << Text(kTextLogsKeptNotStored, {LogTypeNames(run.report.NotHeld())});
+    if (!run.infoStored)
+        kept << Text(kTextLogsKeptInstrumentRows);
+    if (!kept.isEmpty()) {
+        FailureLine(kTextDataRemovalFailed, kept);
         link_.AddLog(Text(kTextLogDataRemoveFailed));
-        link_.AddLog(kept);
+        for (const QString& why : kept)
+            link_.AddLog(why);
         run.heldBack = true;
         run.ok = false;
         return;
@@ -244,8 +250,8 @@ void DownloadController::SumUpAutomaticRun(AutomaticRun& run)
     // Rows the database refused: the run failed, although the transfer went well.
     if (run.report.AnyFailed())
         run.ok = false;
-    if (run.report.AnyFailed() || run.heldBack)
-        run.why << Text(kTextTypesNotStored, {LogTypeNames(run.report.NotHeld())});
+    if (const QList<LogType> notHeld = run.report.NotHeld(); !notHeld.isEmpty() && (run.report.AnyFailed() || run.heldBack))
+        run.why << Text(kTextTypesNotStored, {LogTypeNames(notHeld)});
     if (link_.Status() == kFailed && run.why.isEmpty())
         AddLinkReason(run);
 }

@@ -118,7 +118,8 @@ private:
     void EndAfterRefusedPowerOff(bool exitEnabled);
     // Fetches the image and stores its logs.
     void AutomaticLogData(AutomaticRun& run);
-    // Clears the instrument's memory, but only when every log it held is in the database.
+    // Clears the instrument's memory, but only when every log it held and its latest calibration
+    // and bump test are in the database; else says why the logs were kept.
     void AutomaticDataRemoval(AutomaticRun& run);
     // Whether the run as a whole failed, and why.
     void SumUpAutomaticRun(AutomaticRun& run);
