@@ -296,8 +296,9 @@ TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!link.Connected())
+        if (!link.Connected()) {
             ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        }
         ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
         host.lines.clear();
         host.enabled.fill(false);

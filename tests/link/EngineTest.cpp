@@ -748,8 +748,9 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
             c.wait(l);
         }
         EXPECT_TRUE(l.engine.Ending());
-        if (c.exchange)
+        if (c.exchange) {
             EXPECT_EQ(l.engine.Status(), LinkEngine::StCancelled);
+        }
         EXPECT_TRUE(l.engine.Cancel());
         EXPECT_TRUE(LogEntries(l.engine).contains(
             QStringLiteral("= Program ending: the running operation is cancelled, nothing more is sent =")));
