@@ -8,6 +8,7 @@
 #include "support/QueryPlan.h"
 #include "support/FileSizeLimit.h"
 #include "support/SwapAtOpen.h"
+#include "support/OpenWatch.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -831,25 +832,7 @@ void PrintTo(const Seen& seen, std::ostream* out)
                 .toStdString();
 }
 
-// Tells whether any of the files watched was opened (by any name) since the watch began.
-class OpenWatch {
-public:
-    explicit OpenWatch(const QStringList& paths) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        for (const QString& path : paths)
-            ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_DONT_FOLLOW);
-    }
-    ~OpenWatch() { ::close(fd_); }
-    bool Usable() const { return fd_ >= 0; }
-    bool SawOpen() const
-    {
-        alignas(inotify_event) char events[4096];
-        return ::read(fd_, events, sizeof events) > 0;
-    }
-
-private:
-    int fd_;
-};
+using testsupport::OpenWatch;
 
 // Whatever else is at the lock file's name, a file with another name (the user's own, linked
 // there) included, is no lock file of the program's: taking the lock, and so the start, refuses

@@ -233,8 +233,9 @@ TEST(ReasonTexts, WhatTheDatabaseCouldNotDoFollowsTheLanguage)
             }
             const bool japanese = QLatin1String(language) == QLatin1String("JP");
             EXPECT_TRUE(told.contains(japanese ? c.japanese : c.english)) << c.name << " " << language << ": " << told.toStdString();
-            if (japanese)
+            if (japanese) {
                 EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << c.name << ": " << told.toStdString();
+            }
         }
     }
 }
@@ -267,8 +268,9 @@ TEST(ReasonTexts, AFifoBesideTheDatabaseIsToldWithWhatToDoInTheUsersLanguage)
             return QStringLiteral("<opened>");
         });
         EXPECT_TRUE(told.contains(c.told.arg(QDir::toNativeSeparators(journal)))) << c.language << ": " << told.toStdString();
-        if (QLatin1String(c.language) == QLatin1String("JP"))
+        if (QLatin1String(c.language) == QLatin1String("JP")) {
             EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
+        }
     }
 }
 

@@ -559,8 +559,9 @@ TEST_F(SettingsTest, ValuesThatCannotWorkGiveWayToTheBuiltInOnesAndAreReported)
         EXPECT_EQ(replaced[0].line, c.shown) << c.line.toStdString();
         EXPECT_EQ(replaced[0].outcome, c.outcome) << c.line.toStdString();
         const QStringList written = WrittenLines(modMain::SettingsFileText(read, kWritten));
-        if (!c.written.isEmpty())
+        if (!c.written.isEmpty()) {
             EXPECT_TRUE(written.contains(c.written)) << c.line.toStdString();
+        }
         // What is written back is read back without a report.
         modMain::Settings again;
         EXPECT_TRUE(modMain::ReadSettingsText(modMain::SettingsFileText(read, kWritten), again).isEmpty())

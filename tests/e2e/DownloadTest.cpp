@@ -9,6 +9,7 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/MustRun.h"
+#include "support/OpenWatch.h"
 #include "support/ReasonTexts.h"
 #include "support/TrendFixture.h"
 #include "support/Watchdog.h"
@@ -29,7 +30,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include <cmath>
@@ -37,6 +41,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace imagetest;
 
@@ -297,8 +302,9 @@ TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!link.Connected())
+        if (!link.Connected()) {
             ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+        }
         ASSERT_TRUE(sim.Apply(QStringLiteral("reset")));
         host.lines.clear();
         host.enabled.fill(false);
@@ -319,13 +325,14 @@ TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
 }
 
 // What may take the memory image's name in the program's folder: a link to a file elsewhere, a
-// FIFO nobody writes, a folder. Planted before the download, the transfer refuses to write the image
-// there; planted in place of the image just fetched (a link then leads to a copy of it), its logs'
-// readers refuse to read it. Either way the automatic run with removal stores nothing, reads as
-// failed with the reason, never as "no data" or finished, sends no removal, and what was planted,
-// and where a link leads, stays as it was.
+// FIFO nobody writes, a device, a folder. Planted before the download, the transfer refuses to
+// write the image there; planted in place of the image just fetched (a link then leads to a copy
+// of it), its logs' readers refuse to read it. Either way the automatic run with removal stores
+// nothing, reads as failed with the reason, never as "no data" or finished, sends no removal, and
+// what was planted, and where a link leads, stays as it was; a FIFO or a device is never opened
+// (opening a device may already do something).
 // What is planted, by the text of its refusal.
-enum Planted { kLink = 20210, kFifo = 20212, kFolder = 20213 };
+enum Planted { kLink = 20210, kFifo = 20212, kFolder = 20213, kDevice = 20215 };
 
 struct PlantedImageCase {
     const char* name;
@@ -345,6 +352,11 @@ protected:
             ASSERT_TRUE(QFile::link(target, imagePath));
             break;
         case kFifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case kDevice:
+            // The null device's numbers, made in the test's own folder.
+            if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                ZL4_CANNOT_RUN_HERE(std::string("no device can be made here: ") + std::strerror(errno));
+            break;
         case kFolder:
             ASSERT_TRUE(QDir().mkdir(imagePath));
             ASSERT_NO_FATAL_FAILURE(WriteFile(QDir(imagePath).filePath(QStringLiteral("kept")), "kept"));
@@ -361,10 +373,11 @@ protected:
             EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       QStringList{QStringLiteral("notes.txt")});
             break;
-        case kFifo: {
+        case kFifo:
+        case kDevice: {
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(imagePath).constData(), &st), 0);
-            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            EXPECT_TRUE(GetParam().refusal == kFifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
             break;
         }
         case kFolder:
@@ -390,9 +403,11 @@ protected:
 const PlantedImageCase kPlantedImages[] = {
     {"LinkBeforeTheRun", false, kLink},
     {"FifoBeforeTheRun", false, kFifo},
+    {"DeviceBeforeTheRun", false, kDevice},
     {"FolderBeforeTheRun", false, kFolder},
     {"LinkInPlaceOfTheFetchedImage", true, kLink},
     {"FifoInPlaceOfTheFetchedImage", true, kFifo},
+    {"DeviceInPlaceOfTheFetchedImage", true, kDevice},
     {"FolderInPlaceOfTheFetchedImage", true, kFolder},
 };
 
@@ -406,17 +421,29 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
     // Before the run: the user's notes; in place of the fetched image: a copy of it, which would
     // be read if the link were followed.
     const QByteArray content = c.afterTransfer ? image : QByteArray("the user's notes\n");
+    // Watches what is no file from when it is planted.
+    std::optional<testsupport::OpenWatch> watch;
+    const bool noFile = c.refusal == kFifo || c.refusal == kDevice;
+    const auto plant = [&] {
+        ASSERT_NO_FATAL_FAILURE(Plant(content));
+        if (noFile) {
+            watch.emplace(QStringList{imagePath});
+            ASSERT_TRUE(watch->Usable());
+        }
+    };
     if (c.afterTransfer) {
         // The last block is in the file when its message comes; the file is still open, by name
         // nothing is there any more.
         QObject::connect(&link, &uclZmif::DumpMessage, &link, [&](const QString& text) {
             if (text == QLatin1String("Get log data 01FF")) {
                 ASSERT_TRUE(QFile::remove(imagePath));
-                ASSERT_NO_FATAL_FAILURE(Plant(content));
+                plant();
             }
         });
     } else {
-        ASSERT_NO_FATAL_FAILURE(Plant(content));
+        plant();
+        if (IsSkipped())
+            return;
     }
     {
         // A FIFO opened by name would wait for a writer for ever.
@@ -427,6 +454,8 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
         controller.RunAutomaticDownload();
         modMain::CurrentSettings = saved;
     }
+    if (IsSkipped())
+        return;  // nothing could be planted in place of the image
 
     EXPECT_EQ(ServedBlocks(), c.afterTransfer ? 512 : 0);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
@@ -434,6 +463,10 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
     EXPECT_EQ(host.ColorOf(modMain::LoadMessage(5411)), operations::kRed) << StatusLines();
     EXPECT_EQ(CountRows("Log_Head"), 0);
     ExpectUnchanged(content);
+    if (noFile) {
+        ASSERT_TRUE(watch.has_value());
+        EXPECT_FALSE(watch->SawOpen()) << "what is no file at the image's name was opened";
+    }
 
     // The reason right under the failure it explains: the transfer's, or the first type's and
     // each event type's.
@@ -663,6 +696,29 @@ TEST_F(DownloadTest, ANewOperationStartsWithoutTheReasonOfTheLast)
     EXPECT_FALSE(upload.contains(lost)) << StatusLines();
     // What ended it is said instead: a level that does not fit the instrument's field.
     EXPECT_TRUE(upload.contains(modMain::LoadReason(20821, {QStringLiteral("A1")}))) << StatusLines();
+}
+
+// The span calibration reads the instrument's latest history after its command, failed or not:
+// the reason under "Calibration Fail." is the span command's, taken before that read, which
+// starts without it. Here every try of the span command is answered with a wrong checksum and
+// the history read that follows is answered well.
+TEST_F(DownloadTest, AFailedSpanCalibrationSaysItsOwnReasonThoughTheHistoryReadAfterItIsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
+    const int tries = link.Engine().Retry() + 1;
+    ASSERT_TRUE(sim.Apply(QStringLiteral("checksum %1").arg(tries)));
+    inst.SetGasEnabled(0, true);
+    calibration.Use = {true, false};
+    EXPECT_EQ(calibration.Span(), QString());
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("S2,W")), tries);
+    EXPECT_EQ(sim.RequestCount(QStringLiteral("SO,R")), 1);
+    EXPECT_TRUE(LogEntries(link).filter(QStringLiteral(" < [STX]")).filter(QStringLiteral("SO,R,")).size() >= 1)
+        << ReadLog(link).toStdString();
+    const qsizetype failed = host.IndexOf(modMain::LoadMessage(5413));
+    ASSERT_GE(failed, 0) << StatusLines();
+    EXPECT_EQ(host.lines.value(failed + 1).text.trimmed().toStdString(),
+              modMain::LoadMessage(20102, {QString::number(tries)}).toStdString())
+        << StatusLines();
 }
 
 // An upload that fails with no exchange to blame says why under its red line all the same.

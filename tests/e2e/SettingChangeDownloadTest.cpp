@@ -3,6 +3,7 @@
 // and the automatic mode clears the instrument only when every log type is in the database.
 #include "mainwindow/operations/Fakes.h"
 #include "support/DumpTestSupport.h"
+#include "support/MustRun.h"
 #include "support/TrendFixture.h"
 
 #include "mainwindow/operations/DownloadController.h"
@@ -101,8 +102,8 @@ TEST_F(SettingChangeDownload, TheAutomaticRunWithRemovalStoresEveryTypeClearsAnd
 {
     for (int i = 0; i < operations::kLogTypeCount; ++i) {
         if (!controller.Stores().HasRunner(static_cast<LogType>(i)))
-            GTEST_SKIP() << "the logs of " << operations::LogTypeName(static_cast<LogType>(i)).toStdString()
-                         << " are not stored yet, so no automatic run clears the instrument";
+            ZL4_CANNOT_RUN_HERE("the logs of " + operations::LogTypeName(static_cast<LogType>(i)).toStdString()
+                                + " are not stored yet, so no automatic run clears the instrument");
     }
     RunAutomaticWithRemoval();
     EXPECT_TRUE(StatusShown(kTextDataRemovalComplete)) << StatusLines();

@@ -539,6 +539,31 @@ TEST_F(EngineTest, ALineErrorThatEndsAnExchangeIsItsReason)
     }
 }
 
+// A reason belongs to the exchange it ended: the next one starts without it, so an exchange
+// that is answered has none, and one that finds the line gone says so rather than repeating the
+// error of the one before.
+TEST_F(EngineTest, AnExchangeAfterAFailedOneStartsWithoutItsReason)
+{
+    Connect();
+    const QString framing = modMain::LoadMessage(20830);
+    const auto failOnAFramingError = [&] {
+        QTimer::singleShot(0, &engine, [&] { port->raise(serial::EvFraming); });
+        EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StFailed);
+        EXPECT_EQ(engine.FailureReason(), framing);
+    };
+
+    failOnAFramingError();
+    QTimer::singleShot(0, &engine, [&] { port->receive(Bytes(Frame("VN,R,3.00"))); });
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StDone);
+    EXPECT_EQ(engine.FailureReason(), QString());
+
+    failOnAFramingError();
+    port->setLines(0);
+    ASSERT_EQ(engine.LinkState(), LinkEngine::LinkNone);
+    EXPECT_EQ(engine.Exchange(QStringLiteral("VN,R,"), LinkEngine::StReading), LinkEngine::StFailed);
+    EXPECT_EQ(engine.FailureReason(), modMain::LoadMessage(20100));
+}
+
 TEST_F(EngineTest, PasswordsAreMaskedInTheLog)
 {
     Connect();
@@ -748,8 +773,9 @@ TEST(EngineEnd, TheProgramsEndEndsEveryWaitAndNothingIsSentAfterIt)
             c.wait(l);
         }
         EXPECT_TRUE(l.engine.Ending());
-        if (c.exchange)
+        if (c.exchange) {
             EXPECT_EQ(l.engine.Status(), LinkEngine::StCancelled);
+        }
         EXPECT_TRUE(l.engine.Cancel());
         EXPECT_TRUE(LogEntries(l.engine).contains(
             QStringLiteral("= Program ending: the running operation is cancelled, nothing more is sent =")));

@@ -287,7 +287,7 @@ TEST_F(GoPrinterTest, ASnapshotOfSixNamedGasesToPdf)
     for (int g = 0; g < 6; ++g) {
         snap.SetGasListInfo(g, 0, names[g]);
         snap.SetGasListInfo(g, 1, g == 5 ? 100.0f : 500.0f);
-        snap.SetGasListInfo(g, 3, int16_t{g == 2 ? 2 : 1});
+        snap.SetGasListInfo(g, 3, int16_t(g == 2 ? 2 : 1));
         snap.SetGasListInfo(g, 4, g == 5 ? QStringLiteral("C") : QStringLiteral("ppm"));
     }
     source.Fill(4, 10);

@@ -56,6 +56,8 @@ TEST(PrinterChoice, OkGivesTheChosenEntryAndCancelNone)
         ASSERT_TRUE(d);
         EXPECT_FALSE(d->pdf);
         EXPECT_EQ(d->queue, "C");
+        // A queue's lp has a minute to take the job: a busy print server is no failure.
+        EXPECT_EQ(d->queueTimeoutMs, 60000);
     }
     {
         frmSetPrinter dialog(list);

@@ -22,9 +22,9 @@ struct DataViewInput {
     bool BrowseCol2Hidden = false;
     // The row grid and the summary grid as measured (no needs: the columns get the shares of
     // the grid's width alone); the summary's hidden columns also leave its shares to the others.
-    GridRoom Browse;
+    GridRoom Browse{};
     int SummaryCols = 0;
-    GridRoom Summary;
+    GridRoom Summary{};
     // design sizes of controls the step moves without resizing
     float OptWidth0 = 855, OptWidth1 = 855, OptHeight = 252;
     float EventWidth = 1215, OutlineWidth = 1455, BoxHeight = 252;

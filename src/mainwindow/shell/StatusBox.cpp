@@ -10,10 +10,8 @@ StatusBox::StatusBox(QWidget* parent) : QTextEdit(parent)
     setReadOnly(true);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
-    // The lines wrap to the box: a word longer than a line (a path, a Japanese sentence whose
-    // closing bracket may not start a line) is broken too, and nothing is left to scroll sideways
-    // (a bar that would move the text a few pixels and eat its left margin).
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The lines wrap to the box, and no bar ever scrolls the text sideways: in a box narrower
+    // than a letter, where no wrapping helps, the text keeps its start and is cut at the edge.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 

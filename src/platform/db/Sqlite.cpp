@@ -324,8 +324,11 @@ void Statement::Fail(const QString& what, int rc) const
 
 void Statement::CheckBind(int rc, int index)
 {
-    if (rc != SQLITE_OK)
-        Fail(reasons::Say(reasons::kTextCannotBind, {QString::number(index)}), rc);
+    if (rc == SQLITE_OK)
+        return;
+    // A bind opens no file: an open refused to an earlier statement is none of its reason.
+    files::ForgetFailedOpens();
+    Fail(reasons::Say(reasons::kTextCannotBind, {QString::number(index)}), rc);
 }
 
 Statement& Statement::Bind(int index, int64_t value)

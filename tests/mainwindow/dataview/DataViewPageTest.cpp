@@ -20,6 +20,7 @@
 #include "support/RecordingUi.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "support/LocaleGuard.h"
+#include "support/MustRun.h"
 #include "support/StoredLogFixture.h"
 #include "support/TextFit.h"
 #include "support/Unprivileged.h"
@@ -711,7 +712,7 @@ TEST_F(DataViewPageTest, ATableEventCellLeadsToItsTrendInAnyDateFormat)
                 break;
             }
     if (row < 0 || !IntervalRowMoment(table, row))
-        GTEST_SKIP() << "the interval table shows no event rows with their moments yet";
+        ZL4_CANNOT_RUN_HERE("the interval table shows no event rows with their moments yet");
     std::vector<TrendLink> shown;
     view->hooks.ShowAlarmTrend = [&](const TrendLink& link) { shown.push_back(link); };
     view->vfgBrowse_MouseDown(Qt::LeftButton, row, col, {});

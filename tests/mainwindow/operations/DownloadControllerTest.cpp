@@ -70,7 +70,8 @@ protected:
     fakes::FakeLink link;
     fakes::FakeHost host;
     fakes::FakeProgress progress{link};
-    OperationGate gate;
+    // Counts in the link what each operation that took it forgot (FakeLink::failuresForgotten).
+    OperationGate gate{&link};
     clsInstrument instrument;
     ui::RecordingUi recorder;
     ui::ScopedUi scopedUi{recorder};
@@ -245,6 +246,11 @@ TEST_F(DownloadFixture, InstrumentRowsTheDatabaseRefusesReadAsAFailedStepWithThe
             EXPECT_TRUE(link.log.filter(QStringLiteral("---Instrument Download Finished---")).isEmpty());
             if (command.end) {
                 EXPECT_EQ(host.ColorOf(T(command.end)), kRed);
+                // The run's summary says why under it: only the instrument's rows failed.
+                const qsizetype end = host.IndexOf(T(command.end));
+                ASSERT_GE(end, 0) << shown.join('\n').toStdString();
+                EXPECT_EQ(shown.value(end + 1).trimmed(), T(20812)) << shown.join('\n').toStdString();
+                EXPECT_EQ(host.ColorOf(shown.value(end + 1)), kRed);
             }
             if (command.name != std::string("Instrument Information")) {
                 EXPECT_EQ(storeRuns, kLogTypeCount);
@@ -539,6 +545,40 @@ TEST_F(DownloadFixture, ASecondCommandWhileOneRunsDoesNothingAndTheExitButtonIsL
     EXPECT_EQ(link.Count(QStringLiteral("EP")), 0);
     EXPECT_EQ(link.Count(QStringLiteral("GetInstrument")), 1);
     EXPECT_TRUE(host.Enabled(Control::ExitButton));
+}
+
+// Each command starts without the reason the last one failed with: a reason left standing would
+// be told under the next failure line as if it were its own. A command clicked while another
+// runs does nothing, so it forgets nothing of the running one either.
+TEST_F(DownloadFixture, EveryCommandStartsWithoutTheLastReasonAndOneThatCannotRunForgetsNone)
+{
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"Complete Download", [this] { controller.cmdDown_Click(0); }},
+        {"Instrument Information", [this] { controller.cmdDown_Click(1); }},
+        {"Download Logger Data", [this] { controller.cmdDown_Click(2); }},
+        {"the automatic sequence", [this] { controller.RunAutomaticDownload(); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        link.connected = true;
+        link.stillOnAfterPowerOff = false;
+        link.failuresForgotten = 0;
+        command.run();
+        EXPECT_EQ(link.failuresForgotten, 1);
+    }
+    link.connected = true;
+    link.failuresForgotten = 0;
+    int forgottenMeanwhile = -1;
+    link.fillInstrument = [&](clsInstrument&) {
+        controller.cmdDown_Click(0);
+        controller.RunAutomaticDownload();
+        forgottenMeanwhile = link.failuresForgotten;
+    };
+    controller.cmdDown_Click(1);
+    EXPECT_EQ(forgottenMeanwhile, 1);
 }
 
 // ---- automatic mode ----------------------------------------------------------------------

@@ -88,10 +88,12 @@ TEST_F(MainOperations, TheSetPageListsShowTheirLongestValueWhole)
                 for (const QString& fault : support::TextsThatDoNotFit(*p))
                     EXPECT_FALSE(fault.startsWith(QStringLiteral("QComboBox"))) << qPrintable(fault);
             }
-            if (p->lblOption[8]->isVisible())
+            if (p->lblOption[8]->isVisible()) {
                 EXPECT_LE(p->cmbInterval->geometry().right(), p->lblOption[8]->geometry().left());
-            if (p->cmbIntermittence->isVisible())
+            }
+            if (p->cmbIntermittence->isVisible()) {
                 EXPECT_LE(p->lblOption[8]->geometry().left(), p->cmbIntermittence->geometry().left());
+            }
         }
     }
 }

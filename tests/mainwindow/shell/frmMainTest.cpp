@@ -434,7 +434,7 @@ TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
     w->resize(window);
     for (const char* language : {"EN", "JP"}) {
         for (qreal size : {9.0, 14.0}) {
-            for (const QString serial : {QString(20, QLatin1Char('W')), QStringLiteral("ZL4M0123456789ABCDEF")}) {
+            for (const QString& serial : {QString(20, QLatin1Char('W')), QStringLiteral("ZL4M0123456789ABCDEF")}) {
                 if (serial.startsWith('W') && window.width() < 1280)
                     continue;  // twenty of the widest letter need a larger window at 14 pt
                 modMain::SetMessageLanguageOverride(language);

@@ -355,6 +355,57 @@ TEST_F(SqliteTest, WhatSQLiteMayNotWriteBesideTheDatabaseIsRefusedAtOnceWithWhat
         ZL4_CANNOT_RUN_HERE(notPlanted);
 }
 
+// A refused open is the reason of the statement that met it, and of no later one: a statement run
+// whole, and a value bound to a statement made before, that fail for reasons of their own after
+// the FIFO was taken away do not tell the user to remove it.
+TEST_F(SqliteTest, ALaterErrorIsNotToldAsTheRefusedOpenOfAnEarlierStatement)
+{
+    const QString path = PathOf("t.mdb");
+    MakeDb().Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'kept')");
+    const QByteArray journal = QFile::encodeName(path + "-journal");
+    const QString answer = testsupport::WithinSeconds(10, [&]() -> QString {
+        QStringList told;
+        db::Connection conn = db::Connection::Open(path);
+        db::Statement made = conn.Prepare("SELECT Name FROM T WHERE SeqNo = ?");
+        const struct {
+            const char* name;
+            std::function<void()> fail;
+        } laterErrors[] = {
+            {"statement", [&] { conn.Execute("INSERT INTO T (SeqNo, Name) VALUES (1, 'twice')"); }},
+            {"bind", [&] { made.Bind(2, int64_t{1}); }},
+        };
+        for (const auto& later : laterErrors) {
+            if (::mkfifo(journal.constData(), 0600) != 0)
+                return QStringLiteral("<not planted> ") + QString::fromLocal8Bit(std::strerror(errno));
+            try {
+                conn.Execute("INSERT INTO T (SeqNo, Name) VALUES (2, 'new')");
+                told << QStringLiteral("<stored beside a FIFO>");
+            } catch (const db::Error& e) {
+                told << e.Text();
+            }
+            ::unlink(journal.constData());
+            try {
+                later.fail();
+                told << QString::fromLatin1(later.name) + QStringLiteral(": <no error>");
+            } catch (const db::Error& e) {
+                told << QString::fromLatin1(later.name) + QStringLiteral(": ") + e.Text();
+            }
+        }
+        return told.join(u'\n');
+    });
+    if (answer.startsWith(QLatin1String("<not planted> ")))
+        ZL4_CANNOT_RUN_HERE("no FIFO can be made here: " + answer.mid(14).toStdString());
+    const QStringList told = answer.split(u'\n');
+    ASSERT_EQ(told.size(), 4) << answer.toStdString();
+    const QString remove = QStringLiteral("it is a FIFO, not a file. The database cannot be used while it is there: remove it.");
+    for (int i : {0, 2})
+        EXPECT_TRUE(WithoutStatement(told[i]).endsWith(remove)) << told[i].toStdString();
+    for (int i : {1, 3}) {
+        EXPECT_FALSE(told[i].contains(QStringLiteral("FIFO"))) << told[i].toStdString();
+        EXPECT_FALSE(told[i].contains(QStringLiteral("<no error>"))) << told[i].toStdString();
+    }
+}
+
 // A database kept in write-ahead mode, whose shared memory SQLite maps and writes: a second name
 // of somebody's file there is refused as at the journal, and the file keeps its bytes.
 TEST_F(SqliteTest, AHardLinkAtTheSharedMemoryOfAWriteAheadLogIsRefused)

@@ -184,8 +184,9 @@ TEST(GridRowHeight, RowsKeepTheSameRoomAroundTheirTextAtEveryFont)
         const int text = view.fontMetrics().height();
         for (int r : {0, 1, 2}) {
             EXPECT_GE(view.rowHeight(r) - text, 4) << "row " << r;
-            if (room)
+            if (room) {
                 EXPECT_EQ(view.rowHeight(r) - text, *room) << "row " << r;
+            }
         }
         room = view.rowHeight(0) - text;
         EXPECT_EQ(view.rowHeight(3), twips::ToPixels(600));
