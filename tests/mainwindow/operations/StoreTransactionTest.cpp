@@ -247,8 +247,9 @@ TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsF
     const QString databaseError = modMain::LoadMessage(5369, {QString()});
     for (const StepLines& step : kStepLines) {
         SCOPED_TRACE(int(step.type));
-        if (step.complete)
+        if (step.complete) {
             EXPECT_EQ(host.IndexOf(modMain::LoadMessage(step.complete)), -1) << dump;
+        }
         // The power and setting events' failure lines show in every mode.
         QString bare = modMain::LoadMessage(step.failed);
         bare.chop(2);
