@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/OleDate.h"
+#include "logs/modTrendFile.h"
 #include "mainwindow/dataview/DataViewHooks.h"
 #include "mainwindow/dataview/DrillDown.h"
 #include "mainwindow/dataview/ReloadFailure.h"
@@ -105,6 +106,8 @@ private:
     void RunShowTrendGraph(bool redraw);
     bool GraphSelected() const;
     bool TrendType() const;
+    // What the reload read of the shown trend's sample file (a whole file for any other log).
+    modTrendFile::SampleFileFill ShownSampleFill() const;
     // A failed reload: the message, an empty page and disabled commands.
     void ReloadFailed(const ReloadFailure& failure);
     void EmptyPage();
