@@ -49,7 +49,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 826);
+    EXPECT_EQ(inUse.size(), 830);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);

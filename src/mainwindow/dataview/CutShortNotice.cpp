@@ -1,6 +1,7 @@
 #include "mainwindow/dataview/CutShortNotice.h"
 
 #include "core/modMain.h"
+#include "logs/modTrendFile.h"
 #include "mainwindow/dataview/TextNumbers.h"
 #include "platform/ui/Ui.h"
 

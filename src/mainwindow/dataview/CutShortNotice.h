@@ -4,9 +4,12 @@
 // windows only tell it, in these words.
 #pragma once
 
-#include "logs/modTrendFile.h"
+#include <QString>
 
 class QWidget;
+namespace modTrendFile {
+struct SampleFileFill;
+}
 
 namespace dataview {
 

@@ -3,6 +3,7 @@
 #include "core/SafeSaveFile.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "logs/modTrendFile.h"
 #include "mainwindow/dataview/CutShortNotice.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/dataview/TextNumbers.h"

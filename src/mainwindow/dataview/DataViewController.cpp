@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/trend/TrendRawData.h"
+#include "logs/modTrendFile.h"
 #include "mainwindow/dataview/CutShortNotice.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/dataview/TextNumbers.h"

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "core/OleDate.h"
-#include "logs/modTrendFile.h"
 #include "mainwindow/dataview/DataViewHooks.h"
 #include "mainwindow/dataview/DrillDown.h"
 #include "mainwindow/dataview/ReloadFailure.h"
@@ -23,6 +22,9 @@
 
 class frmMain;
 class QButtonGroup;
+namespace modTrendFile {
+struct SampleFileFill;
+}
 class DataViewPage;
 
 namespace dataview {
