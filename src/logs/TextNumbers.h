@@ -56,6 +56,7 @@ inline constexpr int kTextLogNotStored = 20301;         // "The log ~1 was not s
 inline constexpr int kTextSamplesCut = 20302;           // "The log ~1 holds more samples than can be shown; ..."
 inline constexpr int kTextAlarmSamplesCut = 20303;      // "The alarm trend ~1 holds ~2 samples; only the first ~3 are shown."
 inline constexpr int kTextRawDataNotWritten = 20304;    // "Cannot write the raw-data file ~1: ~2"
+inline constexpr int kTextSampleFileCutShort = 20306;  // "The sample file ~1 holds only ~2 of the ~3 samples ..."
 // Why a log of the memory image was refused or left out.
 inline constexpr int kTextBadSerialNo = 20330;  // "its serial number holds characters other than letters, digit..."
 inline constexpr int kTextPastRecordedData = 20331;  // "it runs past the end of the recorded data"

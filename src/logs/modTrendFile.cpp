@@ -231,4 +231,22 @@ bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QSt
     return true;
 }
 
+bool ReadSampleFile(const QString& path, qint64 storedCount, std::vector<SampleRecord>& records, SampleFileFill& fill,
+                    QString* error)
+{
+    fill = SampleFileFill{path, 0, std::max<qint64>(0, storedCount)};
+    if (!ReadSampleFile(path, records, error))
+        return false;
+    fill.held = static_cast<qint64>(records.size());
+    return true;
+}
+
+QString SampleFileFill::Notice() const
+{
+    if (!CutShort())
+        return {};
+    return modMain::LoadReason(logs::kTextSampleFileCutShort,
+                               {logs::FilesLeft::ShownName(path), QString::number(held), QString::number(stored)});
+}
+
 }  // namespace modTrendFile

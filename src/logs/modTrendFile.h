@@ -90,6 +90,23 @@ std::vector<SampleRecord> SampleRecords(const QByteArray& bytes);
 // it cannot be read, or is no sample file of the store's: a link, a FIFO, a folder, a device or a
 // file over kMaxSampleFileBytes is refused at once, without waiting or reading it.
 bool ReadSampleFile(const QString& path, std::vector<SampleRecord>& records, QString* error);
+// How much of its log a sample file held when it was read: the path, the whole records it held
+// and the samples its log's row says the log was stored with. A file cut short (a disk that
+// filled, a copy broken off, a hand that truncated it) still shows what it holds, and every view
+// of it says so with Notice(). A file that holds at least the stored count is not cut short,
+// whatever it holds beyond it; a partial record at its end is no sample.
+struct SampleFileFill {
+    QString path;
+    qint64 held = 0;
+    qint64 stored = 0;
+    bool CutShort() const { return held < stored; }
+    // "The sample file <name> holds only N of the M samples ..." with the name bounded as every
+    // name shown is; empty when the file is not cut short.
+    QString Notice() const;
+};
+// ReadSampleFile, and what the file held against the stored count in *fill.
+bool ReadSampleFile(const QString& path, qint64 storedCount, std::vector<SampleRecord>& records, SampleFileFill& fill,
+                    QString* error);
 // The read rule for one stored value.
 float StoredToValue(float stored);
 

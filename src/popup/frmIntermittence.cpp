@@ -11,6 +11,7 @@
 #include "platform/ui/Ui.h"
 #include "popup/PopupGraph.h"
 #include "popup/PopupLayout.h"
+#include "mainwindow/dataview/CutShortNotice.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/dataview/ReloadFailure.h"
 #include "mainwindow/dataview/TextNumbers.h"
@@ -216,6 +217,8 @@ void frmIntermittence::LoadTrendRecord()
     if (!loaded_) {
         vfgSummary->hide();
         dataview::TellReloadFailure(this, dataview::ReloadFailureOf(record, record.SampleFilePath()));
+    } else {
+        dataview::TellCutShort(this, record.SampleFileRead(), dataview::CutShortUse::Show);
     }
     cmdBrowse[0]->setEnabled(loaded_ && bool(print_));
     cmdBrowse[2]->setEnabled(loaded_);
@@ -435,6 +438,8 @@ void frmIntermittence::cmdBrowse_Click(int index)
     case 0: {
         if (!print_)
             return;
+        if (!dataview::TellCutShort(this, Browse.Alarm->SampleFileRead(), dataview::CutShortUse::Print))
+            return;
         dataview::PrintRequest request;
         request.graph = !optBrowse[0]->isChecked();
         request.unitIR = unitIR_;
@@ -445,7 +450,11 @@ void frmIntermittence::cmdBrowse_Click(int index)
         print_(request, *this);
         break;
     }
-    case 2: done = optBrowse[0]->isChecked() ? ExportTable() : ExportPicture(); break;
+    case 2:
+        if (!dataview::TellCutShort(this, Browse.Alarm->SampleFileRead(), dataview::CutShortUse::Export))
+            return;
+        done = optBrowse[0]->isChecked() ? ExportTable() : ExportPicture();
+        break;
     case 3:
         vfgSummary->setVisible(vfgSummary->isHidden());
         Form_Resize();

@@ -1,5 +1,7 @@
 #include "logs/modTrendFile.h"
+#include "logs/FilesLeft.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReasonTexts.h"
 
 #include <QDir>
 #include <functional>
@@ -123,6 +125,65 @@ TEST(SampleFileRead, WhatIsNoSampleFileOfTheStoresIsRefusedAtOnceWithItsReason)
     QString error;
     EXPECT_TRUE(ReadSampleFile(path, records, &error)) << error.toStdString();
     EXPECT_EQ(records.size(), size_t(SampleBuffer::kMaxRecords));
+}
+
+// What a file held against the samples its log was stored with: cut short only when it holds
+// fewer whole records; a partial record is no sample, and a file longer than the count shows
+// what it holds without a word.
+TEST(SampleFileRead, HeldAgainstTheStoredCount)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.Dat");
+    struct Case {
+        qint64 bytes, stored, held;
+        bool cutShort;
+    };
+    for (const Case& c : {Case{1010, 360, 50, true}, Case{7200, 360, 360, false}, Case{7190, 360, 359, true},
+                          Case{7210, 360, 360, false}, Case{8000, 360, 400, false}, Case{0, 360, 0, true},
+                          Case{1010, 0, 50, false}, Case{1010, -5, 50, false}}) {
+        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.stored);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(QByteArray(c.bytes, '\1')), c.bytes);
+        }
+        std::vector<SampleRecord> records;
+        SampleFileFill fill;
+        QString error;
+        ASSERT_TRUE(ReadSampleFile(path, c.stored, records, fill, &error)) << error.toStdString();
+        EXPECT_EQ(qint64(records.size()), c.held);
+        EXPECT_EQ(fill.held, c.held);
+        EXPECT_EQ(fill.path, path);
+        EXPECT_EQ(fill.CutShort(), c.cutShort);
+        EXPECT_EQ(fill.Notice().isEmpty(), !c.cutShort);
+    }
+}
+
+// The notice in both languages: the file's name (bounded, as every name shown is) and how many
+// of how many samples.
+TEST(SampleFileRead, TheNoticeOfAFileCutShort)
+{
+    const QString path = "/data/20/03/al05100000_A1.Dat";
+    SampleFileFill fill{path, 50, 360};
+    {
+        const testsupport::InLanguage pinned("EN");
+        EXPECT_EQ(fill.Notice(), "The sample file " + path
+                                     + " holds only 50 of the 360 samples its log was stored with: the file was cut short.");
+    }
+    {
+        const testsupport::InLanguage pinned("JP");
+        EXPECT_EQ(fill.Notice(), "サンプルファイル " + path
+                                     + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
+                                       "ファイルが途中で切れています。");
+    }
+    // A name of a megabyte, with a line break in it, is shown by its end within the bound.
+    fill.path = "/data/" + QString(1 << 20, u'x') + "\n" + "tail.Dat";
+    const testsupport::InLanguage pinned("EN");
+    const QString notice = fill.Notice();
+    EXPECT_LT(notice.size(), logs::FilesLeft::kMostNameChars + 120);
+    EXPECT_FALSE(notice.contains(u'\n'));
+    EXPECT_TRUE(notice.contains("tail.Dat holds only 50 of the 360 samples")) << notice.left(300).toStdString();
 }
 
 }  // namespace

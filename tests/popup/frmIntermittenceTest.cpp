@@ -574,3 +574,74 @@ TEST_F(PopupWindow, WholeAtEveryFontSizeAndLanguage)
     }
     modMain::SetMessageLanguageOverride("");
 }
+
+// An alarm trend stored with 360 samples whose file was cut to 1,010 bytes: the pop-up shows the
+// 50 samples it holds and says so once; Print and Export ask before they go on. A whole file
+// opens without a word. Both languages.
+TEST_F(PopupWindow, ASampleFileCutShortShowsWhatItHoldsAndSaysSo)
+{
+    int jobs = 0;
+    popup->SetPrintFunction([&](const dataview::PrintRequest&, const dataview::PrintSource&) { ++jobs; });
+    FakeExport();
+    DataView(true, true);
+    for (const char* language : {"EN", "JP"}) {
+        const testsupport::InLanguage pinned(language);
+        const bool english = QLatin1String(language) == QLatin1String("EN");
+        for (const qint64 bytes : {qint64{1010}, qint64{7200}}) {
+            SCOPED_TRACE(std::string(language) + ", " + std::to_string(bytes) + " bytes");
+            const bool cut = bytes < 7200;
+            const int64_t seq = AlarmTrend(360);
+            Open().Prepare("UPDATE Log_Head SET Dcount = 360 WHERE SeqNo = ?").Bind(1, seq).Run();
+            const QString file = SampleFileOf(seq);
+            ASSERT_TRUE(QFile(file).resize(bytes));
+            fake.messages.clear();
+            jobs = 0;
+            frmIntermittence& w = OpenPopup(seq);
+            EXPECT_EQ(w.Browse.Alarm->DataCount(), cut ? 50 : 360);
+            EXPECT_EQ(w.vfgBrowse->Model().Rows(), cut ? 51 : 361);
+            const QString notice =
+                english ? "The sample file " + file + " holds only 50 of the 360 samples its log was stored with: the file was cut short."
+                        : "サンプルファイル " + file + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
+                                                     "ファイルが途中で切れています。";
+            if (!cut) {
+                const qsizetype asked = fake.saveRequests.size();
+                w.cmdBrowse_Click(0);
+                w.cmdBrowse_Click(2);
+                EXPECT_EQ(jobs, 1);
+                EXPECT_EQ(fake.saveRequests.size(), asked + 1);
+                EXPECT_TRUE(fake.messages.isEmpty()) << fake.messages.value(0).text.toStdString();
+                w.close();
+                continue;
+            }
+            ASSERT_EQ(fake.messages.size(), 1);
+            EXPECT_EQ(fake.messages[0].text,
+                      notice + "\n" + (english ? "The samples it holds are shown." : "ファイルにあるサンプルだけを表示します。"));
+            EXPECT_EQ(fake.messages[0].icon, ui::Icon::Warning);
+            EXPECT_TRUE(w.cmdBrowse[0]->isEnabled() && w.cmdBrowse[2]->isEnabled()) << "what it holds may be printed and exported";
+
+            fake.messages.clear();
+            const qsizetype asked = fake.saveRequests.size();
+            for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+                fake.answers.push_back(answer);
+                w.cmdBrowse_Click(0);
+            }
+            for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+                fake.answers.push_back(answer);
+                w.cmdBrowse_Click(2);  // the save dialog, cancelled, ends it
+            }
+            EXPECT_EQ(jobs, 1);
+            EXPECT_EQ(fake.saveRequests.size(), asked + 1);
+            ASSERT_EQ(fake.messages.size(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const bool print = i < 2;
+                EXPECT_EQ(fake.messages[i].text,
+                          notice + "\n\n"
+                              + (english ? (print ? "Print the samples it holds?" : "Export the samples it holds?")
+                                         : (print ? "ファイルにあるサンプルだけを印刷しますか？"
+                                                  : "ファイルにあるサンプルだけをエクスポートしますか？")))
+                    << i;
+            }
+            w.close();
+        }
+    }
+}

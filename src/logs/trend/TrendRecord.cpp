@@ -35,6 +35,7 @@ void clsTrendRecord::ClearCommon(bool keepGasExtras)
     for (int c = 0; c < 3; ++c)
         sampleCounter_[static_cast<size_t>(c)] = 0;
     samples_.Clear();
+    sampleFill_ = {};
 
     TrendHead& h = head_;
     const int32_t logNo = h.LogNo;  // kept, as the log number of the previous log

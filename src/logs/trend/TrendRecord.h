@@ -64,6 +64,9 @@ public:
     int64_t SamplesWritten(int channel) const;
     // The samples built by the parser; the store writes them as the log's sample file.
     const modTrendFile::SampleBuffer& Samples() const { return samples_; }
+    // What the last reload read of the sample file against the samples the log was stored with;
+    // CutShort() when it held fewer, so that every view and command of the log can say so.
+    const modTrendFile::SampleFileFill& SampleFileRead() const { return sampleFill_; }
 
     // Stores the log once in the database at DatabasePath(), over a connection of its own;
     // Error() and FailLine() tell of a failure (a database that cannot be opened included).
@@ -96,4 +99,5 @@ protected:
     bool hasLast_ = true;
     std::array<int64_t, 4> sampleCounter_{0, 0, 0, 0};
     modTrendFile::SampleBuffer samples_;
+    modTrendFile::SampleFileFill sampleFill_;
 };

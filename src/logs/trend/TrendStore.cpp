@@ -261,4 +261,14 @@ std::vector<IntervalEventRow> LoadEvents(db::Connection& conn, int64_t relNo, in
     return events;
 }
 
+int64_t StoredSampleCount(db::Connection& conn, int64_t seqNo)
+{
+    db::Statement q = conn.Prepare(QStringLiteral(
+        "SELECT COALESCE(Dcount, 0) - (SELECT count(*) FROM Interval_Event WHERE RelNo = ?) FROM Log_head "
+        "WHERE SeqNo = ?"));
+    q.Bind(1, seqNo);
+    q.Bind(2, seqNo);
+    return q.Step() ? std::max<int64_t>(0, q.ColumnInt64(0)) : 0;
+}
+
 }  // namespace TrendStore

@@ -63,5 +63,8 @@ bool LoadHead(db::Connection& conn, int64_t seqNo, const QString& model, TrendHe
               const HeadLoadOptions& options);
 // The Interval_Event rows of a log, by RelNo, in SeqNo order (at most maxRows).
 std::vector<IntervalEventRow> LoadEvents(db::Connection& conn, int64_t relNo, int maxRows);
+// The samples the trend log SeqNo was stored with: its Dcount less its Interval_Event rows (an
+// interval trend's Dcount counts its events too; an alarm trend has none). 0 when there is no row.
+int64_t StoredSampleCount(db::Connection& conn, int64_t seqNo);
 
 }  // namespace TrendStore

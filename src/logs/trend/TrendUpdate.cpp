@@ -96,7 +96,9 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
 {
     if (condensedSwitched)
         *condensedSwitched = false;
+    sampleFill_ = {};
     std::vector<IntervalEventRow> events;
+    int64_t storedSamples = 0;
     try {
         if (!TrendStore::LoadHead(conn, seqNo_, modelName_, head_, {options.serviceMode, true})) {
             dataCount_ = valueCount_ = 0;
@@ -104,6 +106,7 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
             return true;  // no such log: the record stays cleared
         }
         events = TrendStore::LoadEvents(conn, seqNo_, kMaxEventRows);
+        storedSamples = TrendStore::StoredSampleCount(conn, seqNo_);
     } catch (const db::Error& e) {
         failLine_ = e.Text();
         return false;
@@ -118,7 +121,7 @@ bool clsInterval::ReLoad(db::Connection& conn, const IntervalReloadOptions& opti
     std::vector<modTrendFile::SampleRecord> records;
     if (!head_.Names.isEmpty()) {
         QString error;
-        if (!modTrendFile::ReadSampleFile(SampleFilePath(), records, &error)) {
+        if (!modTrendFile::ReadSampleFile(SampleFilePath(), storedSamples, records, sampleFill_, &error)) {
             // A log stored with no samples may have no file; any other log has lost its samples.
             if (head_.Dcount > static_cast<int32_t>(events.size())) {
                 failLine_ = error;
@@ -190,14 +193,17 @@ bool clsAlarm::ReLoad(bool serviceMode)
 
 bool clsAlarm::ReLoad(db::Connection& conn, bool serviceMode)
 {
+    sampleFill_ = {};
+    int64_t storedSamples = 0;
     try {
-        TrendStore::LoadHead(conn, seqNo_, modelName_, head_, {serviceMode, false});
+        if (TrendStore::LoadHead(conn, seqNo_, modelName_, head_, {serviceMode, false}))
+            storedSamples = TrendStore::StoredSampleCount(conn, seqNo_);
     } catch (const db::Error& e) {
         failLine_ = e.Text();
         return false;
     }
     std::vector<modTrendFile::SampleRecord> records;
-    if (!modTrendFile::ReadSampleFile(SampleFilePath(), records, &failLine_))
+    if (!modTrendFile::ReadSampleFile(SampleFilePath(), storedSamples, records, sampleFill_, &failLine_))
         return false;
     const size_t n = std::min<size_t>(records.size(), kRows);
     for (size_t i = 0; i < n; ++i) {

@@ -3,6 +3,8 @@
 #include "core/SafeSaveFile.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "logs/modTrendFile.h"
+#include "mainwindow/dataview/CutShortNotice.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/WaitPointer.h"
@@ -45,6 +47,8 @@ void DataViewController::cmdBrowse_Click(int index)
 void DataViewController::Print()
 {
     if (!hooks.Print || !loaded_)
+        return;
+    if (!TellCutShort(&window_, ShownSampleFill(), CutShortUse::Print))
         return;
     // No wait pointer here: the job first asks for the printer and the file, and the user
     // answers those with the usual pointer; it draws its pages under a wait pointer of its own.
@@ -94,6 +98,8 @@ void DataViewController::Copy()
 void DataViewController::Export()
 {
     if (!loaded_)
+        return;
+    if ((GraphSelected() || hooks.MakeExportText) && !TellCutShort(&window_, ShownSampleFill(), CutShortUse::Export))
         return;
     if (GraphSelected())
         ExportGraph();

@@ -7,6 +7,8 @@
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "logs/trend/TrendRawData.h"
+#include "logs/modTrendFile.h"
+#include "mainwindow/dataview/CutShortNotice.h"
 #include "mainwindow/dataview/DataTables.h"
 #include "mainwindow/dataview/TextNumbers.h"
 #include "mainwindow/dataview/DrillDown.h"
@@ -123,6 +125,21 @@ void DataViewController::cmdDetail_Click()
     // A log opened in the Graph view has its table built, and scrolled, at the first switch.
     if (loaded_ && page_.optBrowse[0]->isChecked())
         ScrollTableStart();
+    // Told once the page shows what the file holds; a switch of the condensed view reads the
+    // same file again and does not tell it twice.
+    if (loaded_)
+        TellCutShort(&window_, ShownSampleFill(), CutShortUse::Show);
+}
+
+modTrendFile::SampleFileFill DataViewController::ShownSampleFill() const
+{
+    BrowseDatasType& browse = window_.Browse;  // the records are made on first use
+    switch (browse.Types) {
+    case 1:
+    case 9: return browse.Interval->SampleFileRead();
+    case 2: return browse.Alarm->SampleFileRead();
+    default: return {};
+    }
 }
 
 void DataViewController::SetCaption(int typeText)

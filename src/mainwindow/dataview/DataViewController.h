@@ -22,6 +22,9 @@
 
 class frmMain;
 class QButtonGroup;
+namespace modTrendFile {
+struct SampleFileFill;
+}
 class DataViewPage;
 
 namespace dataview {
@@ -105,6 +108,8 @@ private:
     void RunShowTrendGraph(bool redraw);
     bool GraphSelected() const;
     bool TrendType() const;
+    // What the reload read of the shown trend's sample file (a whole file for any other log).
+    modTrendFile::SampleFileFill ShownSampleFill() const;
     // A failed reload: the message, an empty page and disabled commands.
     void ReloadFailed(const ReloadFailure& failure);
     void EmptyPage();

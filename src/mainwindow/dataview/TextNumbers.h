@@ -28,5 +28,9 @@ inline constexpr int kTextLeakCheck = 5720;        // "Leak Check Snap Log"
 inline constexpr int kTextCsvFilter = 5701;        // three csv/txt file types
 inline constexpr int kTextTrendCsvFilter = 5704;   // the same and the unit-separated csv
 inline constexpr int kTextBitmapFilter = 5712;     // "Bitmap bmp (*.bmp)|*.bmp| "
+// What follows the notice of a sample file cut short (logs::kTextSampleFileCutShort).
+inline constexpr int kTextCutShortShown = 20307;   // "The samples it holds are shown."
+inline constexpr int kTextCutShortPrint = 20308;   // "Print the samples it holds?"
+inline constexpr int kTextCutShortExport = 20309;  // "Export the samples it holds?"
 
 }  // namespace dataview
