@@ -30,9 +30,11 @@ class QString;
 
 namespace coreui {
 
-// The width in pixels a push button needs to show the caption on one line with room on both
-// sides: the style's frame and margin, and at least an average character between the caption
-// and the frame, so that a large display font keeps its caption off the button's edges.
+// The width in pixels a push button needs to show the caption (its widest line, for a caption
+// broken onto lines) with room on both sides: the style's frame and margin, and at least an
+// average character between the caption and the frame, so that a large display font keeps its
+// caption off the button's edges. With an empty caption, the room alone: what every push
+// button adds to its caption.
 int PushButtonWidth(const QPushButton& button, const QString& caption);
 
 }  // namespace coreui
