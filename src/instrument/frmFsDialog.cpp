@@ -173,7 +173,7 @@ void frmFsDialog::FitCaptionsAndButtonRow()
                                  cmdUserImport->geometry().bottom() + 1 + gap});
     const int buttonHeight = std::max(twips::ToPixels(492), fm.height() + 12);
     auto buttonWidth = [&](const QPushButton* b) {
-        return std::max({twips::ToPixels(1572), fm.horizontalAdvance(b->text()) + 24, coreui::PushButtonWidth(*b, b->text())});
+        return std::max(twips::ToPixels(1572), coreui::PushButtonWidth(*b, b->text()));
     };
     cmdCancel->setGeometry(right - buttonWidth(cmdCancel), rowTop, buttonWidth(cmdCancel), buttonHeight);
     cmdOK->setGeometry(cmdCancel->x() - twips::ToPixels(8160 - 6360 - 1572) - buttonWidth(cmdOK), rowTop,
