@@ -272,7 +272,8 @@ void CopyFont(QFont& target, const QFont& source)
 {
     target.setBold(source.bold());
     target.setItalic(source.italic());
-    target.setFamily(source.family());
+    // The whole list of faces: the family alone would drop the faces drawn after it.
+    target.setFamilies(source.families().isEmpty() ? QStringList{source.family()} : source.families());
     if (source.pointSizeF() > 0)
         target.setPointSizeF(source.pointSizeF());
     else if (source.pixelSize() > 0)

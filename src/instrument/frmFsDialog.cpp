@@ -3,6 +3,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "core/ui/DialogFont.h"
 #include "core/ui/TextWrap.h"
 #include "instrument/StationUserListFile.h"
 #include "instrument/TextNumbers.h"
@@ -115,7 +116,11 @@ void frmFsDialog::FitCsvButtons()
     // its list, an import button's foot is in line with the list's and the export button stands
     // above it; the user list and what lies right of it move right by what the station's
     // buttons grew.
-    const int padding = 12;
+    for (QPushButton* b : {cmdStationExport, cmdStationImport, cmdUserExport, cmdUserImport})
+        b->setFont(font());
+    // Beside a caption, the room every push button keeps; above and below it, a few pixels.
+    const int padding = coreui::PushButtonWidth(*cmdStationExport, QString());
+    const int heightPadding = 12;
     const QFontMetrics fm(font());
     const QString texts[2] = {Text(kTextExportCsv), Text(kTextImportCsv)};
     int room = twips::ToPixels(1095) - padding;
@@ -128,7 +133,7 @@ void frmFsDialog::FitCsvButtons()
     for (const QStringList& l : lines) {
         for (const QString& line : l)
             width = std::max(width, fm.horizontalAdvance(line) + padding);
-        height = std::max(height, int(l.size()) * fm.lineSpacing() + padding);
+        height = std::max(height, int(l.size()) * fm.lineSpacing() + heightPadding);
     }
     const int listBottom = twips::ToPixels(795 + 5235);
     const int gap = twips::ToPixels(5460 - 4800 - 555);
@@ -143,8 +148,6 @@ void frmFsDialog::FitCsvButtons()
         importButton->setText(lines[1].join(QLatin1Char('\n')));
         importButton->setGeometry(x, listBottom - height, width, height);
         exportButton->setGeometry(x, importButton->y() - gap - height, width, height);
-        for (QPushButton* b : {exportButton, importButton})
-            b->setFont(font());
         left = std::max(twips::ToPixels(5160), importButton->geometry().right() + 1 + twips::ToPixels(5160 - 4815));
     }
     FitCaptionsAndButtonRow();
@@ -170,7 +173,7 @@ void frmFsDialog::FitCaptionsAndButtonRow()
                                  cmdUserImport->geometry().bottom() + 1 + gap});
     const int buttonHeight = std::max(twips::ToPixels(492), fm.height() + 12);
     auto buttonWidth = [&](const QPushButton* b) {
-        return std::max(twips::ToPixels(1572), fm.horizontalAdvance(b->text()) + 24);
+        return std::max(twips::ToPixels(1572), coreui::PushButtonWidth(*b, b->text()));
     };
     cmdCancel->setGeometry(right - buttonWidth(cmdCancel), rowTop, buttonWidth(cmdCancel), buttonHeight);
     cmdOK->setGeometry(cmdCancel->x() - twips::ToPixels(8160 - 6360 - 1572) - buttonWidth(cmdOK), rowTop,

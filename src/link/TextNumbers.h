@@ -22,10 +22,10 @@ inline constexpr int kTextReasonOverrun = 20832;     // "The serial port was ove
 inline constexpr int kTextReasonRxOverflow = 20833;  // "The serial port's receive buffer overflowed: ..."
 // What went wrong with the memory image, its listing and the line, told in the communication log.
 inline constexpr int kTextImageNotCreated = 20520;     // "The memory image ~1 could not be created."
-inline constexpr int kTextImageNotWritten = 20521;     // "The memory image ~1 could not be written: ~2"
+inline constexpr int kTextImageNotWritten = 20521;     // "The memory image ~1 could not be written: ~2."
 inline constexpr int kTextImageWrongSizeKept = 20522;  // "The memory image ~1 holds ~2 bytes, not ~3; it was left as it is."
 inline constexpr int kTextImageNotWritable = 20523;    // "The memory image ~1 cannot be written."
-inline constexpr int kTextImageNotOpened = 20524;      // "The memory image ~1 could not be opened: ~2"
+inline constexpr int kTextImageNotOpened = 20524;      // "The memory image ~1 could not be opened: ~2."
 inline constexpr int kTextImageMissing = 20525;        // "The memory image ~1 does not exist."
 inline constexpr int kTextImageWrongSize = 20526;      // "The memory image ~1 holds ~2 bytes, not ~3."
 inline constexpr int kTextListingNotCreated = 20527;   // "The listing ~1 could not be created: ~2"

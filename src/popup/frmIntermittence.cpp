@@ -4,6 +4,7 @@
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "core/ui/DialogFont.h"
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/FontFit.h"
@@ -126,13 +127,7 @@ bool frmIntermittence::SeriesChecked(int series) const
 
 void frmIntermittence::ApplyFont()
 {
-    const QFont font = main_.font();
-    setFont(font);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        QFont f = font;
-        f.setBold(w->property("designBold").toBool());
-        w->setFont(f);
-    }
+    coreui::ApplyFont(*this, main_.font());
 }
 
 void frmIntermittence::LoadCaptions()

@@ -78,7 +78,9 @@ void frmSetPrinter::FitToTexts()
     lblTitle->setGeometry(margin, margin, labelWidth, rowHeight);
     const int listLeft = std::max(twips::ToPixels(1080), margin + labelWidth + gap);
     cmbList->setGeometry(listLeft, margin, std::max(twips::ToPixels(3012), cmbList->sizeHint().width()), rowHeight);
-    const int buttonWidth = std::max({twips::ToPixels(1452), cmdOk->sizeHint().width() + margin, cmdCan->sizeHint().width() + margin});
+    const int buttonWidth = std::max({twips::ToPixels(1452), cmdOk->sizeHint().width(), cmdCan->sizeHint().width(),
+                                      coreui::PushButtonWidth(*cmdOk, cmdOk->text()),
+                                      coreui::PushButtonWidth(*cmdCan, cmdCan->text())});
     const int buttonHeight = std::max(twips::ToPixels(372), cmdOk->sizeHint().height());
     const int buttonTop = margin + rowHeight + std::max(twips::ToPixels(84), gap);
     const int width = std::max({twips::ToPixels(4200), cmbList->geometry().right() + 1 + margin,

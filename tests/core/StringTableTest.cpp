@@ -116,3 +116,23 @@ TEST(StringTable, VersionsDifferOnlyWhereIntended)
     const QString jp300 = modMain::StoredMessage(300, "JP");
     EXPECT_LT(jp300.indexOf("~1"), jp300.indexOf("~2"));
 }
+
+// The texts of reasons (from 20100 on) close as their English does: a sentence that ends with
+// "." in English ends with 「。」 in Japanese, and one whose reason is put in at its end closes
+// after it, so that the reason read under a red line is a whole sentence in either language.
+// Japanese says 「フォルダー」 where other programs say 「ディレクトリ」.
+TEST(StringTable, ReasonsCloseAsTheirEnglishDoesAndNameFoldersAsTheProgramDoes)
+{
+    static const QRegularExpression closedByItsReason(QStringLiteral("^The memory image|^Cannot read the "));
+    for (int n : modMain::MessageNumbers("EN")) {
+        const QString en = QString(modMain::StoredMessage(n, "EN")).remove(QStringLiteral("~c")).trimmed();
+        const QString jp = QString(modMain::StoredMessage(n, "JP")).remove(QStringLiteral("~c")).trimmed();
+        EXPECT_FALSE(jp.contains(QStringLiteral("ディレクトリ"))) << n;
+        if (n < 20100)  // captions
+            continue;
+        EXPECT_EQ(en.endsWith(QLatin1Char('.')), jp.endsWith(QStringLiteral("。"))) << n;
+        if (closedByItsReason.match(en).hasMatch()) {
+            EXPECT_TRUE(en.endsWith(QLatin1Char('.'))) << n << " " << en.toStdString();
+        }
+    }
+}

@@ -485,7 +485,8 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
         ASSERT_LT(at + 1, host.lines.size()) << StatusLines();
         EXPECT_EQ(host.lines[at].color, operations::kRed);
         const QString reason = host.lines[at + 1].text.trimmed();
-        EXPECT_TRUE(reason.contains(imagePath) && reason.endsWith(Refusal())) << failed << " " << StatusLines();
+        // The reason closes its sentence after the refusal.
+        EXPECT_TRUE(reason.contains(imagePath) && reason.endsWith(Refusal() + QLatin1Char('.'))) << failed << " " << StatusLines();
         EXPECT_EQ(host.lines[at + 1].color, operations::kRed);
     }
     EXPECT_FALSE(LogEntries(link).filter(Refusal()).isEmpty()) << ReadLog(link).toStdString();

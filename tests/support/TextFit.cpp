@@ -59,10 +59,13 @@ QRect ButtonTextRoom(const QAbstractButton& b)
         return b.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &b);
     if (qobject_cast<const QRadioButton*>(&b))
         return b.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &b);
-    // A push button's frame and its margin on either side.
+    // A push button's frame, and on either side of its caption the style's margin or an average
+    // character, whichever is more: a caption that touches the frame reads as cut off.
     const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &b);
     const int frame = b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &b);
-    return b.rect().adjusted(frame + margin / 2, frame, -frame - margin / 2, -frame);
+    const bool push = qobject_cast<const QPushButton*>(&b) != nullptr;
+    const int side = frame + std::max(margin / 2, push ? b.fontMetrics().averageCharWidth() : 0);
+    return b.rect().adjusted(side, frame, -side, -frame);
 }
 
 // Each shown section of a header: its caption, in the header's font, inside the section less

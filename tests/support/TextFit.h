@@ -16,9 +16,11 @@ class QWidget;
 
 namespace support {
 
-// One line per control whose text is wider or taller than its room; empty when all fit. The
-// shown sections of a visible table's or tree's header count as controls: a section's caption,
-// with the style's margins and the sort indicator where shown, fits the section.
+// One line per control whose text is wider or taller than its room; empty when all fit. A push
+// button's room leaves its frame and, beside the caption on either side, the style's margin or
+// an average character of its font, whichever is more. The shown sections of a visible table's
+// or tree's header count as controls: a section's caption, with the style's margins and the
+// sort indicator where shown, fits the section.
 QStringList TextsThatDoNotFit(const QWidget& window);
 
 // One line per shown row of a table whose text in column `col`, measured in the table's font, is

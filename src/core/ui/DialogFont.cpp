@@ -1,6 +1,7 @@
 #include "core/ui/DialogFont.h"
 
 #include "core/Settings.h"
+#include "platform/ui/Ui.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -12,20 +13,33 @@
 
 namespace coreui {
 
+QFont DisplayFontOf(const modMain::FontSetting& setting)
+{
+    // The designed face when none is stored.
+    QFont font = ui::NamedFace(setting.Name.isEmpty() ? QStringLiteral("Arial") : setting.Name,
+                               setting.Size > 0 ? setting.Size : 9);
+    font.setBold(setting.Bold);
+    font.setItalic(setting.Italic);
+    font.setUnderline(setting.Underline);
+    return font;
+}
+
+void ApplyFont(QWidget& window, const QFont& font)
+{
+    window.setFont(font);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->property("fixedFont").toBool())
+            continue;
+        // Every control explicitly, so that a bold frame title does not pass its weight on.
+        QFont f = font;
+        f.setBold(font.bold() || w->property("designBold").toBool());
+        w->setFont(f);
+    }
+}
+
 void ApplyDisplayFont(QWidget& dialog)
 {
-    const modMain::FontSetting& display = modMain::CurrentSettings.DisplayFont;
-    QFont font = dialog.font();
-    if (!display.Name.isEmpty())
-        font.setFamily(display.Name);
-    if (display.Size > 0)
-        font.setPointSizeF(display.Size);
-    font.setBold(display.Bold);
-    font.setItalic(display.Italic);
-    font.setUnderline(display.Underline);
-    dialog.setFont(font);
-    for (QWidget* w : dialog.findChildren<QWidget*>())
-        w->setFont(font);
+    ApplyFont(dialog, DisplayFontOf(modMain::CurrentSettings.DisplayFont));
 }
 
 }  // namespace coreui
@@ -40,7 +54,10 @@ int PushButtonWidth(const QPushButton& button, const QString& caption)
     const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
     const QFontMetrics fm = button.fontMetrics();
     const int side = std::max((margin + 4) / 2, fm.averageCharWidth());
-    return fm.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 2 * (frame + side);
+    int widest = 0;
+    for (const QString& line : QString(caption).remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest + 2 * (frame + side);
 }
 
 }  // namespace coreui

@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "core/modMainText.h"
+#include "core/ui/DialogFont.h"
 #include "link/LinkOperations.h"
 #include "mainwindow/operations/TextNumbers.h"
 #include "platform/units/Twips.h"
@@ -164,12 +165,7 @@ bool frmUpload::AnimationPlaying() const
 
 void frmUpload::ApplyFont(const QFont& font)
 {
-    for (QWidget* w : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(label_),
-                       static_cast<QWidget*>(bar_), static_cast<QWidget*>(button_)}) {
-        QFont f = w->font();
-        modMain::CopyFont(f, font);
-        w->setFont(f);
-    }
+    coreui::ApplyFont(*this, font);
 }
 
 void frmUpload::ApplyLayout()

@@ -1,10 +1,12 @@
 #include "mainwindow/shell/FontFit.h"
 
+#include "core/ui/DialogFont.h"
 #include "core/ui/TextWrap.h"
 #include "platform/units/Twips.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <cmath>
 
 namespace fontfit {
@@ -25,10 +27,14 @@ int WidestLine(const QFontMetrics& fm, const QString& text)
     return widest;
 }
 
-// What a button adds to its text: indicator, icon and margins.
+// What a button adds to its text: indicator, icon and margins; for a push button at least the
+// room every push button keeps beside its caption.
 int ButtonExtra(const QAbstractButton* b)
 {
-    return std::max(0, b->sizeHint().width() - WidestLine(b->fontMetrics(), b->text()));
+    const int extra = std::max(0, b->sizeHint().width() - WidestLine(b->fontMetrics(), b->text()));
+    if (const auto* push = qobject_cast<const QPushButton*>(b))
+        return std::max(extra, coreui::PushButtonWidth(*push, QString()));
+    return extra;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mainwindow/shell/ShellSettings.h"
 
+#include "core/ui/DialogFont.h"
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "platform/ui/Ui.h"
@@ -10,13 +11,7 @@ namespace shellsettings {
 
 QFont ToQFont(const modMain::FontSetting& setting)
 {
-    // The designed face when none is stored.
-    QFont font = ui::NamedFace(setting.Name.isEmpty() ? QStringLiteral("Arial") : setting.Name,
-                               setting.Size > 0 ? setting.Size : 9);
-    font.setBold(setting.Bold);
-    font.setItalic(setting.Italic);
-    font.setUnderline(setting.Underline);
-    return font;
+    return coreui::DisplayFontOf(setting);
 }
 
 modMain::FontSetting FromQFont(const QFont& font)

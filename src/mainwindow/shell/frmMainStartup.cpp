@@ -17,6 +17,7 @@
 #include "mainwindow/shell/TextNumbers.h"
 #include "mainwindow/shell/Twips.h"
 #include "platform/serial/InfraredControl.h"
+#include "core/ui/DialogFont.h"
 #include "platform/serial/PortNames.h"
 #include "platform/ui/Ui.h"
 
@@ -66,14 +67,7 @@ void frmMain::ApplyDisplayFont(const QFont& font)
     // Every control gets the display font explicitly, so a page frame's bold title does not
     // pass its weight on. Controls designed bold keep their weight; a control marked
     // "fixedFont" keeps its own font.
-    setFont(font);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->property("fixedFont").toBool())
-            continue;
-        QFont f = font;
-        f.setBold(font.bold() || w->property("designBold").toBool());
-        w->setFont(f);
-    }
+    coreui::ApplyFont(*this, font);
     for (Page* page : fraMenu) {
         QFont bold = font;
         bold.setBold(true);

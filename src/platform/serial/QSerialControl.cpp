@@ -3,9 +3,12 @@
 #include "platform/files/Reasons.h"
 #include "platform/serial/PortNames.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <linux/serial.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 
 namespace serial {
@@ -119,7 +122,14 @@ void QSerialControl::setOpen(bool open)
     }
     port_.setPortName(path_);
     if (!port_.open(QIODevice::ReadWrite)) {
-        openError_ = port_.errorString();
+        // A device path that names nothing is told in the program's own words, as a missing
+        // file is: the port's text is translated apart from them (in Japanese it names a
+        // folder otherwise than every other text does).
+        struct stat st {};
+        if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+            openError_ = reasons::SystemReason(errno);
+        else
+            openError_ = port_.errorString();
         port_.clearError();
         return;
     }

@@ -172,8 +172,13 @@ public:
         for (int i = 0; i <= 5; ++i)
             p.Line(X0 + L.GA + i * L.CW, t, X0 + L.GA + i * L.CW, t + 6 * R, kThinLine);
         ResultCaptions(t);
+        // The gases' values read as one table, side by side in one size: the one the widest
+        // value of any column fits in.
+        double valueSize = 7;
         for (int i = 0; i < kGasSlots; ++i)
-            GasColumn(t, i);
+            valueSize = std::min(valueSize, GasValueSize(i));
+        for (int i = 0; i < kGasSlots; ++i)
+            GasColumn(t, i, valueSize);
         Rule(7);
     }
 
@@ -262,15 +267,23 @@ private:
         }
     }
 
-    // A gas's column reads in one size, the one its widest value fits in.
-    void GasColumn(double t, int i)
+    static std::array<QString, 6> GasValues(const GasSlot& g)
     {
-        const GasSlot& g = f.gases[size_t(i)];
-        const std::array<QString, 6> values{g.gas, g.range, g.concentration, g.before, g.after, g.result};
-        const double left = X0 + L.GA + i * L.CW;
-        const double valueSize = p.CommonSize(values, 7, false, [&](size_t j) {
+        return {g.gas, g.range, g.concentration, g.before, g.after, g.result};
+    }
+
+    // The size a gas's column needs for its widest value to fit its cells.
+    double GasValueSize(int i)
+    {
+        return p.CommonSize(GasValues(f.gases[size_t(i)]), 7, false, [&](size_t j) {
             return L.CW - (j == 0 ? 2 * kCellMargin : 100 + kCellMargin);
         });
+    }
+
+    void GasColumn(double t, int i, double valueSize)
+    {
+        const std::array<QString, 6> values = GasValues(f.gases[size_t(i)]);
+        const double left = X0 + L.GA + i * L.CW;
         p.Font(valueSize, false);
         for (int j = 0; j < 6; ++j) {
             const QString& v = values[size_t(j)];

@@ -6,8 +6,12 @@
 
 #include "support/TextFit.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -324,4 +328,41 @@ TEST(TextFitCheck, HeaderSectionsNarrowerThanTheirCaptionsAreFound)
     list->header()->resizeSection(1, 5);
     list->setHeaderHidden(true);
     EXPECT_TRUE(support::TextsThatDoNotFit(window).isEmpty()) << "a hidden header";
+}
+
+// The check of a window holds every push button to the room beside its caption that a large
+// display font needs: the style's margin alone (a caption touching the frame) is found, an
+// average character on either side passes. A check box of the same width is held only to its
+// own indicator's room.
+TEST(TextFitCheck, APushButtonKeepsAnAverageCharacterBesideItsCaption)
+{
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSizeF(14);
+    window.setFont(font);
+    auto* button = new QPushButton(QStringLiteral("Date/Time Set"), &window);
+    auto* box = new QCheckBox(QStringLiteral("Date/Time Set"), &window);
+    window.resize(600, 200);
+    window.show();
+    const QFontMetrics fm(button->font());
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    const int text = fm.horizontalAdvance(button->text());
+    ASSERT_GT(fm.averageCharWidth(), margin / 2) << "at 14 pt the character is the wider room";
+    const int height = fm.height() + 2 * frame + 4;
+    struct Case {
+        const char* what;
+        int width;
+        int faults;
+    };
+    for (const Case c : {Case{"the style's margin alone", text + 2 * (frame + margin / 2), 1},
+                         Case{"a character short by a pixel", text + 2 * (frame + fm.averageCharWidth()) - 1, 1},
+                         Case{"an average character on either side", text + 2 * (frame + fm.averageCharWidth()), 0}}) {
+        button->setGeometry(0, 0, c.width, height);
+        box->setGeometry(0, 100, box->sizeHint().width(), box->sizeHint().height());
+        const QStringList faults = support::TextsThatDoNotFit(window);
+        EXPECT_EQ(faults.size(), c.faults) << c.what << "\n" << faults.join('\n').toStdString();
+    }
 }

@@ -4,7 +4,12 @@
 #include "platform/serial/QSerialControl.h"
 #include "platform/serial/UsbConverterFinder.h"
 
+#include "platform/files/Reasons.h"
+#include "support/MustRun.h"
+
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -171,6 +176,23 @@ TEST(QSerialControl, OpeningAMissingDeviceFailsQuietly)
     port.setCommPort(4);
     EXPECT_EQ(port.portName(), QStringLiteral("/dev/ttyS3"));
     EXPECT_EQ(port.commPort(), 4);
+}
+
+// The reason a missing device was not opened is the program's own, not the port's text as Qt's
+// Japanese translation words it (which names a folder as none of the program's texts does).
+TEST(QSerialControl, AMissingDeviceIsToldInTheProgramsOwnWords)
+{
+    QTranslator translator;
+    if (!translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        ZL4_CANNOT_RUN_HERE("Qt's Japanese translation is not installed");
+    QCoreApplication::installTranslator(&translator);
+    QSerialControl port;
+    port.setPortName(QStringLiteral("/dev/zl4-no-such-port"));
+    port.setOpen(true);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.openError(), reasons::SystemReason(ENOENT));
+    EXPECT_FALSE(port.openError().contains(QStringLiteral("ディレクトリ"))) << port.openError().toStdString();
 }
 
 // A converter's driver counts framing, parity and overrun errors and breaks; the port's own

@@ -141,11 +141,11 @@ TEST(PrintCertificatePage, ACellTextTooWideForItsCellIsMadeSmallerNotCut)
     const RecordedCall range = s.Texts(QStringLiteral("0-1000.0ppm"))[0];
     EXPECT_LT(range.font.pointSizeF(), 7);
     EXPECT_LE(right(range), gasArea + 3 * cw - 60);
-    // The values of a column that fit keep their size; a column of captions or values reads in
-    // one size, the one its widest text fits in.
-    EXPECT_EQ(s.Texts(QStringLiteral("0-500"))[0].font.pointSizeF(), 7);
-    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(),
-              s.Texts(QStringLiteral("0-100%LEL"))[0].font.pointSizeF());
+    // A column of captions reads in one size, the one its widest text fits in; the gases'
+    // columns read as one table, in the size the widest value of any of them fits in.
+    EXPECT_EQ(s.Texts(QStringLiteral("0-500"))[0].font.pointSizeF(), range.font.pointSizeF());
+    EXPECT_EQ(s.Texts(QStringLiteral("PASS"))[0].font.pointSizeF(), range.font.pointSizeF());
+    EXPECT_EQ(s.Texts(QStringLiteral("0-100%LEL"))[0].font.pointSizeF(), range.font.pointSizeF());
     for (const QString& caption : kResultCaptions)
         EXPECT_EQ(s.Texts(caption)[0].font.pointSizeF(), before.font.pointSizeF()) << caption.toStdString();
     for (const QString& caption : kDetectorCaptions)
@@ -178,7 +178,8 @@ private:
 };
 
 // On A4 and on Letter, with values that fit and values that do not: the cells of a column read
-// in one size, and every text keeps a margin of a few points to the rules on either side of it.
+// in one size (the gases' columns side by side all in one), and every text keeps a margin of a
+// few points to the rules on either side of it.
 TEST(PrintCertificatePage, EachColumnReadsInOneSizeAndKeepsAMarginToItsRules)
 {
     constexpr double kMargin = 40;  // 2 points beyond the rule's own half width
@@ -234,6 +235,7 @@ TEST(PrintCertificatePage, EachColumnReadsInOneSizeAndKeepsAMarginToItsRules)
             columns.push_back({"gas column " + std::to_string(i), left, left + L.CW, thin, i == 4 ? thick : thin,
                                {g.gas, g.range, g.concentration, g.before, g.after, g.result}});
         }
+        std::set<double> gasSizes;
         for (const Column& col : columns) {
             SCOPED_TRACE(col.name);
             std::set<double> sizes;
@@ -250,7 +252,11 @@ TEST(PrintCertificatePage, EachColumnReadsInOneSizeAndKeepsAMarginToItsRules)
                     << text.toStdString() << " at " << in->font.pointSizeF() << " pt";
             }
             EXPECT_EQ(sizes.size(), 1u) << "sizes from " << *sizes.begin() << " to " << *sizes.rbegin();
+            if (col.name.starts_with("gas column"))
+                gasSizes.insert(sizes.begin(), sizes.end());
         }
+        // The gases' columns side by side read as one table, in one size.
+        EXPECT_EQ(gasSizes.size(), 1u) << "gas sizes from " << *gasSizes.begin() << " to " << *gasSizes.rbegin();
     }
 }
 

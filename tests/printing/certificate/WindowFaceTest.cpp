@@ -1,0 +1,81 @@
+// Every window the program makes draws Japanese in one face: the display font's list of faces
+// reaches each window and each control in it whole, whichever road set the font.
+#include "core/Settings.h"
+#include "core/modMain.h"
+#include "core/ui/DialogFont.h"
+#include "core/ui/frmGasSel.h"
+#include "core/ui/frmPassword.h"
+#include "instrument/frmFsDialog.h"
+#include "mainwindow/operations/frmUpload.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/frmMain.h"
+#include "printing/PrinterChoice.h"
+#include "printing/QueueCommand.h"
+#include "printing/certificate/frmCertificate.h"
+#include "support/TextFit.h"
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The face a font draws a Japanese text in, after its own fall-backs.
+QString JapaneseFace(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("印刷中のサンプルファイル"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+}
+
+TEST(WindowFace, EveryWindowDrawsJapaneseInTheMainWindowsFace)
+{
+    modMain::SetMessageLanguageOverride(QStringLiteral("JP"));
+    const QFont application = QApplication::font();
+    support::ScopedDisplayFont stored(14);
+    frmMain main;
+    main.ApplyDisplayFont(shellsettings::ToQFont(modMain::CurrentSettings.DisplayFont));
+    const QString face = JapaneseFace(main.font());
+    ASSERT_FALSE(face.isEmpty());
+
+    const std::map<std::string, std::function<std::unique_ptr<QWidget>()>> windows{
+        {"password", [] { return std::make_unique<frmPassword>(); }},
+        {"gas selection", [] { return std::make_unique<frmGasSel>(); }},
+        {"printer list", [] { return std::make_unique<printing::frmSetPrinter>(printing::PrinterList{{"lp"}, "lp"}); }},
+        {"printing", [&] { return std::unique_ptr<QWidget>(printing::MakePrintProgressWindow(&main).release()); }},
+        {"settling sample files",
+         [] {
+             return std::make_unique<frmUpload>(operations::OperationMode::WritingFile, nullptr, nullptr,
+                                                shellsettings::ToQFont(modMain::CurrentSettings.DisplayFont));
+         }},
+        {"download", [&] { return std::make_unique<frmUpload>(operations::OperationMode::CompleteDownload, nullptr, &main, main.font()); }},
+        {"detail settings",
+         [&] {
+             auto dialog = std::make_unique<frmFsDialog>(&main);
+             dialog->setFont(main.font());
+             return dialog;
+         }},
+        {"certificate editor", [] { return std::make_unique<certificate::frmCertificate>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QWidget> window = make();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(JapaneseFace(window->font()).toStdString(), face.toStdString());
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            EXPECT_EQ(JapaneseFace(w->font()).toStdString(), face.toStdString()) << w->objectName().toStdString();
+    }
+    QApplication::setFont(application);
+    modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+}
+
+}  // namespace
