@@ -90,8 +90,9 @@ TEST_F(CutShortViewTest, ACutFileShowsWhatItHoldsAndSaysSoAndPrintAndExportAskFi
             OpenLog(types, seqNo);
             ASSERT_TRUE(view->Loaded());
             EXPECT_EQ(SamplesShown(), 50);
-            if (types == 2)
+            if (types == 2) {
                 EXPECT_EQ(page->vfgBrowse->Model().Rows(), 51) << "the titles and the 50 samples";
+            }
             const QString notice =
                 english ? "The sample file " + file + " holds only 50 of the 360 samples its log was stored with: the file was cut short."
                         : "サンプルファイル " + file + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
