@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,7 +86,7 @@ TEST(StringTable, QuotedEnglishTexts)
 
 TEST(StringTable, SequencesAreWellFormed)
 {
-    static const QRegularExpression bad(QStringLiteral("~(?![1-4ct])"));
+    static const QRegularExpression bad(QStringLiteral("~(?![1-4ct_])"));
     for (const QString lang : {"EN", "JP"}) {
         for (int n : modMain::MessageNumbers(lang)) {
             const QString t = modMain::StoredMessage(n, lang);
@@ -93,6 +94,49 @@ TEST(StringTable, SequencesAreWellFormed)
             EXPECT_FALSE(t.isEmpty()) << lang.toStdString() << " " << n;
         }
     }
+}
+
+// A box breaks its lines where the text allows: a number and its unit ("60 s", 「60 秒」, "512
+// bytes") must not end up on two lines. No text of the program's own (from 20000 on; below, a
+// number has its unit only in captions of one line) joins them where a line may break, and
+// where a text joins them with its no-break sequence, the shown text gives a line no place to
+// break between them, in either language.
+TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
+{
+    const struct {
+        const char* language;
+        QRegularExpression breakable;
+    } languages[] = {
+        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?)\\b"))},
+        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) *(秒|バイト)"))},
+    };
+    int joined = 0;
+    for (const auto& l : languages) {
+        const QString lang = QString::fromLatin1(l.language);
+        for (int n : modMain::MessageNumbers(lang)) {
+            const QString stored = modMain::StoredMessage(n, lang);
+            if (n < 20000)
+                continue;
+            EXPECT_FALSE(l.breakable.match(stored).hasMatch()) << l.language << " " << n << ": " << stored.toStdString();
+            if (!stored.contains(QStringLiteral("~_")))
+                continue;
+            ++joined;
+            const QString shown =
+                modMain::ExpandMessageText(stored, QStringLiteral("ZL-4"), {60, 60, 60, 60, 60, 60, 60, 60, 60});
+            EXPECT_EQ(shown.count(QChar(0x00A0)), stored.count(QStringLiteral("~_"))) << l.language << " " << n;
+            QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+            for (qsizetype at = shown.indexOf(QChar(0x00A0)); at >= 0; at = shown.indexOf(QChar(0x00A0), at + 1)) {
+                ASSERT_GE(at, 1);
+                EXPECT_TRUE(shown.at(at - 1).isDigit()) << l.language << " " << n << ": " << shown.toStdString();
+                for (qsizetype p : {at, at + 1}) {
+                    lines.setPosition(p);
+                    EXPECT_FALSE(lines.isAtBoundary()) << l.language << " " << n << ": " << shown.toStdString() << " at " << p;
+                }
+            }
+        }
+    }
+    // Both languages' time-outs, sizes and intervals.
+    EXPECT_GE(joined, 2 * 12);
 }
 
 TEST(StringTable, VersionsDifferOnlyWhereIntended)
