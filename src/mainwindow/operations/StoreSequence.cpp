@@ -136,11 +136,7 @@ bool StoreInstrumentRows(const clsInstrument& instrument, QString* why)
     }
 }
 
-QString WithoutStatement(const QString& reason)
-{
-    const qsizetype open = reason.lastIndexOf(QStringLiteral(" ["));
-    return open > 0 && reason.endsWith(QLatin1Char(']')) ? reason.left(open) : reason;
-}
+QString WithoutStatement(const QString& reason) { return db::WithoutStatement(reason); }
 
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
