@@ -37,6 +37,9 @@ struct StoreCount {
     // The image file could not be read at all (a failure): the reasons are the reader's, which are
     // in the communication log already.
     bool imageUnread = false;
+    // The first reason is a sample file's that could not be written, not the database's: the
+    // status box introduces it as such.
+    bool sampleFileFirst = false;
 };
 // download: the batch of the download the step is part of, whose transaction its logs go into
 // (in a savepoint of the step's own); nullptr for a step run alone, which stores its logs in a

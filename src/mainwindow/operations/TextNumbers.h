@@ -196,6 +196,7 @@ inline constexpr int kTextLogsSkipped = 20550;  // "~1 log(s) could not be read 
 inline constexpr int kTextLogsKeptNotStored = 20810;  // "The instrument's logs were kept because these log types were not stored: ~1"
 inline constexpr int kTextTypesNotStored = 20811;  // "These log types were not stored: ~1"
 inline constexpr int kTextInstrumentRowsNotStored = 20812;  // "The instrument's latest calibration and bump test were not stored."
+inline constexpr int kTextSampleFileNotWritten = 20813;  // "The sample file could not be written. ~1"
 inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still connected: …"
 
 // Text `number` of the string table with its arguments.
