@@ -294,8 +294,9 @@ DatabaseOpening OpenDatabaseAndLock(const QString& dataLocation)
         DatabasePath.clear();
         DatabaseGuid.clear();
     }
+    // Red lines of the start, read as the store's are: without the statement that failed.
     for (QString& problem : result.problems)
-        problem = DatabaseProblem(problem);
+        problem = DatabaseProblem(db::WithoutStatement(problem));
     return result;
 }
 

@@ -21,9 +21,9 @@ private:
 };
 
 // Text `number` of the table in use with its sequences replaced ("~1".."~9" the arguments, "~c" a
-// line break CR LF, "~t" a tab, "~" before anything else nothing, a "~" that ends the text kept:
-// reasons::Expand) and the model word "ZL-4"
-// replaced by ReportedModelName(). Throws MissingText when the table lacks the number.
+// line break CR LF, "~t" a tab, "~_" a no-break space (a number and its unit kept on one line), "~"
+// before anything else nothing, a "~" that ends the text kept: reasons::Expand) and the model word
+// "ZL-4" replaced by ReportedModelName(). Throws MissingText when the table lacks the number.
 QString LoadMessage(int number, const QVariantList& args = {});
 // The same, but the empty text instead of the error (for callers that go on regardless).
 QString LoadMessageOrEmpty(int number, const QVariantList& args = {});

@@ -16,6 +16,7 @@ inline constexpr int kTextLogDumpListFinished = 5570;  // "--- Dump List Downloa
 inline constexpr int kTextReasonLineLost = 20100;  // "The line to the instrument was lost ..."
 inline constexpr int kTextReasonNoAnswer = 20101;  // "The instrument did not answer for ~1 s ..."
 inline constexpr int kTextReasonRefused = 20102;  // "The instrument's answers were refused ~1 times ..."
+inline constexpr int kTextReasonStillBusy = 20103;  // "The instrument was still busy after ~1 s: ..."
 inline constexpr int kTextReasonFraming = 20830;     // "The serial line reported a framing error: ..."
 inline constexpr int kTextReasonParity = 20831;      // "The serial line reported a parity error: ..."
 inline constexpr int kTextReasonOverrun = 20832;     // "The serial port was overrun: ..."

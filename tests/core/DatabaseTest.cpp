@@ -578,7 +578,8 @@ TEST_F(DatabaseTest, AFifoAtTheJournalsNameLeavesTheStartWithoutTheDatabaseAtOnc
         << answer.toStdString();
     const QString problem = answer.section(QLatin1Char('|'), 1);
     EXPECT_TRUE(problem.startsWith("Database error. " + QDir::toNativeSeparators(DbPath()) + ": ")) << problem.toStdString();
-    EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(journal)
+    // It ends with what to do: the statement that met the FIFO is no words for the user.
+    EXPECT_TRUE(problem.endsWith(QDir::toNativeSeparators(journal)
                                  + ": it is a FIFO, not a file. The database cannot be used while it is there: remove it."))
         << problem.toStdString();
     struct stat st{};

@@ -403,8 +403,8 @@ TEST_F(SettingsTest, AFileFarOverAnyRealSizeOrNoFileIsToldAtTheStartAndKept)
     constexpr qint64 kBound = modMain::kMaxSettingsFileBytes;
     constexpr qint64 kHuge = qint64(256) << 20;
     enum Shape { File, LinkToFile, Fifo, LinkToFifo, Device, LinkToZeroDevice, Socket };
-    const QString tooLarge = "it is larger than any settings file the program writes (over 1048576 bytes)";
-    const QString tooLargeJapanese = "このプログラムが書くどの設定ファイルよりも大きいサイズです (1048576 バイトを超えています)";
+    const QString tooLarge = "it is larger than any settings file the program writes (over 1048576\u00a0bytes)";
+    const QString tooLargeJapanese = "このプログラムが書くどの設定ファイルよりも大きいサイズです (1048576\u00a0バイトを超えています)";
     const QString fifo = "it is a FIFO, not a file";
     const QString device = "it is a device, not a file";
     const struct {

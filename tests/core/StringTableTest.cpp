@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,12 +21,12 @@ QSet<int> NumbersInUse()
         {5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}, {6000, 6020}, {6024, 6024}, {6028, 6028},
         {6032, 6032}, {6036, 6037}, {6050, 6058}, {7000, 7011}, {7100, 7105}, {8000, 8041}, {8045, 8045},
         {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}, {9001, 9003}, {9101, 9101}, {20000, 20012},
-        {20014, 20020}, {20100, 20102}, {20200, 20206}, {20210, 20218}, {20220, 20226}, {20230, 20249},
+        {20014, 20020}, {20100, 20103}, {20200, 20206}, {20210, 20218}, {20220, 20226}, {20230, 20249},
         {20250, 20262}, {20270, 20278}, {20280, 20284}, {20290, 20293}, {20300, 20309},
         {20310, 20316}, {20320, 20323}, {20330, 20338}, {20340, 20347}, {20350, 20355}, {20360, 20362},
         {20450, 20451}, {20500, 20517}, {20520, 20534}, {20540, 20547}, {20550, 20550}, {20560, 20563},
         {20600, 20603}, {20610, 20618}, {20620, 20623}, {20700, 20700}, {20720, 20720},
-        {20780, 20780}, {20790, 20798}, {20800, 20801}, {20810, 20814}, {20820, 20822}, {20830, 20833}, {20850, 20850}};
+        {20780, 20780}, {20790, 20798}, {20800, 20801}, {20810, 20815}, {20820, 20822}, {20830, 20833}, {20850, 20850}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
@@ -49,7 +50,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 832);
+    EXPECT_EQ(inUse.size(), 834);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);
@@ -85,7 +86,7 @@ TEST(StringTable, QuotedEnglishTexts)
 
 TEST(StringTable, SequencesAreWellFormed)
 {
-    static const QRegularExpression bad(QStringLiteral("~(?![1-4ct])"));
+    static const QRegularExpression bad(QStringLiteral("~(?![1-4ct_])"));
     for (const QString lang : {"EN", "JP"}) {
         for (int n : modMain::MessageNumbers(lang)) {
             const QString t = modMain::StoredMessage(n, lang);
@@ -93,6 +94,49 @@ TEST(StringTable, SequencesAreWellFormed)
             EXPECT_FALSE(t.isEmpty()) << lang.toStdString() << " " << n;
         }
     }
+}
+
+// A box breaks its lines where the text allows: a number and its unit ("60 s", 「60 秒」, "512
+// bytes") must not end up on two lines. No text of the program's own (from 20000 on; below, a
+// number has its unit only in captions of one line) joins them where a line may break, and
+// where a text joins them with its no-break sequence, the shown text gives a line no place to
+// break between them, in either language.
+TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
+{
+    const struct {
+        const char* language;
+        QRegularExpression breakable;
+    } languages[] = {
+        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?)\\b"))},
+        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) *(秒|バイト)"))},
+    };
+    int joined = 0;
+    for (const auto& l : languages) {
+        const QString lang = QString::fromLatin1(l.language);
+        for (int n : modMain::MessageNumbers(lang)) {
+            const QString stored = modMain::StoredMessage(n, lang);
+            if (n < 20000)
+                continue;
+            EXPECT_FALSE(l.breakable.match(stored).hasMatch()) << l.language << " " << n << ": " << stored.toStdString();
+            if (!stored.contains(QStringLiteral("~_")))
+                continue;
+            ++joined;
+            const QString shown =
+                modMain::ExpandMessageText(stored, QStringLiteral("ZL-4"), {60, 60, 60, 60, 60, 60, 60, 60, 60});
+            EXPECT_EQ(shown.count(QChar(0x00A0)), stored.count(QStringLiteral("~_"))) << l.language << " " << n;
+            QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+            for (qsizetype at = shown.indexOf(QChar(0x00A0)); at >= 0; at = shown.indexOf(QChar(0x00A0), at + 1)) {
+                ASSERT_GE(at, 1);
+                EXPECT_TRUE(shown.at(at - 1).isDigit()) << l.language << " " << n << ": " << shown.toStdString();
+                for (qsizetype p : {at, at + 1}) {
+                    lines.setPosition(p);
+                    EXPECT_FALSE(lines.isAtBoundary()) << l.language << " " << n << ": " << shown.toStdString() << " at " << p;
+                }
+            }
+        }
+    }
+    // Both languages' time-outs, sizes and intervals.
+    EXPECT_GE(joined, 2 * 12);
 }
 
 TEST(StringTable, VersionsDifferOnlyWhereIntended)

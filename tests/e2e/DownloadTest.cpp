@@ -527,9 +527,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedImageTest, ::testing::ValuesIn(kPlantedIm
 
 // A link that fails says why, under the failure line and in the communication log: the cable
 // pulled during the instrument read, the instrument silent during the memory image, its answers
-// refused, an error of the serial line; in every command on the instrument. Each case on a
-// simulator of its own.
-enum class Command { InstrumentInformation, LogData, SettingsUpload, ZeroCalibration, SpanCalibration };
+// refused, an error of the serial line, an instrument busy until the command's limit ran out; in
+// every command on the instrument. Each case on a simulator of its own.
+enum class Command {
+    InstrumentInformation,
+    LogData,
+    SettingsUpload,
+    ZeroCalibration,
+    SpanCalibration,
+    ClearLoggerData,
+    AutomaticWithRemoval,
+};
 
 struct LinkFailureCase {
     const char* name;  // the test's name
@@ -567,6 +575,18 @@ protected:
             calibration.Use = {true, false};
             EXPECT_EQ(calibration.Span(), QString());
             break;
+        case Command::ClearLoggerData:
+            recorder.answers = {ui::Answer::Yes};
+            controller.cmdDown_Click(3);  // Clear Logger Data
+            break;
+        case Command::AutomaticWithRemoval: {
+            const modMain::Settings saved = modMain::CurrentSettings;
+            modMain::CurrentSettings.AutoLoad = true;
+            modMain::CurrentSettings.AutoRemoveData = true;
+            controller.RunAutomaticDownload();
+            modMain::CurrentSettings = saved;
+            break;
+        }
         }
         commandSeconds = clock.elapsed() / 1000.0;
         at = host.IndexOf(modMain::LoadMessage(c.failed));
@@ -595,6 +615,15 @@ void SilenceAtTheProgramsTick(SimProcess& sim, uclZmif& link)
 
 void RefuseAnswers(SimProcess& sim, uclZmif&) { sim.Apply(QStringLiteral("checksum 10")); }
 
+// The instrument answers every completion poll, always that it is still busy; the commands give
+// up after a second.
+void BusyForEver(SimProcess& sim, uclZmif& link)
+{
+    sim.Apply(QStringLiteral("setting command.busy=1000000"));
+    sim.Apply(QStringLiteral("setting zero.busy=1000000"));
+    link.Commands().SetCompletionLimit(1);
+}
+
 // A pseudo-terminal has no line to garble: the port's notification of the error is raised as a
 // real port raises it, while the request waits.
 void FramingError(SimProcess& sim, uclZmif& link)
@@ -616,6 +645,10 @@ const LinkFailureCase kLinkFailures[] = {
     {"AnswersRefusedDuringTheSettingsUpload", RefuseAnswers, Command::SettingsUpload, 5430, 20102, "4"},
     {"InstrumentSilentDuringTheZeroCalibration", Silence, Command::ZeroCalibration, 5413, 20101, "#"},
     {"CablePulledDuringTheSpanCalibration", PullWhileSilent, Command::SpanCalibration, 5413, 20100, ""},
+    {"BusyUntilTheLimitDuringTheZeroCalibration", BusyForEver, Command::ZeroCalibration, 5413, 20103, "1"},
+    {"BusyUntilTheLimitDuringClearLoggerData", BusyForEver, Command::ClearLoggerData, 5435, 20103, "1"},
+    {"BusyUntilTheLimitDuringTheAutomaticRemoval", BusyForEver, Command::AutomaticWithRemoval, 5435, 20103, "1"},
+    {"BusyUntilTheLimitFailsTheAutomaticRun", BusyForEver, Command::AutomaticWithRemoval, 5411, 20103, "1"},
 };
 
 TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
@@ -659,7 +692,8 @@ TEST_P(LinkFailureTest, InJapaneseNoReasonKeepsItsEnglishWords)
     ASSERT_NO_FATAL_FAILURE(Fail(at));
     const QString pattern = modMain::LoadMessage(GetParam().reason, {QStringLiteral("#")});
     EXPECT_TRUE(host.lines[at + 1].text.startsWith(pattern.split(QLatin1Char('#')).first())) << StatusLines();
-    if (!link.PortOpen()) {
+    // The automatic run closes the port itself once it has switched the instrument off.
+    if (GetParam().reason == 20100 && !link.PortOpen()) {
         // The cable plugged in again: the link tells of the port it opened again.
         ASSERT_TRUE(sim.Apply(QStringLiteral("plug")));
         ASSERT_TRUE(PumpUntil([&] { return link.PortOpen(); }, 10000));

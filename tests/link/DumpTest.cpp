@@ -301,7 +301,7 @@ TEST_F(DumpTest, AnImageFileThatCannotBeUsedGivesAClearMessageAndSendsNothing)
     WriteFile(imagePath, shortFile);
     EXPECT_FALSE(transfer.GetBinDump(imagePath, 10, 20));
     EXPECT_EQ(transfer.LastDumpOutcome(), DumpOutcome::FileError);
-    EXPECT_TRUE(transfer.DumpError().contains(QStringLiteral("1000 bytes, not 131072")));
+    EXPECT_TRUE(transfer.DumpError().contains(QStringLiteral("1000\u00a0bytes, not 131072")));
     EXPECT_EQ(ReadFile(imagePath), shortFile);
     EXPECT_EQ(sim.RequestCount(QStringLiteral("EP,R")), 0);
 }

@@ -220,7 +220,7 @@ TEST_F(PrintToFileTest, AQueueThatDoesNotAnswerOrRefusesFailsWithItsReason)
             run = RunQueueCommand(QStringLiteral("lp"), {QStringLiteral("job.pdf")}, 1000, nullptr);
         }
         EXPECT_EQ(run.outcome, CommandRun::Outcome::Failed);
-        EXPECT_EQ(run.why.toStdString(), "lp did not answer within 1 s");
+        EXPECT_EQ(run.why.toStdString(), "lp did not answer within 1\u00a0s");
         EXPECT_FALSE(lp.StillRunning());
     }
     const support::FakeLp lp(support::FakeLp::Refuses, bin.path());
@@ -241,8 +241,9 @@ TEST_F(PrintToFileTest, AQueueThatDoesNotAnswerWithinTheLimitSaysTheJobWasNotHan
         const char* says;
     };
     const std::vector<Case> cases{
-        {"EN", "The job was not handed to the queue Office because lp did not answer within 1 s."},
-        {"JP", "lp が 1 秒以内に応答しなかったため、印刷ジョブはキュー Office に渡されませんでした。"},
+        // The number and its unit joined by a no-break space: the box never parts them.
+        {"EN", "The job was not handed to the queue Office because lp did not answer within 1\u00a0s."},
+        {"JP", "lp が 1\u00a0秒以内に応答しなかったため、印刷ジョブはキュー Office に渡されませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

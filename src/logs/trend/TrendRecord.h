@@ -79,6 +79,9 @@ public:
     // A log whose name another stored log holds is stored under a name of its own (see
     // TrendStore::FreeName), which Names then takes.
     virtual void Update(logs::StoreBatch& batch) = 0;
+    // Whether the last store failed on the log's sample file (no data folder for it, or the file
+    // could not be written) rather than on the database: FailLine() then names the file.
+    bool SampleFileFailed() const { return sampleFileFailed_; }
 
 protected:
     // Resets what both record kinds reset; keepGasExtras keeps Third and LoFlag (alarm trend).
@@ -97,6 +100,7 @@ protected:
     bool headerValid_ = false;
     QString headerRefusal_;
     bool hasLast_ = true;
+    bool sampleFileFailed_ = false;
     std::array<int64_t, 4> sampleCounter_{0, 0, 0, 0};
     modTrendFile::SampleBuffer samples_;
     modTrendFile::SampleFileFill sampleFill_;

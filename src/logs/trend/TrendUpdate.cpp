@@ -34,9 +34,11 @@ void clsTrendRecord::Update(db::Connection& conn)
 
 void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendStore::LogRows& rows)
 {
+    sampleFileFailed_ = false;
     // The sample file's place hangs on the data folder; without one it would land anywhere.
     if (dataFolder_.isEmpty()) {
         error_ = true;
+        sampleFileFailed_ = true;
         failLine_ = modMain::LoadReason(logs::kTextNoDataFolder, {head_.Names});
         return;
     }
@@ -52,6 +54,7 @@ void clsTrendRecord::StoreWithSampleFile(logs::StoreBatch& batch, const TrendSto
         QString reason;
         if (!stored.names.isEmpty() && !log.PutFile(path, samples_.Bytes(), &reason)) {
             error_ = true;
+            sampleFileFailed_ = true;
             failLine_ = modMain::LoadReason(logs::kTextLogNotStored, {stored.names, path, reason});
             return;  // leaving the scope uncommitted takes the log's rows back
         }

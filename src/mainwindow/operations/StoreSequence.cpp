@@ -86,6 +86,16 @@ bool ReadImage(Collection& logs, const QString& imagePath, OperationsLink& link,
     return false;
 }
 
+// Whether a record's store failed on its sample file; records without one never do.
+template <typename Record>
+bool FailedOnSampleFile(const Record& record)
+{
+    if constexpr (requires { record.SampleFileFailed(); })
+        return record.SampleFileFailed();
+    else
+        return false;
+}
+
 template <typename Collection>
 StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrument& instrument,
                       logs::StoreBatch* download)
@@ -115,8 +125,10 @@ StoreCount StoreTrend(const QString& imagePath, OperationsLink& link, clsInstrum
     // collection's after the reader's.
     for (int i = 1; i <= count.logs; ++i) {
         const auto& log = logs.Item(i);
-        if (log->Error() && !log->FailLine().isEmpty())
+        if (log->Error() && !log->FailLine().isEmpty()) {
+            count.sampleFileFirst = count.sampleFileFirst || (count.reasons.isEmpty() && FailedOnSampleFile(*log));
             count.reasons << log->FailLine();
+        }
     }
     count.reasons << logs.FailLine().mid(readerLines).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     count.reasons.removeDuplicates();
@@ -137,11 +149,7 @@ bool StoreInstrumentRows(const clsInstrument& instrument, QString* why)
     }
 }
 
-QString WithoutStatement(const QString& reason)
-{
-    const qsizetype open = reason.lastIndexOf(QStringLiteral(" ["));
-    return open > 0 && reason.endsWith(QLatin1Char(']')) ? reason.left(open) : reason;
-}
+QString WithoutStatement(const QString& reason) { return db::WithoutStatement(reason); }
 
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
@@ -423,7 +431,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
             const QString why = WithoutStatement(count.reasons.first());
             if (ownLine || why != shownReason_) {
                 shownReason_ = why;
-                reasons << Text(modMain::kTextDatabaseError, {why});
+                reasons << Text(count.sampleFileFirst ? kTextSampleFileNotWritten : modMain::kTextDatabaseError, {why});
             }
         }
         if (ownLine)

@@ -37,6 +37,9 @@ struct StoreCount {
     // The image file could not be read at all (a failure): the reasons are the reader's, which are
     // in the communication log already.
     bool imageUnread = false;
+    // The first reason is a sample file's that could not be written, not the database's: the
+    // status box introduces it as such.
+    bool sampleFileFirst = false;
 };
 // download: the batch of the download the step is part of, whose transaction its logs go into
 // (in a savepoint of the step's own); nullptr for a step run alone, which stores its logs in a
@@ -71,7 +74,7 @@ bool StoreInstrumentRows(const clsInstrument& instrument, QString* why);
 using InstrumentStore = std::function<bool(const clsInstrument& instrument, QString* why)>;
 
 // The database's error texts end with the statement it refused in brackets: useful in the
-// communication log, noise in the status box. The text without it.
+// communication log, noise in the status box. The text without it (db::WithoutStatement).
 QString WithoutStatement(const QString& reason);
 
 struct StoreReport {

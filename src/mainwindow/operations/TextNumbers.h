@@ -198,6 +198,7 @@ inline constexpr int kTextTypesNotStored = 20811;  // "These log types were not 
 inline constexpr int kTextInstrumentRowsNotStored = 20812;  // "The instrument's latest calibration and bump test were not stored."
 inline constexpr int kTextHistoryFailed = 20813;  // "ZL-4 Calibration History and Bump Test Download Failed.~c"
 inline constexpr int kTextLogsKeptInstrumentRows = 20814;  // "The instrument's logs were kept because its latest calibration …"
+inline constexpr int kTextSampleFileNotWritten = 20815;  // "The sample file could not be written. ~1"
 inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still connected: …"
 
 // Text `number` of the string table with its arguments.

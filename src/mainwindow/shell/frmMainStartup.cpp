@@ -216,9 +216,10 @@ bool frmMain::Form_Load()
                                               : nullptr;
                 });
             for (const QString& problem : settled.problems)
-                AddStatusLine(problem, QColor(255, 0, 0));
+                AddStatusLine(db::WithoutStatement(problem), QColor(255, 0, 0));
         } catch (const db::Error& e) {
-            AddStatusLine(e.Text(), QColor(255, 0, 0));
+            AddStatusLine(modMain::LoadMessage(modMain::kTextDatabaseError, {db::WithoutStatement(e.Text())}),
+                          QColor(255, 0, 0));
         }
     }
     // The automatic-mode boxes as the settings left them (setting them raises no click).

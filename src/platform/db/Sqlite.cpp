@@ -109,6 +109,13 @@ sqlite3* OpenHandle(const QString& path, int flags)
 
 Error::Error(const QString& text, int code) : std::runtime_error(text.toUtf8().toStdString()), code_(code) {}
 
+QString WithoutStatement(const QString& errorText)
+{
+    // ErrorText puts the statement last, after " [".
+    const qsizetype open = errorText.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && errorText.endsWith(QLatin1Char(']')) ? errorText.left(open) : errorText;
+}
+
 QString DateTimeToText(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -47,7 +47,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// A failure of the database layer. what() is UTF-8; Text() the same as a QString.
+// A failure of the database layer. what() is UTF-8; Text() the same as a QString. The text of a
+// failed statement ends with the statement in brackets ("... [SELECT ...]").
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& text, int code = 0);
@@ -58,6 +59,10 @@ public:
 private:
     int code_;
 };
+
+// The statement at the end of an error's text is useful in the communication log and noise on
+// the screen: the text without it, for every line the user reads.
+QString WithoutStatement(const QString& errorText);
 
 // One value for a parameter: Null, whole number, decimal or text.
 using Value = std::variant<std::monostate, int64_t, double, QString>;

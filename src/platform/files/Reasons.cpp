@@ -24,12 +24,12 @@ const QHash<int, QString>& Fallback()
         {kTextDatabaseBusy, QStringLiteral("~1")},
         {kTextDatabaseBroken, QStringLiteral("~1")},
         {kTextIsLink, QStringLiteral("it is a link, not a ~1 ~2 wrote")},
-        {kTextTooLarge, QStringLiteral("it is larger than any ~1 ~2 writes (over ~3 bytes)")},
+        {kTextTooLarge, QStringLiteral("it is larger than any ~1 ~2 writes (over ~3~_bytes)")},
         {kTextIsFifo, QStringLiteral("it is a FIFO, not a file")},
         {kTextIsFolder, QStringLiteral("it is a folder, not a file")},
         {kTextIsSocket, QStringLiteral("it is a socket, not a file")},
         {kTextIsDevice, QStringLiteral("it is a device, not a file")},
-        {kTextPartWritten, QStringLiteral("only ~1 of ~2 bytes could be written")},
+        {kTextPartWritten, QStringLiteral("only ~1 of ~2~_bytes could be written")},
         {kTextCannotRemove, QStringLiteral("cannot be removed: ~1")},
         {kTextCannotRead, QStringLiteral("it cannot be read (~1)")},
         {kTextHasOtherName,
@@ -82,6 +82,8 @@ QString Expand(const QString& stored, const QStringList& args)
             out += QStringLiteral("\r\n");
         } else if (code == u't' || code == u'T') {
             out += u'\t';
+        } else if (code == u'_') {
+            out += QChar(0x00A0);
         } else if (code >= u'1' && code <= u'9') {
             const int n = code.digitValue();
             if (n <= args.size())

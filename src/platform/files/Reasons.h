@@ -82,9 +82,10 @@ using Source = QString (*)(int number, const QStringList& args);
 void InstallSource(Source source);
 
 // The sequences of a stored text of the table replaced in one pass, left to right: "~1".."~9" by
-// args (the empty text when fewer are given), "~c" or "~C" by CR LF, "~t" or "~T" by a tab; "~0"
-// and "~" before any other character (a second "~" included) vanish, and a "~" that ends the text
-// stays as it stands (no text of the table ends so; a text that did would keep its last character).
+// args (the empty text when fewer are given), "~c" or "~C" by CR LF, "~t" or "~T" by a tab, "~_"
+// by a no-break space (between a number and its unit, so that a box never breaks the line between
+// them); "~0" and "~" before any other character (a second "~" included) vanish, and a "~" that
+// ends the text stays as it stands (no text of the table ends so; a text that did would keep its last character).
 // An argument is inserted as it stands, so a "~" it brings in is never expanded. The one expander
 // of the program: the core's texts and this module's fallback alike.
 QString Expand(const QString& stored, const QStringList& args = {});

@@ -247,7 +247,7 @@ TEST_F(IntervalParse, RejectedHeaderKeepsAnEmptyRecordSkipsItsDataAndSaysWhy)
         const char* reason;
     };
     const Case cases[] = {
-        {"an interval the instrument has not", [](IntervalLogPlan& p) { p.interval = 15; }, "interval of 15 s"},
+        {"an interval the instrument has not", [](IntervalLogPlan& p) { p.interval = 15; }, "interval of 15\u00a0s"},
         {"a serial number of unwritten memory", [](IntervalLogPlan& p) { p.serialNo = QByteArray(20, '\xFF'); },
          "serial number"},
         {"a serial number with a character outside the ID rule", [](IntervalLogPlan& p) { p.serialNo = "SN_12"; },

@@ -10,6 +10,7 @@
 #include "platform/db/Sqlite.h"
 #include "support/RecordingUi.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <cctype>
 #include <utility>
@@ -734,16 +735,18 @@ TEST_F(DownloadFixture, EveryStoreFailureOfADownloadSaysItsFirstReasonAndEveryRe
     });
     controller.Stores().SetRunner(LogType::AlarmTrend, [](const QString&, OperationsLink&, clsInstrument&, logs::StoreBatch*) {
         return StoreCount{1, true, 0, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written (No space left on device)."),
-                                       QStringLiteral("/data/ZL4.mdb: database disk image is malformed")}};
+                                       QStringLiteral("/data/ZL4.mdb: database disk image is malformed")}, false, true};
     });
     for (int download = 0; download < 2; ++download)
         controller.cmdDown_Click(2);
     // Under each failure line its own, with that line's closing break after it: in each
     // download the interval trend's, then the alarm trend's, a different one.
     const QString locked = T(5369, {QStringLiteral("/data/ZL4.mdb: database is locked")}) + QStringLiteral("\r\n");
-    const QString sample = T(5369, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written "
-                                                   "(No space left on device).")}) + QStringLiteral("\r\n");
-    EXPECT_EQ(host.Texts().filter(QStringLiteral("Database error.")), (QStringList{locked, sample, locked, sample}));
+    // The sample file's reason introduced as the sample file's, not the database's.
+    const QString sample = T(20815, {QStringLiteral("The log A1 was not stored: its sample file /data/x.Dat cannot be written "
+                                                    "(No space left on device).")}) + QStringLiteral("\r\n");
+    EXPECT_EQ(host.Texts().filter(QRegularExpression(QStringLiteral("^(Database error|The sample file could not)"))),
+              (QStringList{locked, sample, locked, sample}));
     EXPECT_EQ(host.Texts().value(host.IndexOf(T(5426)) + 1), sample);
     EXPECT_EQ(host.ColorOf(T(5426)), kRed);
     for (const char* reason : {"/data/ZL4.mdb: database is locked", "/data/ZL4.mdb: database disk image is malformed",

@@ -14,11 +14,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QDirIterator>
 #include <functional>
 #include <map>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace operations;
 
@@ -157,15 +160,22 @@ TEST_F(StoreRunners, ALogTheDatabaseRefusesFailsAloneAndIsReported)
     EXPECT_EQ(StoredNames(2), ExpectedNames(built.expected.alarms));
 }
 
-// What keeps the logs out, and the words the communication log and the status box must show.
+// What keeps the logs out, and the words the communication log and the status box must show:
+// the database's failure introduced as one, a sample file that cannot be written (a FIFO at its
+// name, a file where its folder goes) as the sample file's, in either language.
 TEST_F(StoreRunners, AStoreThatFailsSaysWhyInTheStatusBoxAndInTheLog)
 {
+    constexpr int kDatabaseError = 5369;     // "Database error. ~1"
+    constexpr int kSampleNotWritten = 20815;  // "The sample file could not be written. ~1"
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        QStringList says;  // in the first reason, which the status box shows
+        int intro;                  // the text the first reason is introduced with
+        QStringList says;           // in the first reason, which the status box shows
+        QStringList saysInEnglish;  // the same, in English only
     };
     const QString yearFolder = QDir(dataFolder_).filePath(built.expected.intervals.front().folderYear);
+    const QString sample = SamplePath(built.expected.intervals.front());
     const Case cases[] = {
         {"not a database",
          [this] {
@@ -173,55 +183,77 @@ TEST_F(StoreRunners, AStoreThatFailsSaysWhyInTheStatusBoxAndInTheLog)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("These are not the tables you are looking for.\n");
          },
-         {QDir::toNativeSeparators(dbPath_), QStringLiteral("not an SQLite database")}},
+         kDatabaseError,
+         {QDir::toNativeSeparators(dbPath_)},
+         {QStringLiteral("not an SQLite database")}},
         {"a sample folder that cannot be made",
          [&] {
              QFile f(yearFolder);  // a file where the folder goes
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          },
-         {QStringLiteral("cannot be written"), QDir::toNativeSeparators(yearFolder)}},
+         kSampleNotWritten,
+         {QDir::toNativeSeparators(yearFolder)},
+         {QStringLiteral("cannot be written")}},
+        {"a FIFO at a sample file's name",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(sample).path()));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(sample).constData(), 0600), 0);
+         },
+         kSampleNotWritten,
+         {QDir::toNativeSeparators(sample)},
+         {QStringLiteral("it is a FIFO")}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
-        QFile file(dbPath_);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray database = file.readAll();
-        file.close();
-        c.spoil();
-        fakes::FakeHost host;
-        StoreSequence stores(link, host);
-        link.log.clear();
-        const StoreReport report = stores.Run(imagePath, instrument);
-        EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed);
-        EXPECT_TRUE(report.AnyFailed());
-        const QStringList shown = host.Texts().filter(modMain::LoadMessage(5369, {QString()}));
-        // Each step that failed says why right under its own line, the same reason as the line
-        // before it too.
-        qsizetype linesFailed = 0;
-        for (int i = 0; i < kLogTypeCount; ++i) {
-            const int failed = StepTexts(LogType(i)).failed;
-            if (report.outcome[size_t(i)] != StoreOutcome::Failed || !failed)
-                continue;
-            ++linesFailed;
-            QString bare = modMain::LoadMessage(failed);
-            bare.chop(2);
-            const qsizetype at = host.IndexOf(bare);
-            ASSERT_GE(at, 0) << failed << " " << host.Texts().join('|').toStdString();
-            EXPECT_TRUE(host.Texts().value(at + 1).startsWith(modMain::LoadMessage(5369, {QString()}))) << failed;
+    for (const char* language : {"EN", "JP"}) {
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            ASSERT_EQ(CountRows(QStringLiteral("Log_Head")), 0);
+            QFile file(dbPath_);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray database = file.readAll();
+            file.close();
+            c.spoil();
+            fakes::FakeHost host;
+            StoreSequence stores(link, host);
+            link.log.clear();
+            const StoreReport report = stores.Run(imagePath, instrument);
+            EXPECT_EQ(report.outcome[size_t(LogType::IntervalTrend)], StoreOutcome::Failed);
+            EXPECT_TRUE(report.AnyFailed());
+            const QString intro = modMain::LoadMessage(c.intro, {QString()});
+            const QStringList shown = host.Texts().filter(intro);
+            // Each step that failed says why right under its own line, the same reason as the
+            // line before it too.
+            qsizetype linesFailed = 0;
+            for (int i = 0; i < kLogTypeCount; ++i) {
+                const int failed = StepTexts(LogType(i)).failed;
+                if (report.outcome[size_t(i)] != StoreOutcome::Failed || !failed)
+                    continue;
+                ++linesFailed;
+                QString bare = modMain::LoadMessage(failed);
+                bare.chop(2);
+                const qsizetype at = host.IndexOf(bare);
+                ASSERT_GE(at, 0) << failed << " " << host.Texts().join('|').toStdString();
+                EXPECT_TRUE(host.Texts().value(at + 1).startsWith(intro)) << failed << " " << host.Texts().join('|').toStdString();
+            }
+            ASSERT_EQ(shown.size(), linesFailed) << host.Texts().join('|').toStdString();
+            EXPECT_EQ(host.ColorOf(shown.first()), kRed);
+            QStringList words = c.says;
+            if (QLatin1String(language) == QLatin1String("EN"))
+                words << c.saysInEnglish;
+            for (const QString& w : words) {
+                EXPECT_TRUE(shown.first().contains(w)) << shown.first().toStdString();
+                EXPECT_FALSE(link.log.filter(w).isEmpty()) << link.log.join('\n').toStdString();
+            }
+            EXPECT_FALSE(shown.first().contains(QStringLiteral("INSERT")));  // no statement in the status box
+            // The next case starts without the files this one left (the FIFO among them).
+            QFile::remove(yearFolder);
+            QDir(yearFolder).removeRecursively();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(database), database.size());
+            file.close();
         }
-        ASSERT_EQ(shown.size(), linesFailed) << host.Texts().join('|').toStdString();
-        EXPECT_EQ(host.ColorOf(shown.first()), kRed);
-        for (const QString& words : c.says) {
-            EXPECT_TRUE(shown.first().contains(words)) << shown.first().toStdString();
-            EXPECT_FALSE(link.log.filter(words).isEmpty()) << link.log.join('\n').toStdString();
-        }
-        EXPECT_FALSE(shown.first().contains(QStringLiteral("INSERT")));  // no statement in the status box
-        QFile::remove(yearFolder);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(database), database.size());
-        file.close();
     }
+    modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
 }
 
 // Every event type whose store fails says why under its own red line, as the trends do, and logs

@@ -201,7 +201,7 @@ TEST_F(OwnFiles, OnlyARegularFileOfItsOwnIsReadAndWithinItsBound)
                            WriteFile(at, "x");
                            return ::truncate(QFile::encodeName(at).constData(), kTest.maxBytes + 1) == 0;
                        },
-                       "larger than any test file the test writes (over 1000 bytes)"});
+                       "larger than any test file the test writes (over 1000\u00a0bytes)"});
     planted.push_back({"nothing", [](const QString&) { return true; }, "it cannot be read ("});
     for (const Planted& p : planted) {
         SCOPED_TRACE(p.name);
