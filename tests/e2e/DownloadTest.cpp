@@ -658,11 +658,14 @@ TEST_P(LinkFailureTest, TheFailureLineIsFollowedByItsReason)
     ASSERT_NO_FATAL_FAILURE(Fail(at));
     const QString failed = modMain::LoadMessage(c.failed);
     // Right under the failure line: the line break that ends it (a blank line before the next
-    // step) comes after the reason.
+    // step) comes after the reason; a failure line without one of its own ("Calibration Fail.",
+    // "Upload Fail.") gets one there all the same, so that every explained failure stands apart.
     QString reason = host.lines[at + 1].text;
-    const qsizetype closing = failed.size() - host.lines[at].text.size();
-    EXPECT_EQ(host.lines[at].text + reason.right(closing), failed) << StatusLines();
-    reason.chop(closing);
+    const QString ownBreaks = failed.mid(host.lines[at].text.size());
+    EXPECT_EQ(host.lines[at].text + ownBreaks, failed) << StatusLines();
+    const QString closing = ownBreaks.isEmpty() ? QStringLiteral("\r\n") : ownBreaks;
+    EXPECT_TRUE(reason.endsWith(closing)) << StatusLines();
+    reason.chop(closing.size());
     // The reason's text with its number: any number where the case gives none.
     const QString pattern = modMain::LoadMessage(c.reason, {QStringLiteral("#")});
     const QStringList around = pattern.split(QLatin1Char('#'));
@@ -771,7 +774,8 @@ TEST_F(DownloadTest, AnUploadWithNothingToSendSaysSoUnderItsFailureLine)
             failed = i;
     ASSERT_GE(failed, 0) << StatusLines();
     ASSERT_LT(failed + 1, lines.size()) << StatusLines();
-    EXPECT_EQ(lines[failed + 1].text, modMain::LoadReason(20820)) << StatusLines();
+    // "Upload Fail." has no line break of its own: its reason brings the blank line after it.
+    EXPECT_EQ(lines[failed + 1].text, modMain::LoadReason(20820) + QStringLiteral("\r\n")) << StatusLines();
     EXPECT_FALSE(LogEntries(link).join(QLatin1Char('\n')).contains(QStringLiteral("DW,W"))) << "nothing was sent";
 }
 

@@ -62,6 +62,8 @@ public:
 
 // A failure line ends with the line break that leaves a blank line before the next step; its
 // reasons go between the two, right under the line they explain, and the blank line after them.
+// The few failure lines without that break ("Calibration Fail.", "Upload Fail.") get it once they
+// have reasons, so that every explained failure stands apart from the next line alike.
 inline void AddFailureLines(OperationsHost& host, const QString& failure, const QStringList& reasons)
 {
     QString line = failure;
@@ -70,6 +72,8 @@ inline void AddFailureLines(OperationsHost& host, const QString& failure, const 
         line.chop(2);
         breaks += QLatin1String("\r\n");
     }
+    if (!reasons.isEmpty() && breaks.isEmpty())
+        breaks = QStringLiteral("\r\n");
     host.AddStatusLine(line, kRed);
     for (qsizetype i = 0; i < reasons.size(); ++i)
         host.AddStatusLine(i + 1 == reasons.size() ? reasons[i] + breaks : reasons[i], kRed);
