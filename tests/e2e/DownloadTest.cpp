@@ -888,6 +888,28 @@ struct StoreDiskCase {
     bool readOnly;  // else full
 };
 
+// Every failure line `failure` (its closing line break cut) among `lines` has right under it a
+// line that starts with `reason`.
+void ExpectEveryLineUnder(const QList<fakes::Line>& lines, int failure, const QString& reason)
+{
+    QString bare = modMain::LoadMessage(failure);
+    bare.chop(2);
+    for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+        if (lines[at].text == bare) {
+            EXPECT_TRUE(lines[at + 1].text.startsWith(reason)) << failure << ": " << lines[at + 1].text.toStdString();
+        }
+    }
+}
+
+// The lines hold none of the English words of a reason of the program's own.
+void ExpectNoEnglishReason(const QList<fakes::Line>& lines)
+{
+    QString told;
+    for (const fakes::Line& l : lines)
+        told += l.text + QLatin1Char('\n');
+    EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
+}
+
 class StoreDiskTest : public DownloadTest, public ::testing::WithParamInterface<StoreDiskCase> {};
 
 const StoreDiskCase kStoreDisks[] = {
@@ -946,21 +968,10 @@ TEST_P(StoreDiskTest, EveryFailedStepSaysWhyUnderItsOwnLine)
     EXPECT_EQ(failed.contains(5411), c.automatic) << answer.toStdString();
     // The trends' reasons are the database's or the disk's, in the interface's language.
     const QString databaseError = modMain::LoadMessage(5369, {QString()});
-    for (int step : {5421, 5426}) {
-        QString bare = modMain::LoadMessage(step);
-        bare.chop(2);
-        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
-            if (lines[at].text == bare) {
-                EXPECT_TRUE(lines[at + 1].text.startsWith(databaseError)) << lines[at + 1].text.toStdString();
-            }
-        }
-    }
-    if (QLatin1String(c.language) == QLatin1String("JP")) {
-        QString told;
-        for (const fakes::Line& l : lines)
-            told += l.text + QLatin1Char('\n');
-        EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
-    }
+    for (int step : {5421, 5426})
+        ExpectEveryLineUnder(lines, step, databaseError);
+    if (QLatin1String(c.language) == QLatin1String("JP"))
+        ExpectNoEnglishReason(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreDiskTest, ::testing::ValuesIn(kStoreDisks),
@@ -1200,20 +1211,10 @@ TEST_P(CommitDiskTest, NoStepReadsCompleteAndEveryStepTheCommitLostSaysWhy)
     if (c.automatic) {
         // The removal was held back, and says it was.
         EXPECT_TRUE(failed.contains(5435)) << shown;
-        QString bare = modMain::LoadMessage(5435);
-        bare.chop(2);
-        for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
-            if (lines[at].text == bare) {
-                EXPECT_TRUE(lines[at + 1].text.startsWith(modMain::LoadMessage(20810, {QString()}))) << shown;
-            }
-        }
+        ExpectEveryLineUnder(lines, 5435, modMain::LoadMessage(20810, {QString()}));
     }
-    if (QLatin1String(c.language) == QLatin1String("JP")) {
-        QString told;
-        for (const fakes::Line& l : lines)
-            told += l.text + QLatin1Char('\n');
-        EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
-    }
+    if (QLatin1String(c.language) == QLatin1String("JP"))
+        ExpectNoEnglishReason(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommitDiskTest, ::testing::ValuesIn(kCommitDisks),
