@@ -111,6 +111,26 @@ protected:
     bool StatusShown(int text) const { return host.IndexOf(modMain::LoadMessage(text)) >= 0; }
     std::string StatusLines() const { return host.Texts().join(QLatin1Char('|')).toStdString(); }
 
+    // Right under the red line `failure`, its reason, with the line break that closes the failure.
+    void ExpectReasonUnder(int failure, const QString& reason)
+    {
+        QString bare = modMain::LoadMessage(failure);
+        bare.chop(2);
+        const qsizetype at = host.IndexOf(bare);
+        ASSERT_GE(at, 0) << StatusLines();
+        ASSERT_LT(at + 1, host.lines.size());
+        EXPECT_EQ(host.lines[at + 1].text, reason + QStringLiteral("\r\n")) << StatusLines();
+    }
+    // In the communication log, right after the removal's failure, `reason`.
+    void ExpectLoggedAfterTheRemovalFailure(const QString& reason)
+    {
+        const QStringList log = LogEntries(link);
+        const qsizetype removal = log.indexOf(modMain::LoadMessage(5558).trimmed());
+        ASSERT_GE(removal, 0) << ReadLog(link).toStdString();
+        ASSERT_LT(removal + 1, log.size());
+        EXPECT_EQ(log[removal + 1], reason) << ReadLog(link).toStdString();
+    }
+
     void ExpectStored()
     {
         const Expected& e = builder.Expectation();
@@ -1034,19 +1054,9 @@ TEST_P(HeldBackRemovalTest, SaysTheLogsWereKeptAndWhy)
     const QString alarmTrend = modMain::LoadMessage(5625);
     const QString kept = modMain::LoadMessage(20810, {alarmTrend});
     const QString notStored = modMain::LoadMessage(20811, {alarmTrend});
-    for (const auto& [line, reason] : {std::pair{5435, kept}, std::pair{5411, notStored}}) {
-        QString bare = modMain::LoadMessage(line);
-        bare.chop(2);
-        const qsizetype at = host.IndexOf(bare);
-        ASSERT_GE(at, 0) << StatusLines();
-        ASSERT_LT(at + 1, host.lines.size());
-        EXPECT_EQ(host.lines[at + 1].text, reason + QStringLiteral("\r\n")) << StatusLines();
-    }
-    const QStringList log = LogEntries(link);
-    const qsizetype removal = log.indexOf(modMain::LoadMessage(5558).trimmed());
-    ASSERT_GE(removal, 0) << ReadLog(link).toStdString();
-    ASSERT_LT(removal + 1, log.size());
-    EXPECT_EQ(log[removal + 1], kept) << ReadLog(link).toStdString();
+    for (const auto& [line, reason] : {std::pair{5435, kept}, std::pair{5411, notStored}})
+        ASSERT_NO_FATAL_FAILURE(ExpectReasonUnder(line, reason));
+    ASSERT_NO_FATAL_FAILURE(ExpectLoggedAfterTheRemovalFailure(kept));
     struct stat st{};
     EXPECT_TRUE(::lstat(QFile::encodeName(sample).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     ::unlink(QFile::encodeName(sample).constData());
@@ -1251,17 +1261,8 @@ TEST_P(InstrumentRowsHoldBackTheRemovalTest, SaysTheLogsWereKeptAndWhy)
     for (int shown : {5416, 5435, 5411})
         EXPECT_TRUE(failed.contains(shown)) << shown << " " << StatusLines();
     const QString kept = modMain::LoadMessage(20814);
-    QString bare = modMain::LoadMessage(5435);
-    bare.chop(2);
-    const qsizetype at = host.IndexOf(bare);
-    ASSERT_GE(at, 0) << StatusLines();
-    ASSERT_LT(at + 1, host.lines.size());
-    EXPECT_EQ(host.lines[at + 1].text, kept + QStringLiteral("\r\n")) << StatusLines();
-    const QStringList log = LogEntries(link);
-    const qsizetype removal = log.indexOf(modMain::LoadMessage(5558).trimmed());
-    ASSERT_GE(removal, 0) << ReadLog(link).toStdString();
-    ASSERT_LT(removal + 1, log.size());
-    EXPECT_EQ(log[removal + 1], kept) << ReadLog(link).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectReasonUnder(5435, kept));
+    ASSERT_NO_FATAL_FAILURE(ExpectLoggedAfterTheRemovalFailure(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InstrumentRowsHoldBackTheRemovalTest, ::testing::Values("EN", "JP"));

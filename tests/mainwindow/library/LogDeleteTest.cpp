@@ -102,6 +102,24 @@ protected:
         return logs::CompleteSampleFileJournals(conn, dataFolder_);
     }
 
+    // A delete of `files` killed past its commit: the journal notes them removed, the store's rows
+    // are gone, and the files are still there for the next start to settle.
+    void LeaveDeleteKilledPastItsCommit(const QStringList& files)
+    {
+        db::Connection conn = Open();
+        logs::FileJournal journal(conn);
+        db::Transaction tx(conn);
+        std::vector<logs::FileJournal::Entry> notes;
+        for (const QString& file : files)
+            notes.emplace_back(logs::FileJournal::Kind::Removed, file);
+        QString why;
+        EXPECT_TRUE(journal.Note(notes, &why)) << why.toStdString();
+        for (const QString& table : StoreTables())
+            conn.Execute("DELETE FROM " + table);
+        EXPECT_TRUE(journal.Sync(&why)) << why.toStdString();
+        tx.Commit();
+    }
+
     logs::LogCondition ConditionOf(const QString& key, std::array<bool, 3> grouping = {true, false, false})
     {
         db::Connection conn = Open();
@@ -574,20 +592,7 @@ TEST_F(LogDeleteTest, AHardLinkedCopyOfAMonthKeepsItsFilesAndTheStoresNamesGoWit
          }},
         {"the start after a delete killed past its commit",
          [&](const QStringList& files) {
-             {
-                 db::Connection conn = Open();
-                 logs::FileJournal journal(conn);
-                 db::Transaction tx(conn);
-                 std::vector<logs::FileJournal::Entry> notes;
-                 for (const QString& file : files)
-                     notes.emplace_back(logs::FileJournal::Kind::Removed, file);
-                 QString why;
-                 EXPECT_TRUE(journal.Note(notes, &why)) << why.toStdString();
-                 for (const QString& table : StoreTables())
-                     conn.Execute("DELETE FROM " + table);
-                 EXPECT_TRUE(journal.Sync(&why)) << why.toStdString();
-                 tx.Commit();
-             }  // left as a kill leaves it
+             LeaveDeleteKilledPastItsCommit(files);
              return Settle();
          }},
     };
@@ -670,20 +675,7 @@ TEST_F(LogDeleteTest, ManyFilesThatCannotBeRemovedAreToldInOneLine)
          }},
         {"the start after a delete killed past its commit", false,
          [&](const QStringList& files) {
-             {
-                 db::Connection conn = Open();
-                 logs::FileJournal journal(conn);
-                 db::Transaction tx(conn);
-                 std::vector<logs::FileJournal::Entry> notes;
-                 for (const QString& file : files)
-                     notes.emplace_back(logs::FileJournal::Kind::Removed, file);
-                 QString why;
-                 EXPECT_TRUE(journal.Note(notes, &why)) << why.toStdString();
-                 for (const QString& table : StoreTables())
-                     conn.Execute("DELETE FROM " + table);
-                 EXPECT_TRUE(journal.Sync(&why)) << why.toStdString();
-                 tx.Commit();
-             }  // left as a kill leaves it
+             LeaveDeleteKilledPastItsCommit(files);
              plantFolders(files);
              return Settle();
          }},
