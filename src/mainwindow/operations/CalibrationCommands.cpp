@@ -1,5 +1,6 @@
 #include "mainwindow/operations/CalibrationCommands.h"
 
+#include "core/Database.h"
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
 #include "core/modGasCommon.h"
@@ -216,7 +217,7 @@ QString CalibrationCommands::Span()
     if (link_.GetLatestHistory(i) && !StoreHistory(i, &why)) {
         // The instrument keeps its calibration whatever the database does, but a record of it
         // that was not kept must not pass for one that was.
-        host_.AddStatusLine(Text(modMain::kTextDatabaseError, {WithoutStatement(why)}), kRed);
+        host_.AddStatusLine(Text(modMain::kTextDatabaseError, {db::WithoutStatement(why)}), kRed);
         link_.AddLog(why);
     }
     for (int b = 0; b < 3; ++b)

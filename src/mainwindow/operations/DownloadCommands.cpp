@@ -1,6 +1,7 @@
 // The Download page's five commands and what they share.
 #include "mainwindow/operations/DownloadController.h"
 
+#include "core/Database.h"
 #include "core/Settings.h"
 #include "core/TextNumbers.h"
 #include "core/VbDate.h"
@@ -286,7 +287,7 @@ bool DownloadController::DownloadInstrumentInfo(bool* stored)
         } else {
             // The instrument answered, but its latest calibration and bump-test rows are not in
             // the database: the step failed, and says why.
-            FailureLine(kTextInfoFailed, {Text(modMain::kTextDatabaseError, {WithoutStatement(why)})});
+            FailureLine(kTextInfoFailed, {Text(modMain::kTextDatabaseError, {db::WithoutStatement(why)})});
             link_.AddLog(why);
             link_.AddLog(Text(kTextLogInfoFailed, when));
             if (stored)

@@ -149,8 +149,6 @@ bool StoreInstrumentRows(const clsInstrument& instrument, QString* why)
     }
 }
 
-QString WithoutStatement(const QString& reason) { return db::WithoutStatement(reason); }
-
 const StoreStepTexts& StepTexts(LogType type) { return kSteps[static_cast<size_t>(type)]; }
 
 QList<LogType> StoreReport::NotHeld() const
@@ -340,7 +338,7 @@ void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)
     // The logs of every step that stored any are gone with the transaction (their files taken
     // back): each such step reads as failed, in the box, in the communication log and in the
     // report, and each says why under its own failure.
-    const QString why = WithoutStatement(reason);
+    const QString why = db::WithoutStatement(reason);
     const QStringList reasons{Text(modMain::kTextDatabaseError, {why})};
     bool archive = false;
     bool logged = false;
@@ -428,7 +426,7 @@ StoreOutcome StoreSequence::RunStep(LogType type, const QString& imagePath, clsI
         const bool ownLine = failedLine && failureShown;
         QStringList reasons;
         if (outcome == StoreOutcome::Failed && !count.reasons.isEmpty()) {
-            const QString why = WithoutStatement(count.reasons.first());
+            const QString why = db::WithoutStatement(count.reasons.first());
             if (ownLine || why != shownReason_) {
                 shownReason_ = why;
                 reasons << Text(count.sampleFileFirst ? kTextSampleFileNotWritten : modMain::kTextDatabaseError, {why});

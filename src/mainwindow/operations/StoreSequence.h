@@ -73,9 +73,6 @@ bool StoreInstrumentRows(const clsInstrument& instrument, QString* why);
 // Where a command stores those rows: StoreInstrumentRows, or a test's own database.
 using InstrumentStore = std::function<bool(const clsInstrument& instrument, QString* why)>;
 
-// The database's error texts end with the statement it refused in brackets: useful in the
-// communication log, noise in the status box. The text without it (db::WithoutStatement).
-QString WithoutStatement(const QString& reason);
 
 struct StoreReport {
     std::array<StoreOutcome, kLogTypeCount> outcome{};

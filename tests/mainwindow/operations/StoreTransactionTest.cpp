@@ -266,7 +266,7 @@ TEST_F(StoreTransaction, ACommitThatFailsLeavesNothingAndEveryStoredTypeReadsAsF
             // The database's reason right before it, the one shown under the red line.
             const QString reason = link.log.value(failedAt - 1);
             EXPECT_FALSE(reason.isEmpty()) << log;
-            EXPECT_TRUE(shown.value(at + 1).contains(WithoutStatement(reason))) << log << "\n" << dump;
+            EXPECT_TRUE(shown.value(at + 1).contains(db::WithoutStatement(reason))) << log << "\n" << dump;
         }
     }
     EXPECT_EQ(shown.filter(databaseError).size(), 7) << dump;

@@ -29,13 +29,6 @@
 
 namespace {
 
-// An error's text without the statement it names in brackets at its end.
-QString WithoutStatement(const QString& text)
-{
-    const qsizetype open = text.lastIndexOf(QStringLiteral(" ["));
-    return open > 0 && text.endsWith(QLatin1Char(']')) ? text.left(open) : text;
-}
-
 class SqliteTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return dir.filePath(name); }
@@ -336,7 +329,7 @@ TEST_F(SqliteTest, WhatSQLiteMayNotWriteBesideTheDatabaseIsRefusedAtOnceWithWhat
                 notPlanted = std::string("no ") + kind.name + " can be made here: " + answer.mid(14).toStdString();
                 continue;
             }
-            EXPECT_TRUE(WithoutStatement(answer).endsWith(
+            EXPECT_TRUE(db::WithoutStatement(answer).endsWith(
                 QDir::toNativeSeparators(at) + ": " + kind.words
                 + ". The database cannot be used while it is there: remove it."))
                 << answer.toStdString();
@@ -399,7 +392,7 @@ TEST_F(SqliteTest, ALaterErrorIsNotToldAsTheRefusedOpenOfAnEarlierStatement)
     ASSERT_EQ(told.size(), 4) << answer.toStdString();
     const QString remove = QStringLiteral("it is a FIFO, not a file. The database cannot be used while it is there: remove it.");
     for (int i : {0, 2})
-        EXPECT_TRUE(WithoutStatement(told[i]).endsWith(remove)) << told[i].toStdString();
+        EXPECT_TRUE(db::WithoutStatement(told[i]).endsWith(remove)) << told[i].toStdString();
     for (int i : {1, 3}) {
         EXPECT_FALSE(told[i].contains(QStringLiteral("FIFO"))) << told[i].toStdString();
         EXPECT_FALSE(told[i].contains(QStringLiteral("<no error>"))) << told[i].toStdString();
@@ -428,7 +421,7 @@ TEST_F(SqliteTest, AHardLinkAtTheSharedMemoryOfAWriteAheadLogIsRefused)
     } catch (const db::Error& e) {
         answer = e.Text();
     }
-    EXPECT_TRUE(WithoutStatement(answer).endsWith(
+    EXPECT_TRUE(db::WithoutStatement(answer).endsWith(
         QDir::toNativeSeparators(at)
         + ": it is a hard link: it has another name as well, and writing into it would change the file under that name "
           "too. The database cannot be used while it is there: remove it."))
@@ -530,7 +523,7 @@ TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
         });
         if (text == testsupport::kNoSmallDisk)
             ZL4_CANNOT_RUN_HERE(text.toStdString());
-        EXPECT_EQ(WithoutStatement(text).toStdString(),
+        EXPECT_EQ(db::WithoutStatement(text).toStdString(),
                   (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
                    + QString::fromLocal8Bit(std::strerror(ENOSPC)))
                       .toStdString());
@@ -555,7 +548,7 @@ TEST_F(SqliteTest, AStatementThatCannotMakeItsJournalKilledAtAnyMomentLeavesNoth
             try {
                 db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
             } catch (const db::Error& e) {
-                if (WithoutStatement(e.Text()).endsWith(QDir::toNativeSeparators(path) + "-journal: it is a link, not a file SQLite wrote. "
+                if (db::WithoutStatement(e.Text()).endsWith(QDir::toNativeSeparators(path) + "-journal: it is a link, not a file SQLite wrote. "
                                                         "The database cannot be used while it is there: remove it."))
                     return;  // the child ends well only with the link named as the reason
                 throw;
@@ -639,7 +632,7 @@ TEST_F(SqliteTest, AWriteTheSystemRefusesIsNamedWithTheSystemsReason)
         }
         return QStringLiteral("<stored>");
     });
-    EXPECT_EQ(WithoutStatement(text).toStdString(),
+    EXPECT_EQ(db::WithoutStatement(text).toStdString(),
               (QDir::toNativeSeparators(PathOf("t.mdb")) + ": statement failed: disk I/O error: "
                + QString::fromLocal8Bit(std::strerror(EFBIG)))
                   .toStdString());
