@@ -54,10 +54,15 @@ int PushButtonWidth(const QPushButton& button, const QString& caption)
     const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
     const QFontMetrics fm = button.fontMetrics();
     const int side = std::max((margin + 4) / 2, fm.averageCharWidth());
+    return WidestLine(fm, QString(caption).remove(QLatin1Char('&'))) + 2 * (frame + side);
+}
+
+int WidestLine(const QFontMetrics& fm, const QString& text)
+{
     int widest = 0;
-    for (const QString& line : QString(caption).remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+    for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest + 2 * (frame + side);
+    return widest;
 }
 
 }  // namespace coreui

@@ -25,6 +25,7 @@ void ApplyDisplayFont(QWidget& dialog);
 
 }  // namespace coreui
 
+class QFontMetrics;
 class QPushButton;
 class QString;
 
@@ -36,5 +37,8 @@ namespace coreui {
 // caption off the button's edges. With an empty caption, the room alone: what every push
 // button adds to its caption.
 int PushButtonWidth(const QPushButton& button, const QString& caption);
+
+// The width in pixels of the widest line of a text broken onto lines.
+int WidestLine(const QFontMetrics& fm, const QString& text);
 
 }  // namespace coreui

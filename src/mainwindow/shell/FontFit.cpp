@@ -18,20 +18,11 @@ const char* const kWrapped = "wrappedCaption";
 
 float Twips(int pixels) { return float(twips::FromPixels(pixels)); }
 
-// The widest line of a text.
-int WidestLine(const QFontMetrics& fm, const QString& text)
-{
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
-
 // What a button adds to its text: indicator, icon and margins; for a push button at least the
 // room every push button keeps beside its caption.
 int ButtonExtra(const QAbstractButton* b)
 {
-    const int extra = std::max(0, b->sizeHint().width() - WidestLine(b->fontMetrics(), b->text()));
+    const int extra = std::max(0, b->sizeHint().width() - coreui::WidestLine(b->fontMetrics(), b->text()));
     if (const auto* push = qobject_cast<const QPushButton*>(b))
         return std::max(extra, coreui::PushButtonWidth(*push, QString()));
     return extra;
