@@ -131,6 +131,18 @@ protected:
         EXPECT_EQ(log[removal + 1], reason) << ReadLog(link).toStdString();
     }
 
+    // In a child on a small disk: the database as it was before, at its own name there, and the
+    // data folder. Empty, or what could not be done.
+    QString PutOnTheSmallDisk(const QByteArray& database)
+    {
+        QFile copy(dbPath_);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
+            return QStringLiteral("<no database on the small disk>");
+        copy.close();
+        QDir().mkpath(dataFolder_);
+        return {};
+    }
+
     void ExpectStored()
     {
         const Expected& e = builder.Expectation();
@@ -954,11 +966,8 @@ TEST_P(StoreDiskTest, EveryFailedStepSaysWhyUnderItsOwnLine)
     // as the child is forked may hold the allocator's lock, which the child then waits on forever.
     const QString answer = testsupport::WithSmallDisk(folder, "size=4m", [&] {
         ::alarm(120);
-        QFile copy(dbPath_);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
-            return QStringLiteral("<no database on the small disk>");
-        copy.close();
-        QDir().mkpath(dataFolder_);
+        if (const QString failed = PutOnTheSmallDisk(database); !failed.isEmpty())
+            return failed;
         if (c.readOnly) {
             if (::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 return QStringLiteral("<not remounted read-only>");
@@ -1150,11 +1159,8 @@ TEST_P(CommitDiskTest, NoStepReadsCompleteAndEveryStepTheCommitLostSaysWhy)
     constexpr QChar kPart(0x1d);
     const QString answer = testsupport::WithSmallDisk(folder, "size=4m", [&] {
         ::alarm(120);
-        QFile copy(dbPath_);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(database) != database.size() || !copy.flush())
-            return QStringLiteral("<no database on the small disk>");
-        copy.close();
-        QDir().mkpath(dataFolder_);
+        if (const QString failed = PutOnTheSmallDisk(database); !failed.isEmpty())
+            return failed;
         const FillAtCommit fill(QDir(folder).filePath(QStringLiteral("filler")));
         const modMain::Settings saved = modMain::CurrentSettings;
         if (c.automatic) {
