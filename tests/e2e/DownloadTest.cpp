@@ -131,6 +131,26 @@ protected:
         EXPECT_EQ(log[removal + 1], reason) << ReadLog(link).toStdString();
     }
 
+    // The automatic run with the removal of the instrument's logs once every type is stored.
+    void RunAutomaticWithRemoval()
+    {
+        const modMain::Settings saved = modMain::CurrentSettings;
+        modMain::CurrentSettings.AutoLoad = true;
+        modMain::CurrentSettings.AutoRemoveData = true;
+        controller.RunAutomaticDownload();
+        modMain::CurrentSettings = saved;
+    }
+
+    // The database refuses the instrument's latest calibration and bump test, as a full disk would.
+    void RefuseTheInstrumentsRows()
+    {
+        db::Connection other = db::Connection::Open(dbPath_);
+        for (const char* event : {"INSERT", "UPDATE"})
+            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
+                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(event)));
+    }
+
     // In a child on a small disk: the database as it was before, at its own name there, and the
     // data folder. Empty, or what could not be done.
     QString PutOnTheSmallDisk(const QByteArray& database)
@@ -315,23 +335,10 @@ TEST_F(DownloadTest, InstrumentInformationTheDatabaseRefusedIsAFailedStep)
     };
     const Case cases[] = {
         {"Instrument Information", [this] { controller.cmdDown_Click(1); }},
-        {"automatic run with removal",
-         [this] {
-             const modMain::Settings saved = modMain::CurrentSettings;
-             modMain::CurrentSettings.AutoLoad = true;
-             modMain::CurrentSettings.AutoRemoveData = true;
-             controller.RunAutomaticDownload();
-             modMain::CurrentSettings = saved;
-         }},
+        {"automatic run with removal", [this] { RunAutomaticWithRemoval(); }},
     };
     ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
-    {
-        db::Connection other = db::Connection::Open(dbPath_);
-        for (const char* event : {"INSERT", "UPDATE"})
-            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
-                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                              .arg(QLatin1String(event)));
-    }
+    RefuseTheInstrumentsRows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!link.Connected()) {
@@ -480,11 +487,7 @@ TEST_P(PlantedImageTest, TheAutomaticRunFailsWithTheReasonAndRemovesNothing)
     {
         // A FIFO opened by name would wait for a writer for ever.
         const support::Watchdog watchdog(60, "the automatic run with a FIFO at the image's name");
-        const modMain::Settings saved = modMain::CurrentSettings;
-        modMain::CurrentSettings.AutoLoad = true;
-        modMain::CurrentSettings.AutoRemoveData = true;
-        controller.RunAutomaticDownload();
-        modMain::CurrentSettings = saved;
+        RunAutomaticWithRemoval();
     }
     if (IsSkipped())
         return;  // nothing could be planted in place of the image
@@ -612,11 +615,7 @@ protected:
             controller.cmdDown_Click(3);  // Clear Logger Data
             break;
         case Command::AutomaticWithRemoval: {
-            const modMain::Settings saved = modMain::CurrentSettings;
-            modMain::CurrentSettings.AutoLoad = true;
-            modMain::CurrentSettings.AutoRemoveData = true;
-            controller.RunAutomaticDownload();
-            modMain::CurrentSettings = saved;
+            RunAutomaticWithRemoval();
             break;
         }
         }
@@ -1050,11 +1049,7 @@ TEST_P(HeldBackRemovalTest, SaysTheLogsWereKeptAndWhy)
     {
         // A FIFO opened by name would wait for a writer for ever.
         const support::Watchdog watchdog(120, "the automatic run with a FIFO at a sample file's name");
-        const modMain::Settings saved = modMain::CurrentSettings;
-        modMain::CurrentSettings.AutoLoad = true;
-        modMain::CurrentSettings.AutoRemoveData = true;
-        controller.RunAutomaticDownload();
-        modMain::CurrentSettings = saved;
+        RunAutomaticWithRemoval();
     }
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
     const QList<int> failed = ExpectEveryFailureSaysWhy(host.lines);
@@ -1246,19 +1241,9 @@ TEST_P(InstrumentRowsHoldBackTheRemovalTest, SaysTheLogsWereKeptAndWhy)
 {
     const testsupport::InLanguage language(GetParam());
     ASSERT_NO_FATAL_FAILURE(ServeImage(BuildImage(builder)));
-    {
-        db::Connection other = db::Connection::Open(dbPath_);
-        for (const char* event : {"INSERT", "UPDATE"})
-            other.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cLatestHist BEGIN "
-                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                              .arg(QLatin1String(event)));
-    }
+    RefuseTheInstrumentsRows();
     ASSERT_NO_FATAL_FAILURE(OpenAndConnect());
-    const modMain::Settings saved = modMain::CurrentSettings;
-    modMain::CurrentSettings.AutoLoad = true;
-    modMain::CurrentSettings.AutoRemoveData = true;
-    controller.RunAutomaticDownload();
-    modMain::CurrentSettings = saved;
+    RunAutomaticWithRemoval();
 
     EXPECT_EQ(sim.RequestCount(QStringLiteral("XC,W")), 0);
     // The logs themselves were stored.
