@@ -1,6 +1,7 @@
 #include "core/ui/DialogFont.h"
 
 #include "core/Settings.h"
+#include "core/modMainText.h"
 #include "platform/ui/Ui.h"
 
 #include <QFontMetrics>
@@ -31,8 +32,10 @@ void ApplyFont(QWidget& window, const QFont& font)
         if (w->property("fixedFont").toBool())
             continue;
         // Every control explicitly, so that a bold frame title does not pass its weight on.
-        QFont f = font;
-        f.setBold(font.bold() || w->property("designBold").toBool());
+        QFont f = w->font();
+        modMain::CopyFont(f, font);
+        if (w->property("designBold").toBool())
+            f.setBold(true);
         w->setFont(f);
     }
 }

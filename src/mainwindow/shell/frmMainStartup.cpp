@@ -64,10 +64,8 @@ void frmMain::InitMainDefaults()
 
 void frmMain::ApplyDisplayFont(const QFont& font)
 {
-    // Every control gets the display font explicitly, so a page frame's bold title does not
-    // pass its weight on. Controls designed bold keep their weight; a control marked
-    // "fixedFont" keeps its own font.
     coreui::ApplyFont(*this, font);
+    // The pages' frame titles are bold whatever the display font.
     for (Page* page : fraMenu) {
         QFont bold = font;
         bold.setBold(true);
