@@ -44,6 +44,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString T(int n, const QVariantList& a = {}) { return modMain::LoadMessage(n, a); }
@@ -81,7 +83,8 @@ protected:
         window->show();
     }
 
-    void TearDown() override
+    // Ends the window as the program's end does, and what was built on it.
+    void CloseWindow()
     {
         if (window) {
             window->CloseWithoutQuestion();
@@ -91,6 +94,11 @@ protected:
         historyPage.reset();
         ops.reset();
         window.reset();
+    }
+
+    void TearDown() override
+    {
+        CloseWindow();
         sim.Stop();
         qunsetenv("ZL4_SERIAL_PORT");
         modMain::ServiceMode = false;
@@ -248,6 +256,66 @@ TEST_F(EndToEnd, CompleteDownloadStoresTheTrendLogsOnceOnly)
     EXPECT_EQ(StoredNames(1), ExpectedNames(built.expected.intervals));
     EXPECT_EQ(SampleFiles(), files);
     EXPECT_FALSE(StatusText().contains(T(5421).trimmed())) << qPrintable(StatusText());
+}
+
+// The status box line by line, as std::strings for a readable difference.
+std::vector<std::string> BoxLines(const QString& text)
+{
+    std::vector<std::string> lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+// A text of the table as the box shows it, without the line break it ends with.
+QString Line(int n) { return T(n).remove(QStringLiteral("\r\n")); }
+
+// A finished download reads in blocks: each step's lines single-spaced, and the completions told
+// once the commit has kept the logs stand together, single-spaced, with one blank line after the
+// last, as the instrument information's block has; in both languages, for Complete Download and
+// for Download Logger Data.
+TEST_F(EndToEnd, AFinishedDownloadReadsInBlocks)
+{
+    for (const char* language : {"EN", "JP"}) {
+        SCOPED_TRACE(language);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+        StartWindow();
+        ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+        window->Download()->cmdDown[0]->click();
+        const std::vector<std::string> expected = BoxLines(QStringList{
+            Line(5432), Line(5414), Line(5415), QString(),
+            Line(5465), Line(5418), Line(5419), Line(5423), Line(5424), Line(5447), Line(5448), Line(5452), Line(5453),
+            Line(5420), Line(5425), Line(5449), Line(5454), QString(), QString()}.join(QLatin1Char('\n')));
+        EXPECT_EQ(BoxLines(StatusText()), expected);
+        // Download Logger Data writes the same blocks after what is there.
+        const qsizetype before = StatusText().size();
+        window->Download()->cmdDown[2]->click();
+        EXPECT_EQ(BoxLines(StatusText().mid(before)),
+                  std::vector<std::string>(expected.begin() + 4, expected.end()));
+        CloseWindow();
+    }
+}
+
+// A red line the start writes (a FIFO at the settings file's name) stands apart from the first
+// line of the connection, as every failure with its reasons does.
+TEST_F(EndToEnd, AStartsRedLineStandsApartFromTheConnection)
+{
+    for (const char* language : {"EN", "JP"}) {
+        SCOPED_TRACE(language);
+        modMain::SetMessageLanguageOverride(QString::fromLatin1(language));
+        const QString settings = dir.filePath(QStringLiteral("ZL4.ini"));
+        QFile::remove(settings);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        StartWindow();
+        ASSERT_TRUE(Connected()) << qPrintable(StatusText());
+        const std::vector<std::string> lines = BoxLines(StatusText());
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_NE(lines[0].find("ZL4.ini"), std::string::npos) << lines[0];
+        EXPECT_EQ(StatusColor(QString::fromStdString(lines[0])), QColor(255, 0, 0));
+        EXPECT_EQ(lines[1], "");
+        EXPECT_EQ(lines[2], Line(5432).toStdString());
+        CloseWindow();
+    }
 }
 
 // In service mode the setting-change step shows its lines; the changes are stored once.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace operations {
 
 // Status-line colours.
@@ -60,23 +62,36 @@ public:
     virtual void SetCalLampsVisible(bool visible) = 0;
 };
 
-// A failure line ends with the line break that leaves a blank line before the next step; its
-// reasons go between the two, right under the line they explain, and the blank line after them.
-// The few failure lines without that break ("Calibration Fail.", "Upload Fail.") get it once they
-// have reasons, so that every explained failure stands apart from the next line alike.
+// Lines that stand together as one block (the completions told after a commit, a failure and
+// its reasons): single-spaced, with the blank line after the block written after its
+// last line. A text of the table ends with the line break that leaves a blank line before the next
+// step; a line that no longer ends its block gives that break to the block's last line, which ends
+// with the most breaks any of its lines had, and at least leastBreaks.
+inline void AddLineBlock(OperationsHost& host, const QStringList& lines, const QColor& color,
+                         qsizetype leastBreaks = 0)
+{
+    const QLatin1String lineBreak("\r\n");
+    qsizetype breaks = leastBreaks;
+    QStringList chopped = lines;
+    for (QString& line : chopped) {
+        qsizetype ending = 0;
+        while (line.endsWith(lineBreak)) {
+            line.chop(lineBreak.size());
+            ++ending;
+        }
+        breaks = std::max(breaks, ending);
+    }
+    for (qsizetype i = 0; i < chopped.size(); ++i)
+        host.AddStatusLine(i + 1 == chopped.size() ? chopped[i] + QString(lineBreak).repeated(breaks) : chopped[i],
+                           color);
+}
+
+// A failure line and its reasons right under it, as one block. The few failure lines without the
+// break that ends a step ("Calibration Fail.", "Upload Fail.") get it once they have reasons, so
+// that every explained failure stands apart from the next line alike.
 inline void AddFailureLines(OperationsHost& host, const QString& failure, const QStringList& reasons)
 {
-    QString line = failure;
-    QString breaks;
-    while (!reasons.isEmpty() && line.endsWith(QLatin1String("\r\n"))) {
-        line.chop(2);
-        breaks += QLatin1String("\r\n");
-    }
-    if (!reasons.isEmpty() && breaks.isEmpty())
-        breaks = QStringLiteral("\r\n");
-    host.AddStatusLine(line, kRed);
-    for (qsizetype i = 0; i < reasons.size(); ++i)
-        host.AddStatusLine(i + 1 == reasons.size() ? reasons[i] + breaks : reasons[i], kRed);
+    AddLineBlock(host, QStringList{failure} + reasons, kRed, reasons.isEmpty() ? 0 : 1);
 }
 
 }  // namespace operations

@@ -323,14 +323,18 @@ bool StoreSequence::StatusShown(LogType type) const
 
 void StoreSequence::Committed()
 {
-    // The logs are kept now: each step that stored some says it is complete, in its order.
+    // The logs are kept now: each step that stored some says it is complete, in its order. The
+    // completions come together, after every step's lines, so they stand as one block with the
+    // blank line after its last, as a step's lines did when each step ended with its own.
+    QStringList complete;
     for (const Uncommitted& step : uncommitted_) {
         const StoreStepTexts& t = StepTexts(step.type);
         if (t.complete && StatusShown(step.type))
-            host_.AddStatusLine(modMain::LoadMessage(t.complete), kGreen);
+            complete << modMain::LoadMessage(t.complete);
         if (t.logLines)
             link_.AddLog(modMain::LoadMessage(t.logFinished, {vb::NowText(), vb::ElapsedText(step.elapsed)}));
     }
+    AddLineBlock(host_, complete, kGreen);
 }
 
 void StoreSequence::CommitFailed(StoreReport& report, const QString& reason)

@@ -3,6 +3,7 @@
 #include "platform/ui/ShownText.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 StatusBox::StatusBox(QWidget* parent) : QTextEdit(parent)
@@ -26,6 +27,21 @@ void StatusBox::AddLine(const QString& text, const QColor& color)
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     cursor.insertText(ui::ShownText(line) + QLatin1Char('\n'), format);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void StatusBox::EndBlock()
+{
+    // After a line, the document ends with the empty block its line break opened; a blank line
+    // is one more empty block before it.
+    const QTextBlock last = document()->lastBlock();
+    const QTextBlock line = last.previous();
+    if (!line.isValid() || line.text().isEmpty())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n"));
     setTextCursor(cursor);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

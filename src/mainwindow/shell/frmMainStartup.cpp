@@ -266,6 +266,9 @@ bool frmMain::Form_Load()
     // The file-name suffix box and where the memory image is kept.
     download_->txtSuffix->setText(s.FactoryRecordSuffix);
     memoryImagePath_ = QDir(appFolder_).filePath(QStringLiteral("ZL4.DAT"));
+    // What the start had to say (a red line and its reasons) stands apart from the first line
+    // of the connection, as every failure with its reasons does.
+    download_->rtbLog->EndBlock();
     loaded_ = true;
     return true;
 }
