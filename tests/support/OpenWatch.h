@@ -13,13 +13,22 @@ class OpenWatch {
 public:
     explicit OpenWatch(const QStringList& paths) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        for (const QString& path : paths)
-            ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_DONT_FOLLOW);
+        // A path that cannot be watched (nothing there yet, too many watches) would read as
+        // "never opened": the watch is then unusable, and the test that asserts Usable fails.
+        for (const QString& path : paths) {
+            if (fd_ < 0 || ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_DONT_FOLLOW) < 0)
+                watching_ = false;
+        }
     }
-    ~OpenWatch() { ::close(fd_); }
+    ~OpenWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     OpenWatch(const OpenWatch&) = delete;
     OpenWatch& operator=(const OpenWatch&) = delete;
-    bool Usable() const { return fd_ >= 0; }
+    // Whether every path given is watched.
+    bool Usable() const { return fd_ >= 0 && watching_; }
     bool SawOpen() const
     {
         alignas(inotify_event) char events[4096];
@@ -28,6 +37,7 @@ public:
 
 private:
     int fd_;
+    bool watching_ = true;
 };
 
 }  // namespace testsupport

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QLabel>
 #include <QRawFont>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -76,6 +77,44 @@ TEST(WindowFace, EveryWindowDrawsJapaneseInTheMainWindowsFace)
     }
     QApplication::setFont(application);
     modMain::SetMessageLanguageOverride(QStringLiteral("EN"));
+}
+
+// A caption drawn bold by design (the Download page's title and command buttons) keeps its
+// weight through a display font that is not bold, as the window's own and through the road the
+// other windows take; a control of a fixed font keeps it, and a plain one takes the font as it is.
+TEST(WindowFace, ABoldCaptionKeepsItsWeightThroughTheDisplayFont)
+{
+    support::ScopedDisplayFont stored(14);
+    const QFont application = QApplication::font();
+    const QFont display = shellsettings::ToQFont(modMain::CurrentSettings.DisplayFont);
+    ASSERT_FALSE(display.bold());
+    frmMain main;
+    main.ApplyDisplayFont(display);
+    int bold = 0;
+    for (const QWidget* w : main.findChildren<QWidget*>()) {
+        if (!w->property("designBold").toBool())
+            continue;
+        ++bold;
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+        EXPECT_EQ(w->font().pointSizeF(), display.pointSizeF()) << w->objectName().toStdString();
+    }
+    EXPECT_GT(bold, 0) << "no caption of the main window is marked bold by design";
+
+    QWidget window;
+    auto* title = new QLabel(QStringLiteral("Title"), &window);
+    title->setProperty("designBold", true);
+    auto* fixed = new QLabel(QStringLiteral("0123"), &window);
+    fixed->setProperty("fixedFont", true);
+    QFont own(QStringLiteral("Liberation Mono"), 7);
+    fixed->setFont(own);
+    auto* plain = new QLabel(QStringLiteral("Plain"), &window);
+    plain->setFont(QFont(display.family(), 30, QFont::Bold));
+    coreui::ApplyFont(window, display);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(fixed->font(), own);
+    EXPECT_FALSE(plain->font().bold());
+    EXPECT_EQ(plain->font().pointSizeF(), display.pointSizeF());
+    QApplication::setFont(application);
 }
 
 }  // namespace
