@@ -48,3 +48,29 @@ TEST(StatusBox, ALongLineWrapsAndNothingScrollsSideways)
         }
     }
 }
+
+// The end of a block is one blank line after its last line, whatever ended that line, and
+// nothing in an empty box.
+TEST(StatusBox, ABlockEndsWithOneBlankLine)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        int ends;
+        QString text;
+    } cases[] = {
+        {"an empty box", {}, 1, QString()},
+        {"a line", {"a"}, 1, "a\n\n"},
+        {"ended twice", {"a", "b"}, 2, "a\nb\n\n"},
+        {"a line with its own break", {"a\r\n"}, 1, "a\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusBox box;
+        for (const QString& line : c.lines)
+            box.AddLine(line, Qt::black);
+        for (int i = 0; i < c.ends; ++i)
+            box.EndBlock();
+        EXPECT_EQ(box.Lines().toStdString(), c.text.toStdString());
+    }
+}
