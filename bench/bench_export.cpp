@@ -279,6 +279,27 @@ void BM_CopyIntervalTrend(benchmark::State& state)
 }
 BENCHMARK(BM_CopyIntervalTrend)->Unit(benchmark::kMillisecond);
 
+// The save and its reference once more with the C library's threshold for mapping a block of
+// its own held at its default (128 KiB), as in a program that has not yet freed a large block:
+// an allocation of a block's bytes per block (192 KiB) is then a mapping of its own each time,
+// and the save's time would depend on the heap's history. Registered last: the threshold stays
+// held for the rest of the run.
+void HoldMappingThreshold() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
+void BM_SaveIntervalTrendThresholdHeld(benchmark::State& state)
+{
+    HoldMappingThreshold();
+    BM_SaveIntervalTrend(state);
+}
+BENCHMARK(BM_SaveIntervalTrendThresholdHeld)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWriterIntervalTrendThresholdHeld(benchmark::State& state)
+{
+    HoldMappingThreshold();
+    BM_PlainWriterIntervalTrend(state);
+}
+BENCHMARK(BM_PlainWriterIntervalTrendThresholdHeld)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)

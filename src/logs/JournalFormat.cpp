@@ -195,6 +195,10 @@ bool SystemCanName(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (native.size() >= PATH_MAX)
         return false;
+    // No name in a path is longer than the path: the usual path, read for every line of a
+    // journal, needs no split.
+    if (native.size() <= NAME_MAX)
+        return true;
     for (const QByteArray& name : native.split('/'))
         if (name.size() > NAME_MAX)
             return false;

@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 namespace exporttext {
 
@@ -64,15 +65,20 @@ bool MakeExportText(const dataview::ExportRequest& request, const TextSink& sink
 bool SaveExportFile(const QString& path, const std::function<bool(const TextSink&)>& make)
 {
     // The pieces go to the file in blocks of about 64 Ki characters: few writes, and memory that
-    // does not grow with the log. A block is gathered as text and encoded at once, in buffers
-    // kept for the whole save.
+    // does not grow with the log. A block is gathered as text and encoded at once into one byte
+    // buffer kept for the whole save: a new buffer per block (toUtf8) made the save's time
+    // depend on the heap's history, each block a fresh allocation of its largest size.
     constexpr qsizetype kBlock = 64 * 1024;
     SafeSaveFile file(path);
     QString block;
     block.reserve(kBlock + 1024);
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray bytes;
+    bytes.reserve(toUtf8.requiredSpace(block.capacity()));
     const auto writeBlock = [&]() {
-        bytes = block.toUtf8();
+        // Within the buffer's room, a resize and a truncate keep its memory.
+        bytes.resize(toUtf8.requiredSpace(block.size()));
+        bytes.truncate(toUtf8.appendToBuffer(bytes.data(), block) - bytes.constData());
         block.truncate(0);
         return file.Write(bytes);
     };
