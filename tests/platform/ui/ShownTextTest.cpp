@@ -95,3 +95,22 @@ TEST(ShownText, AMessageBoxShowsItsTextBounded)
     EXPECT_TRUE(recording.messages[0].text.endsWith("/name.Dat"));
     EXPECT_LE(recording.messages[0].title.size(), kMostShownChars);
 }
+
+// A box shows a text by the rule of every text shown: the controls a planted name brings (NUL,
+// ESC, a CR alone, a format character that turns the text around) as U+FFFD, while the line
+// breaks and tabs that lay its lines out stay. A message box gets it so whatever its caller gave.
+TEST(ShownText, ABoxShowsControlCharactersAsReplacementsAndKeepsItsLineBreaks)
+{
+    const QString planted = QString("a") + QChar(0) + "\x1b[2J\rb" + QChar(0x202E) + "c";
+    const QString text = "Cannot remove " + planted + ":\r\nfirst\tsecond\nlast";
+    const QString n(QChar::ReplacementCharacter);
+    const QString shown = "Cannot remove a" + n + n + "[2J" + n + "b" + n + "c:\r\nfirst\tsecond\nlast";
+    EXPECT_EQ(ui::ShownText(text), shown);
+
+    ui::RecordingUi recording;
+    const ui::ScopedUi scope(recording);
+    ui::Current().MessageBox(nullptr, text, planted, ui::Icon::Critical, ui::Buttons::Ok);
+    ASSERT_EQ(recording.messages.size(), 1);
+    EXPECT_EQ(recording.messages[0].text, shown);
+    EXPECT_EQ(recording.messages[0].title, "a" + n + n + "[2J" + n + "b" + n + "c");
+}
