@@ -3,6 +3,7 @@
 // U+FFFD, a text of several lines keeping its line breaks and tabs; a surrogate pair never split.
 // Bytes read back from a file are decoded first, only as far as they can be shown.
 #include "platform/files/Shown.h"
+#include "support/HalfPair.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -32,18 +33,6 @@ std::string Codes(const QString& text)
     for (const QChar c : text.left(40))
         out += QString::asprintf("%04X ", c.unicode()).toStdString();
     return out;
-}
-
-// Whether the text holds a surrogate without its other half.
-bool HasHalfPair(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
-            return true;
-        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
-            return true;
-    }
-    return false;
 }
 
 TEST(Shown, ATextIsBoundedWithItsControlCharactersVisibleAndNoPairSplit)
@@ -91,7 +80,7 @@ TEST(Shown, ATextIsBoundedWithItsControlCharactersVisibleAndNoPairSplit)
         const QString shown = shown::Text(c.text, c.bound);
         EXPECT_EQ(shown, c.shown) << Codes(shown);
         EXPECT_LE(shown.size(), c.bound.chars);
-        EXPECT_FALSE(HasHalfPair(shown));
+        EXPECT_FALSE(testsupport::HasHalfPair(shown));
         EXPECT_EQ(shown::Text(shown, c.bound), shown) << "shown once is shown";
     }
 }

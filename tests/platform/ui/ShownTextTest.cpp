@@ -2,6 +2,7 @@
 // its end (the file name) stay: a name read back from disk may be megabytes long.
 #include "platform/ui/ShownText.h"
 #include "platform/ui/Ui.h"
+#include "support/HalfPair.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,6 @@ QString Lines(qsizetype count, const QString& each)
     for (qsizetype i = 0; i < count; ++i)
         lines << each.arg(i);
     return lines.join('\n');
-}
-
-// Whether the text holds a surrogate without its other half.
-bool HasHalfPair(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
-            return true;
-        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -77,7 +66,7 @@ TEST(ShownText, ATextWithinTheBoundsStaysAndALongerOneKeepsItsStartAndItsEnd)
         EXPECT_TRUE(shown.contains(ui::kLeftOut)) << shown.left(100).toStdString();
         EXPECT_TRUE(shown.startsWith(c.start)) << shown.left(100).toStdString();
         EXPECT_TRUE(shown.endsWith(c.end)) << shown.right(100).toStdString();
-        EXPECT_FALSE(HasHalfPair(shown));
+        EXPECT_FALSE(testsupport::HasHalfPair(shown));
         EXPECT_EQ(ui::ShownText(shown), shown) << "bounded once is bounded";
     }
 }
