@@ -37,7 +37,7 @@ QString WithinLines(const QString& text, qsizetype lines)
     return text.left(headEnd + 1) + QChar(kLeftOut) + text.mid(tailStart);
 }
 
-// The text within chars code units, the part bound.keep says kept and "…" for the rest.
+// The text within chars code units: the part keep names, and "…" for the rest.
 QString WithinChars(const QString& text, qsizetype chars, Keep keep)
 {
     if (text.size() <= chars)
@@ -104,8 +104,9 @@ QString Text(const QString& text, const Bound& bound)
 
 QString Bytes(const QByteArray& bytes, const Bound& bound, Encoding encoding)
 {
-    // Bytes enough for more characters than are shown, whatever the cut of the bytes left at its
-    // side: a character takes at most 4 bytes of UTF-8, a byte percent-encoded 3.
+    // Bytes enough for more code units than are shown, whatever the cut of the bytes leaves at its
+    // side: a code unit comes from at most 3 bytes of UTF-8 (a byte of no character gives one of
+    // its own), and a byte percent-encoded takes 3.
     const qsizetype enough = (encoding == Encoding::PercentEncodedUtf8 ? 3 : 1) * 4 * (bound.chars + 4);
     QByteArray within = bytes;
     if (bytes.size() > 2 * enough) {
