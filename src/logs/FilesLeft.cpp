@@ -2,35 +2,22 @@
 
 #include "core/modMain.h"
 #include "logs/TextNumbers.h"
+#include "platform/files/Shown.h"
 
 #include <QDir>
 
 namespace logs {
 
-namespace {
-
-// Text with every control character replaced, at most most characters (its start kept).
-QString Shown(QString text, qsizetype most, bool keepEnd)
+QString FilesLeft::ShownName(const QString& path)
 {
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QChar::ReplacementCharacter;
-    }
-    if (text.size() <= most)
-        return text;
-    const QChar ellipsis(0x2026);
-    return keepEnd ? ellipsis + text.right(most - 1) : text.left(most - 1) + ellipsis;
+    return shown::Text(QDir::toNativeSeparators(path), {kMostNameChars, shown::Keep::End});
 }
-
-}  // namespace
-
-QString FilesLeft::ShownName(const QString& path) { return Shown(QDir::toNativeSeparators(path), kMostNameChars, true); }
 
 void FilesLeft::Add(const QString& path, const QString& reason)
 {
     paths_ << path;
     if (named_.size() < kNamed)
-        named_ << modMain::LoadReason(kTextFileLeftNamed, {ShownName(path), Shown(reason, kMostReasonChars, false)});
+        named_ << modMain::LoadReason(kTextFileLeftNamed, {ShownName(path), shown::Text(reason, {kMostReasonChars})});
 }
 
 void FilesLeft::Add(const FilesLeft& other)

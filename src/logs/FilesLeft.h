@@ -41,8 +41,8 @@ public:
     // The summary and what to do about it: the line shown. "" when nothing was added.
     QString Line() const;
 
-    // The name as a line shows it: native separators, no control character, at most
-    // kMostNameChars (its start cut off).
+    // The name as a line shows it: native separators, by the rule of every text shown
+    // (shown::Text), at most kMostNameChars (its start cut off).
     static QString ShownName(const QString& path);
 
 private:

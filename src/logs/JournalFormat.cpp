@@ -5,6 +5,7 @@
 #include "logs/modTrendFile.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
+#include "platform/files/Shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,17 +122,17 @@ bool IsMadeOf(const QByteArray& text, const QByteArray& chars)
     return true;
 }
 
-// The most characters of the reason a line of kUnfinishedTag keeps: a line of the settling's,
-// with a path in it.
-constexpr qsizetype kMostUnfinishedReason = 2000;
+// The reason a line of kUnfinishedTag keeps, as it is shown later: a line of the settling's, with
+// a path in it, of one line and at most this many characters.
+constexpr shown::Bound kUnfinishedReason{2000};
 
 QByteArray UnfinishedLine(const QString& why)
 {
-    return QByteArray(1, kUnfinishedTag) + ' ' + QUrl::toPercentEncoding(why.left(kMostUnfinishedReason)) + '\n';
+    return QByteArray(1, kUnfinishedTag) + ' ' + QUrl::toPercentEncoding(shown::Text(why, kUnfinishedReason)) + '\n';
 }
 
 // The reason a line of kUnfinishedTag holds, "" when it is not one as a start writes it: text
-// of one line, percent-encoded.
+// as shown, percent-encoded.
 QString UnfinishedReason(const QByteArray& line)
 {
     if (line.size() < 3 || line[1] != ' ')
@@ -139,12 +140,9 @@ QString UnfinishedReason(const QByteArray& line)
     const QByteArray encoded = line.mid(2);
     const QByteArray decoded = QByteArray::fromPercentEncoding(encoded);
     const QString why = QString::fromUtf8(decoded);
-    if (why.toUtf8() != decoded || why.size() > kMostUnfinishedReason
+    if (why.toUtf8() != decoded || shown::Text(why, kUnfinishedReason) != why
         || QUrl::toPercentEncoding(why) != encoded)
         return {};
-    for (const QChar c : why)
-        if (c.category() == QChar::Other_Control)
-            return {};
     return why;
 }
 
@@ -267,12 +265,10 @@ bool ReadEntries(const QList<QByteArray>& lines, const QDir& base, const QString
         const QByteArray encoded = line.mid(2);
         const std::optional<QString> target = OwnTarget(kind, encoded, base, folders ? &*folders : nullptr);
         if (!target) {
-            // Named as far as a user can read it in one line, and marked where it was cut.
-            constexpr qsizetype kShownBytes = 200;
-            QString shown = QString::fromLatin1(encoded.left(kShownBytes));
-            if (encoded.size() > kShownBytes)
-                shown += QChar(0x2026);
-            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile, {int(i + 1), shown});
+            // Named as the path it writes, as far as a user can read it in one line.
+            constexpr shown::Bound kShownName{200};
+            const QString named = shown::Bytes(encoded, kShownName, shown::Encoding::PercentEncodedUtf8);
+            reading.suspect = modMain::LoadReason(kTextJournalNotOwnFile, {int(i + 1), named});
             return false;
         }
         reading.entries.emplace_back(kind, *target);

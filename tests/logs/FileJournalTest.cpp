@@ -2,6 +2,7 @@
 // names the open database and every line names the store's own files under its data folder;
 // anything else stays as it is, with one line saying which journal and why.
 #include "logs/FileJournal.h"
+#include "logs/JournalFormat.h"
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
@@ -190,7 +191,8 @@ TEST_F(FileJournalTest, ALineNamingAnythingButTheStoresOwnFilesLeavesEveryFileAn
 
         const QStringList problems = Settle();
         ExpectKeptAndNamedOnce(problems, journal, bytes);
-        const QString named = QString::fromUtf8(c.line.mid(2).trimmed());  // the line's path as written
+        // The line's path as it writes it, percent-decoded.
+        const QString named = QString::fromUtf8(QByteArray::fromPercentEncoding(c.line.mid(2).trimmed()));
         EXPECT_TRUE(problems.value(0).contains(named)) << problems.join('\n').toStdString();
         EXPECT_EQ(testsupport::FolderEntries(data_), dataBefore);
         EXPECT_EQ(testsupport::FolderEntries(outside_), outsideBefore);
@@ -524,16 +526,59 @@ TEST_F(FileJournalTest, ANameLongerThanAnyTheStoreGivesIsNoneOfItsAndIsNamedShor
         const QStringList problems = answer.split('\n');
         ExpectKeptAndNamedOnce(problems, journal, bytes);
         EXPECT_LT(problems.value(0).size(), 1000) << problems.value(0).left(2000).toStdString();
-        EXPECT_TRUE(problems.value(0).contains(QString::fromLatin1(named.left(150))))
-            << problems.value(0).left(2000).toStdString();
+        const QString path = QDir(base_).relativeFilePath(month + c.file);  // as the line writes it, decoded
+        EXPECT_TRUE(problems.value(0).contains(path.left(150))) << problems.value(0).left(2000).toStdString();
         // A name cut to be shown says so where it was cut.
-        EXPECT_EQ(problems.value(0).contains(QChar(0x2026)), named.size() > 200) << problems.value(0).toStdString();
+        EXPECT_EQ(problems.value(0).contains(QChar(0x2026)), path.size() > 200) << problems.value(0).toStdString();
         EXPECT_EQ(Read(month + "stray.Dat"), "no row");
         if (canBe) {
             EXPECT_EQ(Read(month + c.file), "no row");
         }
         QFile::remove(journal);
     }
+}
+
+// A line naming no file of the store is quoted as the path it writes, decoded, by the rule of
+// every text shown: a planted line of NUL, ESC and CR bytes, written as they stand or
+// percent-encoded, and bytes that are no UTF-8 show none of them.
+TEST_F(FileJournalTest, ALineNamingNoFileOfTheStoreIsQuotedDecodedWithoutItsControlCharacters)
+{
+    const QByteArray planted = QByteArray("X Data/\0\x1b[2J\r", 13) + "%1B%0D%00%FF/evil%E3%81%82.Dat\n";
+    const QByteArray bytes = Head() + planted;
+    const QString journal = Plant(bytes);
+    const QStringList problems = Settle();
+    ExpectKeptAndNamedOnce(problems, journal, bytes);
+    const QString n(QChar::ReplacementCharacter);
+    const QString quoted = "Data/" + n + n + "[2J" + n + n + n + n + n + "/evil" + QChar(0x3042) + ".Dat";
+    const QString line = problems.value(0);
+    EXPECT_TRUE(line.contains("line 2 names " + quoted + ",")) << line.toStdString();
+    for (const QString& raw : {QString(QChar(0)), QString("\x1b"), QString("\r"), QString("%1B"), QString("%0D"), QString("%00")})
+        EXPECT_FALSE(line.contains(raw)) << line.toStdString();
+}
+
+// The reason a start notes in a journal it could not settle is written as it is shown later,
+// within its bound: without the control characters that would make the journal's line unreadable
+// to the next start, and cut before a pair that stands at its bound.
+TEST_F(FileJournalTest, AReasonNotedInAJournalIsWrittenAsShownAndReadBack)
+{
+    namespace journal = logs::journal;
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString why = "a\nb\x1b" + QString(1995, 'x') + pair + "tail";
+    ASSERT_TRUE(why.left(2000).back().isHighSurrogate());
+    const QString n(QChar::ReplacementCharacter);
+    const QString shown = "a" + n + "b" + n + QString(1995, 'x') + QChar(0x2026);
+    const QString path = Plant(Marked() + "X Data/19/05/stray.Dat\n");
+    const journal::JournalReading before = journal::ReadJournal(path, identity_, data_);
+    ASSERT_EQ(before.suspect.toStdString(), "");
+
+    journal::NoteUnfinished(path, before, why);
+    const journal::JournalReading after = journal::ReadJournal(path, identity_, data_);
+    EXPECT_EQ(after.suspect.toStdString(), "");
+    EXPECT_EQ(after.unfinished.value_or("<none>"), shown);
+    // Noted once: the same reason again adds nothing.
+    const qint64 size = QFileInfo(path).size();
+    journal::NoteUnfinished(path, after, why);
+    EXPECT_EQ(QFileInfo(path).size(), size);
 }
 
 // A journal of the form before journals carried the counter (a token and the database file, no

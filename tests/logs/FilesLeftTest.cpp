@@ -44,4 +44,27 @@ TEST(FilesLeft, OneLineCountsTheFilesAndNamesTheFirstFewWithinABound)
     EXPECT_TRUE(both.Summary().endsWith(" and 19999 more")) << both.Summary().toStdString();
 }
 
+// A name and a reason are shown by the rule of every text shown: cut where the line keeps them
+// (a name's end, a reason's start) without splitting the pair of a character beyond the first
+// plane that stands at the cut, and without a control or format character.
+TEST(FilesLeft, ANameAndAReasonCutAtAPairKeepItWholeOrNotAtAll)
+{
+    const testsupport::InLanguage english("EN");
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString n(QChar::ReplacementCharacter);
+    const QString mark(QChar(0x2026));
+    const qsizetype names = logs::FilesLeft::kMostNameChars, reasons = logs::FilesLeft::kMostReasonChars;
+    // The cut falls between the halves of the pair: at the name's start, at the reason's end.
+    const QString fileName = QString(names - 9, 'n') + "\x1b" + QChar(0x202E) + "y.Dat";
+    const QString path = "/data/" + QString(300, 'x') + "/" + pair + fileName;
+    ASSERT_TRUE(path.right(names - 1).front().isLowSurrogate());
+    EXPECT_EQ(logs::FilesLeft::ShownName(path),
+              mark + QString(names - 9, 'n') + n + n + "y.Dat");
+    const QString reason = QString(reasons - 2, 'r') + pair + "tail";
+    ASSERT_TRUE(reason.left(reasons - 1).back().isHighSurrogate());
+    logs::FilesLeft left;
+    left.Add(path, reason);
+    EXPECT_TRUE(left.Summary().endsWith(" (" + QString(reasons - 2, 'r') + mark + ")")) << left.Summary().toStdString();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/SqliteFiles.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
+#include "platform/files/Shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,12 +141,7 @@ double SingleToStored(float value)
 
 QString CutText(const QString& text, int maxChars)
 {
-    if (maxChars <= 0 || text.size() <= maxChars)
-        return text;
-    qsizetype cut = maxChars;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut);
+    return maxChars <= 0 ? text : shown::Cut(text, maxChars);
 }
 
 // ---------------------------------------------------------------- Connection

@@ -4,6 +4,8 @@
 // the bound, so a text that passes it is none the user could read whole anyway.
 #pragma once
 
+#include "platform/files/Shown.h"
+
 #include <QString>
 
 namespace ui {
@@ -18,12 +20,13 @@ inline constexpr qsizetype kMostShownChars = 4000;
 // buttons. The longest real message lists a dozen problems.
 inline constexpr qsizetype kMostShownLines = 40;
 // What stands for the text left out.
-inline constexpr char16_t kLeftOut = u'\u2026';
+inline constexpr char16_t kLeftOut = shown::kLeftOut;
 
-// The text as it is shown: unchanged within the bounds, else with its middle left out ("…")
-// so that both its start (what happened) and its end (the file name) stay. Lines beyond
-// kMostShownLines are left out as whole lines, a line "…" in their place; then characters beyond
-// kMostShownChars, within a line. A surrogate pair is never split.
+// The text as a box shows it, by the rule of every text shown (shown::Text): within the bounds,
+// its middle left out ("…") so that both its start (what happened) and its end (the file name)
+// stay. Lines beyond kMostShownLines are left out as whole lines, a line "…" in their place;
+// then characters beyond kMostShownChars, within a line. Its line breaks and tabs stay; other
+// control and format characters are shown as U+FFFD.
 QString ShownText(const QString& text);
 
 }  // namespace ui

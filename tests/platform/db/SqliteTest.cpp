@@ -151,6 +151,9 @@ TEST_F(SqliteTest, TextIsCutToTheColumnSize)
     EXPECT_EQ(q.ColumnText(0), "ABCDE");
     EXPECT_EQ(db::CutText("abc", 0), "abc");
     EXPECT_EQ(db::CutText(QString::fromUtf8("a\xF0\x9F\x98\x80"), 2), "a");  // no half surrogate pair
+    // A stored text keeps what it holds, as it is: only the shown one hides its control characters.
+    const QString stored = QString("a") + QChar(0) + "\x1b\r\n" + QChar(0xDE00) + QChar(0x202E);
+    EXPECT_EQ(db::CutText(stored + "bc", int(stored.size())), stored);
 }
 
 // An error after which SQLite rolled the transaction back by itself is kept as the reason for

@@ -2,6 +2,7 @@
 // its end (the file name) stay: a name read back from disk may be megabytes long.
 #include "platform/ui/ShownText.h"
 #include "platform/ui/Ui.h"
+#include "support/HalfPair.h"
 #include "support/RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,6 @@ QString Lines(qsizetype count, const QString& each)
     for (qsizetype i = 0; i < count; ++i)
         lines << each.arg(i);
     return lines.join('\n');
-}
-
-// Whether the text holds a surrogate without its other half.
-bool HasHalfPair(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate()))
-            return true;
-        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -77,7 +66,7 @@ TEST(ShownText, ATextWithinTheBoundsStaysAndALongerOneKeepsItsStartAndItsEnd)
         EXPECT_TRUE(shown.contains(ui::kLeftOut)) << shown.left(100).toStdString();
         EXPECT_TRUE(shown.startsWith(c.start)) << shown.left(100).toStdString();
         EXPECT_TRUE(shown.endsWith(c.end)) << shown.right(100).toStdString();
-        EXPECT_FALSE(HasHalfPair(shown));
+        EXPECT_FALSE(testsupport::HasHalfPair(shown));
         EXPECT_EQ(ui::ShownText(shown), shown) << "bounded once is bounded";
     }
 }
@@ -94,4 +83,23 @@ TEST(ShownText, AMessageBoxShowsItsTextBounded)
     EXPECT_EQ(recording.messages[0].text, ui::ShownText(text));
     EXPECT_TRUE(recording.messages[0].text.endsWith("/name.Dat"));
     EXPECT_LE(recording.messages[0].title.size(), kMostShownChars);
+}
+
+// A box shows a text by the rule of every text shown: the controls a planted name brings (NUL,
+// ESC, a CR alone, a format character that turns the text around) as U+FFFD, while the line
+// breaks and tabs that lay its lines out stay. A message box gets it so whatever its caller gave.
+TEST(ShownText, ABoxShowsControlCharactersAsReplacementsAndKeepsItsLineBreaks)
+{
+    const QString planted = QString("a") + QChar(0) + "\x1b[2J\rb" + QChar(0x202E) + "c";
+    const QString text = "Cannot remove " + planted + ":\r\nfirst\tsecond\nlast";
+    const QString n(QChar::ReplacementCharacter);
+    const QString shown = "Cannot remove a" + n + n + "[2J" + n + "b" + n + "c:\r\nfirst\tsecond\nlast";
+    EXPECT_EQ(ui::ShownText(text), shown);
+
+    ui::RecordingUi recording;
+    const ui::ScopedUi scope(recording);
+    ui::Current().MessageBox(nullptr, text, planted, ui::Icon::Critical, ui::Buttons::Ok);
+    ASSERT_EQ(recording.messages.size(), 1);
+    EXPECT_EQ(recording.messages[0].text, shown);
+    EXPECT_EQ(recording.messages[0].title, "a" + n + n + "[2J" + n + "b" + n + "c");
 }
