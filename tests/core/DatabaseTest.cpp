@@ -835,9 +835,10 @@ void PrintTo(const Seen& seen, std::ostream* out)
 
 using testsupport::OpenWatch;
 
-// Whatever else is at the lock file's name, a file with another name (the user's own, linked
-// there) included, is no lock file of the program's: taking the lock, and so the start, refuses
-// it with the reason, never opens it, and leaves it and the user's file as they were.
+// Whatever else is at the lock file's name is no lock file of the program's: taking the lock,
+// and so the start, refuses it with the reason, never opens it, and leaves it and the user's file
+// as they were. (A regular file with another name is a lock file whose name may be replaced:
+// DatabaseLockTest.)
 TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
 {
     QTemporaryDir home;
@@ -845,7 +846,6 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
     const QString lockPath = dir.filePath("ZL4.LCK");
     const QByteArray native = QFile::encodeName(lockPath);
     const std::vector<std::tuple<const char*, const char*, std::function<bool()>>> kinds = {
-        {"hard link", "it has another name as well", [&] { return ::link(QFile::encodeName(notes).constData(), native.constData()) == 0; }},
         {"link", "it is a link", [&] { return QFile::link(notes, lockPath); }},
         {"FIFO", "it is a FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
         {"device", "it is a device", [&] { return ::mknod(native.constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }},
@@ -908,8 +908,8 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
 // Between the look at the lock file's name and its open, someone may put another thing there: the
 // open descriptor is looked at again, and neither the read-write open nor the read-only one for an
 // account that may not write the file (the road to "in use by" and to replacing a crashed run's
-// file) empties or waits on what it finds. What the read-only road replaces is only ever a name:
-// a file with a second name there loses that name and keeps its bytes.
+// file) empties or waits on what it finds. What is replaced is only ever a name: a file with a
+// second name there loses that name and keeps its bytes.
 TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsItWas)
 {
     QTemporaryDir home;
@@ -941,8 +941,7 @@ TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsIt
         const char* reason;  // of the refusal; null: the name is replaced and the lock taken
     };
     const Case cases[] = {
-        {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes,
-         "it has another name as well"},
+        {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes, nullptr},
         {"a link to the user's file, at the read-only open before the replacement", true, true, false, readOnly,
          linkToNotes, nullptr},
         {"a FIFO the account may not write, at the read-only open", true, false, false, readOnly, fifo, "it is a FIFO"},
