@@ -135,9 +135,10 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why);
 // ("it cannot be read (No such file or directory)", a Refusal). Open for Use::Read, up to
 // kind.maxBytes; a file that grows past it meanwhile is refused as well.
 // *unreadable, when given, tells a file that could not be opened or read (CannotRead), which a
-// later attempt may read, from every other refusal, which stays.
+// later attempt may read, from every other refusal, which stays. *read, when given, describes the
+// file that was read (fstat), so that a caller can tell it from what is at the name later.
 QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable = nullptr,
-                    Links links = Links::Refuse);
+                    Links links = Links::Refuse, struct stat* read = nullptr);
 
 // The reason ReadOwnFile gives for a file that cannot be opened or read: "it cannot be read" and
 // the system's words in brackets.
