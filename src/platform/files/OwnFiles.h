@@ -5,7 +5,11 @@
 // device, a hard link to a file of their own), so the rule for what may be done to what is found
 // there lives here, once, and every open of such a file goes through Open below:
 //
-// - Making a file: made new (O_CREAT|O_EXCL|O_NOFOLLOW), never opened over what is there.
+// - Making a file: made new (O_CREAT|O_EXCL|O_NOFOLLOW), never opened over what is there. A file
+//   the program goes on writing where it stands (the communication log and a journal it appends
+//   to, the lock file it empties, the memory image whose blocks it writes, the database's side
+//   files SQLite opens) is the exception: it is opened as it is found, or made when nothing is
+//   there, but only by the rule for writing in place below.
 // - Writing into a file in place (appending, emptying, writing at an offset): only into a regular
 //   file with one name. A second name means someone keeps that file (a hard link to a file of the
 //   user's, a copy made with `cp -al`), and what is written would change it under that name too.
