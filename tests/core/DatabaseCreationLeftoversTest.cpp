@@ -1,11 +1,8 @@
-#include "core/Database.h"
-#include "core/modMain.h"
-#include "support/FileBytes.h"
+#include "DatabaseFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,42 +13,11 @@
 
 namespace {
 
-class DatabaseCreationLeftoversTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        modMain::CloseDatabase();
-        modMain::CmdLineDataPath.clear();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::CloseDatabase();
-        modMain::SetMessageLanguageOverride({});
-    }
-};
-
-// What is at a name: its kind and identity, where a link leads.
-struct Seen {
-    bool operator==(const Seen&) const = default;
-    mode_t mode = 0;
-    ino_t inode = 0;
-    QString leadsTo;
-};
-
-Seen Look(const QString& path)
-{
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {st.st_mode, st.st_ino, QFileInfo(path).symLinkTarget()};
-}
-
 // The names beside the database where an interrupted creation leaves its files (the database
 // being built and its journal) are removed at the start by the removal rule: a link, a FIFO or a
 // folder put there stays as it is, each start names it with its reason, and no database is built
 // over it; a database already there is used as before.
-TEST_F(DatabaseCreationLeftoversTest, WhatIsNoFileAtTheBuildingNamesIsKeptAndNamed)
+TEST_F(DatabaseTest, WhatIsNoFileAtTheBuildingNamesIsKeptAndNamed)
 {
     const struct {
         const char* what;
@@ -74,11 +40,10 @@ TEST_F(DatabaseCreationLeftoversTest, WhatIsNoFileAtTheBuildingNamesIsKeptAndNam
             for (const bool databaseThere : {true, false}) {
                 SCOPED_TRACE(std::string(kind.what) + " at ZL4.mdb" + name.suffix
                              + (databaseThere ? ", the database there" : ", no database yet"));
-                QTemporaryDir dir;
-                ASSERT_TRUE(dir.isValid());
-                const QString base = dir.path();
-                const QString database = dir.filePath("ZL4.mdb");
-                const QString notes = dir.filePath("notes.txt");
+                const QString base = dir.filePath(QString::number(n));
+                ASSERT_TRUE(QDir().mkpath(base));
+                const QString database = base + "/ZL4.mdb";
+                const QString notes = base + "/notes.txt";
                 WriteFile(notes, "the user's own notes\n");
                 if (databaseThere) {
                     ASSERT_EQ(modMain::OpenDatabaseAndLock(base).outcome, modMain::DatabaseOpening::Outcome::Opened);

@@ -1,12 +1,10 @@
+#include "DatabaseFixture.h"
 #include "core/DatabaseLock.h"
-#include "core/modMain.h"
-#include "support/FileBytes.h"
 #include "support/MustRun.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,32 +30,14 @@ bool SomeoneHolds(const QString& path)
     return held;
 }
 
-struct Identity {
-    bool operator==(const Identity&) const = default;
-    ino_t inode = 0;
-    off_t size = 0;
-    QByteArray bytes;
-};
-
-Identity Look(const QString& path)
+// The file seen before, with the name that was replaced gone and nothing else changed.
+bool KeptWithOneName(Seen now, const Seen& before)
 {
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {st.st_ino, st.st_size, ReadFile(path)};
+    if (now.names != 1)
+        return false;
+    now.names = before.names;
+    return now == before;
 }
-
-nlink_t Names(const QString& path)
-{
-    struct stat st{};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_nlink : 0;
-}
-
-class DatabaseLockTest : public ::testing::Test {
-protected:
-    void SetUp() override { modMain::SetMessageLanguageOverride(QStringLiteral("EN")); }
-    void TearDown() override { modMain::SetMessageLanguageOverride({}); }
-};
 
 // A lock file that already has a second name when the program starts: a crashed run's file that
 // someone linked elsewhere (by hand, or with a copy of the folder made by `cp -al`), or the user's
@@ -65,12 +45,13 @@ protected:
 // but nobody holds it, so its name is replaced: the lock is taken and held in a new file, and the
 // other name keeps its bytes. A running copy's file that was given a second name still reads as
 // held by that copy. Each case is tried by this account and by one that may not write the file.
-TEST_F(DatabaseLockTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHolders)
+TEST_F(DatabaseTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHolders)
 {
     using Result = modMain::DatabaseLock::Result;
     const auto reachable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const auto writable = reachable | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(dir.path(), reachable);
     const struct {
         const char* what;
         QByteArray bytes;      // of the file at both names, before the start
@@ -94,10 +75,10 @@ TEST_F(DatabaseLockTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHold
                 continue;
             SCOPED_TRACE(std::string(c.what)
                          + (otherAccount ? ", as an account that may not write it" : ", as this account"));
-            QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lock%1-XXXXXX").arg(++n));
-            ASSERT_TRUE(dir.isValid());
-            const QString lockPath = dir.filePath("ZL4.LCK");
-            const QString other = dir.filePath("kept.txt");
+            const QString folder = dir.filePath(QString::number(++n));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString lockPath = folder + "/ZL4.LCK";
+            const QString other = folder + "/kept.txt";
 
             modMain::DatabaseLock holder;
             if (c.held) {
@@ -110,8 +91,8 @@ TEST_F(DatabaseLockTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHold
             const QString second = c.held ? other : lockPath;
             ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
             QFile::setPermissions(lockPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            QFile::setPermissions(dir.path(), c.folderWritable ? writable : reachable);
-            const Identity otherBefore = Look(other);
+            QFile::setPermissions(folder, c.folderWritable ? writable : reachable);
+            const Seen otherBefore = Look(other);
             ASSERT_EQ(otherBefore.bytes, c.bytes);
 
             const auto start = [&] {
@@ -120,8 +101,8 @@ TEST_F(DatabaseLockTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHold
                 bool right = result == c.expected;
                 if (result == Result::Held)
                     right = right && lock.IsHeld() && SomeoneHolds(lockPath)
-                            && ReadFile(lockPath) == QByteArray("host-b\r\nuser-b\r\n") && Look(other) == otherBefore
-                            && Names(other) == 1;
+                            && ReadFile(lockPath) == QByteArray("host-b\r\nuser-b\r\n")
+                            && KeptWithOneName(Look(other), otherBefore);
                 if (result == Result::HeldByOther)
                     right = right && lock.HolderComputer() == "host-a" && lock.HolderUser() == "user-a";
                 if (result == Result::Failed)
@@ -140,10 +121,12 @@ TEST_F(DatabaseLockTest, ALockFileWithASecondNameIsReplacedByNameOrReadAsItsHold
                 else
                     EXPECT_EQ(result, testsupport::ChildResult::Passed);
             }
-            QFile::setPermissions(dir.path(), writable);
+            QFile::setPermissions(folder, writable);
             // The other name's file is as it was; a name that was not replaced still leads to it.
-            EXPECT_EQ(Look(other), otherBefore);
-            if (c.expected != Result::Held) {
+            if (c.expected == Result::Held) {
+                EXPECT_TRUE(KeptWithOneName(Look(other), otherBefore));
+            } else {
+                EXPECT_EQ(Look(other), otherBefore);
                 EXPECT_EQ(Look(lockPath), otherBefore);
             }
             if (c.held) {

@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
+#include "DatabaseFixture.h"
 #include "support/MustRun.h"
 #include "support/KilledChild.h"
 #include "support/QueryPlan.h"
@@ -60,19 +61,6 @@ const bool kIsLockChild = [] {
     _exit(0);
 }();
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class LockChild {
 public:
     explicit LockChild(const QString& lockPath)
@@ -111,32 +99,6 @@ QString ResultLine(modMain::DatabaseLock::Result result, const QString& computer
 {
     return QStringLiteral("%1|%2|%3").arg(static_cast<int>(result)).arg(computer, user);
 }
-
-class DatabaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        modMain::CloseDatabase();
-        modMain::CmdLineDataPath.clear();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::CloseDatabase();
-        modMain::SetMessageLanguageOverride({});
-    }
-
-    QString Base() const { return dir.path(); }
-    QString DbPath() const { return dir.filePath("ZL4.mdb"); }
-
-    static QString Scalar(db::Connection& conn, const QString& sql)
-    {
-        db::Statement q = conn.Prepare(sql);
-        return q.Step() ? (q.IsNull(0) ? QStringLiteral("<null>") : q.ColumnText(0)) : QStringLiteral("<none>");
-    }
-
-    QTemporaryDir dir;
-};
 
 // ---------------------------------------------------------------- schema
 
@@ -796,41 +758,6 @@ TEST_F(DatabaseTest, AFifoAtTheLockFilesNameIsRefusedAtOnceAndLeftAlone)
         EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO was taken away";
         ::unlink(native.constData());
     }
-}
-
-// What is at a name, as far as the name's owner could see a change: kind, identity, number of
-// names, size, last change of content, and the bytes of a regular file.
-struct Seen {
-    bool operator==(const Seen&) const = default;
-    mode_t mode = 0;
-    ino_t inode = 0;
-    nlink_t names = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    QByteArray bytes;
-};
-
-Seen Look(const QString& path)
-{
-    Seen seen;
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return seen;
-    seen = {st.st_mode, st.st_ino, st.st_nlink, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, {}};
-    if (S_ISREG(st.st_mode))
-        seen.bytes = ReadFile(path);
-    return seen;
-}
-
-void PrintTo(const Seen& seen, std::ostream* out)
-{
-    *out << QStringLiteral("mode %1, inode %2, %3 names, %4 bytes \"%5\"")
-        .arg(seen.mode, 0, 8)
-        .arg(seen.inode)
-        .arg(seen.names)
-        .arg(seen.size)
-        .arg(QString::fromUtf8(seen.bytes))
-                .toStdString();
 }
 
 using testsupport::OpenWatch;
