@@ -5,6 +5,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/TextNumbers.h"
 #include "core/modMain.h"
+#include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,15 +57,27 @@ bool IsEmptyFile(const QString& path)
     return info.isFile() && !info.isSymLink() && info.size() == 0;
 }
 
+const ownfiles::Kind kBuildingFile{"database", "the program", std::numeric_limits<qint64>::max(),
+                                   reasons::kTextDatabaseWord, reasons::kTextTheProgram};
+const ownfiles::Kind kBuildingJournal{"journal", "the program", std::numeric_limits<qint64>::max(),
+                                      reasons::kTextJournal, reasons::kTextTheProgram};
+
 // A database left half-built by a creation that did not end, with the journal SQLite keeps
-// beside it: nobody's data, and a stale journal must not meet the next file of that name.
-void RemoveCreationLeftovers(const QString& path)
+// beside it: nobody's data, and a stale journal must not meet the next file of that name. They go
+// by the removal rule: a regular file goes, whatever its other names; anything else at those
+// names (a link, a FIFO, a folder) stays as it is. Returns why each one that stays is there
+// ("<path>: cannot be removed: it is a link, ..."), empty when both names are free.
+QStringList RemoveCreationLeftovers(const QString& path)
 {
     const QString building = BuildingPath(path);
-    for (const QString& leftover : {building, building + QStringLiteral("-journal")}) {
-        if (QFileInfo(leftover).isFile() || QFileInfo(leftover).isSymLink())
-            QFile::remove(leftover);
+    QStringList stays;
+    for (const auto& [leftover, kind] : {std::pair{building, &kBuildingFile},
+                                         std::pair{building + QStringLiteral("-journal"), &kBuildingJournal}}) {
+        QString why;
+        if (!ownfiles::RemoveOwnFile(leftover, *kind, &why))
+            stays << why;
     }
+    return stays;
 }
 
 // Renames the finished database to its own name; a file that holds anything at that name is
@@ -76,14 +90,16 @@ QString MoveIntoPlace(const QString& building, const QString& path)
     const auto failure = [&path](int text, int err) {
         return LoadReason(text, {QDir::toNativeSeparators(path), reasons::SystemReason(err)});
     };
-    if (IsEmptyFile(path) && ::unlink(to.constData()) != 0 && errno != ENOENT)
-        return failure(kTextLeftoverNotRemoved, errno);
+    if (IsEmptyFile(path)) {
+        if (const QString why = ownfiles::RemovalFailure(path, kBuildingFile); !why.isEmpty())
+            return LoadReason(kTextLeftoverNotRemoved, {QDir::toNativeSeparators(path), why});
+    }
     int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without that rename: a hard link fails just as surely on an existing name.
         rc = ::link(from.constData(), to.constData());
         if (rc == 0)
-            ::unlink(from.constData());
+            ownfiles::RemovalFailure(building, kBuildingFile);  // the building name; the database has its own now
     }
     if (rc != 0)
         return failure(kTextNotPutInPlace, errno);
@@ -215,7 +231,9 @@ QString CreateDatabaseFile(const QString& path)
     // committed: a crash at any moment leaves either no ZL4.mdb or a whole one, never a file that
     // every later start refuses.
     const QString building = BuildingPath(path);
-    RemoveCreationLeftovers(path);
+    // What stays at the building names would meet the new database: named instead of built over.
+    if (const QStringList stays = RemoveCreationLeftovers(path); !stays.isEmpty())
+        return stays.first();
     try {
         {
             db::Connection conn = db::Connection::Create(building);
@@ -337,9 +355,11 @@ DatabaseOpening OpenAndLock(const QString& dataLocation)
     }
     DatabasePath = path;
 
-    RemoveCreationLeftovers(path);
+    // What stays at the building names is told at every start, and no database is built over it.
+    const QStringList stays = RemoveCreationLeftovers(path);
+    result.problems << stays;
     db::RemoveProbeLeftovers(path);
-    if (!QFileInfo::exists(path) || IsEmptyFile(path)) {
+    if ((!QFileInfo::exists(path) || IsEmptyFile(path)) && stays.isEmpty()) {
         const QString error = CreateDatabaseFile(path);
         if (!error.isEmpty())
             result.problems << error;

@@ -42,11 +42,12 @@ flock WholeFileLock(short type)
     return fl;
 }
 
+// Whether the name itself (not a link there) holds the file open at fd.
 bool SameFile(int fd, const QByteArray& path)
 {
     struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) != 0 || ::stat(path.constData(), &named) != 0)
+    if (::fstat(fd, &opened) != 0 || ::lstat(path.constData(), &named) != 0)
         return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -117,13 +118,13 @@ std::optional<DatabaseLock::Result> DatabaseLock::TryOnce(const QString& path, c
 {
     const QByteArray file = QFile::encodeName(path);
     // The lock file is written in place (emptied, then its names), so only a regular file of one
-    // name is opened for it; what is refused is left as it is.
+    // name is opened for it. A file that cannot be written so (this account may not, or it has
+    // another name as well) is still a lock file someone may hold: the road below tells its
+    // holder, or replaces its name. What is no regular file is refused there and left as it is.
     QString why;
-    bool refused = false;
-    const int fd = ownfiles::Open(file, O_RDWR | O_CREAT, 0644, kLockFile, ownfiles::Use::WriteInPlace, &why,
-                                  ownfiles::Links::Refuse, nullptr, &refused);
+    const int fd = ownfiles::Open(file, O_RDWR | O_CREAT, 0644, kLockFile, ownfiles::Use::WriteInPlace, &why);
     if (fd < 0)
-        return refused ? Fail(modMain::kTextLockNotWritten, path, why) : TakeOverUnwritable(path, errno);
+        return TakeOverUnwritable(path, why);  // the refusal, or the system's words
 
     flock lock = WholeFileLock(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
@@ -156,17 +157,18 @@ std::optional<DatabaseLock::Result> DatabaseLock::TryOnce(const QString& path, c
     return Result::Held;
 }
 
-std::optional<DatabaseLock::Result> DatabaseLock::TakeOverUnwritable(const QString& path, int err)
+std::optional<DatabaseLock::Result> DatabaseLock::TakeOverUnwritable(const QString& path, const QString& notWritten)
 {
-    // Cannot write here. Someone may still hold the file (a folder shared read-only with us):
-    // tell that apart from a plain failure. Only a lock file is read, and replaced below.
+    // Cannot write here. Someone may still hold the file (a folder shared read-only with us, a
+    // running copy's file that someone gave a second name): tell that apart from a plain failure.
+    // Only a regular file is read, and its name replaced below.
     const QByteArray file = QFile::encodeName(path);
     QString why;
     bool refused = false;
     const int readFd = ownfiles::Open(file, O_RDONLY, 0, kLockFile, ownfiles::Use::Read, &why,
                                       ownfiles::Links::Refuse, nullptr, &refused);
     if (readFd < 0)
-        return Fail(modMain::kTextLockNotWritten, path, refused ? why : ErrnoText(err));
+        return Fail(modMain::kTextLockNotWritten, path, refused ? why : notWritten);
     flock probe = WholeFileLock(F_WRLCK);
     const bool held = ::fcntl(readFd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     if (held) {
@@ -174,14 +176,15 @@ std::optional<DatabaseLock::Result> DatabaseLock::TakeOverUnwritable(const QStri
         ::close(readFd);
         return Result::HeldByOther;
     }
-    // Nobody holds it: a file left by a run of another account that did not end normally.
-    // Replace it when the folder lets us (its name goes, which takes nothing from any other name
-    // of the file). The read lock keeps a copy that is starting at this moment from locking the old
-    // file before its name is gone; one that locks it afterwards finds that the name no longer
-    // leads to it.
+    // Nobody holds it: a file left by a run of another account that did not end normally, or one
+    // with a second name (made by hand, or a copy of the folder made with `cp -al`). Replace it
+    // when the folder lets us: its name goes, by the removal rule, which takes nothing from any
+    // other name of the file. The read lock keeps a copy that is starting at this moment from
+    // locking the old file before its name is gone; one that locks it afterwards finds that the
+    // name no longer leads to it.
     flock shared = WholeFileLock(F_RDLCK);
     if (::fcntl(readFd, F_OFD_SETLK, &shared) == 0) {
-        const bool gone = !SameFile(readFd, file) || ::unlink(file.constData()) == 0;
+        const bool gone = !SameFile(readFd, file) || ownfiles::RemovalFailure(path, kLockFile).isEmpty();
         ::close(readFd);
         if (gone)
             return std::nullopt;
@@ -194,7 +197,7 @@ std::optional<DatabaseLock::Result> DatabaseLock::TakeOverUnwritable(const QStri
         if (taken)
             return Result::HeldByOther;
     }
-    return Fail(modMain::kTextLockNotWritten, path, ErrnoText(err));
+    return Fail(modMain::kTextLockNotWritten, path, notWritten);
 }
 
 void DatabaseLock::Release()

@@ -27,11 +27,12 @@ public:
 
     // Takes the lock on the file at path, creating the file when missing, and writes computer and
     // user as two lines ended by CR LF. Never changes a file that another process holds. A file
-    // that nobody holds but this account may not write (left by another account's run that did
-    // not end normally) is replaced when the folder allows it. Only a regular file with no other
-    // name is opened to be emptied and written, and only a regular file is read or replaced:
-    // anything else at path (a link, a FIFO, a device, a folder, a socket; a hard link where the
-    // file would be written) is a failure with its reason, and is left as it is.
+    // that nobody holds but that cannot be written where it stands (left by another account's run
+    // that did not end normally, or one with another name as well) has its name replaced when the
+    // folder allows it: its other names keep their bytes. Only a regular file with no other name
+    // is opened to be emptied and written, and only a regular file is read or replaced: anything
+    // else at path (a link, a FIFO, a device, a folder, a socket) is a failure with its reason,
+    // and is left as it is.
     Result Acquire(const QString& path, const QString& computer, const QString& user);
     // Closes the file and deletes it, but only when this object holds the lock and the path still
     // names the file it locked. Does nothing otherwise.
@@ -54,8 +55,9 @@ private:
     // One try at the lock: its result, or nothing when the file changed under the try and the
     // next one starts again.
     std::optional<Result> TryOnce(const QString& path, const QString& computer, const QString& user);
-    // The file could not be opened to be written (errno err): who holds it, or it is replaced.
-    std::optional<Result> TakeOverUnwritable(const QString& path, int err);
+    // The file could not be opened to be written (notWritten says why): who holds it, or its name
+    // is replaced.
+    std::optional<Result> TakeOverUnwritable(const QString& path, const QString& notWritten);
     Result Fail(int text, const QString& path, const QString& why);
 
     int fd_ = -1;

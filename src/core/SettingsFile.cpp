@@ -10,9 +10,14 @@
 #include "core/VbDate.h"
 #include "core/modMain.h"
 
+#include "platform/files/OwnFiles.h"
+
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace modMain {
 
@@ -20,8 +25,26 @@ namespace {
 
 const QString kTab = QStringLiteral("\t");
 
-// The settings file that the start refused to read (far too large): kept as it is by this run.
+// The settings file that the start refused to read (far too large, no file, no settings file
+// behind a link): kept as it is by this run.
 QString g_settingsKeptUnread;
+// The settings file the start read, and what it found at its name: the exit writes there only.
+QString g_settingsRead;
+SettingsFileFound g_settingsFound;
+
+// Why the exit may not write the settings file at path where the start found `found`, or "".
+// Nothing, a regular file or a folder at the name is the program's own name as ever (a folder is
+// told by the save); a link must be the one the start read through, leading to the same file (or
+// still to nothing); anything else was put there while the program ran.
+QString ChangedSinceStart(const QString& path, const SettingsFileFound& found)
+{
+    struct stat named{};
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0 || S_ISREG(named.st_mode) || S_ISDIR(named.st_mode))
+        return {};
+    if (S_ISLNK(named.st_mode))
+        return FindSettingsFile(path) == found && found.link ? QString() : LoadReason(kTextSettingsLinkChanged);
+    return LoadReason(kTextSettingsPutMeanwhile, {ownfiles::Refusal(named, SettingsFileKind())});
+}
 
 QString Dec(float value) { return vb::CStr(value); }
 
@@ -201,8 +224,9 @@ QStringList LoadSettingsFile(const QString& appFolder)
     const QString path = SettingsFilePath(appFolder);
     QString refused;
     QStringList texts;
-    for (const ReplacedLine& replaced : ReadSettingsFile(path, CurrentSettings, &refused))
+    for (const ReplacedLine& replaced : ReadSettingsFile(path, CurrentSettings, &refused, &g_settingsFound))
         texts << ReplacedLineText(path, replaced);
+    g_settingsRead = path;
     // A file refused unread may still hold what the user wants back: this run does not write over it.
     g_settingsKeptUnread = refused.isEmpty() ? QString() : path;
     if (!refused.isEmpty())
@@ -215,7 +239,15 @@ QString SaveSettingsFile(const QString& appFolder)
     const QString path = SettingsFilePath(appFolder);
     if (!g_settingsKeptUnread.isEmpty() && g_settingsKeptUnread == path)
         return {};  // the start said so
-    return WriteSettingsFile(path, CurrentSettings);
+    if (g_settingsRead == path) {
+        if (const QString why = ChangedSinceStart(path, g_settingsFound); !why.isEmpty())
+            return LoadReason(kTextSettingsNotWritten, {QDir::toNativeSeparators(path), why});
+    }
+    const QString error = WriteSettingsFile(path, CurrentSettings);
+    // The file just written is the one a later save of this run replaces.
+    if (error.isEmpty() && g_settingsRead == path)
+        g_settingsFound = FindSettingsFile(path);
+    return error;
 }
 
 }  // namespace modMain

@@ -19,6 +19,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
+struct stat;
+
+namespace ownfiles {
+struct Kind;
+}
+
 namespace modMain {
 
 // The settings file of a folder: the folder, a separator unless it ends in one, "ZL4.ini".
@@ -44,10 +52,30 @@ QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& setting
 // grown without end), and reading it whole would cost seconds and memory before the window shows.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
 
+// The settings file as the rule for the program's own files names it in a reason.
+const ownfiles::Kind& SettingsFileKind();
+
+// What is at the settings file's name as far as a link there goes: a link kept on purpose is
+// followed both ways, but the exit writes through it only into the file the start read, never
+// into one put there or linked to while the program ran.
+struct SettingsFileFound {
+    bool link = false;   // a symbolic link is at the name
+    bool leadsToFile = false;  // it leads to a file, which device and inode name; else they name the link
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const SettingsFileFound&) const = default;
+};
+// What is at path now; read, when given, describes the file a reading through the link took.
+SettingsFileFound FindSettingsFile(const QString& path, const struct stat* read = nullptr);
+
 // Reads the file when it is an ordinary file (a link is followed to one); nothing changes when
 // there is none, it cannot be read, or it is no ordinary file (a FIFO is not waited on). A file
-// over kMaxSettingsFileBytes is not read either, and *refused, when given, tells why ("" else).
-QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused = nullptr);
+// over kMaxSettingsFileBytes is not read either, nor one that a link leads to and that holds
+// bytes but no line of a settings file (someone's own file, which the exit must not write over);
+// *refused, when given, tells why ("" else). *found, when given, is what the reading found at path.
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused = nullptr,
+                                     SettingsFileFound* found = nullptr);
 // The status-box text for a replaced line of the file at path.
 QString ReplacedLineText(const QString& path, const ReplacedLine& replaced);
 
@@ -61,8 +89,12 @@ QString WriteSettingsFile(const QString& path, const Settings& settings,
 
 // The program's own reading and writing: ZL4.ini in the application folder, CurrentSettings.
 // The reading returns a text for each replaced line, for the status box, and one for a file it
-// refused as far too large; such a file is kept as it is: the writing of this run leaves it alone
-// (the user may still want what it holds), and the built-in settings apply meanwhile.
+// refused (far too large, no file, no settings file behind a link); such a file is kept as it is:
+// the writing of this run leaves it alone (the user may still want what it holds), and the
+// built-in settings apply meanwhile. The writing goes through a link only into the file the
+// reading found there (or, where the link led to nothing, the same link still leading to
+// nothing); what was put at the name while the program ran (a link, a FIFO, a device) is kept as
+// it is, and the writing's error text says so.
 QStringList LoadSettingsFile(const QString& appFolder);
 QString SaveSettingsFile(const QString& appFolder);
 

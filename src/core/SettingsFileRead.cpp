@@ -13,6 +13,7 @@
 #include "platform/serial/SerialControl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace modMain {
 
@@ -364,9 +367,19 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-}  // namespace
+QString DecodedSettings(const QByteArray& bytes)
+{
+    // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
+    // rather than losing its non-ASCII characters.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return text;
+}
 
-QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
+// Applies the text's setting lines; *taken counts the lines whose key the table knows.
+QList<ReplacedLine> ApplySettingsText(const QString& text, Settings& settings, int* taken)
 {
     clsToken token;
     token.ClearDelimiters();
@@ -391,6 +404,7 @@ QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
         const auto apply = keys.constFind(token.Tokens(0).toUpper());
         if (apply == keys.constEnd())
             continue;
+        ++*taken;
         QString rawValue = line.mid(line.indexOf(kTab) + 1);
         while (rawValue.startsWith(kTab))
             rawValue.remove(0, 1);
@@ -403,38 +417,78 @@ QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
     return replaced;
 }
 
-QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused)
+}  // namespace
+
+QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings)
+{
+    int taken = 0;
+    return ApplySettingsText(text, settings, &taken);
+}
+
+const ownfiles::Kind& SettingsFileKind()
+{
+    static const ownfiles::Kind kind{"settings file", "the program", kMaxSettingsFileBytes, kTextSettingsFileWord,
+                                     reasons::kTextTheProgram};
+    return kind;
+}
+
+SettingsFileFound FindSettingsFile(const QString& path, const struct stat* read)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named{};
+    if (::lstat(name.constData(), &named) != 0 || !S_ISLNK(named.st_mode))
+        return {};
+    struct stat leads{};
+    if (read)
+        leads = *read;
+    else if (::stat(name.constData(), &leads) != 0)
+        return {true, false, named.st_dev, named.st_ino};
+    return {true, true, leads.st_dev, leads.st_ino};
+}
+
+QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QString* refused,
+                                     SettingsFileFound* found)
 {
     if (refused)
         refused->clear();
+    if (found)
+        *found = FindSettingsFile(path);
     // A link is followed, as the writing follows it; what it leads to must be an ordinary file
     // within the bound. A file that cannot be read (none there yet) leaves the built-in settings,
     // and the exit writes it, or says why it cannot (a folder there); anything else (a FIFO, a
     // device, a socket, a file over the bound) is told, and kept.
-    static const ownfiles::Kind kSettingsFile{"settings file", "the program", kMaxSettingsFileBytes,
-                                              kTextSettingsFileWord, reasons::kTextTheProgram};
     if (QFileInfo(path).isDir())
         return {};
     QByteArray bytes;
     bool unreadable = false;
-    const QString why = ownfiles::ReadOwnFile(path, kSettingsFile, bytes, &unreadable, ownfiles::Links::Follow);
+    struct stat read{};
+    const QString why =
+        ownfiles::ReadOwnFile(path, SettingsFileKind(), bytes, &unreadable, ownfiles::Links::Follow, &read);
     if (!why.isEmpty()) {
         if (refused && !unreadable)
             *refused = why;
         return {};
     }
-    return ReadSettingsBytes(bytes, settings);
+    // The file read, not what the name may lead to a moment later.
+    const SettingsFileFound through = FindSettingsFile(path, &read);
+    if (found)
+        *found = through;
+    int taken = 0;
+    QList<ReplacedLine> replaced = ApplySettingsText(DecodedSettings(bytes), settings, &taken);
+    // A file elsewhere that holds something, but not one line the program knows, is no settings
+    // file (a link pointed at a file of the user's by mistake): nothing of it was taken, and the
+    // exit must not replace it with settings.
+    if (through.link && taken == 0 && !bytes.trimmed().isEmpty()) {
+        if (refused)
+            *refused = LoadReason(kTextNoSettingLine);
+        return {};
+    }
+    return replaced;
 }
 
 QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
 {
-    // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
-    // rather than losing its non-ASCII characters.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return ReadSettingsText(text, settings);
+    return ReadSettingsText(DecodedSettings(bytes), settings);
 }
 
 QString ReplacedLineText(const QString& path, const ReplacedLine& replaced)

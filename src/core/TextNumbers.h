@@ -37,5 +37,9 @@ inline constexpr int kTextSettingsLine = 20603;         // "The settings file ~1
 // A settings file not read at all.
 inline constexpr int kTextSettingsNotRead = 20800;      // "The settings file ~1 is not read: ~2. ..."
 inline constexpr int kTextSettingsFileWord = 20801;     // "settings file"
+inline constexpr int kTextNoSettingLine = 20802;        // "it leads to a file that holds no line of a settings ..."
+// A settings file the exit does not write, as it was changed while the program ran.
+inline constexpr int kTextSettingsLinkChanged = 20803;  // "it is a link that no longer leads to what the start read ..."
+inline constexpr int kTextSettingsPutMeanwhile = 20804; // "~1; it was put there while the program ran ..."
 
 }  // namespace modMain

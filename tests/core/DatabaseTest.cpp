@@ -3,6 +3,7 @@
 #include "core/DatabaseQuery.h"
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
+#include "DatabaseFixture.h"
 #include "support/MustRun.h"
 #include "support/KilledChild.h"
 #include "support/QueryPlan.h"
@@ -60,19 +61,6 @@ const bool kIsLockChild = [] {
     _exit(0);
 }();
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class LockChild {
 public:
     explicit LockChild(const QString& lockPath)
@@ -111,32 +99,6 @@ QString ResultLine(modMain::DatabaseLock::Result result, const QString& computer
 {
     return QStringLiteral("%1|%2|%3").arg(static_cast<int>(result)).arg(computer, user);
 }
-
-class DatabaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        modMain::CloseDatabase();
-        modMain::CmdLineDataPath.clear();
-        modMain::SetMessageLanguageOverride("EN");
-    }
-    void TearDown() override
-    {
-        modMain::CloseDatabase();
-        modMain::SetMessageLanguageOverride({});
-    }
-
-    QString Base() const { return dir.path(); }
-    QString DbPath() const { return dir.filePath("ZL4.mdb"); }
-
-    static QString Scalar(db::Connection& conn, const QString& sql)
-    {
-        db::Statement q = conn.Prepare(sql);
-        return q.Step() ? (q.IsNull(0) ? QStringLiteral("<null>") : q.ColumnText(0)) : QStringLiteral("<none>");
-    }
-
-    QTemporaryDir dir;
-};
 
 // ---------------------------------------------------------------- schema
 
@@ -798,46 +760,12 @@ TEST_F(DatabaseTest, AFifoAtTheLockFilesNameIsRefusedAtOnceAndLeftAlone)
     }
 }
 
-// What is at a name, as far as the name's owner could see a change: kind, identity, number of
-// names, size, last change of content, and the bytes of a regular file.
-struct Seen {
-    bool operator==(const Seen&) const = default;
-    mode_t mode = 0;
-    ino_t inode = 0;
-    nlink_t names = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    QByteArray bytes;
-};
-
-Seen Look(const QString& path)
-{
-    Seen seen;
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return seen;
-    seen = {st.st_mode, st.st_ino, st.st_nlink, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, {}};
-    if (S_ISREG(st.st_mode))
-        seen.bytes = ReadFile(path);
-    return seen;
-}
-
-void PrintTo(const Seen& seen, std::ostream* out)
-{
-    *out << QStringLiteral("mode %1, inode %2, %3 names, %4 bytes \"%5\"")
-        .arg(seen.mode, 0, 8)
-        .arg(seen.inode)
-        .arg(seen.names)
-        .arg(seen.size)
-        .arg(QString::fromUtf8(seen.bytes))
-                .toStdString();
-}
-
 using testsupport::OpenWatch;
 
-// Whatever else is at the lock file's name, a file with another name (the user's own, linked
-// there) included, is no lock file of the program's: taking the lock, and so the start, refuses
-// it with the reason, never opens it, and leaves it and the user's file as they were.
+// Whatever else is at the lock file's name is no lock file of the program's: taking the lock,
+// and so the start, refuses it with the reason, never opens it, and leaves it and the user's file
+// as they were. (A regular file with another name is a lock file whose name may be replaced:
+// DatabaseLockTest.)
 TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
 {
     QTemporaryDir home;
@@ -845,7 +773,6 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
     const QString lockPath = dir.filePath("ZL4.LCK");
     const QByteArray native = QFile::encodeName(lockPath);
     const std::vector<std::tuple<const char*, const char*, std::function<bool()>>> kinds = {
-        {"hard link", "it has another name as well", [&] { return ::link(QFile::encodeName(notes).constData(), native.constData()) == 0; }},
         {"link", "it is a link", [&] { return QFile::link(notes, lockPath); }},
         {"FIFO", "it is a FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
         {"device", "it is a device", [&] { return ::mknod(native.constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }},
@@ -908,8 +835,8 @@ TEST_F(DatabaseTest, WhatIsNoLockFileAtItsNameIsRefusedUnopenedAndLeftAsItWas)
 // Between the look at the lock file's name and its open, someone may put another thing there: the
 // open descriptor is looked at again, and neither the read-write open nor the read-only one for an
 // account that may not write the file (the road to "in use by" and to replacing a crashed run's
-// file) empties or waits on what it finds. What the read-only road replaces is only ever a name:
-// a file with a second name there loses that name and keeps its bytes.
+// file) empties or waits on what it finds. What is replaced is only ever a name: a file with a
+// second name there loses that name and keeps its bytes.
 TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsItWas)
 {
     QTemporaryDir home;
@@ -941,8 +868,7 @@ TEST_F(DatabaseTest, WhatIsPutAtTheLockFilesNameAsItIsOpenedIsRefusedAndLeftAsIt
         const char* reason;  // of the refusal; null: the name is replaced and the lock taken
     };
     const Case cases[] = {
-        {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes,
-         "it has another name as well"},
+        {"a link to the user's file, at the read-write open", false, true, true, readWrite, linkToNotes, nullptr},
         {"a link to the user's file, at the read-only open before the replacement", true, true, false, readOnly,
          linkToNotes, nullptr},
         {"a FIFO the account may not write, at the read-only open", true, false, false, readOnly, fifo, "it is a FIFO"},

@@ -242,7 +242,8 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why)
     return Open(path, O_WRONLY | O_APPEND | O_CREAT, kind, Use::WriteInPlace, why);
 }
 
-QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable, Links links)
+QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable, Links links,
+                    struct stat* read)
 {
     bytes.clear();
     if (unreadable)
@@ -279,6 +280,8 @@ QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bo
     ::close(fd);
     if (!why.isEmpty())
         bytes.clear();
+    else if (read)
+        *read = st;
     return why;
 }
 

@@ -5,7 +5,11 @@
 // device, a hard link to a file of their own), so the rule for what may be done to what is found
 // there lives here, once, and every open of such a file goes through Open below:
 //
-// - Making a file: made new (O_CREAT|O_EXCL|O_NOFOLLOW), never opened over what is there.
+// - Making a file: made new (O_CREAT|O_EXCL|O_NOFOLLOW), never opened over what is there. A file
+//   the program goes on writing where it stands (the communication log and a journal it appends
+//   to, the lock file it empties, the memory image whose blocks it writes, the database's side
+//   files SQLite opens) is the exception: it is opened as it is found, or made when nothing is
+//   there, but only by the rule for writing in place below.
 // - Writing into a file in place (appending, emptying, writing at an offset): only into a regular
 //   file with one name. A second name means someone keeps that file (a hard link to a file of the
 //   user's, a copy made with `cp -al`), and what is written would change it under that name too.
@@ -135,9 +139,10 @@ int OpenToAppend(const QString& path, const Kind& kind, QString* why);
 // ("it cannot be read (No such file or directory)", a Refusal). Open for Use::Read, up to
 // kind.maxBytes; a file that grows past it meanwhile is refused as well.
 // *unreadable, when given, tells a file that could not be opened or read (CannotRead), which a
-// later attempt may read, from every other refusal, which stays.
+// later attempt may read, from every other refusal, which stays. *read, when given, describes the
+// file that was read (fstat), so that a caller can tell it from what is at the name later.
 QString ReadOwnFile(const QString& path, const Kind& kind, QByteArray& bytes, bool* unreadable = nullptr,
-                    Links links = Links::Refuse);
+                    Links links = Links::Refuse, struct stat* read = nullptr);
 
 // The reason ReadOwnFile gives for a file that cannot be opened or read: "it cannot be read" and
 // the system's words in brackets.
