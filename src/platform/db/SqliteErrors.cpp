@@ -47,11 +47,13 @@ QString ErrorText(const QString& path, const QString& what, const QString& messa
 
 QString SqliteMessage(sqlite3* db, int rc, const char* message)
 {
+    // SQLite's code names the case of its own words; the system's reason, told after them, names
+    // its own.
+    const int text = reasons::SystemTextNumber(0, rc & 0xff);
     if (!db)
-        return reasons::WithCaseText(reasons::SystemTextNumber(0, rc & 0xff), QString::fromUtf8(sqlite3_errstr(rc)));
-    const QString system = files::SystemReason(db, rc);
-    const int text = system.isEmpty() ? reasons::SystemTextNumber(sqlite3_system_errno(db), rc & 0xff) : 0;
-    return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db))) + system;
+        return reasons::WithCaseText(text, QString::fromUtf8(sqlite3_errstr(rc)));
+    return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db)))
+           + files::SystemReason(db, rc);
 }
 
 void NoteRollback(sqlite3* db, bool wasInTransaction, const QString& reason)

@@ -1,6 +1,6 @@
 #pragma once
 // How the database layer tells a failure (within src/platform/db only): the text of a db::Error,
-// SQLite's words after the text of their case, and the error after which SQLite rolled
+// SQLite's words in brackets after the text of their case, and the error after which SQLite rolled
 // a connection's transaction back by itself.
 #include <QString>
 
@@ -12,8 +12,9 @@ namespace db::errors {
 // when there is none), what the layer could not do, why, and the statement last (WithoutStatement).
 QString ErrorText(const QString& path, const QString& what, const QString& message, const QString& sql);
 
-// SQLite's words (message, or else the handle's last) after the text of their case (a full disk, a
-// locked database...); the system's reason, when there is one, names the case itself.
+// SQLite's words for result code rc (message, or else the handle's last) in brackets after the text
+// of their case when the program knows it (a full disk, a locked database, a file it cannot open...),
+// then ": " and the system's reason or the refusal of an open when there is one.
 QString SqliteMessage(sqlite3* db, int rc, const char* message = nullptr);
 
 // A statement that failed inside a transaction and left none open: SQLite rolled it back, and

@@ -26,7 +26,7 @@ namespace db {
 namespace {
 
 // The database and SQLite's files beside it: no bound on what they hold.
-const ownfiles::Kind kSqliteFile{"file", "SQLite", std::numeric_limits<qint64>::max()};
+const ownfiles::Kind kSqliteFile{"file", "SQLite", std::numeric_limits<qint64>::max(), reasons::kTextFile};
 
 }  // namespace
 

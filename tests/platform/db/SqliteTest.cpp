@@ -524,8 +524,10 @@ TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
         if (text == testsupport::kNoSmallDisk)
             ZL4_CANNOT_RUN_HERE(text.toStdString());
         EXPECT_EQ(db::WithoutStatement(text).toStdString(),
-                  (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
-                   + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                  (QDir::toNativeSeparators(path)
+                   + ": statement failed: A file of the database cannot be opened. (unable to open database file): "
+                     "The disk is full. ("
+                   + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ")")
                       .toStdString());
     }
 }
@@ -633,7 +635,8 @@ TEST_F(SqliteTest, AWriteTheSystemRefusesIsNamedWithTheSystemsReason)
         return QStringLiteral("<stored>");
     });
     EXPECT_EQ(db::WithoutStatement(text).toStdString(),
-              (QDir::toNativeSeparators(PathOf("t.mdb")) + ": statement failed: disk I/O error: "
+              (QDir::toNativeSeparators(PathOf("t.mdb"))
+               + ": statement failed: An input/output error occurred. (disk I/O error): "
                + QString::fromLocal8Bit(std::strerror(EFBIG)))
                   .toStdString());
     // Nothing of the write is in the file.
