@@ -486,6 +486,27 @@ void Install(const QString& disk)
 
 }  // namespace momentary
 
+// A symbolic link at the database's name when it is opened: SQLite is asked never to open the
+// database through one (SQLITE_OPEN_NOFOLLOW), so the file it leads to keeps its bytes and the link
+// stays; the header check before it only looked.
+TEST_F(SqliteTest, ASymbolicLinkAtTheDatabasesNameIsNotOpened)
+{
+    const QString other = PathOf("other.mdb");
+    db::Connection::Create(other).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+    const QByteArray before = ReadFile(other);
+    const QString path = PathOf("t.mdb");
+    ASSERT_TRUE(QFile::link(other, path));
+    QString told = QStringLiteral("<stored>");
+    try {
+        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
+    } catch (const db::Error& e) {
+        told = e.Text();
+    }
+    EXPECT_TRUE(told.startsWith(QDir::toNativeSeparators(path) + ": cannot open the database: ")) << told.toStdString();
+    EXPECT_EQ(ReadFile(other), before);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
 // A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
 // database file" and keeps the error of its read-only retry, "No such file or directory"; the
 // error names the full disk, also when the disk had room again a moment later.
