@@ -122,8 +122,12 @@ Connection Connection::Create(const QString& path)
         conn.Execute(QStringLiteral("PRAGMA user_version = 0"));
         return conn;
     } catch (...) {
-        QFile::remove(path);
-        throw;
+        // What was made goes by the rule for files of the program's own: what was put at the name
+        // meanwhile (a link, a FIFO) stays, and is the reason told.
+        const QString left = files::RemoveMadeFile(path);
+        if (left.isEmpty())
+            throw;
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextCannotCreateDatabase), left, {}), SQLITE_CANTOPEN);
     }
 }
 

@@ -190,6 +190,14 @@ void ForgetDatabase(const std::string& name)
         g_databases.erase(it);
 }
 
+QString RemoveMadeFile(const QString& path)
+{
+    const QString failure = ownfiles::RemovalFailure(path, kSqliteFile);
+    if (failure.isEmpty())
+        return QString();
+    return reasons::Say(reasons::kTextRemoveFromBesideDatabase, {QDir::toNativeSeparators(path), failure});
+}
+
 }  // namespace files
 
 namespace {

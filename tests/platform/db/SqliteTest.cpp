@@ -3,6 +3,7 @@
 #include "support/FolderEntries.h"
 #include "support/KilledChild.h"
 #include "support/MustRun.h"
+#include "support/SwapAtOpen.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -485,6 +486,85 @@ void Install(const QString& disk)
 }
 
 }  // namespace momentary
+
+// Someone who may write the database's folder puts a symbolic link at one of SQLite's names at the
+// very moment SQLite opens it, after every look at the name. No open goes through it: the file it
+// leads to (another database of the user's, in the same folder) keeps its bytes, the statement
+// fails with the reason, and the link stays. A database just made and not opened is not removed
+// either, since what is at its name is no longer the file that was made.
+TEST_F(SqliteTest, ASymbolicLinkPutAtANameAsSQLiteOpensItIsNeitherFollowedNorRemoved)
+{
+    const QString path = PathOf("t.mdb");
+    const QString other = PathOf("other.mdb");
+    const QString remove = QStringLiteral(": it is a link, not a file SQLite wrote. The database cannot be used while it is there: remove it.");
+    enum Work { Store, Make };
+    const struct {
+        const char* what;
+        const char* suffix;
+        bool writeAheadLog;
+        Work work;
+        QString told;  // how the error ends, its statement left out
+    } cases[] = {
+        {"the database, as it is opened", "", false, Store, ": " + QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"the database, as it is made", "", false, Make, QDir::toNativeSeparators(path) + remove},
+        {"the journal", "-journal", false, Store, QDir::toNativeSeparators(path + "-journal") + remove},
+        {"the write-ahead log", "-wal", true, Store, QDir::toNativeSeparators(path + "-wal") + remove},
+        {"the shared memory of the write-ahead log", "-shm", true, Store, QDir::toNativeSeparators(path + "-shm") + remove},
+    };
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                          | QFile::WriteOther;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {path, path + "-journal", path + "-wal", path + "-shm", other})
+            ::unlink(QFile::encodeName(name).constData());
+        {
+            db::Connection conn = db::Connection::Create(other);
+            conn.Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT)");
+            conn.Execute("INSERT INTO T VALUES (1, 'the user''s')");
+        }
+        if (c.work == Store) {
+            db::Connection conn = MakeDb();
+            if (c.writeAheadLog) {
+                db::Statement mode = conn.Prepare("PRAGMA journal_mode = WAL");
+                ASSERT_TRUE(mode.Step());
+                ASSERT_EQ(mode.ColumnText(0).toStdString(), "wal");
+            }
+        }
+        QFile::setPermissions(path, everyone);
+        QFile::setPermissions(other, everyone);
+        QFile::setPermissions(dir.path(), everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        const QByteArray otherBefore = ReadFile(other);
+        const QString at = path + c.suffix;
+        bool put = false;
+        std::string why;
+        const testsupport::SwapEnd end = testsupport::SwapAtOpen(
+            at, [](int flags) { return (flags & O_ACCMODE) == O_RDWR; }, 10,
+            [&] { put = testsupport::PutAt(at, testsupport::Put::SymbolicLink, other); },
+            [&] {
+                QString told = QStringLiteral("<stored>");
+                try {
+                    if (c.work == Make) {
+                        db::Connection::Create(path);
+                    } else {
+                        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo, Name) VALUES (2, 'new')");
+                    }
+                } catch (const db::Error& e) {
+                    told = db::WithoutStatement(e.Text());
+                }
+                if (told.endsWith(c.told))
+                    return true;
+                std::fprintf(stderr, "told: %s\n", told.toUtf8().constData());
+                return false;
+            },
+            &why);
+        if (end == testsupport::SwapEnd::Unavailable)
+            ZL4_CANNOT_RUN_HERE("nothing can be put at the name as it is opened: " + why);
+        EXPECT_TRUE(put);
+        EXPECT_EQ(end, testsupport::SwapEnd::Passed) << "0 passed, 1 failed, 2 timed out, 3 not reached";
+        EXPECT_EQ(ReadFile(other), otherBefore) << "written through the link";
+        EXPECT_TRUE(QFileInfo(at).isSymLink()) << "the link was taken away";
+    }
+}
 
 // A symbolic link at the database's name when it is opened: SQLite is asked never to open the
 // database through one (SQLITE_OPEN_NOFOLLOW), so the file it leads to keeps its bytes and the link
