@@ -487,6 +487,33 @@ void Install(const QString& disk)
 
 }  // namespace momentary
 
+// A backup made with `cp -al` gives the database a second name in another folder. The database is
+// the user's and is opened as it is found: the rule that writes in place only into a file with one
+// name is for SQLite's files beside it, so the database opens and stores, and the row is seen under
+// the other name as well, since it is the same file (what a copy made with hard links is).
+TEST_F(SqliteTest, ADatabaseWithASecondNameOpensAndStores)
+{
+    MakeDb();
+    const QString path = PathOf("t.mdb");
+    ASSERT_TRUE(QDir().mkpath(PathOf("backup")));
+    const QString second = PathOf("backup/t.mdb");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    {
+        db::Connection conn = db::Connection::Open(path);
+        db::Transaction tx(conn);
+        conn.Prepare("INSERT INTO T (SeqNo, Name) VALUES (1, ?)").Bind(1, "stored").Run();
+        tx.Commit();
+    }
+    for (const QString& name : {path, second}) {
+        SCOPED_TRACE(name.toStdString());
+        db::Connection conn = db::Connection::Open(name);
+        db::Statement q = conn.Prepare("SELECT Name FROM T WHERE SeqNo = 1");
+        ASSERT_TRUE(q.Step());
+        EXPECT_EQ(q.ColumnText(0).toStdString(), "stored");
+    }
+    EXPECT_EQ(QFileInfo(path).size(), QFileInfo(second).size());
+}
+
 // Someone who may write the database's folder puts a symbolic link at one of SQLite's names at the
 // very moment SQLite opens it, after every look at the name. No open goes through it: the file it
 // leads to (another database of the user's, in the same folder) keeps its bytes, the statement
@@ -585,6 +612,36 @@ TEST_F(SqliteTest, ASymbolicLinkAtTheDatabasesNameIsNotOpened)
     EXPECT_TRUE(told.startsWith(QDir::toNativeSeparators(path) + ": cannot open the database: ")) << told.toStdString();
     EXPECT_EQ(ReadFile(other), before);
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// The statement is cut off at the last " [": a folder's name may hold one too (a data folder kept
+// as "ZL4 [old]"), and an error without a statement keeps such a name whole.
+TEST_F(SqliteTest, AnErrorIsCutAtItsStatementAlsoInAFolderWhoseNameHoldsABracket)
+{
+    ASSERT_TRUE(QDir().mkpath(PathOf("ZL4 [old]")));
+    const QString path = PathOf("ZL4 [old]/t.mdb");
+    const QString file = QDir::toNativeSeparators(path);
+    db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        QString withoutStatement;
+    } cases[] = {
+        {"a statement that fails", [&] { db::Connection::Open(path).Prepare("SELECT Missing FROM T"); },
+         file + ": cannot prepare a statement: no such column: Missing"},
+        {"no statement", [&] { db::Connection::Open(PathOf("ZL4 [old]/none.mdb")); },
+         QDir::toNativeSeparators(PathOf("ZL4 [old]/none.mdb")) + ": the database file does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString told;
+        try {
+            c.fail();
+        } catch (const db::Error& e) {
+            told = e.Text();
+        }
+        EXPECT_EQ(db::WithoutStatement(told).toStdString(), c.withoutStatement.toStdString()) << told.toStdString();
+    }
 }
 
 // A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
