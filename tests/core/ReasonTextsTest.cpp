@@ -2,6 +2,7 @@
 // the interface, the platform modules' reasons as well; a system error keeps its own words after
 // the text of its case.
 #include "core/AppPassword.h"
+#include "core/Database.h"
 #include "core/SettingsFile.h"
 #include "core/modMain.h"
 #include "platform/files/OwnFiles.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -102,9 +104,9 @@ TEST(ReasonTexts, ABadSettingsFileIsToldLineByLineInTheUsersLanguage)
     }
 }
 
-// A system error in each language: the words of its case before the system's own in Japanese,
-// the system's words alone in English (they name the case already); an error no text names keeps
-// its words alone. The platform's refusals follow the language too.
+// A system error in each language: the words of its case, ending with their full stop, with the
+// system's own in brackets after them; an error no text names keeps its words alone. The
+// platform's refusals follow the language too.
 TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
 {
     const struct {
@@ -118,8 +120,9 @@ TEST(ReasonTexts, SystemErrorsAndRefusalsFollowTheLanguage)
         {"JP", ENOENT, QStringLiteral("ファイルまたはフォルダーがありません。(%1)").arg(Words(ENOENT))},
         {"JP", EIO, QStringLiteral("入出力エラーが起きました。(%1)").arg(Words(EIO))},
         {"JP", EFBIG, Words(EFBIG)},
-        {"EN", ENOSPC, Words(ENOSPC)},
-        {"EN", EACCES, Words(EACCES)},
+        {"EN", ENOSPC, QStringLiteral("The disk is full. (%1)").arg(Words(ENOSPC))},
+        {"EN", EACCES, QStringLiteral("There is no permission to access it. (%1)").arg(Words(EACCES))},
+        {"EN", EFBIG, Words(EFBIG)},
     };
     for (const auto& c : cases) {
         const testsupport::InLanguage language(c.language);
@@ -167,7 +170,7 @@ TEST(ReasonTexts, ABrokenDatabaseIsToldWithTheTextOfItsCase)
         QString told;
     } cases[] = {
         {"JP", QStringLiteral(": データベースが壊れています。(file is not a database)")},
-        {"EN", QStringLiteral(": file is not a database")},
+        {"EN", QStringLiteral(": The database is damaged. (file is not a database)")},
     };
     for (const auto& c : cases) {
         const testsupport::InLanguage language(c.language);
@@ -272,6 +275,52 @@ TEST(ReasonTexts, AFifoBesideTheDatabaseIsToldWithWhatToDoInTheUsersLanguage)
             EXPECT_EQ(testsupport::EnglishReasonIn(told).toStdString(), "") << told.toStdString();
         }
     }
+}
+
+// A link at the name of the database's journal at the start: its whole red line in each language,
+// the case SQLite met in the program's words with SQLite's own in brackets after them, and the
+// link named with what to do. In Japanese no word in Latin letters stands outside the brackets
+// and the paths.
+TEST(ReasonTexts, ALinkAtTheJournalsNameIsOneRedLineInTheUsersLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    modMain::CloseDatabase();
+    {
+        const testsupport::InLanguage english("EN");
+        ASSERT_EQ(modMain::OpenDatabaseAndLock(dir.path()).outcome, modMain::DatabaseOpening::Outcome::Opened);
+        modMain::CloseDatabase();
+    }
+    const QString database = QDir::toNativeSeparators(dir.filePath("ZL4.mdb"));
+    const QString journal = database + "-journal";
+    const QString notes = Written(dir, "notes.txt", "the user's notes\n");
+    ASSERT_TRUE(QFile::link(notes, dir.filePath("ZL4.mdb-journal")));
+    const struct {
+        const char* language;
+        QString line;
+    } cases[] = {
+        {"JP", QStringLiteral("データベースエラー。%1: SQL 文の実行に失敗しました: データベースのファイルを開けません。"
+                              "(unable to open database file): %2: リンクであり、SQLiteが書いたファイルではありません。"
+                              "これがある間はデータベースを使用できません。削除してください。")},
+        {"EN", QStringLiteral("Database error. %1: statement failed: A file of the database cannot be opened. "
+                              "(unable to open database file): %2: it is a link, not a file SQLite wrote. The database "
+                              "cannot be used while it is there: remove it.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const testsupport::InLanguage language(c.language);
+        const modMain::DatabaseOpening opening = modMain::OpenDatabaseAndLock(dir.path());
+        modMain::CloseDatabase();
+        EXPECT_EQ(opening.outcome, modMain::DatabaseOpening::Outcome::NoDatabase);
+        ASSERT_EQ(opening.problems.size(), 1) << opening.problems.join(u'\n').toStdString();
+        const QString line = opening.problems.at(0);
+        EXPECT_EQ(line.toStdString(), c.line.arg(database, journal).toStdString());
+        if (QLatin1String(c.language) == QLatin1String("JP")) {
+            EXPECT_EQ(testsupport::LatinWordIn(line, {database, journal}).toStdString(), "") << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("ZL4.mdb-journal")).isSymLink());
+    EXPECT_EQ(QFileInfo(notes).size(), 17);
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ TEST_F(SafeSaveFileTest, AFolderThatCannotBeWrittenKeepsEverythingAsItWas)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     const auto check = [&] {
         const QString error = SafeSaveFile::Save(path, "new");
-        const bool ok = error == QString::fromLocal8Bit(std::strerror(EACCES)) && ReadFile(path) == kOld
+        const bool ok = error == "There is no permission to access it. (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")" && ReadFile(path) == kOld
                         && ReadFile(leftover) == "left by a killed save" && Files().size() == 2;
         if (!ok)
             std::fprintf(stderr, "%s\n", qPrintable(error));

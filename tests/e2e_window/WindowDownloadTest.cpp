@@ -640,7 +640,8 @@ TEST_F(EndToEnd, APortThatCannotBeOpenedIsNamedWithTheSystemsReason)
     const QString device = dir.filePath(QStringLiteral("no-such-device"));
     qputenv("ZL4_SERIAL_PORT", device.toLocal8Bit());
     StartWindow();
-    const QString line = T(5371) + QStringLiteral(" (%1: %2)").arg(device, qt_error_string(ENOENT));
+    const QString line =
+        T(5371) + QStringLiteral(" (%1: The file or folder does not exist. (%2))").arg(device, qt_error_string(ENOENT));
     EXPECT_TRUE(StatusText().contains(line)) << qPrintable(StatusText());
     EXPECT_EQ(StatusColor(line), QColor(255, 0, 0));
     EXPECT_TRUE(SerialLog().contains(line)) << qPrintable(SerialLog());

@@ -99,7 +99,7 @@ TEST_F(SerialLogFailure, AFullDiskIsNamedAsTheSystemNamesIt)
     });
     if (childTold == testsupport::kNoSmallDisk)
         ZL4_CANNOT_RUN_HERE(childTold.toStdString());
-    EXPECT_EQ(childTold.toStdString(), QStringLiteral("The communication log %1 cannot be written: %2")
+    EXPECT_EQ(childTold.toStdString(), QStringLiteral("The communication log %1 cannot be written: The disk is full. (%2)")
                                            .arg(QDir::toNativeSeparators(log.Path()),
                                                 QString::fromLocal8Bit(std::strerror(ENOSPC)))
                                            .toStdString());
@@ -140,7 +140,7 @@ TEST_F(SerialLogFailure, ALineCutShortIsToldAndEndedWithItsReasonByTheNextLineWr
             ZL4_CANNOT_RUN_HERE(answer.toStdString());
         const qsizetype split = answer.indexOf(QLatin1Char('\n'));
         ASSERT_GT(split, 0) << qPrintable(answer);
-        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        const QString reason = "The disk is full. (" + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ")";
         EXPECT_EQ(answer.left(split).toStdString(),
                   QStringLiteral("The communication log %1 cannot be written: %2")
                       .arg(QDir::toNativeSeparators(log.Path()), reason)

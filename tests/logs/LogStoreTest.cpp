@@ -702,7 +702,8 @@ TEST_F(LogStore, AJournalAnEarlierStartCouldNotSettleIsToldAsSuchAfterTheNextSto
     };
     const Case cases[] = {
         {"EN", "an earlier start found that the store it belongs to was not completed, but could not finish settling it",
-         " (Permission denied)", "Once the cause is mended, the next complete download settles it.",
+         " (There is no permission to access it. (Permission denied))",
+         "Once the cause is mended, the next complete download settles it.",
          "a download was interrupted before its logs were stored, and the files it had already written could not be "
          "taken back: A file could not be removed: ",
          "or let this account write into their folders; the next start tries again."},

@@ -380,7 +380,7 @@ TEST_F(PrintToFileTest, APdfFileNotWrittenIsNamedWithItsReasonInTheUsersLanguage
     };
     const std::vector<Case> cases{
         {"a folder that is not there", "EN", missing, 0,
-         QStringLiteral("The PDF file %1 was not written: %2").arg(missing, noFolder)},
+         QStringLiteral("The PDF file %1 was not written: The file or folder does not exist. (%2)").arg(missing, noFolder)},
         {"a folder that is not there, in Japanese", "JP", missing, 0,
          QStringLiteral("PDFファイル %1 は書き込まれませんでした: ファイルまたはフォルダーがありません。(%2)").arg(missing, noFolder)},
         {"a full disk over an older file", "EN", pdf, 4096,

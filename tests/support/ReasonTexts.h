@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace testsupport {
 
 // Whether text `number` of the table is one of the program's own reasons.
@@ -48,6 +50,29 @@ inline QString EnglishReasonIn(const QString& shown)
     for (const QString& piece : ReasonEnglishPieces())
         if (shown.contains(piece))
             return piece;
+    return QString();
+}
+
+// The first word in Latin letters that a Japanese text shows outside brackets ("(...)", "[...]":
+// the system's and SQLite's own words) and the given paths, or "" when it shows none. The names
+// the Japanese texts write as they are (SQL, SQLite, FIFO) are no English words.
+inline QString LatinWordIn(QString shown, QStringList paths)
+{
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& path : paths)
+        shown.replace(path, QStringLiteral(" "));
+    static const QRegularExpression bracketed(QStringLiteral(R"(\([^()]*\)|\[[^\[\]]*\])"));
+    for (qsizetype before = -1; before != shown.size();) {
+        before = shown.size();
+        shown.remove(bracketed);  // the innermost first, then what held them
+    }
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+    static const QStringList names{QStringLiteral("SQL"), QStringLiteral("SQLite"), QStringLiteral("FIFO")};
+    for (auto it = word.globalMatch(shown); it.hasNext();) {
+        const QString found = it.next().captured();
+        if (!names.contains(found))
+            return found;
+    }
     return QString();
 }
 

@@ -13,6 +13,8 @@
 // flags that `at` accepts stops it, swap() runs in the parent, and the open then goes on to meet
 // what swap() left. The child is ended by SIGALRM after seconds: a wait that nothing ends (a FIFO
 // opened without O_NONBLOCK) comes back as TimedOut instead of holding the test.
+//
+// PutAt is what swap() may put there: a second name of a file, a FIFO, or a symbolic link.
 #include "support/KilledChild.h"
 
 #include <QByteArray>
@@ -35,6 +37,7 @@
 #include <linux/seccomp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -76,6 +79,27 @@ inline QByteArray NameInChild(pid_t child, __u64 address)
 inline bool TraceOpens() { return TraceSystemCalls({SYS_openat}); }
 
 }  // namespace detail
+
+// What someone may put at a name as it is opened, made beside it under a name of its own and
+// renamed over the name in one step: a second name of the file `other` (a hard link), a FIFO, or a
+// symbolic link that leads to `other`, a file of the test's own folder (no test plants a link that
+// leads out of it). False when it could not be put there.
+enum class Put { HardLink, Fifo, SymbolicLink };
+
+inline bool PutAt(const QString& path, Put thing, const QString& other = QString())
+{
+    const QByteArray at = QFile::encodeName(path);
+    const QByteArray aside = at + ".put";
+    const QByteArray target = QFile::encodeName(other);
+    ::unlink(aside.constData());
+    bool made = false;
+    switch (thing) {
+    case Put::HardLink: made = ::link(target.constData(), aside.constData()) == 0; break;
+    case Put::Fifo: made = ::mkfifo(aside.constData(), 0644) == 0; break;
+    case Put::SymbolicLink: made = !other.isEmpty() && ::symlink(target.constData(), aside.constData()) == 0; break;
+    }
+    return made && ::rename(aside.constData(), at.constData()) == 0;
+}
 
 inline SwapEnd SwapAtOpen(const QString& path, const std::function<bool(int flags)>& at, unsigned seconds,
                           const std::function<void()>& swap, const std::function<bool()>& check,

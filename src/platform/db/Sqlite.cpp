@@ -1,88 +1,34 @@
 #include "platform/db/Sqlite.h"
 
+#include "platform/db/SqliteErrors.h"
 #include "platform/db/SqliteFiles.h"
 #include "platform/files/OwnFiles.h"
 #include "platform/files/Reasons.h"
 #include "platform/files/Shown.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include <unistd.h>
 
 namespace db {
 
+using errors::ErrorText;
+using errors::SqliteMessage;
+
 namespace {
 
-// Why SQLite rolled a connection's transaction back by itself, by connection. Statements know
-// their connection's handle only, so the note is kept here rather than in the Connection.
-std::mutex g_rollbackMutex;
-std::unordered_map<sqlite3*, QString> g_rolledBackBy;
-
-// A statement that failed inside a transaction and left none open: SQLite rolled it back.
-void NoteRollback(sqlite3* db, bool wasInTransaction, const QString& reason)
-{
-    if (!wasInTransaction || sqlite3_get_autocommit(db) == 0)
-        return;
-    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
-    QString& note = g_rolledBackBy[db];
-    if (note.isEmpty())
-        note = reason;
-}
-
-void ForgetRollback(sqlite3* db)
-{
-    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
-    g_rolledBackBy.erase(db);
-}
-
 constexpr int kDefaultBusyTimeoutMs = 5000;
-
-QString FileLabel(const QString& path)
-{
-    return path.isEmpty() ? reasons::Say(reasons::kTextDatabaseWord) : QDir::toNativeSeparators(path);
-}
-
-QString ErrorText(const QString& path, const QString& what, const QString& message, const QString& sql)
-{
-    QString text = FileLabel(path) + QStringLiteral(": ") + what;
-    if (!message.isEmpty())
-        text += QStringLiteral(": ") + message;
-    if (!sql.isEmpty())
-        text += QStringLiteral(" [") + sql.simplified() + QStringLiteral("]");
-    return text;
-}
-
-static_assert(reasons::kSqlitePerm == SQLITE_PERM && reasons::kSqliteBusy == SQLITE_BUSY
-              && reasons::kSqliteLocked == SQLITE_LOCKED && reasons::kSqliteReadOnly == SQLITE_READONLY
-              && reasons::kSqliteIoErr == SQLITE_IOERR && reasons::kSqliteCorrupt == SQLITE_CORRUPT
-              && reasons::kSqliteFull == SQLITE_FULL && reasons::kSqliteCantOpen == SQLITE_CANTOPEN
-              && reasons::kSqliteNotADb == SQLITE_NOTADB);
-
-// SQLite's words (message, or else the handle's last) after the text of their case (a full disk, a
-// locked database...); the system's reason, when there is one, names the case itself.
-QString SqliteMessage(sqlite3* db, int rc, const char* message = nullptr)
-{
-    if (!db)
-        return reasons::WithCaseText(reasons::SystemTextNumber(0, rc & 0xff), QString::fromUtf8(sqlite3_errstr(rc)));
-    const QString system = files::SystemReason(db, rc);
-    const int text = system.isEmpty() ? reasons::SystemTextNumber(sqlite3_system_errno(db), rc & 0xff) : 0;
-    return reasons::WithCaseText(text, QString::fromUtf8(message ? message : sqlite3_errmsg(db))) + system;
-}
 
 sqlite3* OpenHandle(const QString& path, int flags)
 {
@@ -107,15 +53,6 @@ sqlite3* OpenHandle(const QString& path, int flags)
 }
 
 }  // namespace
-
-Error::Error(const QString& text, int code) : std::runtime_error(text.toUtf8().toStdString()), code_(code) {}
-
-QString WithoutStatement(const QString& errorText)
-{
-    // ErrorText puts the statement last, after " [".
-    const qsizetype open = errorText.lastIndexOf(QStringLiteral(" ["));
-    return open > 0 && errorText.endsWith(QLatin1Char(']')) ? errorText.left(open) : errorText;
-}
 
 QString DateTimeToText(const QDateTime& when)
 {
@@ -181,8 +118,12 @@ Connection Connection::Create(const QString& path)
         conn.Execute(QStringLiteral("PRAGMA user_version = 0"));
         return conn;
     } catch (...) {
-        QFile::remove(path);
-        throw;
+        // What was made goes by the rule for files of the program's own: what was put at the name
+        // meanwhile (a link, a FIFO) stays, and is the reason told.
+        const QString left = files::RemoveMadeFile(path);
+        if (left.isEmpty())
+            throw;
+        throw Error(ErrorText(path, reasons::Say(reasons::kTextCannotCreateDatabase), left, {}), SQLITE_CANTOPEN);
     }
 }
 
@@ -206,7 +147,7 @@ Connection::~Connection() { Close(); }
 void Connection::Close() noexcept
 {
     if (db_) {
-        ForgetRollback(db_);
+        errors::ForgetRollback(db_);
         // close_v2 defers the close until statements still alive are finalised.
         const std::string name = files::DatabaseName(db_);
         sqlite3_close_v2(db_);
@@ -253,7 +194,7 @@ void Connection::Execute(const QString& sql)
         const QString text = SqliteMessage(db_, rc, message);
         sqlite3_free(message);
         const Error error(ErrorText(path_, reasons::Say(reasons::kTextStatementFailed), text, sql), rc & 0xff);
-        NoteRollback(db_, inTransaction, error.Text());
+        errors::NoteRollback(db_, inTransaction, error.Text());
         throw error;
     }
 }
@@ -291,9 +232,7 @@ QString Connection::RolledBackBy() const
 {
     if (!db_ || InTransaction())
         return {};
-    const std::lock_guard<std::mutex> lock(g_rollbackMutex);
-    const auto it = g_rolledBackBy.find(db_);
-    return it == g_rolledBackBy.end() ? QString() : it->second;
+    return errors::RollbackNote(db_);
 }
 
 // ---------------------------------------------------------------- Statement
@@ -413,7 +352,7 @@ bool Statement::Step()
     // Reset so that the statement can be run again after the caller handled the error.
     sqlite3_reset(stmt_);
     const Error error(ErrorText(path_, reasons::Say(reasons::kTextStatementFailed), SqliteMessage(db_, rc), Sql()), rc & 0xff);
-    NoteRollback(db_, inTransaction, error.Text());
+    errors::NoteRollback(db_, inTransaction, error.Text());
     throw error;
 }
 
@@ -514,7 +453,7 @@ Value Statement::ColumnValue(int column) const
 
 Transaction::Transaction(Connection& conn) : conn_(conn)
 {
-    ForgetRollback(conn_.Handle());
+    errors::ForgetRollback(conn_.Handle());
     conn_.Execute(QStringLiteral("BEGIN IMMEDIATE"));
     active_ = true;
 }

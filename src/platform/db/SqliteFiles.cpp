@@ -26,7 +26,7 @@ namespace db {
 namespace {
 
 // The database and SQLite's files beside it: no bound on what they hold.
-const ownfiles::Kind kSqliteFile{"file", "SQLite", std::numeric_limits<qint64>::max()};
+const ownfiles::Kind kSqliteFile{"file", "SQLite", std::numeric_limits<qint64>::max(), reasons::kTextFile};
 
 }  // namespace
 
@@ -106,8 +106,10 @@ int NotingOpen(const char* path, int flags, int mode)
     const bool database = name == Name::Database;
     QString why;
     bool refused = false;
-    // The database follows a link as SQLite's own flags say (O_NOFOLLOW, which the program always
-    // asks for), with the system's error; a side file never does, and a link there is refused.
+    // The database is opened with SQLite's own flags, and SQLite opens every file with O_NOFOLLOW
+    // (a link at the database's name it refuses before, as SQLITE_OPEN_NOFOLLOW asks): a link put
+    // there meanwhile fails with the system's error. A side file is never opened through a link
+    // either, and a link there is refused with what to do.
     const int fd = ownfiles::Open(QByteArray(path), flags, static_cast<mode_t>(mode), kSqliteFile,
                                   database ? ownfiles::Use::AsFound : ownfiles::Use::WriteInPlace, &why,
                                   database ? ownfiles::Links::Follow : ownfiles::Links::Refuse, g_systemOpen,
@@ -188,6 +190,14 @@ void ForgetDatabase(const std::string& name)
         g_databases.erase(it);
 }
 
+QString RemoveMadeFile(const QString& path)
+{
+    const QString failure = ownfiles::RemovalFailure(path, kSqliteFile);
+    if (failure.isEmpty())
+        return QString();
+    return reasons::Say(reasons::kTextRemoveFromBesideDatabase, {QDir::toNativeSeparators(path), failure});
+}
+
 }  // namespace files
 
 namespace {
@@ -207,8 +217,9 @@ bool IsProbeCount(const QByteArray& text)
 
 bool LooksLikeSqliteFile(const QString& path)
 {
-    // The database is the user's, kept where the user likes: followed through a link, and read
-    // only when it is a regular file (never waited on: a FIFO at its name would hold the start).
+    // Only a look at the header, read through a link at the name: the open that follows refuses
+    // the link (SQLITE_OPEN_NOFOLLOW). Read only when it is a regular file (never waited on: a FIFO
+    // at its name would hold the start).
     const int fd = ownfiles::Open(QFile::encodeName(path), O_RDONLY, 0, kSqliteFile, ownfiles::Use::Read, nullptr,
                                   ownfiles::Links::Follow);
     if (fd < 0)

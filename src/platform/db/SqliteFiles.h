@@ -56,4 +56,9 @@ std::string DatabaseName(sqlite3* db);
 void NoteDatabase(const std::string& name);
 void ForgetDatabase(const std::string& name);
 
+// Removes the file Connection::Create made at path when it could not become a database, by the
+// rule for files of the program's own: "" when nothing is at path any more, else what is there
+// (put at the name meanwhile: a link, a FIFO...), which stays, and what to do.
+QString RemoveMadeFile(const QString& path);
+
 }  // namespace db::files

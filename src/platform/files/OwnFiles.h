@@ -49,8 +49,8 @@ struct Kind {
     int writerText = 0;
 };
 
-// The system's words for err, after the string table's text for the case when one names it
-// ("The disk is full." in Japanese before "No space left on device").
+// The system's words for err, in brackets after the string table's text for the case when one
+// names it ("The disk is full. (No space left on device)").
 QString ErrnoText(int err = errno);
 
 // The path as the system takes it.

@@ -16,13 +16,14 @@ std::atomic<Source> g_source{nullptr};
 const QHash<int, QString>& Fallback()
 {
     static const QHash<int, QString> texts{
-        {kTextDiskFull, QStringLiteral("~1")},
-        {kTextReadOnly, QStringLiteral("~1")},
-        {kTextNoPermission, QStringLiteral("~1")},
-        {kTextNoSuchFile, QStringLiteral("~1")},
-        {kTextIoError, QStringLiteral("~1")},
-        {kTextDatabaseBusy, QStringLiteral("~1")},
-        {kTextDatabaseBroken, QStringLiteral("~1")},
+        {kTextDiskFull, QStringLiteral("The disk is full. (~1)")},
+        {kTextReadOnly, QStringLiteral("It is read-only. (~1)")},
+        {kTextNoPermission, QStringLiteral("There is no permission to access it. (~1)")},
+        {kTextNoSuchFile, QStringLiteral("The file or folder does not exist. (~1)")},
+        {kTextIoError, QStringLiteral("An input/output error occurred. (~1)")},
+        {kTextDatabaseBusy, QStringLiteral("The database is in use. (~1)")},
+        {kTextDatabaseBroken, QStringLiteral("The database is damaged. (~1)")},
+        {kTextCannotOpenFile, QStringLiteral("A file of the database cannot be opened. (~1)")},
         {kTextIsLink, QStringLiteral("it is a link, not a ~1 ~2 wrote")},
         {kTextTooLarge, QStringLiteral("it is larger than any ~1 ~2 writes (over ~3~_bytes)")},
         {kTextIsFifo, QStringLiteral("it is a FIFO, not a file")},
@@ -41,6 +42,7 @@ const QHash<int, QString>& Fallback()
         {kTextCommunicationLog, QStringLiteral("communication log")},
         {kTextTheStore, QStringLiteral("the store")},
         {kTextTheProgram, QStringLiteral("the program")},
+        {kTextFile, QStringLiteral("file")},
         {kTextCannotOpenDatabase, QStringLiteral("cannot open the database")},
         {kTextNoDatabaseFile, QStringLiteral("the database file does not exist")},
         {kTextNotADatabaseFile, QStringLiteral("not a database file")},
@@ -116,10 +118,7 @@ QString FallbackText(int number) { return Fallback().value(number); }
 int SystemTextNumber(int err, int sqlite)
 {
     switch (sqlite) {
-    case 0:
-    case kSqliteCantOpen:
-        // SQLite says only that it could not open the file: the system's error tells which case.
-        break;
+    case 0: break;
     case kSqliteFull: return kTextDiskFull;
     case kSqliteReadOnly: return kTextReadOnly;
     case kSqlitePerm: return kTextNoPermission;
@@ -128,6 +127,8 @@ int SystemTextNumber(int err, int sqlite)
     case kSqliteLocked: return kTextDatabaseBusy;
     case kSqliteCorrupt:
     case kSqliteNotADb: return kTextDatabaseBroken;
+    // SQLite says only that it could not open a file: the system's error, told after it, says why.
+    case kSqliteCantOpen: return kTextCannotOpenFile;
     default: return 0;
     }
     switch (err) {

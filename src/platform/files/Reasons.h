@@ -6,21 +6,23 @@
 // comes from the source the core installs; a program or test without the core (this module's own
 // tests) gets the English text of the table, which Say keeps for the numbers of this module.
 //
-// A system error keeps the system's words, after a text of the table for the cases a user can act
-// on (a full disk, a read-only file system...): SystemTextNumber is the one place that maps them.
+// A system error keeps the system's or SQLite's words, in brackets after a sentence of the table
+// for each case the program knows (a full disk, a read-only file system, a file SQLite cannot
+// open...): SystemTextNumber is the one place that maps them.
 #include <QString>
 #include <QStringList>
 
 namespace reasons {
 
 // The texts of the table that the platform modules use.
-inline constexpr int kTextDiskFull = 20200;        // "~1" (the system's words say it in English)
-inline constexpr int kTextReadOnly = 20201;        // "~1"
-inline constexpr int kTextNoPermission = 20202;    // "~1"
-inline constexpr int kTextNoSuchFile = 20203;      // "~1"
-inline constexpr int kTextIoError = 20204;         // "~1"
-inline constexpr int kTextDatabaseBusy = 20205;    // "~1"
-inline constexpr int kTextDatabaseBroken = 20206;  // "~1"
+inline constexpr int kTextDiskFull = 20200;        // "The disk is full. (~1)"
+inline constexpr int kTextReadOnly = 20201;        // "It is read-only. (~1)"
+inline constexpr int kTextNoPermission = 20202;    // "There is no permission to access it. (~1)"
+inline constexpr int kTextNoSuchFile = 20203;      // "The file or folder does not exist. (~1)"
+inline constexpr int kTextIoError = 20204;         // "An input/output error occurred. (~1)"
+inline constexpr int kTextDatabaseBusy = 20205;    // "The database is in use. (~1)"
+inline constexpr int kTextDatabaseBroken = 20206;  // "The database is damaged. (~1)"
+inline constexpr int kTextCannotOpenFile = 20207;  // "A file of the database cannot be opened. (~1)"
 inline constexpr int kTextIsLink = 20210;          // "it is a link, not a ~1 ~2 wrote"
 inline constexpr int kTextTooLarge = 20211;        // "it is larger than any ~1 ~2 writes (over ~3 bytes)"
 inline constexpr int kTextIsFifo = 20212;          // "it is a FIFO, not a file"
@@ -39,6 +41,7 @@ inline constexpr int kTextLockFile = 20223;        // "lock file"
 inline constexpr int kTextCommunicationLog = 20224;  // "communication log"
 inline constexpr int kTextTheStore = 20225;        // "the store"
 inline constexpr int kTextTheProgram = 20226;      // "the program"
+inline constexpr int kTextFile = 20227;            // "file"
 
 // What the database module could not do, before SQLite's or the system's words.
 inline constexpr int kTextCannotOpenDatabase = 20500;  // "cannot open the database"
@@ -98,14 +101,16 @@ QString Say(int number, const QStringList& args = {});
 QList<int> FallbackNumbers();
 QString FallbackText(int number);
 
-// The number of the text for a system error: errno err, or SQLite's primary result code sqlite
-// (with the system's errno of the call, when SQLite keeps one). 0 when no text names the case.
+// The number of the text for a system error: SQLite's primary result code sqlite when one is given
+// (SQLite's words are what stands in the brackets, so its code names the case, whatever errno the
+// call left), else errno err. 0 when no text names the case.
 int SystemTextNumber(int err, int sqlite = 0);
 
-// The system's words for errno err, after the text of its case when one names it.
+// The system's words for errno err, in brackets after the text of its case when one names it.
 QString SystemReason(int err);
 
-// words (the system's or SQLite's) after the text of their case, or words alone when none names it.
+// The text of their case with words (the system's or SQLite's) in brackets after it, or words alone
+// when no text names the case (number 0).
 QString WithCaseText(int number, const QString& words);
 
 }  // namespace reasons

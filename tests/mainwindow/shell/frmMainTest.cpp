@@ -248,7 +248,8 @@ TEST_F(MainWindow, APortThatDoesNotOpenLightsThePortLampRed)
     qunsetenv("ZL4_SERIAL_PORT");
     // The text, then the device and the system's reason.
     EXPECT_EQ(w->Download()->rtbLog->Lines(), "Communication Ports Error. Restart this program. ("
-                                                  + dir.filePath("no-such-port") + ": " + qt_error_string(ENOENT) + ")\n");
+                                                  + dir.filePath("no-such-port") + ": The file or folder does not exist. ("
+                                                  + qt_error_string(ENOENT) + "))\n");
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Face, kLampRed.Face);
     EXPECT_EQ(w->Download()->shpStatus[0]->Colors().Rim, kLampRed.Rim);
     EXPECT_EQ(w->Download()->shpStatus[1]->Colors().Face, kLampGrey.Face);

@@ -3,6 +3,7 @@
 #include "support/FolderEntries.h"
 #include "support/KilledChild.h"
 #include "support/MustRun.h"
+#include "support/SwapAtOpen.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -489,6 +490,163 @@ void Install(const QString& disk)
 
 }  // namespace momentary
 
+// A backup made with `cp -al` gives the database a second name in another folder. The database is
+// the user's and is opened as it is found: the rule that writes in place only into a file with one
+// name is for SQLite's files beside it, so the database opens and stores, and the row is seen under
+// the other name as well, since it is the same file (what a copy made with hard links is).
+TEST_F(SqliteTest, ADatabaseWithASecondNameOpensAndStores)
+{
+    MakeDb();
+    const QString path = PathOf("t.mdb");
+    ASSERT_TRUE(QDir().mkpath(PathOf("backup")));
+    const QString second = PathOf("backup/t.mdb");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    {
+        db::Connection conn = db::Connection::Open(path);
+        db::Transaction tx(conn);
+        conn.Prepare("INSERT INTO T (SeqNo, Name) VALUES (1, ?)").Bind(1, "stored").Run();
+        tx.Commit();
+    }
+    for (const QString& name : {path, second}) {
+        SCOPED_TRACE(name.toStdString());
+        db::Connection conn = db::Connection::Open(name);
+        db::Statement q = conn.Prepare("SELECT Name FROM T WHERE SeqNo = 1");
+        ASSERT_TRUE(q.Step());
+        EXPECT_EQ(q.ColumnText(0).toStdString(), "stored");
+    }
+    EXPECT_EQ(QFileInfo(path).size(), QFileInfo(second).size());
+}
+
+// Someone who may write the database's folder puts a symbolic link at one of SQLite's names at the
+// very moment SQLite opens it, after every look at the name. No open goes through it: the file it
+// leads to (another database of the user's, in the same folder) keeps its bytes, the statement
+// fails with the reason, and the link stays. A database just made and not opened is not removed
+// either, since what is at its name is no longer the file that was made.
+TEST_F(SqliteTest, ASymbolicLinkPutAtANameAsSQLiteOpensItIsNeitherFollowedNorRemoved)
+{
+    const QString path = PathOf("t.mdb");
+    const QString other = PathOf("other.mdb");
+    const QString remove = QStringLiteral(": it is a link, not a file SQLite wrote. The database cannot be used while it is there: remove it.");
+    enum Work { Store, Make };
+    const struct {
+        const char* what;
+        const char* suffix;
+        bool writeAheadLog;
+        Work work;
+        QString told;  // how the error ends, its statement left out
+    } cases[] = {
+        {"the database, as it is opened", "", false, Store, ": " + QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"the database, as it is made", "", false, Make, QDir::toNativeSeparators(path) + remove},
+        {"the journal", "-journal", false, Store, QDir::toNativeSeparators(path + "-journal") + remove},
+        {"the write-ahead log", "-wal", true, Store, QDir::toNativeSeparators(path + "-wal") + remove},
+        {"the shared memory of the write-ahead log", "-shm", true, Store, QDir::toNativeSeparators(path + "-shm") + remove},
+    };
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                          | QFile::WriteOther;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {path, path + "-journal", path + "-wal", path + "-shm", other})
+            ::unlink(QFile::encodeName(name).constData());
+        {
+            db::Connection conn = db::Connection::Create(other);
+            conn.Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT)");
+            conn.Execute("INSERT INTO T VALUES (1, 'the user''s')");
+        }
+        if (c.work == Store) {
+            db::Connection conn = MakeDb();
+            if (c.writeAheadLog) {
+                db::Statement mode = conn.Prepare("PRAGMA journal_mode = WAL");
+                ASSERT_TRUE(mode.Step());
+                ASSERT_EQ(mode.ColumnText(0).toStdString(), "wal");
+            }
+        }
+        QFile::setPermissions(path, everyone);
+        QFile::setPermissions(other, everyone);
+        QFile::setPermissions(dir.path(), everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        const QByteArray otherBefore = ReadFile(other);
+        const QString at = path + c.suffix;
+        bool put = false;
+        std::string why;
+        const testsupport::SwapEnd end = testsupport::SwapAtOpen(
+            at, [](int flags) { return (flags & O_ACCMODE) == O_RDWR; }, 10,
+            [&] { put = testsupport::PutAt(at, testsupport::Put::SymbolicLink, other); },
+            [&] {
+                QString told = QStringLiteral("<stored>");
+                try {
+                    if (c.work == Make) {
+                        db::Connection::Create(path);
+                    } else {
+                        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo, Name) VALUES (2, 'new')");
+                    }
+                } catch (const db::Error& e) {
+                    told = db::WithoutStatement(e.Text());
+                }
+                if (told.endsWith(c.told))
+                    return true;
+                std::fprintf(stderr, "told: %s\n", told.toUtf8().constData());
+                return false;
+            },
+            &why);
+        if (end == testsupport::SwapEnd::Unavailable)
+            ZL4_CANNOT_RUN_HERE("nothing can be put at the name as it is opened: " + why);
+        EXPECT_TRUE(put);
+        EXPECT_EQ(end, testsupport::SwapEnd::Passed) << "0 passed, 1 failed, 2 timed out, 3 not reached";
+        EXPECT_EQ(ReadFile(other), otherBefore) << "written through the link";
+        EXPECT_TRUE(QFileInfo(at).isSymLink()) << "the link was taken away";
+    }
+}
+
+// A symbolic link at the database's name when it is opened: SQLite is asked never to open the
+// database through one (SQLITE_OPEN_NOFOLLOW), so the file it leads to keeps its bytes and the link
+// stays; the header check before it only looked.
+TEST_F(SqliteTest, ASymbolicLinkAtTheDatabasesNameIsNotOpened)
+{
+    const QString other = PathOf("other.mdb");
+    db::Connection::Create(other).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+    const QByteArray before = ReadFile(other);
+    const QString path = PathOf("t.mdb");
+    ASSERT_TRUE(QFile::link(other, path));
+    QString told = QStringLiteral("<stored>");
+    try {
+        db::Connection::Open(path).Execute("INSERT INTO T (SeqNo) VALUES (1)");
+    } catch (const db::Error& e) {
+        told = e.Text();
+    }
+    EXPECT_TRUE(told.startsWith(QDir::toNativeSeparators(path) + ": cannot open the database: ")) << told.toStdString();
+    EXPECT_EQ(ReadFile(other), before);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// The statement is cut off at the last " [": a folder's name may hold one too (a data folder kept
+// as "ZL4 [old]"), and an error without a statement keeps such a name whole.
+TEST_F(SqliteTest, AnErrorIsCutAtItsStatementAlsoInAFolderWhoseNameHoldsABracket)
+{
+    ASSERT_TRUE(QDir().mkpath(PathOf("ZL4 [old]")));
+    const QString path = PathOf("ZL4 [old]/t.mdb");
+    const QString file = QDir::toNativeSeparators(path);
+    db::Connection::Create(path).Execute("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY)");
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        QString withoutStatement;
+    } cases[] = {
+        {"a statement that fails", [&] { db::Connection::Open(path).Prepare("SELECT Missing FROM T"); },
+         file + ": cannot prepare a statement: no such column: Missing"},
+        {"no statement", [&] { db::Connection::Open(PathOf("ZL4 [old]/none.mdb")); },
+         QDir::toNativeSeparators(PathOf("ZL4 [old]/none.mdb")) + ": the database file does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString told;
+        try {
+            c.fail();
+        } catch (const db::Error& e) {
+            told = e.Text();
+        }
+        EXPECT_EQ(db::WithoutStatement(told).toStdString(), c.withoutStatement.toStdString()) << told.toStdString();
+    }
+}
+
 // A full disk that leaves no room for the rollback journal: SQLite says only "unable to open
 // database file" and keeps the error of its read-only retry, "No such file or directory"; the
 // error names the full disk, also when the disk had room again a moment later.
@@ -527,8 +685,10 @@ TEST_F(SqliteTest, AJournalAFullDiskCannotMakeIsNamedWithTheSystemsReason)
         if (text == testsupport::kNoSmallDisk)
             ZL4_CANNOT_RUN_HERE(text.toStdString());
         EXPECT_EQ(db::WithoutStatement(text).toStdString(),
-                  (QDir::toNativeSeparators(path) + ": statement failed: unable to open database file: "
-                   + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                  (QDir::toNativeSeparators(path)
+                   + ": statement failed: A file of the database cannot be opened. (unable to open database file): "
+                     "The disk is full. ("
+                   + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ")")
                       .toStdString());
     }
 }
@@ -636,7 +796,8 @@ TEST_F(SqliteTest, AWriteTheSystemRefusesIsNamedWithTheSystemsReason)
         return QStringLiteral("<stored>");
     });
     EXPECT_EQ(db::WithoutStatement(text).toStdString(),
-              (QDir::toNativeSeparators(PathOf("t.mdb")) + ": statement failed: disk I/O error: "
+              (QDir::toNativeSeparators(PathOf("t.mdb"))
+               + ": statement failed: An input/output error occurred. (disk I/O error): "
                + QString::fromLocal8Bit(std::strerror(EFBIG)))
                   .toStdString());
     // Nothing of the write is in the file.

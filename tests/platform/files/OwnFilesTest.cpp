@@ -123,7 +123,10 @@ TEST_F(OwnFiles, AFileThatCannotBeSyncedSaysWhyAndIsGone)
             });
             if (answer == testsupport::kNoSyscallFilter)
                 ZL4_CANNOT_RUN_HERE(answer.toStdString());
-            EXPECT_EQ(answer, told ? QString::fromLocal8Bit(std::strerror(err)) : QString("<not told>"));
+            // The system's words, in brackets after the words of their case (a full disk...).
+            EXPECT_EQ(answer, told ? ownfiles::ErrnoText(err) : QString("<not told>"));
+            EXPECT_TRUE(!told || answer.endsWith("(" + QString::fromLocal8Bit(std::strerror(err)) + ")"))
+                << answer.toStdString();
             EXPECT_EQ(testsupport::FolderEntries(own_), QStringList());
         }
     }

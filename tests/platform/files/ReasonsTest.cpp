@@ -27,10 +27,10 @@ TEST(Reasons, EachSystemErrorAUserCanActOnHasTheTextOfItsCase)
         {"EACCES", EACCES, 0, kTextNoPermission},
         {"EPERM", EPERM, 0, kTextNoPermission},
         {"SQLITE_PERM", 0, kSqlitePerm, kTextNoPermission},
-        {"SQLITE_CANTOPEN with EACCES", EACCES, kSqliteCantOpen, kTextNoPermission},
-        {"SQLITE_CANTOPEN with EPERM", EPERM, kSqliteCantOpen, kTextNoPermission},
-        {"SQLITE_CANTOPEN with ENOSPC", ENOSPC, kSqliteCantOpen, kTextDiskFull},
-        {"SQLITE_CANTOPEN with ENOENT", ENOENT, kSqliteCantOpen, kTextNoSuchFile},
+        // SQLite's words are what its case is told before: the system's error has its own after them.
+        {"SQLITE_CANTOPEN", 0, kSqliteCantOpen, kTextCannotOpenFile},
+        {"SQLITE_CANTOPEN with EACCES", EACCES, kSqliteCantOpen, kTextCannotOpenFile},
+        {"SQLITE_CANTOPEN with ENOSPC", ENOSPC, kSqliteCantOpen, kTextCannotOpenFile},
         {"ENOENT", ENOENT, 0, kTextNoSuchFile},
         {"ENOTDIR", ENOTDIR, 0, kTextNoSuchFile},
         {"EIO", EIO, 0, kTextIoError},
@@ -41,9 +41,7 @@ TEST(Reasons, EachSystemErrorAUserCanActOnHasTheTextOfItsCase)
         {"SQLITE_NOTADB", 0, kSqliteNotADb, kTextDatabaseBroken},
         // SQLite's code decides over an errno left from another call.
         {"SQLITE_BUSY with ENOSPC", ENOSPC, kSqliteBusy, kTextDatabaseBusy},
-        // The system's words alone: no case a user can act on is known.
-        {"SQLITE_CANTOPEN alone", 0, kSqliteCantOpen, 0},
-
+        // The system's or SQLite's words alone: no case a user can act on is known.
         {"SQLITE_CONSTRAINT", 0, 19, 0},
         {"EFBIG", EFBIG, 0, 0},
         {"EEXIST", EEXIST, 0, 0},
@@ -99,9 +97,9 @@ TEST(ReasonsFromTheStart, TheStringTableIsInstalledAndFollowsTheLanguage)
               japanese ? "削除できません: ZL-4 ~1" : "cannot be removed: ZL-4 ~1");
 }
 
-// Each case a user can act on is said in the language of the interface, before the system's or
-// SQLite's own words: one text of the table left in English among the Japanese ones is caught
-// here by its case.
+// Each case the program knows is said in the language of the interface, a sentence with its full
+// stop, with the system's or SQLite's own words in brackets after it: one text of the table left in
+// English among the Japanese ones, or a case told with the words alone, is caught here by its case.
 TEST(ReasonsFromTheStart, EachCaseTextIsSaidInTheLanguageOfTheInterface)
 {
     using namespace reasons;
@@ -110,25 +108,35 @@ TEST(ReasonsFromTheStart, EachCaseTextIsSaidInTheLanguageOfTheInterface)
         const char* name;
         int err;
         int sqlite;
-        const char* japanese;  // the case's text before the words; in English the words stand alone
+        const char* english;  // the case's text before the words in brackets
+        const char* japanese;
     } cases[] = {
-        {"ENOSPC", ENOSPC, 0, "ディスクがいっぱいです。"},
-        {"EDQUOT", EDQUOT, 0, "ディスクがいっぱいです。"},
-        {"EROFS", EROFS, 0, "読み取り専用です。"},
-        {"EACCES", EACCES, 0, "アクセス権がありません。"},
-        {"EPERM", EPERM, 0, "アクセス権がありません。"},
-        {"ENOENT", ENOENT, 0, "ファイルまたはフォルダーがありません。"},
-        {"ENOTDIR", ENOTDIR, 0, "ファイルまたはフォルダーがありません。"},
-        {"EIO", EIO, 0, "入出力エラーが起きました。"},
-        {"SQLITE_BUSY", 0, kSqliteBusy, "データベースが使用中です。"},
-        {"SQLITE_CORRUPT", 0, kSqliteCorrupt, "データベースが壊れています。"},
+        {"ENOSPC", ENOSPC, 0, "The disk is full. ", "ディスクがいっぱいです。"},
+        {"EDQUOT", EDQUOT, 0, "The disk is full. ", "ディスクがいっぱいです。"},
+        {"EROFS", EROFS, 0, "It is read-only. ", "読み取り専用です。"},
+        {"EACCES", EACCES, 0, "There is no permission to access it. ", "アクセス権がありません。"},
+        {"EPERM", EPERM, 0, "There is no permission to access it. ", "アクセス権がありません。"},
+        {"ENOENT", ENOENT, 0, "The file or folder does not exist. ", "ファイルまたはフォルダーがありません。"},
+        {"ENOTDIR", ENOTDIR, 0, "The file or folder does not exist. ", "ファイルまたはフォルダーがありません。"},
+        {"EIO", EIO, 0, "An input/output error occurred. ", "入出力エラーが起きました。"},
+        {"SQLITE_FULL", 0, kSqliteFull, "The disk is full. ", "ディスクがいっぱいです。"},
+        {"SQLITE_READONLY", 0, kSqliteReadOnly, "It is read-only. ", "読み取り専用です。"},
+        {"SQLITE_PERM", 0, kSqlitePerm, "There is no permission to access it. ", "アクセス権がありません。"},
+        {"SQLITE_IOERR", 0, kSqliteIoErr, "An input/output error occurred. ", "入出力エラーが起きました。"},
+        {"SQLITE_BUSY", 0, kSqliteBusy, "The database is in use. ", "データベースが使用中です。"},
+        {"SQLITE_LOCKED", 0, kSqliteLocked, "The database is in use. ", "データベースが使用中です。"},
+        {"SQLITE_CORRUPT", 0, kSqliteCorrupt, "The database is damaged. ", "データベースが壊れています。"},
+        {"SQLITE_NOTADB", 0, kSqliteNotADb, "The database is damaged. ", "データベースが壊れています。"},
+        {"SQLITE_CANTOPEN", 0, kSqliteCantOpen, "A file of the database cannot be opened. ",
+         "データベースのファイルを開けません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString words = c.err != 0 ? QString::fromLocal8Bit(std::strerror(c.err)) : QStringLiteral("the words");
         const QString said = c.err != 0 ? SystemReason(c.err) : WithCaseText(SystemTextNumber(0, c.sqlite), words);
         EXPECT_EQ(said.toStdString(),
-                  (japanese ? QString::fromUtf8(c.japanese) + QLatin1Char('(') + words + QLatin1Char(')') : words).toStdString());
+                  (QString::fromUtf8(japanese ? c.japanese : c.english) + QLatin1Char('(') + words + QLatin1Char(')'))
+                      .toStdString());
     }
 }
 
