@@ -17,15 +17,11 @@
 
 namespace {
 
-// The communication log is only ever a regular file: a link or a FIFO planted at its name is
-// neither followed nor waited on. The system's reason, or the refusal, when it cannot be opened.
-const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max(),
-                                reasons::kTextCommunicationLog, reasons::kTextTheProgram};
-
+// The system's reason, or the refusal, when the log cannot be opened.
 QString OpenLog(QFile& file)
 {
     QString why;
-    const int fd = ownfiles::OpenToAppend(file.fileName(), kSerialLog, &why);
+    const int fd = ownfiles::OpenToAppend(file.fileName(), SerialLog::kFileKind, &why);
     if (fd < 0)
         return why;
     // Unbuffered: every line reaches the file at once, as when the file is closed after it.
