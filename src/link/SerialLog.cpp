@@ -17,11 +17,14 @@
 
 namespace {
 
+const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max(),
+                                reasons::kTextCommunicationLog, reasons::kTextTheProgram};
+
 // The system's reason, or the refusal, when the log cannot be opened.
 QString OpenLog(QFile& file)
 {
     QString why;
-    const int fd = ownfiles::OpenToAppend(file.fileName(), SerialLog::kFileKind, &why);
+    const int fd = ownfiles::OpenToAppend(file.fileName(), kSerialLog, &why);
     if (fd < 0)
         return why;
     // Unbuffered: every line reaches the file at once, as when the file is closed after it.
@@ -33,6 +36,8 @@ QString OpenLog(QFile& file)
 }
 
 }  // namespace
+
+const ownfiles::Kind& SerialLog::FileKind() { return kSerialLog; }
 
 SerialLog::SerialLog(QString folder) : folder_(std::move(folder)) {}
 

@@ -3,18 +3,17 @@
 // CR LF. Each line goes to the file as it is written, so the file is complete after each entry.
 // The file is opened and closed for every line, except while a transfer holds it open (a memory
 // image writes two lines per block; opening the file for each would cost more than the block).
-#include "platform/files/OwnFiles.h"
-#include "platform/files/Reasons.h"
-
 #include <QString>
 
 #include <functional>
-#include <limits>
 #include <memory>
 
 #include <sys/types.h>
 
 class QFile;
+namespace ownfiles {
+struct Kind;
+}
 
 class SerialLog {
 public:
@@ -22,8 +21,7 @@ public:
     // What the log is to the rule for files of the program's own (ownfiles), for its older
     // generations and archived copies as well: only ever a regular file, of any size; a link or a
     // FIFO planted at its name is neither followed nor waited on, nor moved or removed.
-    static constexpr ownfiles::Kind kFileKind{"communication log", "the program", std::numeric_limits<qint64>::max(),
-                                              reasons::kTextCommunicationLog, reasons::kTextTheProgram};
+    static const ownfiles::Kind& FileKind();
 
     // `folder` is the application folder; the log lies directly in it.
     explicit SerialLog(QString folder = {});

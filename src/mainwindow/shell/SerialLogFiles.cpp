@@ -14,7 +14,7 @@ namespace seriallog {
 
 namespace {
 
-const ownfiles::Kind& Kind() { return SerialLog::kFileKind; }
+const ownfiles::Kind& Kind() { return SerialLog::FileKind(); }
 
 // What lstat tells of the name, or nothing there (a link that leads nowhere is there).
 bool IsThere(const QString& path, struct stat* st = nullptr)

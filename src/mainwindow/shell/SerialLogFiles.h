@@ -2,7 +2,7 @@
 // nine older generations "SerialLog1.log" (newest) to "SerialLog9.log", and archived logs
 // in "ErrorLogs".
 //
-// They are files of the program's own (SerialLog::kFileKind), and anybody who can write the
+// They are files of the program's own (SerialLog::FileKind()), and anybody who can write the
 // folder may put something else at their names. So a log is moved, replaced or removed only where
 // it is a regular file (whatever its link count: a second name keeps its file); a link, a FIFO, a
 // folder or a device at one of these names stays as it is, and is told with its reason. Nothing
