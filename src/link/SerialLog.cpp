@@ -17,11 +17,10 @@
 
 namespace {
 
-// The communication log is only ever a regular file: a link or a FIFO planted at its name is
-// neither followed nor waited on. The system's reason, or the refusal, when it cannot be opened.
 const ownfiles::Kind kSerialLog{"communication log", "the program", std::numeric_limits<qint64>::max(),
                                 reasons::kTextCommunicationLog, reasons::kTextTheProgram};
 
+// The system's reason, or the refusal, when the log cannot be opened.
 QString OpenLog(QFile& file)
 {
     QString why;
@@ -37,6 +36,8 @@ QString OpenLog(QFile& file)
 }
 
 }  // namespace
+
+const ownfiles::Kind& SerialLog::FileKind() { return kSerialLog; }
 
 SerialLog::SerialLog(QString folder) : folder_(std::move(folder)) {}
 

@@ -11,10 +11,17 @@
 #include <sys/types.h>
 
 class QFile;
+namespace ownfiles {
+struct Kind;
+}
 
 class SerialLog {
 public:
     static constexpr const char* FileName = "SerialLog.log";
+    // What the log is to the rule for files of the program's own (ownfiles), for its older
+    // generations and archived copies as well: only ever a regular file, of any size; a link or a
+    // FIFO planted at its name is neither followed nor waited on, nor moved or removed.
+    static const ownfiles::Kind& FileKind();
 
     // `folder` is the application folder; the log lies directly in it.
     explicit SerialLog(QString folder = {});

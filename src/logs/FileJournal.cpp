@@ -139,7 +139,7 @@ bool FileJournal::Create(const QByteArray& lines, QString* reason)
         if (!ownfiles::WriteAll(fd, lines, &why)) {
             *reason = modMain::LoadReason(kTextCannotWriteJournal, {path, why});
             ::close(fd);
-            ::unlink(Native(path).constData());
+            RemoveJournal(path);
             return false;
         }
         fd_ = fd;
@@ -234,7 +234,7 @@ void FileJournal::Finish()
         return;
     ::close(fd_);
     fd_ = -1;
-    ::unlink(Native(path_).constData());
+    RemoveJournal(path_);
     path_.clear();
 }
 

@@ -126,8 +126,12 @@ using FileOwned = std::function<bool(const QString& path, bool folder)>;
 
 // Settles every journal left beside the connection's database, as the entries say and owned
 // decides, and removes it. Returns what could not be settled, one line a journal however many
-// files it names (the files that could not be removed counted, the first few named: FilesLeft),
-// saying what to do; a journal with such a file stays for the next start. A journal of a store
+// files it names (the files that could not be removed counted, the first few named: FilesLeft,
+// and so those that could not be put back), saying what to do; a journal with such a file stays
+// for the next start. A file kept aside goes back to its place only over a regular file: anything
+// else there stays and is named, and the kept file waits. What a delete of the whole store left at
+// the store's names that is no file of its own (a link, a FIFO, a folder), which no start removes,
+// is told once, by the start that settles its journal. A journal of a store
 // that never committed (a download the program ended) says so in its line. A journal that cannot be read, names another database or none, or has a
 // line naming anything but the store's own files under dataFolder (a sample file
 // <yy>/<mm>/<name>.Dat with its temporary and kept names, the folders made for it, the data

@@ -36,9 +36,11 @@ QString FilesLeft::Summary() const
     QString names = named_.join(modMain::LoadReason(kTextFileLeftSeparator));
     if (paths_.size() > named_.size())
         names = modMain::LoadReason(kTextFilesLeftMore, {names, QString::number(paths_.size() - named_.size())});
+    const bool putBack = undone_ == Undone::PutBack;
     if (paths_.size() == 1)
-        return modMain::LoadReason(kTextFileLeftOne, {names});
-    return modMain::LoadReason(kTextFilesLeftMany, {QString::number(paths_.size()), names});
+        return modMain::LoadReason(putBack ? kTextFileNotPutBackOne : kTextFileLeftOne, {names});
+    return modMain::LoadReason(putBack ? kTextFilesNotPutBackMany : kTextFilesLeftMany,
+                               {QString::number(paths_.size()), names});
 }
 
 QString FilesLeft::Line() const

@@ -11,6 +11,8 @@
 //         left.Add(path, why);
 //     ...
 //     if (!left.IsEmpty()) status << left.Line();
+//
+// The same for files that could not be put back: FilesLeft(FilesLeft::Undone::PutBack).
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,12 @@ namespace logs {
 
 class FilesLeft {
 public:
+    // What the files could not be, as the line says it: removed, or put back in place of a file
+    // that was to go (the copy kept aside then waits under its own name).
+    enum class Undone { Removed, PutBack };
+
+    explicit FilesLeft(Undone undone = Undone::Removed) : undone_(undone) {}
+
     // How many names the line shows; the rest are counted.
     static constexpr int kNamed = 3;
     // The most characters of a name the line shows (its end, where the file's own name is), and
@@ -35,8 +43,8 @@ public:
     // Every path added, in order.
     const QStringList& Paths() const { return paths_; }
 
-    // What could not be removed, without the advice: "~1 files could not be removed: a (why); b
-    // (why); c (why) and ~n more". "" when nothing was added.
+    // What could not be removed (or put back), without the advice: "~1 files could not be
+    // removed: a (why); b (why); c (why) and ~n more". "" when nothing was added.
     QString Summary() const;
     // The summary and what to do about it: the line shown. "" when nothing was added.
     QString Line() const;
@@ -46,6 +54,7 @@ public:
     static QString ShownName(const QString& path);
 
 private:
+    Undone undone_;
     QStringList paths_;
     QStringList named_;  // the first kNamed, as the line shows them
 };

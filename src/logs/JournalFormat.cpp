@@ -23,10 +23,6 @@ namespace logs::journal {
 
 namespace {
 
-// What a journal is when it is read back.
-const ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes, reasons::kTextJournal,
-                              reasons::kTextTheStore};
-
 // The data folder of a journal's lines and the real paths of the folders on their way, each
 // worked out once for the journal: a journal of a large store or delete names tens of thousands of
 // files in a few folders, and working the real path out again for every line (a readlink for each

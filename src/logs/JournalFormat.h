@@ -4,6 +4,8 @@
 // A journal read back is outside input: ReadJournal acts on nothing the store did not write
 // itself, and gives one reason for what it refuses.
 #include "logs/FileJournal.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +17,12 @@
 namespace logs::journal {
 
 inline const QString kJournalTag = QStringLiteral("-files-");
+// What a journal is to the rule for files of the program's own, when it is read back or removed.
+inline constexpr ownfiles::Kind kJournal{"journal", "the store", FileJournal::kMaxJournalBytes, reasons::kTextJournal,
+                                         reasons::kTextTheStore};
+// Removes the journal at path by that rule: a regular file goes; anything else put at its name
+// meanwhile (a link, a FIFO) stays as it is, for the next start to name.
+inline void RemoveJournal(const QString& path) { ownfiles::RemovalFailure(path, kJournal); }
 // The kind of the journal's first line, which names the database it belongs to, the journal's
 // token, the database file it was made beside and the counter its transaction found.
 inline constexpr char kDatabaseTag = 'D';

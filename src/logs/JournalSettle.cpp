@@ -30,7 +30,6 @@ using namespace journal;
 
 namespace {
 
-using ownfiles::ErrnoText;
 using ownfiles::Native;
 
 bool IsFile(const QString& path)
@@ -154,12 +153,65 @@ class Settler {
 public:
     // A settler that only looks (held) changes no file: each change it would make is withheld.
     // Of a transaction known to have rolled back, every file kept aside is put back: the rows
-    // that own its place are the ones from before, and so is their file.
+    // that own its place are the ones from before, and so is their file; and nothing it was to
+    // remove is removed.
     Settler(const FileOwned& owned, bool held, bool rolledBack)
         : owned_(owned), held_(held), rolledBack_(rolledBack)
     {
     }
 
+    // Every file and folder a journal's entries name, as the transaction's record allows.
+    void SettleEntries(const std::vector<FileJournal::Entry>& entries)
+    {
+        // A file placed twice by one batch is settled once, by its first entry: the state before.
+        QSet<QString> settled;
+        for (const auto& [kind, path] : entries) {
+            const bool placed = kind == FileJournal::Kind::Placed || kind == FileJournal::Kind::Replaced;
+            // A removal whose transaction did not commit removes nothing.
+            const bool removed = kind == FileJournal::Kind::Removed && !rolledBack_;
+            if ((placed || removed) && !settled.contains(path)) {
+                settled.insert(path);
+                SettleFile(path, kind == FileJournal::Kind::Replaced);
+            }
+        }
+        for (const auto& [kind, path] : entries)
+            if (kind == FileJournal::Kind::Emptied && !rolledBack_)
+                SettleFolder(path);
+    }
+
+    // The folders the entries say were made for placed files, innermost first: each goes when
+    // it is empty.
+    static void RemoveMadeFolders(const std::vector<FileJournal::Entry>& entries)
+    {
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            if (it->first == FileJournal::Kind::MadeFolder)
+                ::rmdir(Native(it->second).constData());
+    }
+
+    // Whether anything could not be settled.
+    bool Unsettled() const { return !problems_.isEmpty() || !notRemoved_.IsEmpty() || !notPutBack_.IsEmpty(); }
+    // What could not be settled, in one text however many files it is: the files that could not
+    // be removed and those that could not be put back, each counted with the first few named,
+    // then anything else. What an emptied folder holds at the store's names that is no file of
+    // its own is counted with the files not removed.
+    QString Unsettling() const
+    {
+        FilesLeft notRemoved = notRemoved_;
+        notRemoved.Add(noFiles_);
+        QStringList what;
+        for (const FilesLeft* left : {static_cast<const FilesLeft*>(&notRemoved), &notPutBack_})
+            if (!left->IsEmpty())
+                what << left->Summary();
+        what << problems_;
+        return what.join(modMain::LoadReason(kTextFileLeftSeparator));
+    }
+    // What an emptied folder holds at the store's names that is no file of its own (a link, a
+    // FIFO, a folder): none of the store's, so it stays as it is.
+    const FilesLeft& NoFiles() const { return noFiles_; }
+    // Whether a held settler would have changed a file.
+    bool Withheld() const { return withheld_; }
+
+private:
     // A file of the journal: its row decides whether the placed file (or the one it replaced)
     // stays, or whether a file to remove goes; new bytes not yet in place go in any case.
     void SettleFile(const QString& path, bool replaced)
@@ -174,7 +226,7 @@ public:
             if (owned && !rolledBack_ && MayReplaceKept(path, kept))
                 Remove(kept);
             else
-                Rename(kept, path);
+                PutBack(kept, path);
         }
         // Without a row, a file that was not there before goes; one that was stays as it was.
         if (!owned && !replaced)
@@ -193,28 +245,11 @@ public:
             return;
         }
         notRemoved_.Add(modTrendFile::RemoveSampleFiles(path));
+        noFiles_.Add(modTrendFile::NoFilesAtSampleFileNames(path));
         if (!QDir().mkpath(path))
             problems_ << modMain::LoadReason(kTextCannotBeEmptied, {path});
     }
 
-    static void RemoveMadeFolder(const QString& path) { ::rmdir(Native(path).constData()); }
-
-    // Whether anything could not be settled.
-    bool Unsettled() const { return !problems_.isEmpty() || !notRemoved_.IsEmpty(); }
-    // What could not be settled, in one text however many files it is: the files that could not
-    // be removed counted, with the first few named, then anything else.
-    QString Unsettling() const
-    {
-        QStringList what;
-        if (!notRemoved_.IsEmpty())
-            what << notRemoved_.Summary();
-        what << problems_;
-        return what.join(modMain::LoadReason(kTextFileLeftSeparator));
-    }
-    // Whether a held settler would have changed a file.
-    bool Withheld() const { return withheld_; }
-
-private:
     // A file of the store's own goes by the rule of every file of the program's own
     // (ownfiles::RemoveOwnFile); anything else at its name stays, and is named.
     void Remove(const QString& path)
@@ -230,21 +265,98 @@ private:
                 withheld_ = true;
         }
     }
-    void Rename(const QString& from, const QString& to)
+    // The file kept aside goes back to its place by the same rule (ownfiles::MoveOwnFile): only
+    // over a regular file. Anything else there (a link, a FIFO, a folder) stays, and is named;
+    // the kept file then waits under its own name, with the journal, for the next start.
+    void PutBack(const QString& kept, const QString& path)
     {
         if (held_)
             withheld_ = true;
-        else if (::rename(Native(from).constData(), Native(to).constData()) != 0)
-            problems_ << modMain::LoadReason(kTextCannotBePutBack, {to, ErrnoText()});
+        else if (const QString why = ownfiles::MoveOwnFile(kept, path, modTrendFile::kSampleFile); !why.isEmpty())
+            notPutBack_.Add(path, why);
     }
 
     const FileOwned& owned_;
     const bool held_;
     const bool rolledBack_;
     bool withheld_ = false;
-    FilesLeft notRemoved_;  // told in one line, however many
-    QStringList problems_;  // the rest, a line each
+    FilesLeft notRemoved_;                              // told in one line, however many
+    FilesLeft notPutBack_{FilesLeft::Undone::PutBack};  // the same
+    FilesLeft noFiles_;                                 // told once, as the journal goes
+    QStringList problems_;                              // the rest, a line each
 };
+
+// The line for a journal that is no journal of this database's to act on, or cannot be read.
+QString SuspectLine(const QString& journal, const JournalReading& reading)
+{
+    return modMain::LoadReason(reading.advice.isEmpty() ? kTextJournalKept : kTextJournalKeptAdvised,
+                               {QDir::toNativeSeparators(journal), reading.suspect, reading.advice});
+}
+
+// The line for a journal whose record cannot tell what its transaction did, and which would have
+// changed a file that could hold samples.
+QString WithheldLine(const QString& journal, const JournalReading& reading)
+{
+    const bool removal = std::any_of(reading.entries.begin(), reading.entries.end(), [](const FileJournal::Entry& e) {
+        return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
+    });
+    const QString what = modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore);
+    // A journal that an earlier start found rolled back and could not settle, read after a later
+    // transaction raised the counter that proved it: its line says what happened, which is not
+    // what a copy of the database put back in place would be.
+    if (reading.unfinished)
+        return modMain::LoadReason(kTextJournalUnfinished, {QDir::toNativeSeparators(journal), what, *reading.unfinished});
+    return modMain::LoadReason(kTextJournalWithheld, {QDir::toNativeSeparators(journal), what});
+}
+
+// The line for a journal whose files could not all be settled, one however many files it names:
+// what happened, why, and what to do. A store that never committed (the program ended during a
+// download) says so, and its journal keeps what happened to it: the next journalled transaction
+// takes the proof of the rollback away.
+QString UnsettledLine(const QString& journal, const JournalReading& reading, Record record, const Settler& settler)
+{
+    const QString what = settler.Unsettling();
+    const QString advice = modMain::LoadReason(kTextFilesLeftAdvice);
+    if (record != Record::RolledBack)
+        return modMain::LoadReason(kTextJournalFilesLeft, {QDir::toNativeSeparators(journal), what, advice});
+    NoteUnfinished(journal, reading, what);
+    return modMain::LoadReason(kTextJournalInterrupted, {QDir::toNativeSeparators(journal), what, advice});
+}
+
+// Settles the journal, read as reading, as far as the database's record of its transaction
+// allows, and removes it; what the user is to know goes to problems. True when the journal stays.
+bool SettleJournal(db::Connection& conn, const QString& journal, const JournalReading& reading, const FileOwned& owned,
+                   QStringList& problems)
+{
+    const Record record = ReadRecord(conn, reading);
+    // A copy of the database put back in place of the file the journal was made beside (another
+    // file) has no mark of the transaction, whether or not it committed there, and its rows
+    // cannot tell: a row missing may be one the transaction deleted (its file goes) or one this
+    // copy never had (the file may hold the only samples of a log of the copy set aside); a placed
+    // file without a row may be a store's that rolled back (it goes) or the samples of logs the
+    // copy set aside committed. So nothing that could hold samples is removed, emptied or put
+    // back: when the journal names none such, it goes; else it stays. So for a copy written over
+    // the same file in place, whose counter is lower, and for a database that lost its marks,
+    // whose counter is higher.
+    Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
+    settler.SettleEntries(reading.entries);
+    if (settler.Withheld()) {
+        problems << WithheldLine(journal, reading);
+        return true;
+    }
+    Settler::RemoveMadeFolders(reading.entries);
+    if (settler.Unsettled()) {
+        problems << UnsettledLine(journal, reading, record, settler);
+        return true;
+    }
+    RemoveJournal(journal);
+    // What the delete left at names of the store's own and no start will remove is told once,
+    // by the start that settles its journal.
+    if (!settler.NoFiles().IsEmpty())
+        problems << modMain::LoadReason(kTextJournalSettledLeft,
+                                        {QDir::toNativeSeparators(journal), settler.NoFiles().Summary()});
+    return false;
+}
 
 }  // namespace
 
@@ -269,75 +381,10 @@ QStringList CompleteFileJournals(db::Connection& conn, const QString& dataFolder
         const QString journal = folder.filePath(name);
         const JournalReading reading = ReadJournal(journal, identity, dataFolder);
         if (!reading.suspect.isEmpty()) {
-            problems << modMain::LoadReason(reading.advice.isEmpty() ? kTextJournalKept : kTextJournalKeptAdvised,
-                                            {QDir::toNativeSeparators(journal), reading.suspect, reading.advice});
+            problems << SuspectLine(journal, reading);
             sure = sure && reading.otherDatabase;
-            continue;
-        }
-        const std::vector<FileJournal::Entry>& entries = reading.entries;
-        const Record record = ReadRecord(conn, reading);
-        // A copy of the database put back in place of the file the journal was made beside
-        // (another file) has no mark of the transaction, whether or not it committed there, and
-        // its rows cannot tell: a row missing may be one the transaction deleted (its file goes)
-        // or one this copy never had (the file may hold the only samples of a log of the copy set
-        // aside); a placed file without a row may be a store's that rolled back (it goes) or the
-        // samples of logs the copy set aside committed. So nothing that could hold samples is
-        // removed, emptied or put back: when the journal names none such, it goes; else it stays.
-        // So for a copy written over the same file in place, whose counter is lower, and for a
-        // database that lost its marks, whose counter is higher.
-        Settler settler(owned, record == Record::Unknown, record == Record::RolledBack);
-        // A file placed twice by one batch is settled once, by its first entry: the state before.
-        QSet<QString> settled;
-        for (const auto& [kind, path] : entries) {
-            const bool placed = kind == FileJournal::Kind::Placed || kind == FileJournal::Kind::Replaced;
-            // A removal whose transaction did not commit removes nothing.
-            const bool removed = kind == FileJournal::Kind::Removed && record != Record::RolledBack;
-            if ((placed || removed) && !settled.contains(path)) {
-                settled.insert(path);
-                settler.SettleFile(path, kind == FileJournal::Kind::Replaced);
-            }
-        }
-        for (const auto& [kind, path] : entries)
-            if (kind == FileJournal::Kind::Emptied && record != Record::RolledBack)
-                settler.SettleFolder(path);
-        if (settler.Withheld()) {
-            const bool removal = std::any_of(entries.begin(), entries.end(), [](const FileJournal::Entry& e) {
-                return e.first == FileJournal::Kind::Removed || e.first == FileJournal::Kind::Emptied;
-            });
-            const QString what = modMain::LoadReason(removal ? kTextTheDelete : kTextTheStore);
-            // A journal that an earlier start found rolled back and could not settle, read after
-            // a later transaction raised the counter that proved it: its line says what happened,
-            // which is not what a copy of the database put back in place would be.
-            if (reading.unfinished)
-                problems << modMain::LoadReason(kTextJournalUnfinished,
-                                                {QDir::toNativeSeparators(journal), what, *reading.unfinished});
-            else
-                problems << modMain::LoadReason(kTextJournalWithheld, {QDir::toNativeSeparators(journal), what});
+        } else if (SettleJournal(conn, journal, reading, owned, problems)) {
             live.insert(reading.token);
-            continue;
-        }
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            if (it->first == FileJournal::Kind::MadeFolder)
-                Settler::RemoveMadeFolder(it->second);
-        if (!settler.Unsettled()) {
-            ::unlink(Native(journal).constData());
-        } else {
-            live.insert(reading.token);
-            // One line for the journal, however many files it names: what happened, why, and
-            // what to do.
-            const QString what = settler.Unsettling();
-            const QString advice = modMain::LoadReason(kTextFilesLeftAdvice);
-            if (record == Record::RolledBack) {
-                // A store that never committed (the program ended during a download) whose files
-                // could not be taken back.
-                problems << modMain::LoadReason(kTextJournalInterrupted,
-                                                {QDir::toNativeSeparators(journal), what, advice});
-                // The next journalled transaction takes the proof of the rollback away: the
-                // journal keeps what happened to it.
-                NoteUnfinished(journal, reading, what);
-            } else {
-                problems << modMain::LoadReason(kTextJournalFilesLeft, {QDir::toNativeSeparators(journal), what, advice});
-            }
         }
     }
     // Marks whose journal is gone: settled now, or the program ended between the two, or a

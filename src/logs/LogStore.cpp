@@ -73,9 +73,17 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
     return ownfiles::ClearLeftover(path, kSampleFile, reason) && ownfiles::WriteNewFile(path, bytes, reason);
 }
 
-bool Rename(const QString& from, const QString& to)
+// Moves the file at from, a name of the store's own, to the name to, by the rule of every file of
+// the program's own (ownfiles::MoveOwnFile): only a regular file, and only over nothing or a
+// regular file; anything else at either name stays. False with *why (the refusal or the system's
+// words).
+bool Move(const QString& from, const QString& to, QString* why)
 {
-    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+    const QString failure = ownfiles::MoveOwnFile(from, to, kSampleFile);
+    if (failure.isEmpty())
+        return true;
+    *why = failure;
+    return false;
 }
 
 // Moves the file at path to aside, a name of the store's own, which only a leftover regular file
@@ -84,9 +92,10 @@ bool SetAside(const QString& path, const QString& aside, QString* why)
 {
     if (!ownfiles::ClearLeftover(aside, kSampleFile, why))
         return false;
-    if (Rename(path, aside))
+    QString failure;
+    if (Move(path, aside, &failure))
         return true;
-    *why = modMain::LoadReason(kTextCannotKeepAside, {ErrnoText()});
+    *why = modMain::LoadReason(kTextCannotKeepAside, {failure});
     return false;
 }
 
@@ -102,9 +111,9 @@ bool Exchange(const QString& a, const QString& b)
     return ::renameat2(AT_FDCWD, Native(a).constData(), AT_FDCWD, Native(b).constData(), RENAME_EXCHANGE) == 0;
 }
 
-QString CannotPutBack(const QString& path)
+QString CannotPutBack(const QString& path, const QString& why)
 {
-    return modMain::LoadReason(kTextCannotBePutBack, {QDir::toNativeSeparators(path), ErrnoText()});
+    return modMain::LoadReason(kTextCannotBePutBack, {QDir::toNativeSeparators(path), why});
 }
 
 }  // namespace
@@ -179,15 +188,15 @@ bool StoreBatch::TakeBack(size_t from, QString* why)
     while (placed_.size() > from) {
         const PlacedFile& f = placed_.back();
         bool done = true;
-        QString notRemoved;
+        QString failure;
         switch (f.before) {
-        case Before::Nothing: done = Remove(f.path, &notRemoved); break;
-        case Before::Kept: done = Rename(FileJournal::KeptOf(f.path), f.path); break;
-        case Before::SetAside: done = Rename(f.aside, f.path); break;
+        case Before::Nothing: done = Remove(f.path, &failure); break;
+        case Before::Kept: done = Move(FileJournal::KeptOf(f.path), f.path, &failure); break;
+        case Before::SetAside: done = Move(f.aside, f.path, &failure); break;
         case Before::Covered: break;
         }
         if (!done && back && why) {
-            *why = f.before == Before::Nothing ? notRemoved : CannotPutBack(f.path);
+            *why = f.before == Before::Nothing ? failure : CannotPutBack(f.path, failure);
         }
         back = back && done;
         RemoveFolders(f.madeFolders);
@@ -280,11 +289,10 @@ bool LogScope::PlaceNew(const StoreBatch::PlacedFile& placed, const QByteArray& 
     if (!WriteWholeFile(temporary, bytes, why))
         return false;
     if (!keep || SetAside(path, kept, why)) {
-        if (Rename(temporary, path))
+        if (Move(temporary, path, why))
             return true;
-        *why = ErrnoText();
-        if (keep && !Rename(kept, path))
-            batch_.Unsettled(CannotPutBack(path), true);
+        if (QString back; keep && !Move(kept, path, &back))
+            batch_.Unsettled(CannotPutBack(path, back), true);
     }
     if (!Remove(temporary))
         batch_.Unsettled(*why, false);
@@ -302,9 +310,8 @@ bool LogScope::PlaceOver(StoreBatch::PlacedFile& placed, const QByteArray& bytes
         return false;
     if (placed.before == StoreBatch::Before::Covered) {
         // This log's own file, which the log's rollback takes back with its first placement.
-        if (Rename(temporary, path))
+        if (Move(temporary, path, why))
             return true;
-        *why = ErrnoText();
     } else if (Exchange(temporary, path)) {
         // The earlier log's file and the new one swapped names in one step.
         placed.aside = temporary;
@@ -317,13 +324,11 @@ bool LogScope::PlaceOver(StoreBatch::PlacedFile& placed, const QByteArray& bytes
         const QString earlier = FileJournal::EarlierOf(path);
         if (!SetAside(path, earlier, why)) {
             // the earlier file stays in its place
-        } else if (Rename(temporary, path)) {
+        } else if (Move(temporary, path, why)) {
             placed.aside = earlier;
             return true;
-        } else {
-            *why = ErrnoText();
-            if (!Rename(earlier, path))
-                batch_.Unsettled(CannotPutBack(path), true);
+        } else if (QString back; !Move(earlier, path, &back)) {
+            batch_.Unsettled(CannotPutBack(path, back), true);
         }
     }
     if (!Remove(temporary))

@@ -20,6 +20,9 @@ inline constexpr int kTextJournalKeptAdvised = 20240;  // "The journal ~1 was ke
 inline constexpr int kTextJournalKept = 20249;          // "The journal ~1 was kept and not settled: ~2."
 inline constexpr int kTextJournalWithheld = 20241;      // "The journal ~1 was kept and not settled: this copy ..."
 inline constexpr int kTextJournalUnfinished = 20780;    // "The journal ~1 was kept and not settled: an earlier start ..."
+inline constexpr int kTextFileNotPutBackOne = 20781;    // "A file could not be put back: ~1"
+inline constexpr int kTextFilesNotPutBackMany = 20782;  // "~1 files could not be put back: ~2"
+inline constexpr int kTextJournalSettledLeft = 20783;   // "The journal ~1 was settled and removed, but after the delete ..."
 // What a removal could not remove, told in one line however many files it is (FilesLeft.h), and
 // the journals kept for it.
 inline constexpr int kTextFileLeftOne = 20790;          // "A file could not be removed: ~1"

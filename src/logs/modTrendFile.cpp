@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace modTrendFile {
 
 namespace {
@@ -146,9 +148,14 @@ bool IsStoreFileName(const QString& name)
                || QFileInfo(logs::FileJournal::EarlierOf(sample)).fileName() == name);
 }
 
-// Calls visit(path) for each of the store's own files in the data folder, then, when tidy,
-// removes the month and year folders left empty; stops when visit returns false.
-void ForEachSampleFile(const QString& dataFolder, const std::function<bool(const QString&)>& visit, bool tidy)
+// What of a month folder is visited: its files (no link).
+constexpr QDir::Filters kFilesOnly = QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+
+// Calls visit(path) for each of the store's own names in the data folder that holds what entries
+// lists (its files), then, when tidy, removes the month and year folders left empty; stops when
+// visit returns false.
+void ForEachSampleFile(const QString& dataFolder, const std::function<bool(const QString&)>& visit, bool tidy,
+                       QDir::Filters entries = kFilesOnly)
 {
     if (dataFolder.isEmpty())
         return;
@@ -163,7 +170,7 @@ void ForEachSampleFile(const QString& dataFolder, const std::function<bool(const
             if (!IsSampleFolderName(month))
                 continue;
             const QDir monthFolder(yearFolder.filePath(month));
-            for (const QString& name : monthFolder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            for (const QString& name : monthFolder.entryList(entries)) {
                 if (IsStoreFileName(name) && !visit(monthFolder.filePath(name)))
                     return;
             }
@@ -202,6 +209,23 @@ bool HasSampleFiles(const QString& dataFolder)
         },
         false);
     return any;
+}
+
+logs::FilesLeft NoFilesAtSampleFileNames(const QString& dataFolder)
+{
+    logs::FilesLeft left;
+    ForEachSampleFile(
+        dataFolder,
+        [&left](const QString& path) {
+            struct stat st{};
+            if (::lstat(ownfiles::Native(path).constData(), &st) == 0) {
+                if (const QString why = ownfiles::RemovalRefusal(st, kSampleFile); !why.isEmpty())
+                    left.Add(path, why);
+            }
+            return true;
+        },
+        false, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    return left;
 }
 
 std::vector<SampleRecord> SampleRecords(const QByteArray& bytes)

@@ -56,6 +56,10 @@ bool SameFileName(const QString& a, const QString& b);
 logs::FilesLeft RemoveSampleFiles(const QString& dataFolder);
 // Whether the data folder holds any of what RemoveSampleFiles removes.
 bool HasSampleFiles(const QString& dataFolder);
+// What stands at one of those names of the store's own in the data folder and is no regular file
+// (a link, a FIFO, a folder, a socket, a device): none of the store's, which RemoveSampleFiles
+// leaves as it is. Returned with why.
+logs::FilesLeft NoFilesAtSampleFileNames(const QString& dataFolder);
 
 // The records of one log built in memory while its blocks are parsed; Bytes() is the whole
 // sample file. Same layout and value rule as PutTrendPoint.

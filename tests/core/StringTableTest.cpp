@@ -26,7 +26,7 @@ QSet<int> NumbersInUse()
         {20310, 20316}, {20320, 20323}, {20330, 20338}, {20340, 20347}, {20350, 20355}, {20360, 20362},
         {20450, 20451}, {20500, 20517}, {20520, 20534}, {20540, 20547}, {20550, 20550}, {20560, 20563},
         {20600, 20603}, {20610, 20618}, {20620, 20623}, {20700, 20700}, {20720, 20720},
-        {20780, 20780}, {20790, 20798}, {20800, 20804}, {20810, 20815}, {20820, 20822}, {20830, 20833}, {20850, 20850}};
+        {20780, 20783}, {20790, 20798}, {20800, 20804}, {20810, 20816}, {20820, 20822}, {20830, 20833}, {20850, 20850}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
@@ -50,7 +50,7 @@ QSet<QString> Arguments(const QString& text)
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
     const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 839);
+    EXPECT_EQ(inUse.size(), 843);
     EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
     QSet<int> japanese = inUse;
     japanese.insert(9100);

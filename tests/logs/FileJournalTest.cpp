@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
+#include "logs/TextNumbers.h"
 #include "logs/modTrendFile.h"
 #include "platform/db/Sqlite.h"
 #include "support/MustRun.h"
@@ -367,6 +368,137 @@ TEST_F(FileJournalTest, ASettlingThatFailsKeepsTheJournalForTheNextStart)
     EXPECT_EQ(Settle(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(stray));
     EXPECT_EQ(Journals(), QStringList());
+}
+
+// A file kept aside goes back to its place only over nothing or a regular file: a link (to a
+// file of the user's, or leading nowhere), a FIFO or a folder at its place stays as it is, and so
+// does the kept copy, with the journal. However many files cannot be put back, they are one line:
+// counted, the first few named with why, and what to do, in the language of the interface. Once
+// the names are cleared, the next start puts every file back.
+TEST_F(FileJournalTest, FilesThatCannotBePutBackAreOneLineAndTheirKeptCopiesWait)
+{
+    const QString victim = outside_ + "/victim.txt";
+    struct Planted {
+        const char* name;
+        std::function<bool(const QString&)> plant;
+    };
+    const Planted planted[] = {
+        {"a", [&](const QString& at) { return QFile::link(victim, at); }},
+        {"b", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"c", [](const QString& at) { return QDir().mkdir(at); }},
+        {"d", [&](const QString& at) { return QFile::link(outside_ + "/nowhere", at); }},
+        {"e", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+    };
+    struct Case {
+        const char* language;
+        QString count;  // the summary's start
+        QString named;  // the first three names with why
+        QString advice;
+    };
+    const QString month = data_ + "/19/05/";
+    const Case cases[] = {
+        {"EN", "5 files could not be put back: ",
+         month + "a.Dat (it is a link, not a sample file the store wrote); " + month + "b.Dat (it is a FIFO, not a file); "
+             + month + "c.Dat (it is a folder, not a file) and 2 more",
+         "Remove what is at those names yourself"},
+        {"JP", QStringLiteral("5 個のファイルを元に戻せませんでした: "),
+         month + QStringLiteral("a.Dat (リンクであり、保存処理が書いたサンプルファイルではありません)、") + month
+             + QStringLiteral("b.Dat (ファイルではなく FIFO です)、") + month
+             + QStringLiteral("c.Dat (ファイルではなくフォルダーです) ほか 2 個"),
+         QStringLiteral("ご自身で削除するか")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const testsupport::InLanguage language(c.language);
+        QDir(data_).removeRecursively();
+        QDir(outside_).removeRecursively();
+        Write(victim, "user");
+        QByteArray lines = Head();
+        for (const Planted& p : planted) {
+            const QString path = month + p.name + ".Dat";
+            Write(logs::FileJournal::KeptOf(path), QByteArray("kept ") + p.name);
+            ASSERT_TRUE(p.plant(path)) << p.name;
+            lines += QByteArray("R Data/19/05/") + p.name + ".Dat\n";
+        }
+        const QString journal = Plant(lines);
+        const QStringList dataBefore = testsupport::FolderEntries(data_);
+
+        const QStringList problems = Settle();
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        const QString& line = problems[0];
+        EXPECT_EQ(line, modMain::LoadReason(logs::kTextJournalFilesLeft,
+                                            {journal, c.count + c.named, modMain::LoadReason(logs::kTextFilesLeftAdvice)}));
+        EXPECT_TRUE(line.contains(c.advice)) << line.toStdString();
+        if (QString(c.language) == "JP") {
+            EXPECT_EQ(testsupport::EnglishReasonIn(line).toStdString(), "");
+        }
+        EXPECT_EQ(testsupport::FolderEntries(data_), dataBefore);
+        EXPECT_EQ(Read(victim), "user");
+        EXPECT_EQ(Journals().size(), 1);
+
+        // The names cleared, the next start puts each file back.
+        for (const Planted& p : planted) {
+            const QString path = month + p.name + ".Dat";
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                ASSERT_TRUE(QDir().rmdir(path));
+            else
+                ASSERT_TRUE(QFile::remove(path));
+        }
+        EXPECT_EQ(Settle(), QStringList());
+        for (const Planted& p : planted) {
+            EXPECT_EQ(Read(month + p.name + ".Dat"), QByteArray("kept ") + p.name);
+        }
+        EXPECT_EQ(testsupport::FolderEntries(data_),
+                  QStringList({"19", "19/05", "19/05/a.Dat", "19/05/b.Dat", "19/05/c.Dat", "19/05/d.Dat", "19/05/e.Dat"}));
+        EXPECT_EQ(Journals(), QStringList());
+    }
+}
+
+// What takes a journal's name while its transaction runs (a FIFO, a link to a file of the test's
+// folder) is not removed as the journal goes: it stays as it is, and the next start names it.
+TEST_F(FileJournalTest, WhatTakesAJournalsNameMeanwhileStaysAndTheNextStartNamesIt)
+{
+    const QString victim = outside_ + "/victim.txt";
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> plant;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
+         "it is a FIFO, not a file"},
+        {"a link", [&](const QString& at) { return QFile::link(victim, at); }, "it is a link, not a journal the store wrote"},
+    };
+    EXPECT_EQ(Settle(), QStringList());  // the start, which makes the database's tables of journals
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(victim, "user");
+        QString name;
+        {
+            db::Connection conn = db::Connection::Open(database_);
+            logs::FileJournal journal(conn);
+            db::Transaction tx(conn);
+            QString why;
+            ASSERT_TRUE(journal.Note({{logs::FileJournal::Kind::Placed, data_ + "/19/05/a.Dat"}}, &why)) << why.toStdString();
+            ASSERT_EQ(Journals().size(), 1);
+            name = base_ + "/" + Journals()[0];
+            ASSERT_TRUE(QFile::remove(name));
+            ASSERT_TRUE(c.plant(name));
+            ASSERT_TRUE(journal.Sync(&why)) << why.toStdString();
+            tx.Commit();
+            journal.Committed();
+            journal.Finish();
+        }
+        struct stat st{};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        EXPECT_EQ(Read(victim), "user");
+        const QStringList problems = Settle();
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems[0].contains(QFileInfo(name).fileName() + " was kept") && problems[0].contains(c.why))
+            << problems[0].toStdString();
+        ASSERT_TRUE(QFile::remove(name));
+    }
 }
 
 // A note that the disk takes only in part leaves the journal with its whole lines, which the

@@ -683,6 +683,57 @@ TEST_F(LogStore, FilesThatCannotBeTakenBackAreLeftToTheNextStart)
         ZL4_CANNOT_RUN_HERE("root here, and no ordinary account to check as: not run: " + notMade.join(", ").toStdString());
 }
 
+// What takes a placed file's name while its batch runs (a link to a file of the test's folder, a
+// FIFO, a folder) is not replaced when the batch is taken back: it stays as it is, the file from
+// before waits under its kept name, and the journal stays. The next start names it, and puts the
+// file back once the name is cleared.
+TEST_F(LogStore, WhatTakesAPlacedFilesNameMeanwhileIsNeverReplacedByTheFileTakenBack)
+{
+    const QString path = File("19/05/a.Dat");
+    const QString user = dir_.filePath("user.txt");
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return QFile::link(user, path); }, "it is a link, not a sample file the store wrote"},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, "it is a FIFO, not a file"},
+        {"a folder", [&] { return QDir().mkdir(path); }, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(files_).removeRecursively();
+        Write(path, "old samples");
+        Write(user, "user");
+        {
+            db::Connection conn = Open();
+            logs::StoreBatch batch(conn);
+            ASSERT_TRUE(StoreLog(batch, "a", path, "new samples"));
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(c.plant());
+        }  // not committed: taken back
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(Read(logs::FileJournal::KeptOf(path)), "old samples");
+        EXPECT_EQ(Read(user), "user");
+        ASSERT_EQ(Journals().size(), 1);
+        const QStringList problems = SettleAtStart();
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].contains(path + " (" + c.why + ")")) << problems[0].toStdString();
+        EXPECT_EQ(Read(logs::FileJournal::KeptOf(path)), "old samples");
+        EXPECT_EQ(Read(user), "user");
+        const QFileInfo planted(path);
+        if (planted.isDir() && !planted.isSymLink())
+            ASSERT_TRUE(QDir().rmdir(path));
+        else
+            ASSERT_TRUE(QFile::remove(path));
+        EXPECT_EQ(SettleAtStart(), QStringList());
+        EXPECT_EQ(Read(path), "old samples");
+        EXPECT_EQ(Entries(), QStringList({"19", "19/05", "19/05/a.Dat"}));
+        EXPECT_EQ(Journals(), QStringList());
+    }
+}
+
 // A batch taken back whose new file cannot go (its month folder may not be written), then a start
 // that finds it rolled back and cannot remove the file either, then another store: the journal is
 // kept, and the start after says what happened to it (an earlier start could not finish, and

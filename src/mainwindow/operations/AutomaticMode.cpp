@@ -9,13 +9,38 @@
 #include "mainwindow/operations/SetCommands.h"
 #include "mainwindow/operations/TextNumbers.h"
 #include "mainwindow/shell/TextNumbers.h"
+#include "platform/files/OwnFiles.h"
+#include "platform/files/Reasons.h"
 #include "platform/ui/Ui.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace operations {
+
+namespace {
+
+// The memory image and the FRAM list as files of the program's own, for the rule that moves them
+// (a move reads nothing, so no bound counts).
+const ownfiles::Kind kImageFile{"memory image", "the program", 0, reasons::kTextMemoryImage, reasons::kTextTheProgram};
+const ownfiles::Kind kListingFile{"listing", "the program", 0, kTextListingNoun, reasons::kTextTheProgram};
+
+// Keeps the file at path under its name followed by stamp, by the rule for the program's own files
+// (ownfiles::MoveOwnFile): only a regular file moves, and only to a name that nothing holds. ""
+// when it moved or nothing was at path, else the line that says why not.
+QString KeepStamped(const QString& path, const QString& stamp, const ownfiles::Kind& kind)
+{
+    struct stat st{};
+    if (::lstat(ownfiles::Native(path).constData(), &st) != 0)
+        return {};
+    const QString why = ownfiles::MoveOwnFile(path, path + stamp, kind, nullptr, ownfiles::Replace::No);
+    return why.isEmpty() ? QString() : modMain::LoadReason(kTextCannotRename, {path, path + stamp, why});
+}
+
+}  // namespace
 
 void DownloadController::chkAutoLoad_Click(int index)
 {
@@ -122,8 +147,9 @@ void DownloadController::RunAutomaticDownload()
     if (run.ok && modMain::ServiceMode) {
         // The FRAM list, then both files kept under their names with the time stamp.
         DownloadFramDumpList(link_, host_, progress_, gate_, listPath);
-        QFile::rename(imagePath_, imagePath_ + stamp);
-        QFile::rename(listPath, listPath + stamp);
+        for (const QString& line : {KeepStamped(imagePath_, stamp, kImageFile), KeepStamped(listPath, stamp, kListingFile)})
+            if (!line.isEmpty())
+                host_.AddStatusLine(line, kRed);
     }
     if (removalDue)
         AutomaticDataRemoval(run);

@@ -199,6 +199,7 @@ inline constexpr int kTextInstrumentRowsNotStored = 20812;  // "The instrument's
 inline constexpr int kTextHistoryFailed = 20813;  // "ZL-4 Calibration History and Bump Test Download Failed.~c"
 inline constexpr int kTextLogsKeptInstrumentRows = 20814;  // "The instrument's logs were kept because its latest calibration …"
 inline constexpr int kTextSampleFileNotWritten = 20815;  // "The sample file could not be written. ~1"
+inline constexpr int kTextListingNoun = 20816;  // "listing" (the FRAM list, in a reason that names what it is not)
 inline constexpr int kTextStillOnAfterPowerOff = 20822;  // "The instrument answered the switch-off but is still connected: …"
 
 // Text `number` of the string table with its arguments.

@@ -1,15 +1,38 @@
 #include "mainwindow/shell/SerialLogFiles.h"
 
 #include "core/modMain.h"
+#include "link/SerialLog.h"
 #include "mainwindow/shell/TextNumbers.h"
+#include "platform/files/OwnFiles.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
+
+#include <sys/stat.h>
 
 namespace seriallog {
+
+namespace {
+
+const ownfiles::Kind& Kind() { return SerialLog::FileKind(); }
+
+// What lstat tells of the name, or nothing there (a link that leads nowhere is there).
+bool IsThere(const QString& path, struct stat* st = nullptr)
+{
+    struct stat own{};
+    return ::lstat(ownfiles::Native(path).constData(), st ? st : &own) == 0;
+}
+
+// The line for a log that could not move from `from` to `to`: what stood at the name to take is
+// told as a log that cannot be deleted, as the older generation there is, else the move.
+QString CannotMove(const QString& from, const QString& to, ownfiles::MoveStop stop, const QString& why)
+{
+    if (stop == ownfiles::MoveStop::Target)
+        return modMain::LoadReason(kTextCannotDelete, {to, why});
+    return modMain::LoadReason(kTextCannotRename, {from, to, why});
+}
+
+}  // namespace
 
 QString CurrentName()
 {
@@ -21,56 +44,66 @@ QString GenerationName(int n)
     return QStringLiteral("SerialLog%1.log").arg(n);
 }
 
-bool DeleteAndWait(const QString& path, int timeoutMs)
-{
-    QFile::remove(path);
-    QDeadlineTimer deadline(timeoutMs);
-    while (QFileInfo::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 QString RotateSerialLogs(const QString& folder)
 {
     const QDir dir(folder);
-    auto path = [&](const QString& name) { return dir.filePath(name); };
-    auto shift = [&](const QString& from, const QString& to) -> QString {
-        if (!QFileInfo::exists(path(from)))
+    auto shift = [&](const QString& fromName, const QString& toName) -> QString {
+        const QString from = dir.filePath(fromName);
+        const QString to = dir.filePath(toName);
+        if (!IsThere(from))
             return {};
-        if (QFileInfo::exists(path(to)) && !DeleteAndWait(path(to)))
-            return modMain::LoadReason(kTextCannotDelete, {path(to)});
-        if (!QFile::rename(path(from), path(to)))
-            return modMain::LoadReason(kTextCannotRename, {path(from), path(to)});
-        return {};
+        ownfiles::MoveStop stop = ownfiles::MoveStop::None;
+        const QString why = ownfiles::MoveOwnFile(from, to, Kind(), &stop);
+        return why.isEmpty() ? QString() : CannotMove(from, to, stop, why);
     };
     for (int n = kGenerations - 1; n >= 1; --n) {
         const QString error = shift(GenerationName(n), GenerationName(n + 1));
         if (!error.isEmpty())
             return error;
     }
+    struct stat st{};
+    if (IsThere(dir.filePath(CurrentName()), &st) && !ownfiles::MayRemove(st))
+        return {};  // no log: RemoveCurrentLog tells what it is
     return shift(CurrentName(), GenerationName(1));
 }
 
-QString ArchiveSerialLog(const QString& folder, const QDateTime& now)
+QString RemoveCurrentLog(const QString& folder)
 {
+    const QString log = QDir(folder).filePath(CurrentName());
+    const QString why = ownfiles::RemovalFailure(log, Kind());
+    return why.isEmpty() ? QString() : modMain::LoadReason(kTextLogNotDeleted, {log, why});
+}
+
+QString ArchiveSerialLog(const QString& folder, const QDateTime& now, QString* failure)
+{
+    if (failure)
+        failure->clear();
     const QDir dir(folder);
     const QString archive = dir.filePath(QStringLiteral("ErrorLogs"));
     if (!QFileInfo::exists(archive))
         dir.mkpath(QStringLiteral("ErrorLogs"));
     const QString current = dir.filePath(CurrentName());
-    if (!QFileInfo::exists(current))
+    if (!IsThere(current))
         return {};
     const QString stem = QStringLiteral("SerialLog_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString target = QDir(archive).filePath(stem + QStringLiteral(".log"));
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = QDir(archive).filePath(QStringLiteral("%1_%2.log").arg(stem).arg(n));
-    // QFile::rename never replaces an existing file, and the name is free.
-    if (!QFile::rename(current, target))
-        return {};
-    return target;
+    const auto name = [&](int n) {
+        return QDir(archive).filePath(n < 2 ? stem + QStringLiteral(".log") : QStringLiteral("%1_%2.log").arg(stem).arg(n));
+    };
+    int n = 1;
+    while (IsThere(name(n)))
+        ++n;
+    // A name taken between the look and the move is never replaced: the next one is tried, a
+    // bounded number of times.
+    QString why;
+    ownfiles::MoveStop stop = ownfiles::MoveStop::Target;
+    for (const int last = n + 100; stop == ownfiles::MoveStop::Target && n <= last; ++n) {
+        why = ownfiles::MoveOwnFile(current, name(n), Kind(), &stop, ownfiles::Replace::No);
+        if (why.isEmpty())
+            return name(n);
+    }
+    if (failure)
+        *failure = modMain::LoadReason(kTextCannotRename, {current, name(n - 1), why});
+    return {};
 }
 
 }  // namespace seriallog

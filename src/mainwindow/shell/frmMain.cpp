@@ -268,7 +268,10 @@ void frmMain::RotateSerialLogs()
 
 void frmMain::ArchiveSerialLog()
 {
-    seriallog::ArchiveSerialLog(appFolder_);
+    QString failure;
+    seriallog::ArchiveSerialLog(appFolder_, QDateTime::currentDateTime(), &failure);
+    if (!failure.isEmpty())
+        AddStatusLine(failure, QColor(255, 0, 0));
 }
 
 void frmMain::cmdOptionDisp_Click(int index)

@@ -254,13 +254,12 @@ bool frmMain::Form_Load()
     // The Set page opens on its settings, not on the calibration frame.
     set_->SetStatusState(true);
     // The communication logs: the old ones are rotated when kept, and this run's log starts
-    // empty. The wait for the old log to vanish is bounded: a log that cannot be deleted is
-    // reported and appended to.
+    // empty. A log that cannot be deleted, or what stands at its name and is no file, is
+    // reported at once (nothing waits for it) and kept.
     if (s.SerialLogFile)
         RotateSerialLogs();
-    const QString log = QDir(appFolder_).filePath(seriallog::CurrentName());
-    if (QFileInfo::exists(log) && !seriallog::DeleteAndWait(log))
-        AddStatusLine(modMain::LoadReason(kTextLogNotDeleted, {log}), QColor(255, 0, 0));
+    if (const QString line = seriallog::RemoveCurrentLog(appFolder_); !line.isEmpty())
+        AddStatusLine(line, QColor(255, 0, 0));
     if (!portFailure_.isEmpty())
         uclZM43->AddLog(PortErrorLine());
     // The file-name suffix box and where the memory image is kept.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -235,6 +236,46 @@ bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why)
         return true;
     Tell(why, Named(path, reasons::Say(reasons::kTextCannotRemove, {failure})));
     return false;
+}
+
+QString MoveOwnFile(const QString& from, const QString& to, const Kind& kind, MoveStop* stop, Replace replace)
+{
+    const auto stopped = [stop](MoveStop where, const QString& why) {
+        if (stop)
+            *stop = where;
+        return why;
+    };
+    const QByteArray source = Native(from);
+    const QByteArray target = Native(to);
+    struct stat st{};
+    // Looked at by name, as a removal looks: rename takes whatever is at either name.
+    if (::lstat(source.constData(), &st) != 0)
+        return stopped(MoveStop::Source, ErrnoText());
+    if (QString refusal = RemovalRefusal(st, kind); !refusal.isEmpty())
+        return stopped(MoveStop::Source, refusal);
+    if (::lstat(target.constData(), &st) == 0) {
+        if (replace == Replace::No)
+            return stopped(MoveStop::Target, ErrnoText(EEXIST));
+        if (QString refusal = RemovalRefusal(st, kind); !refusal.isEmpty())
+            return stopped(MoveStop::Target, refusal);
+    } else if (errno != ENOENT) {
+        return stopped(MoveStop::System, ErrnoText());
+    }
+    int moved = -1;
+    if (replace == Replace::No) {
+        // What took the name since the look is not replaced either; a file system that cannot
+        // refuse to replace has the look alone.
+        moved = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EEXIST)
+            return stopped(MoveStop::Target, ErrnoText());
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            moved = ::rename(source.constData(), target.constData());
+    } else {
+        moved = ::rename(source.constData(), target.constData());
+    }
+    if (moved != 0)
+        return stopped(MoveStop::System, ErrnoText());
+    return stopped(MoveStop::None, QString());
 }
 
 int OpenToAppend(const QString& path, const Kind& kind, QString* why)

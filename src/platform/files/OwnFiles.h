@@ -16,7 +16,8 @@
 // - Removing or replacing a name (unlink, rename over it) changes no other name's content: a
 //   regular file goes, or is replaced, whatever its link count. What is not a regular file (a link,
 //   a FIFO, a folder, a device, a socket) stays as it is and is named with the reason, as the
-//   leftovers of killed processes are (Leftovers.h).
+//   leftovers of killed processes are (Leftovers.h). A move (rename) is both: it takes a regular
+//   file from its name, to a name that holds nothing or a regular file (MoveOwnFile).
 // - Reading: a regular file, within the kind's bound; never a FIFO or a device, whose open may wait
 //   for a writer or do something already.
 //
@@ -121,6 +122,25 @@ bool RemoveOwnFile(const QString& path, const Kind& kind, QString* why);
 // RemoveOwnFile's reason alone, without the path: "" when nothing is at path any more, else why
 // it is still there (the refusal, or the system's words).
 QString RemovalFailure(const QString& path, const Kind& kind);
+
+// What stopped a move of a file of the program's own (MoveOwnFile).
+enum class MoveStop {
+    None,    // it moved
+    Source,  // what is at the name it was to leave: nothing, or no regular file
+    Target,  // what is at the name it was to take: no regular file, or anything when it may not replace
+    System,  // the system refused the move itself
+};
+
+// Whether a move may take the place of a regular file at the name it goes to.
+enum class Replace { Yes, No };
+
+// Moves the file of the program's own at from to the name to, in one rename, by the rule for
+// replacing a name (above): from holds a regular file, whatever its link count, and to holds
+// nothing or (with Replace::Yes) a regular file, which goes. rename(2) takes the two names
+// themselves and follows a link at neither. "" when moved, else why not: the refusal of what
+// is at the name *stop tells, or the system's words; both names then stay as they were.
+QString MoveOwnFile(const QString& from, const QString& to, const Kind& kind, MoveStop* stop = nullptr,
+                    Replace replace = Replace::Yes);
 
 // Clears a name of the program's own for a new file: the rule of RemoveOwnFile, for a leftover of
 // an earlier run.

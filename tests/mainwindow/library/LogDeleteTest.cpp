@@ -6,6 +6,7 @@
 #include "mainwindow/library/LogTree.h"
 #include "logs/FileJournal.h"
 #include "logs/LogStore.h"
+#include "logs/TextNumbers.h"
 #include "support/MustRun.h"
 #include "support/ReasonTexts.h"
 #include "support/CopyInPlace.h"
@@ -734,15 +735,12 @@ TEST_F(LogDeleteTest, ManyFilesThatCannotBeRemovedAreToldInOneLine)
 }
 
 // The whole-store delete names what stands at a row's name and is no file of the store's (a
-// link, a FIFO, a folder, a socket), as every delete names it, and leaves it as it is.
+// link, a FIFO, a folder, a socket), as every delete names it, and leaves it as it is. The start
+// that then settles the delete's journal says once what the delete left there, and the journal
+// goes: no later start says it again. In both languages.
 TEST_F(LogDeleteTest, TheWholeStoreDeleteNamesWhatIsNoFileOfItsOwnAtARowsName)
 {
-    ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
     const QString user = dir_.filePath("user.txt");
-    {
-        QFile f(user);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's") == 10);
-    }
     struct Kind {
         const char* name;
         std::function<bool(const QString& at)> plant;
@@ -769,34 +767,67 @@ TEST_F(LogDeleteTest, TheWholeStoreDeleteNamesWhatIsNoFileOfItsOwnAtARowsName)
          },
          "it is a socket"},
     };
-    QStringList planted;
-    int day = 1;
-    for (const Kind& kind : kinds) {
-        const QString file = QFileInfo(SampleFileOf(Add({.types = 1, .dates = At(3, day++, 9)}))).absoluteFilePath();
-        ASSERT_TRUE(QFile::remove(file));
-        ASSERT_TRUE(kind.plant(file)) << kind.name;
-        planted << file;
-    }
-    const QString own = SampleFileOf(Add({.types = 1, .dates = At(3, day, 9)}));
-
-    const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
-    ASSERT_TRUE(r.plan.wholeStore);
-    EXPECT_EQ(r.error, QString());
-    EXPECT_TRUE(Heads().empty());
-    EXPECT_FALSE(QFileInfo::exists(own));
-    EXPECT_EQ(QSet<QString>(r.filesLeft.begin(), r.filesLeft.end()), QSet<QString>(planted.begin(), planted.end()));
-    EXPECT_TRUE(r.filesLeftLine.startsWith("4 files could not be removed: ")) << r.filesLeftLine.toStdString();
-    for (size_t i = 0; i < std::size(kinds); ++i) {
-        SCOPED_TRACE(kinds[i].name);
-        EXPECT_TRUE(QFileInfo(planted[int(i)]).isSymLink() || QFileInfo::exists(planted[int(i)]));
-        // The first three are named with why, the fourth counted.
-        if (r.filesLeftLine.contains(planted[int(i)])) {
-            EXPECT_TRUE(r.filesLeftLine.contains(planted[int(i)] + " (" + kinds[i].why)) << r.filesLeftLine.toStdString();
+    for (const char* language : {"EN", "JP"}) {
+        SCOPED_TRACE(language);
+        const testsupport::InLanguage inLanguage(language);
+        const bool english = QString(language) == "EN";
+        ASSERT_NO_FATAL_FAILURE(MakeEmptyStore());
+        {
+            QFile::remove(user);
+            QFile f(user);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's") == 10);
         }
+        QStringList planted;
+        int day = 1;
+        for (const Kind& kind : kinds) {
+            const QString file = QFileInfo(SampleFileOf(Add({.types = 1, .dates = At(3, day++, 9)}))).absoluteFilePath();
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(kind.plant(file)) << kind.name;
+            planted << file;
+        }
+        const QString own = SampleFileOf(Add({.types = 1, .dates = At(3, day, 9)}));
+
+        const DeleteResult r = Delete({DeleteKind::Root, "ZL-4", {}, 0, 0});
+        ASSERT_TRUE(r.plan.wholeStore);
+        EXPECT_EQ(r.error, QString());
+        EXPECT_TRUE(Heads().empty());
+        EXPECT_FALSE(QFileInfo::exists(own));
+        EXPECT_EQ(QSet<QString>(r.filesLeft.begin(), r.filesLeft.end()), QSet<QString>(planted.begin(), planted.end()));
+        const QString fourLeft = modMain::LoadReason(logs::kTextFilesLeftMany, {"4", ""});
+        EXPECT_TRUE(r.filesLeftLine.startsWith(fourLeft)) << r.filesLeftLine.toStdString();
+        for (size_t i = 0; english && i < std::size(kinds); ++i) {
+            SCOPED_TRACE(kinds[i].name);
+            // The first three are named with why, the fourth counted.
+            if (r.filesLeftLine.contains(planted[int(i)])) {
+                EXPECT_TRUE(r.filesLeftLine.contains(planted[int(i)] + " (" + kinds[i].why)) << r.filesLeftLine.toStdString();
+            }
+        }
+        ASSERT_EQ(Journals().size(), 1);
+        const QString journal = QDir::toNativeSeparators(dir_.filePath(Journals()[0]));
+
+        // The next start: one line, with the count and the first names, and the journal gone.
+        const QStringList settled = Settle();
+        ASSERT_EQ(settled.size(), 1) << settled.join('\n').toStdString();
+        const QString& line = settled[0];
+        const QString whole = modMain::LoadReason(logs::kTextJournalSettledLeft, {journal, QStringLiteral("\u0001")});
+        const qsizetype at = whole.indexOf(QChar(1));
+        EXPECT_TRUE(line.startsWith(whole.left(at) + fourLeft)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(whole.mid(at + 1))) << line.toStdString();
+        EXPECT_EQ(line.count(QStringLiteral(".Dat (")), 3) << line.toStdString();
+        if (!english) {
+            EXPECT_EQ(testsupport::EnglishReasonIn(line).toStdString(), "");
+        }
+        EXPECT_EQ(Journals(), QStringList());
+        // Said once: the start after says nothing.
+        EXPECT_EQ(Settle(), QStringList());
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            SCOPED_TRACE(kinds[i].name);
+            EXPECT_TRUE(QFileInfo(planted[int(i)]).isSymLink() || QFileInfo::exists(planted[int(i)]));
+        }
+        QFile f(user);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "the user's");
     }
-    QFile f(user);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "the user's");
 }
 
 // A sample file that cannot be removed (its month folder may not be written) is named, and the

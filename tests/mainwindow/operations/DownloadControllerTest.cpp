@@ -12,10 +12,15 @@
 
 #include <QRegularExpression>
 #include <QDir>
+#include <QFileInfo>
 #include <cctype>
 #include <utility>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace operations;
 
@@ -777,6 +782,66 @@ TEST_F(DownloadFixture, ServiceModeKeepsTheFramListBesideTheImageNotInTheCurrent
     const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("DumpEF.dat*")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().size(), QStringLiteral("DumpEF.dat").size() + 14);
+}
+
+// Only a regular file is kept under its stamped name: what else stands at the image's or the
+// list's name (a FIFO, a link to a file of the test's folder, a folder) stays as it is, and a red
+// line says which and why.
+TEST_F(DownloadFixture, ServiceModeKeepsOnlyAFileUnderItsStampedNameAndSaysWhatItLeft)
+{
+    const QString image = dir.filePath(QStringLiteral("ZL4.DAT"));
+    const QString list = dir.filePath(QStringLiteral("DumpEF.dat"));
+    const QString user = dir.filePath(QStringLiteral("user.txt"));
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+        QString at;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a FIFO at the image's name", [&] { return ::mkfifo(QFile::encodeName(image).constData(), 0600) == 0; }, image,
+         QStringLiteral("it is a FIFO, not a file")},
+        {"a link at the list's name", [&] { return QFile::link(user, list); }, list,
+         QStringLiteral("it is a link, not a listing the program wrote")},
+        {"a folder at the list's name", [&] { return QDir().mkdir(list); }, list, QStringLiteral("it is a folder, not a file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QFileInfo entry(dir.filePath(name));
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        {
+            QFile f(user);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(c.plant());
+        const QFileInfo before(c.at);
+        host.lines.clear();
+        // Another instrument each run: the one before was switched off.
+        instrument.SetSerialNo(QStringLiteral("SN000%1").arg(&c - cases + 1));
+        link.connected = true;
+        link.status = kConnectedIdle;
+        modMain::ServiceMode = true;
+        controller.RunAutomaticDownload();
+        modMain::ServiceMode = false;
+        const QStringList told = host.Texts().filter(QStringLiteral("Cannot rename"));
+        ASSERT_EQ(told.size(), 1) << host.Texts().join('\n').toStdString();
+        const QRegularExpression line(QStringLiteral("^Cannot rename %1 to %1[0-9]{14}: %2$")
+                                          .arg(QRegularExpression::escape(c.at), QRegularExpression::escape(c.why)));
+        EXPECT_TRUE(line.match(told[0]).hasMatch()) << told[0].toStdString();
+        EXPECT_EQ(host.ColorOf(told[0]), kRed);
+        // Left as it was, and nothing under the stamped name.
+        const QFileInfo after(c.at);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.exists() || after.isSymLink(), true);
+        EXPECT_EQ(QDir(dir.path()).entryList({QFileInfo(c.at).fileName() + "?*"}, QDir::AllEntries | QDir::System),
+                  QStringList());
+    }
 }
 
 TEST_F(DownloadFixture, AConnectionDuringAnotherOperationIsDownloadedOnceThatOperationEnds)

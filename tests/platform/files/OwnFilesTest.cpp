@@ -192,6 +192,64 @@ TEST_F(OwnFiles, OnlyARegularLeftoverIsCleared)
     EXPECT_FALSE(QFileInfo::exists(Own()));
 }
 
+// A move by the rule: only a regular file leaves its name, whatever its link count, and only for
+// a name that holds nothing or a regular file; anything else at either name stays as it is, what
+// a link leads to included, and the reason names it and says which name stopped the move.
+TEST_F(OwnFiles, OnlyAFileOfItsOwnIsMovedAndOnlyOverAFile)
+{
+    const QString from = QDir(own_).filePath("from");
+    const auto move = [&](ownfiles::MoveStop* stop, ownfiles::Replace replace = ownfiles::Replace::Yes) {
+        return ownfiles::MoveOwnFile(from, Own(), kTest, stop, replace);
+    };
+    for (const bool atTarget : {false, true}) {
+        for (const Planted& p : NotOwn()) {
+            SCOPED_TRACE(std::string(p.name) + (atTarget ? " at the name it goes to" : " at the name it leaves"));
+            Clear();
+            if (atTarget) {
+                WriteFile(from, "own bytes");
+            }
+            ASSERT_TRUE(p.make(atTarget ? Own() : from));
+            const QStringList before = testsupport::FolderEntries(dir_.path());
+            ownfiles::MoveStop stop = ownfiles::MoveStop::None;
+            const QString why = move(&stop);
+            EXPECT_TRUE(why.contains(p.why)) << why.toStdString();
+            EXPECT_EQ(stop, atTarget ? ownfiles::MoveStop::Target : ownfiles::MoveStop::Source);
+            EXPECT_EQ(testsupport::FolderEntries(dir_.path()), before);
+            EXPECT_EQ(Read(Outside()), "outside bytes");
+        }
+    }
+    struct stat st{};
+    // A regular file goes over a regular file, which loses its name only (a second name of a file
+    // outside keeps it); a file with a second name moves with it.
+    Clear();
+    WriteFile(from, "own bytes");
+    ASSERT_EQ(::link(QFile::encodeName(Outside()).constData(), QFile::encodeName(Own()).constData()), 0);
+    ownfiles::MoveStop stop = ownfiles::MoveStop::Target;
+    EXPECT_EQ(move(&stop), QString());
+    EXPECT_EQ(stop, ownfiles::MoveStop::None);
+    EXPECT_EQ(Read(Own()), "own bytes");
+    EXPECT_FALSE(QFileInfo::exists(from));
+    EXPECT_EQ(Read(Outside()), "outside bytes");
+    ASSERT_EQ(::link(QFile::encodeName(Outside()).constData(), QFile::encodeName(from).constData()), 0);
+    EXPECT_EQ(move(&stop), QString());
+    ASSERT_EQ(::lstat(QFile::encodeName(Own()).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, nlink_t(2));
+    EXPECT_EQ(Read(Outside()), "outside bytes");
+    // Where it may not replace, any file at the name stops it; nothing to move is the system's
+    // words.
+    WriteFile(from, "newer bytes");
+    EXPECT_EQ(move(&stop, ownfiles::Replace::No), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(stop, ownfiles::MoveStop::Target);
+    EXPECT_EQ(Read(from), "newer bytes");
+    EXPECT_EQ(Read(Own()), "outside bytes");
+    Clear();
+    EXPECT_EQ(move(&stop), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(stop, ownfiles::MoveStop::Source);
+    WriteFile(from, "own bytes");
+    EXPECT_EQ(move(&stop, ownfiles::Replace::No), QString());
+    EXPECT_EQ(Read(Own()), "own bytes");
+}
+
 TEST_F(OwnFiles, OnlyARegularFileOfItsOwnIsReadAndWithinItsBound)
 {
     std::vector<Planted> planted = NotOwn();
