@@ -74,6 +74,17 @@ QString RemoveCurrentLog(const QString& folder)
     return why.isEmpty() ? QString() : modMain::LoadReason(kTextLogNotDeleted, {log, why});
 }
 
+QStringList StartRunLog(const QString& folder, bool keepGenerations)
+{
+    if (keepGenerations) {
+        if (const QString stopped = RotateSerialLogs(folder); !stopped.isEmpty())
+            return {stopped};
+    }
+    if (const QString line = RemoveCurrentLog(folder); !line.isEmpty())
+        return {line};
+    return {};
+}
+
 QString ArchiveSerialLog(const QString& folder, const QDateTime& now, QString* failure)
 {
     if (failure)

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace seriallog {
 
@@ -32,6 +33,12 @@ QString RotateSerialLogs(const QString& folder);
 // Clears the current log's name so that this run's log starts empty. "" when nothing is at the
 // name any more, else the line that tells what stays there and why.
 QString RemoveCurrentLog(const QString& folder);
+
+// The start of a run's log: the older logs shift by a generation when they are kept
+// (keepGenerations), and this run's log starts empty. A rotation that stopped leaves the last
+// run's log at its name, and this run's lines follow it: clearing the name then would lose the one
+// log the rotation could not keep. The lines that tell what could not be done, in order.
+QStringList StartRunLog(const QString& folder, bool keepGenerations);
 
 // Moves the current log into folder/ErrorLogs as "SerialLog_yyyymmdd_hhnnss.log". A second
 // archive within the same second gets "_2", "_3", ... before ".log": whatever is at a name

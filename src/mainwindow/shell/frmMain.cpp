@@ -259,13 +259,6 @@ void frmMain::AddStatusLine(const QString& text, const QColor& color)
     download_->rtbLog->AddLine(text, color);
 }
 
-void frmMain::RotateSerialLogs()
-{
-    const QString error = seriallog::RotateSerialLogs(appFolder_);
-    if (!error.isEmpty())
-        AddStatusLine(error, QColor(255, 0, 0));
-}
-
 void frmMain::ArchiveSerialLog()
 {
     QString failure;

@@ -130,7 +130,6 @@ public:
 
     // Status box and communication-log files.
     void AddStatusLine(const QString& text, const QColor& color);
-    void RotateSerialLogs();
     void ArchiveSerialLog();
 
     // The Set page's display buttons: 0 the font dialog, 1 to 3 the graph colours, 7 the

@@ -254,11 +254,9 @@ bool frmMain::Form_Load()
     // The Set page opens on its settings, not on the calibration frame.
     set_->SetStatusState(true);
     // The communication logs: the old ones are rotated when kept, and this run's log starts
-    // empty. A log that cannot be deleted, or what stands at its name and is no file, is
+    // empty. A log that cannot be moved or deleted, or what stands at its name and is no file, is
     // reported at once (nothing waits for it) and kept.
-    if (s.SerialLogFile)
-        RotateSerialLogs();
-    if (const QString line = seriallog::RemoveCurrentLog(appFolder_); !line.isEmpty())
+    for (const QString& line : seriallog::StartRunLog(appFolder_, s.SerialLogFile))
         AddStatusLine(line, QColor(255, 0, 0));
     if (!portFailure_.isEmpty())
         uclZM43->AddLog(PortErrorLine());

@@ -165,23 +165,20 @@ TEST_F(SerialLogFiles, WhatIsNoLogAtAGenerationsNameStaysAndStopsTheRotationTher
             ASSERT_TRUE(p.plant(P(name(at))));
             const QString planted = Shape(P(name(at)));
 
-            const QString rotated = seriallog::RotateSerialLogs(dir.path());
-            const QString removed = seriallog::RemoveCurrentLog(dir.path());
+            const QStringList lines = seriallog::StartRunLog(dir.path(), true);
 
             if (at == 0) {
-                EXPECT_EQ(rotated, "");
-                EXPECT_EQ(removed, P(name(0)) + ": cannot be deleted: " + p.why);
+                EXPECT_EQ(lines, QStringList{P(name(0)) + ": cannot be deleted: " + p.why});
             } else if (at == seriallog::kGenerations) {
-                EXPECT_EQ(rotated, "Cannot delete " + P(name(at)) + ": " + p.why);
-                EXPECT_EQ(removed, "");
+                EXPECT_EQ(lines, QStringList{"Cannot delete " + P(name(at)) + ": " + p.why});
             } else {
-                EXPECT_EQ(rotated, "Cannot rename " + P(name(at)) + " to " + P(name(at + 1)) + ": " + p.why);
-                EXPECT_EQ(removed, "");
+                EXPECT_EQ(lines, QStringList{"Cannot rename " + P(name(at)) + " to " + P(name(at + 1)) + ": " + p.why});
             }
             // Above the planted name every generation took the one below it; the name just above
             // it is free (its generation moved on, and the planted thing did not follow), unless
-            // it is the oldest, which had nowhere to go; below it nothing moved, and the start
-            // removed the current log.
+            // it is the oldest, which had nowhere to go; below it nothing moved, and the last
+            // run's log stays at its name for this run's lines to follow it: the rotation could
+            // not keep it.
             for (int n = 0; n <= seriallog::kGenerations; ++n) {
                 SCOPED_TRACE(name(n).toStdString());
                 if (n == at) {
@@ -193,7 +190,7 @@ TEST_F(SerialLogFiles, WhatIsNoLogAtAGenerationsNameStaysAndStopsTheRotationTher
                 } else if (n == at + 1) {
                     EXPECT_EQ(Shape(P(name(n))), n < seriallog::kGenerations ? QString("<missing>") : "file " + content(n));
                 } else if (n == 0) {
-                    EXPECT_EQ(Shape(P(name(n))), "<missing>");
+                    EXPECT_EQ(Shape(P(name(n))), "file current");
                 } else {
                     EXPECT_EQ(Shape(P(name(n))), "file " + content(n));
                 }
