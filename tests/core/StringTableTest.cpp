@@ -165,28 +165,31 @@ TEST(StringTable, SequencesAreWellFormed)
     }
 }
 
-// A box breaks its lines where the text allows: a number and its unit ("60 s", 「60 秒」, "512
-// bytes") must not end up on two lines. No text of the program's own (from 20000 on; below, a
-// number has its unit only in captions of one line) joins them where a line may break, and
-// where a text joins them with its no-break sequence, the shown text gives a line no place to
-// break between them, in either language.
+// A box breaks its lines where the text allows: a number and its unit ("60 s", "512 bytes",
+// "20 Characters", 「60 秒」) must not end up on two lines. No text of either table, captions
+// included, puts a plain space between them; where a text joins them with its no-break sequence,
+// the shown text gives a line no place to break between them. Japanese keeps the number and its
+// unit as it writes them: a no-break space where it writes a space, none where it writes none.
 TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
 {
     const struct {
         const char* language;
         QRegularExpression breakable;
     } languages[] = {
-        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?)\\b"))},
-        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) *(秒|バイト)"))},
+        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?|[Cc]haracters?)\\b"))},
+        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(秒|バイト|文字)"))},
     };
+    // The Download page's identity captions give way to the instrument's serial number of 20
+    // characters, which must show whole beside them even at 14 pt in the smallest window: there
+    // the count parts from its unit rather than the serial number from its box.
+    const QSet<int> givingWay{5026, 5027, 5028};
     int joined = 0;
     for (const auto& l : languages) {
         const QString lang = QString::fromLatin1(l.language);
         for (int n : modMain::MessageNumbers(lang)) {
             const QString stored = modMain::StoredMessage(n, lang);
-            if (n < 20000)
-                continue;
-            EXPECT_FALSE(l.breakable.match(stored).hasMatch()) << l.language << " " << n << ": " << stored.toStdString();
+            const bool mayBreak = givingWay.contains(n) && lang == QLatin1String("EN");
+            EXPECT_EQ(l.breakable.match(stored).hasMatch(), mayBreak) << l.language << " " << n << ": " << stored.toStdString();
             if (!stored.contains(QStringLiteral("~_")))
                 continue;
             ++joined;
@@ -204,8 +207,27 @@ TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
             }
         }
     }
-    // Both languages' time-outs, sizes and intervals.
-    EXPECT_GE(joined, 2 * 12);
+    // Both languages' time-outs, sizes and intervals, and the English captions' counts.
+    EXPECT_GE(joined, 2 * 12 + 6);
+
+    // As written: the Japanese that joins a number to its unit with no space at all keeps it so.
+    const struct {
+        int number;
+        const char* language;
+        const char* shown;
+    } written[] = {
+        {20101, "JP", "機器が60秒間応答しませんでした。"},
+        {20103, "JP", "機器は60\u00A0秒経っても処理中のままで、コマンドを完了しませんでした。もう一度実行してください。"},
+        {20101, "EN", "The instrument did not answer for 60\u00A0s."},
+        {5209, "EN", "Serial No. (20\u00A0Characters)"},
+        {5209, "JP", "シリアル番号 (20文字)"},
+    };
+    for (const auto& w : written) {
+        const QString lang = QString::fromLatin1(w.language);
+        EXPECT_EQ(modMain::ExpandMessageText(modMain::StoredMessage(w.number, lang), QStringLiteral("ZL-4"), {60}),
+                  QString::fromUtf8(w.shown))
+            << w.language << " " << w.number;
+    }
 }
 
 TEST(StringTable, VersionsDifferOnlyWhereIntended)
