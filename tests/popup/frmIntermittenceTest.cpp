@@ -640,6 +640,8 @@ TEST_F(PopupWindow, ASampleFileCutShortShowsWhatItHoldsAndSaysSo)
                                          : (print ? "ファイルにあるサンプルだけを印刷しますか？"
                                                   : "ファイルにあるサンプルだけをエクスポートしますか？")))
                     << i;
+                EXPECT_EQ(fake.messages[i].title, english ? (print ? "Print" : "Export") : (print ? "印刷" : "エクスポート"))
+                    << i;
             }
             w.close();
         }

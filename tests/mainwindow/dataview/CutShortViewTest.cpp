@@ -132,6 +132,10 @@ TEST_F(CutShortViewTest, ACutFileShowsWhatItHoldsAndSaysSoAndPrintAndExportAskFi
                                                   : "ファイルにあるサンプルだけをエクスポートしますか？")))
                     << i;
                 EXPECT_EQ(recorder.messages[i].buttons, ui::Buttons::YesNo) << i;
+                // A question, titled as the program's other questions are: by what it asks about.
+                EXPECT_EQ(recorder.messages[i].title,
+                          english ? (print ? "Print" : "Export") : (print ? "印刷" : "エクスポート"))
+                    << i;
             }
             page->cmdBrowse[4]->click();
         }
