@@ -68,12 +68,14 @@ const Table& TableFor(const QString& language)
     return language == QLatin1String("JP") ? japanese : english;
 }
 
-QString Build(int number, const QString& modelName, const QVariantList& args)
+QString Build(int number, const QString& modelName, const QVariantList& args, bool plainSpaces = false)
 {
     const Table& table = TableFor(MessageLanguage());
     const auto it = table.constFind(number);
     if (it == table.constEnd())
         throw MissingText(number);
+    if (plainSpaces)
+        return ExpandMessageText(QString(it.value()).replace(QStringLiteral("~_"), QStringLiteral(" ")), modelName, args);
     return ExpandMessageText(it.value(), modelName, args);
 }
 
@@ -127,6 +129,8 @@ QString LoadMessageOrEmpty(int number, const QVariantList& args)
 }
 
 QString LoadReason(int number, const QVariantList& args) { return Build(number, kModelWord, args); }
+
+QString LoadFileLine(int number, const QVariantList& args) { return Build(number, kModelWord, args, true); }
 
 QString LoadMessageFor(int number, const QString& modelName, const QVariantList& args)
 {

@@ -34,6 +34,10 @@ QString LoadMessageFor(int number, const QString& modelName, const QVariantList&
 // text `number` with its arguments inserted as they stand, so that a path or the system's words
 // keep a model word they hold. Throws MissingText.
 QString LoadReason(int number, const QVariantList& args = {});
+// The same for a line of a text file (the communication log), read in an editor and searched
+// with grep: the text's no-break spaces, which keep a number with its unit in a box, are plain
+// spaces there. The arguments are inserted as they stand.
+QString LoadFileLine(int number, const QVariantList& args = {});
 
 // Makes the platform modules' reasons (reasons::Say) come from this table, in its language.
 // Called once where a program starts, before anything can give a reason: a program that never

@@ -304,9 +304,9 @@ bool ImageTransfer::ReadBinDump(const QString& FilePath, const BinaryLogReader& 
         // Looked at, not followed: what is no regular file the reader refuses, and says why.
         struct stat st {};
         if (::lstat(ownfiles::Native(FilePath).constData(), &st) != 0)
-            engine_.WriteSerialLog(modMain::LoadReason(kTextImageMissing, {FilePath}));
+            engine_.WriteLogText(kTextImageMissing, {FilePath});
         else if (S_ISREG(st.st_mode) && st.st_size != kImageSize && obj.kind != BinaryLogKind::SnapShots)  // its reader tells of its region
-            engine_.WriteSerialLog(modMain::LoadReason(kTextImageWrongSize, {FilePath, qlonglong(st.st_size), qlonglong(kImageSize)}));
+            engine_.WriteLogText(kTextImageWrongSize, {FilePath, qlonglong(st.st_size), qlonglong(kImageSize)});
         obj.read(FilePath);
         // What the reader could not read goes into the communication log too.
         const QString problems = obj.failLine ? obj.failLine() : QString();

@@ -50,7 +50,7 @@ bool InstrumentCommands::CompletionTimeUp(const QElapsedTimer& clock)
 {
     if (clock.elapsed() < qint64(completionLimitSeconds_) * 1000)
         return false;
-    engine_.WriteSerialLog(modMain::LoadReason(kTextNoCompletion, {completionLimitSeconds_}));
+    engine_.WriteLogText(kTextNoCompletion, {completionLimitSeconds_});
     // The instrument answered every poll, so the link knows of no cause of its own: the
     // operation failed because the command never finished, and its failure line says so.
     engine_.NoteFailure(modMain::LoadMessageOrEmpty(kTextReasonStillBusy, {completionLimitSeconds_}));

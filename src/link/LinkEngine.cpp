@@ -200,7 +200,7 @@ void LinkEngine::EndForExit()
     if (ending_)
         return;
     ending_ = true;
-    WriteSerialLog(modMain::LoadReason(kTextProgramEnding));
+    WriteLogText(kTextProgramEnding);
     // The exchange or raw block that waits has its answer no more: it ends as a cancelled one
     // does, not after its time-out (an instrument gone silent would hold the end for that long).
     if (ExchangeWaiting() || status_ == StRawBlock)
@@ -263,6 +263,11 @@ void LinkEngine::DataSend(const QString& Datas, bool InitFlag)
 void LinkEngine::WriteSerialLog(const QString& text)
 {
     log_.Write(text);
+}
+
+void LinkEngine::WriteLogText(int number, const QVariantList& args)
+{
+    WriteSerialLog(modMain::LoadFileLine(number, args));
 }
 
 int32_t LinkEngine::Exchange(const QString& commandText, int32_t pending)

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,9 @@ public:
 
     // --- log --------------------------------------------------------------------------------
     void WriteSerialLog(const QString& text);
+    // A line of the program's own words from the string table, with plain spaces for its
+    // no-break ones (modMain::LoadFileLine).
+    void WriteLogText(int number, const QVariantList& args = {});
     void AddLog(const QString& text) { WriteSerialLog(text); }
     // The application folder the log lies in (the current folder unless set).
     void SetLogFolder(const QString& folder) { log_.SetFolder(folder); }

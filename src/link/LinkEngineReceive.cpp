@@ -89,7 +89,7 @@ void LinkEngine::RunAnswerLoop()
     }
     // A peer that streams junk would otherwise grow the buffer without end while the link is idle.
     if (receiveBuffer_.size() > kMaxUnterminatedAnswer) {
-        WriteSerialLog(modMain::LoadReason(kTextUnterminatedDropped, {qlonglong(receiveBuffer_.size())}));
+        WriteLogText(kTextUnterminatedDropped, {qlonglong(receiveBuffer_.size())});
         receiveBuffer_.clear();
         return;
     }
@@ -278,7 +278,7 @@ void LinkEngine::WatchSerialPort()
     reopenTicks_ = 0;
     serial_->setOpen(true);
     if (serial_->isOpen())
-        WriteSerialLog(modMain::LoadReason(kTextPortOpenAgain, {serial_->portName(), vb::NowText()}));
+        WriteLogText(kTextPortOpenAgain, {serial_->portName(), vb::NowText()});
 }
 
 void LinkEngine::PollAgainWhileUnconnected()

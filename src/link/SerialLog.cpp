@@ -107,7 +107,7 @@ QString SerialLog::WriteLine(int fd, const QByteArray& line) const
     // Only while the file still ends where the cut line ended: not a file made anew meanwhile.
     if (!cut_.isNull() && known && before.st_dev == cutFile_.device && before.st_ino == cutFile_.inode
         && before.st_size == cutFile_.size)
-        bytes.prepend("\r\n" + Entry(modMain::LoadReason(kTextLineCutShort, {cut_})));
+        bytes.prepend("\r\n" + Entry(modMain::LoadFileLine(kTextLineCutShort, {cut_})));
     QString why;
     if (ownfiles::WriteAll(fd, bytes, &why)) {
         cut_.clear();

@@ -3,6 +3,7 @@
 #include "core/Vb.h"
 #include "core/VbDate.h"
 #include "core/modMain.h"
+#include "core/ui/TextWrap.h"
 #include "logs/trend/clsAlarm.h"
 #include "printing/TextNumbers.h"
 
@@ -108,6 +109,19 @@ void PageWriter::PrintTableRow(const QStringList& cells)
         S.Print(t, false);
     }
     S.SetCurrentY(y + h);
+}
+
+void PageWriter::PrintWrapped(const QString& text, double left, double right)
+{
+    const double h = RowHeight();
+    const QStringList lines =
+        coreui::WrapWords(text, float(right - left), [this](const QString& t) { return float(S.TextWidth(t)); });
+    for (const QString& line : lines) {
+        const double y = S.CurrentY();
+        S.SetCurrentX(left);
+        S.Print(line, false);
+        S.SetCurrentY(y + h);
+    }
 }
 
 void PageWriter::Rule(double drawWidth)

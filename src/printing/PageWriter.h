@@ -52,6 +52,10 @@ public:
     // One row: cell i in column i by its alignment code; the position moves down one row.
     void PrintTableRow(const QStringList& cells);
     void BlankLine() { PrintTableRow({QString()}); }
+    // A text from the left edge to the right one, broken into lines that fit between them (at
+    // blanks, and inside a word, such as a path or a Japanese sentence, only where it must); the
+    // position moves down one row a line.
+    void PrintWrapped(const QString& text, double left, double right);
     // A rule across the page 30 twips below the position (4: the closing rule).
     void Rule(double drawWidth = 1);
     // The height of one table row in the current font.

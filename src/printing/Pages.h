@@ -36,7 +36,8 @@ struct GraphLook {
 GraphLook CurrentGraphLook();
 // Loads the job's trend (kinds 1 and 2) into the graph: every sample of the log.
 void LoadTrendGraph(uclVlnGraph& graph, const PrintJob& job, const GraphLook& look);
-// Places the loaded graph on the page under the summary block and draws it there.
+// Places the loaded graph on the page under the summary block (the position is where the block
+// ended) and draws it there.
 void DrawTrendGraph(PageWriter& w, uclVlnGraph& graph);
 
 }  // namespace printing

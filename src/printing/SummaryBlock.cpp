@@ -33,6 +33,18 @@ QString ValueCell(const PrintJob& job, int g, int item, int bit)
                                         CellText(ListInfo(job, g, 4)), CellText(ListInfo(job, g, 23)), suffix);
 }
 
+// The right margin of the notice below, as wide as the left one of the block's first column.
+constexpr double kRightMargin = 0.02;
+
+// What the window said of the trend's sample file when it was read: empty for a whole file.
+QString SampleFileNotice(const PrintJob& job)
+{
+    const clsTrendRecord* record = job.RecordAs<clsInterval>();
+    if (record == nullptr)
+        record = job.RecordAs<clsAlarm>();
+    return record != nullptr ? record->SampleFileRead().Notice() : QString();
+}
+
 void TrendLayout(PageWriter& w, Form form)
 {
     const PrintJob& job = w.Job;
@@ -65,6 +77,11 @@ void TrendLayout(PageWriter& w, Form form)
     } else {
         throw PrintError("a trend summary without its record");
     }
+    // A log whose sample file was cut short prints what the file held; the page says so under
+    // the count, in the words the window said it in, so that whoever reads the paper later does
+    // not take it for the whole log.
+    if (const QString notice = SampleFileNotice(job); !notice.isEmpty())
+        w.PrintWrapped(notice, w.ColumnX[0], (1 - kRightMargin) * w.S.ScaleWidth());
     w.PrintTableRow({T(kTextInterval), CellText(BaseInfo(job, 11))});
     w.Rule();
     w.BlankLine();

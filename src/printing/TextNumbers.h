@@ -13,6 +13,7 @@ using dataview::kTextGraphDates;
 using dataview::kTextGraphTitle;
 using dataview::kTextIntervalTrend;
 using dataview::kTextLeakCheck;
+using dataview::kTextPrintTitle;
 using dataview::kTextSnapLog;
 using dataview::tables::kTextAfter;
 using dataview::tables::kTextAh1;
@@ -48,7 +49,6 @@ using dataview::tables::kTextValue;
 using dataview::tables::kTextWarning;
 
 inline constexpr int kTextPrintingFailed = 5331;    // "Printing failed."
-inline constexpr int kTextPrintTitle = 5332;        // "Print"
 inline constexpr int kTextPdfFile = 20018;          // "PDF file" (the program's own text)
 inline constexpr int kTextNowPrinting = 20019;      // "Now Printing" (the program's own text)
 inline constexpr int kTextPdfNotWritten = 20450;    // "The PDF file ~1 was not written: ~2"

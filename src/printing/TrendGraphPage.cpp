@@ -13,6 +13,8 @@
 #include "printing/RecordBags.h"
 #include "printing/TextNumbers.h"
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -151,10 +153,14 @@ void DrawTrendGraph(PageWriter& w, uclVlnGraph& graph)
 {
     const double sw = w.S.ScaleWidth();
     const double sh = w.S.ScaleHeight();
+    // From 0.4 of the height to 0.85 as designed; a summary block that runs longer (the notice of
+    // a sample file cut short, three lines with a long name) pushes the top down, a row under its
+    // closing rule, and the graph keeps its foot.
+    const double top = std::max(0.4 * sh, w.S.CurrentY() + w.RowHeight());
     graph.SetSetDrawLeft(float(0.02 * sw));
-    graph.SetSetDrawTop(float(0.4 * sh));
+    graph.SetSetDrawTop(float(top));
     graph.SetSetDrawWidth(float(0.95 * sw));
-    graph.SetSetDrawHeight(float(0.45 * sh));
+    graph.SetSetDrawHeight(float(0.85 * sh - top));
     // The graph's texts in the page's face, at their own size and weight: the face the graph
     // control was made with would set its labels apart from the page ("° C" split in Japanese).
     const QFont page = w.S.Font();

@@ -4,34 +4,88 @@
 
 #include "QtPrinters.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-QSet<int> NumbersInUse()
+// The numbers of the table the program started from (with 9100 in its Japanese version only).
+// They stay as they were, whether the program shows them or not.
+QSet<int> OriginalNumbers()
 {
     const int ranges[][2] = {
         {99, 99},     {101, 102},   {300, 301},   {1000, 1000}, {2000, 2001}, {3000, 3001}, {4000, 4001},
         {5000, 5009}, {5012, 5012}, {5020, 5048}, {5050, 5063}, {5100, 5108}, {5150, 5164}, {5200, 5204},
-        {5208, 5224}, {5226, 5228}, {5234, 5234}, {5250, 5258}, {5300, 5375}, {5380, 5383}, {5400, 5445},
+        {5208, 5224}, {5226, 5228}, {5234, 5234}, {5250, 5258}, {5300, 5373}, {5380, 5383}, {5400, 5445},
         {5447, 5471}, {5475, 5480}, {5487, 5491}, {5500, 5591}, {5593, 5598}, {5600, 5658}, {5661, 5692},
         {5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}, {6000, 6020}, {6024, 6024}, {6028, 6028},
         {6032, 6032}, {6036, 6037}, {6050, 6058}, {7000, 7011}, {7100, 7105}, {8000, 8041}, {8045, 8045},
         {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}, {9001, 9003}, {9101, 9101}, {20000, 20012},
-        {20014, 20020}, {20100, 20103}, {20200, 20207}, {20210, 20218}, {20220, 20227}, {20230, 20249},
-        {20250, 20262}, {20270, 20278}, {20280, 20284}, {20290, 20293}, {20300, 20309},
-        {20310, 20316}, {20320, 20323}, {20330, 20338}, {20340, 20347}, {20350, 20355}, {20360, 20362},
-        {20450, 20451}, {20500, 20517}, {20520, 20534}, {20540, 20547}, {20550, 20550}, {20560, 20563},
-        {20600, 20603}, {20610, 20618}, {20620, 20623}, {20700, 20700}, {20720, 20720},
-        {20780, 20783}, {20790, 20798}, {20800, 20804}, {20810, 20816}, {20820, 20822}, {20830, 20833}, {20850, 20850}};
+        {20014, 20016}};
     QSet<int> out;
     for (const auto& r : ranges)
         for (int n = r[0]; n <= r[1]; ++n)
             out.insert(n);
     return out;
+}
+
+// The text constants of the program's sources ("constexpr int kText<Name> = <number>;"), read
+// from the sources themselves, so that no list kept by hand can drift from them: each one's
+// number, and the names no code names beyond their definitions.
+struct TextConstants {
+    int files = 0;
+    QMap<QString, QSet<int>> numbers;  // a name may stand in several folders for one text
+    QSet<QString> unnamed;
+};
+
+TextConstants ReadTextConstants()
+{
+    static const QRegularExpression definition(QStringLiteral("constexpr\\s+int\\s+(kText\\w+)\\s*=\\s*(\\d+)\\s*;"));
+    static const QRegularExpression name(QStringLiteral("\\bkText\\w+"));
+    static const QRegularExpression usingLine(QStringLiteral("^\\s*using\\s[^\\n]*$"),
+                                              QRegularExpression::MultilineOption);
+    TextConstants out;
+    QSet<QString> named;
+    QDirIterator it(QStringLiteral(ZL4_SOURCE_DIR "/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        ++out.files;
+        QString code = QString::fromUtf8(file.readAll());
+        for (auto m = definition.globalMatch(code); m.hasNext();) {
+            const auto found = m.next();
+            out.numbers[found.captured(1)].insert(found.captured(2).toInt());
+        }
+        // What is left once the definitions and the using-declarations are taken out names a
+        // constant where code uses it.
+        code.remove(definition).remove(usingLine);
+        for (auto m = name.globalMatch(code); m.hasNext();)
+            named.insert(m.next().captured());
+    }
+    for (auto i = out.numbers.cbegin(); i != out.numbers.cend(); ++i)
+        if (!named.contains(i.key()))
+            out.unnamed.insert(i.key());
+    return out;
+}
+
+// The numbers in order, for a message.
+std::string Listed(const QSet<int>& numbers)
+{
+    QList<int> sorted = numbers.values();
+    std::sort(sorted.begin(), sorted.end());
+    QStringList texts;
+    for (int n : sorted)
+        texts << QString::number(n);
+    return texts.join(QStringLiteral(", ")).toStdString();
 }
 
 QSet<int> ToSet(const QList<int>& l) { return QSet<int>(l.begin(), l.end()); }
@@ -47,14 +101,29 @@ QSet<QString> Arguments(const QString& text)
 
 }  // namespace
 
+// The texts in use are the original table's and those the program's text constants name. A
+// text the program added that no constant names, a constant without its text in either language
+// and a constant no code names all fail; so does a run that found no sources to read.
 TEST(StringTable, BothVersionsHoldTheNumbersInUse)
 {
-    const QSet<int> inUse = NumbersInUse();
-    EXPECT_EQ(inUse.size(), 843);
-    EXPECT_EQ(ToSet(modMain::MessageNumbers("EN")), inUse);
-    QSet<int> japanese = inUse;
-    japanese.insert(9100);
-    EXPECT_EQ(ToSet(modMain::MessageNumbers("JP")), japanese);
+    const TextConstants constants = ReadTextConstants();
+    ASSERT_GT(constants.files, 100) << "the sources under " ZL4_SOURCE_DIR "/src could not be read";
+    ASSERT_GT(constants.numbers.size(), 500);
+    const QSet<int> original = OriginalNumbers();
+    QSet<int> named;
+    for (const QSet<int>& numbers : constants.numbers)
+        named.unite(numbers);
+    for (const QString lang : {"EN", "JP"}) {
+        const QSet<int> table = ToSet(modMain::MessageNumbers(lang));
+        QSet<int> inUse = original | named;
+        if (lang == QLatin1String("JP"))
+            inUse.insert(9100);
+        EXPECT_EQ(Listed(table - inUse), "") << lang.toStdString() << ": texts no constant names";
+        EXPECT_EQ(Listed(inUse - table), "") << lang.toStdString() << ": numbers without their text";
+    }
+    QStringList unused = constants.unnamed.values();
+    unused.sort();
+    EXPECT_TRUE(unused.isEmpty()) << "text constants no code names: " << unused.join(", ").toStdString();
 }
 
 TEST(StringTable, QuotedEnglishTexts)
@@ -96,28 +165,31 @@ TEST(StringTable, SequencesAreWellFormed)
     }
 }
 
-// A box breaks its lines where the text allows: a number and its unit ("60 s", 「60 秒」, "512
-// bytes") must not end up on two lines. No text of the program's own (from 20000 on; below, a
-// number has its unit only in captions of one line) joins them where a line may break, and
-// where a text joins them with its no-break sequence, the shown text gives a line no place to
-// break between them, in either language.
+// A box breaks its lines where the text allows: a number and its unit ("60 s", "512 bytes",
+// "20 Characters", 「60 秒」) must not end up on two lines. No text of either table, captions
+// included, puts a plain space between them; where a text joins them with its no-break sequence,
+// the shown text gives a line no place to break between them. Japanese keeps the number and its
+// unit as it writes them: a no-break space where it writes a space, none where it writes none.
 TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
 {
     const struct {
         const char* language;
         QRegularExpression breakable;
     } languages[] = {
-        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?)\\b"))},
-        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) *(秒|バイト)"))},
+        {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?|[Cc]haracters?)\\b"))},
+        {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(秒|バイト|文字)"))},
     };
+    // The Download page's identity captions give way to the instrument's serial number of 20
+    // characters, which must show whole beside them even at 14 pt in the smallest window: there
+    // the count parts from its unit rather than the serial number from its box.
+    const QSet<int> givingWay{5026, 5027, 5028};
     int joined = 0;
     for (const auto& l : languages) {
         const QString lang = QString::fromLatin1(l.language);
         for (int n : modMain::MessageNumbers(lang)) {
             const QString stored = modMain::StoredMessage(n, lang);
-            if (n < 20000)
-                continue;
-            EXPECT_FALSE(l.breakable.match(stored).hasMatch()) << l.language << " " << n << ": " << stored.toStdString();
+            const bool mayBreak = givingWay.contains(n) && lang == QLatin1String("EN");
+            EXPECT_EQ(l.breakable.match(stored).hasMatch(), mayBreak) << l.language << " " << n << ": " << stored.toStdString();
             if (!stored.contains(QStringLiteral("~_")))
                 continue;
             ++joined;
@@ -135,8 +207,27 @@ TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
             }
         }
     }
-    // Both languages' time-outs, sizes and intervals.
-    EXPECT_GE(joined, 2 * 12);
+    // Both languages' time-outs, sizes and intervals, and the English captions' counts.
+    EXPECT_GE(joined, 2 * 12 + 6);
+
+    // As written: the Japanese that joins a number to its unit with no space at all keeps it so.
+    const struct {
+        int number;
+        const char* language;
+        const char* shown;
+    } written[] = {
+        {20101, "JP", "機器が60秒間応答しませんでした。"},
+        {20103, "JP", "機器は60\u00A0秒経っても処理中のままで、コマンドを完了しませんでした。もう一度実行してください。"},
+        {20101, "EN", "The instrument did not answer for 60\u00A0s."},
+        {5209, "EN", "Serial No. (20\u00A0Characters)"},
+        {5209, "JP", "シリアル番号 (20文字)"},
+    };
+    for (const auto& w : written) {
+        const QString lang = QString::fromLatin1(w.language);
+        EXPECT_EQ(modMain::ExpandMessageText(modMain::StoredMessage(w.number, lang), QStringLiteral("ZL-4"), {60}),
+                  QString::fromUtf8(w.shown))
+            << w.language << " " << w.number;
+    }
 }
 
 TEST(StringTable, VersionsDifferOnlyWhereIntended)

@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "platform/serial/SerialControl.h"
 #include "support/LocaleGuard.h"
+#include "support/ReasonTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -296,11 +297,19 @@ TEST_F(InstrumentSimTest, DataClearPollsUntilDoneAndGivesUpAtTheLimit)
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Start Sequence---")));
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Finished---.")));
 
+    // The line only the log gets says why, with a plain space between the number and its unit in
+    // either language: the no-break space a box needs is no byte a reader of the file looks for.
     ASSERT_TRUE(sim.Apply(QStringLiteral("setting command.busy=100000")));
     link.Commands().SetCompletionLimit(1);
-    EXPECT_FALSE(link.BodyDataClear());
-    log = LogEntries(link);
-    EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Failed---.")));
+    for (const char* language : {"EN", "JP"}) {
+        const testsupport::InLanguage pinned(language);
+        EXPECT_FALSE(link.BodyDataClear());
+        log = LogEntries(link);
+        EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Failed---.")));
+        EXPECT_TRUE(log.contains(QLatin1String(language) == QLatin1String("EN") ? QStringLiteral("<<< no completion after 1 s >>>")
+                                                                             : QStringLiteral("<<< 1 秒経っても完了しません >>>")))
+            << language << "\n" << log.join('\n').toStdString();
+    }
 }
 
 TEST_F(InstrumentSimTest, LatestResultsAndSingleReads)

@@ -161,7 +161,7 @@ TEST(SampleFileRead, HeldAgainstTheStoredCount)
 }
 
 // The notice in both languages: the file's name (bounded, as every name shown is) and how many
-// of how many samples.
+// of how many samples, each count joined to its noun where a line could part them.
 TEST(SampleFileRead, TheNoticeOfAFileCutShort)
 {
     const QString path = "/data/20/03/al05100000_A1.Dat";
@@ -169,12 +169,12 @@ TEST(SampleFileRead, TheNoticeOfAFileCutShort)
     {
         const testsupport::InLanguage pinned("EN");
         EXPECT_EQ(fill.Notice(), "The sample file " + path
-                                     + " holds only 50 of the 360 samples its log was stored with: the file was cut short.");
+                                     + " holds only 50 of the 360\u00A0samples its log was stored with: the file was cut short.");
     }
     {
         const testsupport::InLanguage pinned("JP");
         EXPECT_EQ(fill.Notice(), "サンプルファイル " + path
-                                     + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
+                                     + " には、このログを保存したときの 360\u00A0件のうち 50\u00A0件のサンプルしかありません。"
                                        "ファイルが途中で切れています。");
     }
     // A name of a megabyte, with a line break in it, is shown by its end within the bound.
@@ -183,7 +183,7 @@ TEST(SampleFileRead, TheNoticeOfAFileCutShort)
     const QString notice = fill.Notice();
     EXPECT_LT(notice.size(), logs::FilesLeft::kMostNameChars + 120);
     EXPECT_FALSE(notice.contains(u'\n'));
-    EXPECT_TRUE(notice.contains("tail.Dat holds only 50 of the 360 samples")) << notice.left(300).toStdString();
+    EXPECT_TRUE(notice.contains("tail.Dat holds only 50 of the 360\u00A0samples")) << notice.left(300).toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "mainwindow/shell/Twips.h"
 #include "mainwindow/shell/frmMain.h"
 #include "popup/AlarmTrendPopup.h"
+#include "printing/PrintedPdf.h"
 #include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 // Mouse input as the platform hands it over (a double click is press, release, press, release),
 // not events sent straight to the widget.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -599,10 +601,7 @@ TEST_F(PopupWindow, ASampleFileCutShortShowsWhatItHoldsAndSaysSo)
             frmIntermittence& w = OpenPopup(seq);
             EXPECT_EQ(w.Browse.Alarm->DataCount(), cut ? 50 : 360);
             EXPECT_EQ(w.vfgBrowse->Model().Rows(), cut ? 51 : 361);
-            const QString notice =
-                english ? "The sample file " + file + " holds only 50 of the 360 samples its log was stored with: the file was cut short."
-                        : "サンプルファイル " + file + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
-                                                     "ファイルが途中で切れています。";
+            const QString notice = CutShortNotice(file);
             if (!cut) {
                 const qsizetype asked = fake.saveRequests.size();
                 w.cmdBrowse_Click(0);
@@ -640,8 +639,46 @@ TEST_F(PopupWindow, ASampleFileCutShortShowsWhatItHoldsAndSaysSo)
                                          : (print ? "ファイルにあるサンプルだけを印刷しますか？"
                                                   : "ファイルにあるサンプルだけをエクスポートしますか？")))
                     << i;
+                EXPECT_EQ(fake.messages[i].title, english ? (print ? "Print" : "Export") : (print ? "印刷" : "エクスポート"))
+                    << i;
             }
             w.close();
+        }
+    }
+}
+
+// What the pop-up prints of a file cut short says so, in the words the window said it in, as the
+// program prints it to a PDF file, from the table and from the graph; a whole file's page says
+// nothing of it. Both languages.
+TEST_F(PopupWindow, APrintedPageOfAFileCutShortSaysSoAndOneOfAWholeFileDoesNot)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QString pdf;
+    int jobs = 0;
+    popup->SetPrintFunction([&](const dataview::PrintRequest& request, const dataview::PrintSource& source) {
+        ++jobs;
+        printtest::PrintToPdf(request, source, pdf);
+    });
+    for (const char* language : {"EN", "JP"}) {
+        const testsupport::InLanguage pinned(language);
+        for (const bool table : {true, false}) {
+            DataView(table, true);
+            for (const bool cut : {true, false}) {
+                pdf = out.filePath(QStringLiteral("popup_%1_%2_%3.pdf").arg(table ? "table" : "graph", cut ? "cut" : "whole", language));
+                SCOPED_TRACE(pdf.toStdString());
+                const int64_t seq = AlarmTrend(360);
+                Open().Prepare("UPDATE Log_Head SET Dcount = 360 WHERE SeqNo = ?").Bind(1, seq).Run();
+                ASSERT_TRUE(QFile(SampleFileOf(seq)).resize(cut ? 1010 : 7200));
+                frmIntermittence& w = OpenPopup(seq);
+                jobs = 0;
+                fake.answers.push_back(ui::Answer::Yes);  // asked only for the file cut short
+                w.cmdBrowse_Click(0);
+                ASSERT_EQ(jobs, 1);
+                EXPECT_EQ(printtest::PdfWords(pdf).contains(printtest::Unblanked(CutShortNotice(SampleFileOf(seq)))), cut);
+                fake.answers.clear();
+                w.close();
+            }
         }
     }
 }

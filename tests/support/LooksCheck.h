@@ -7,6 +7,9 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QStringList>
 #include <QStyle>
 #include <QTableView>
@@ -82,6 +85,47 @@ inline QStringList WidgetsThatOverlap(const std::vector<const QWidget*>& widgets
                               .arg(a->property("text").toString(), a->metaObject()->className(),
                                    b->property("text").toString(), b->metaObject()->className());
         }
+    return faults;
+}
+
+// The lines a label shows its text in: its own line ends, and where it wraps its words, the
+// lines the text's layout breaks it into at the label's width, as the label draws it.
+inline QStringList LabelLines(const QLabel& label)
+{
+    QStringList lines;
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        if (!label.wordWrap()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// The shown labels of a window that end a line with a number and start the next with its unit
+// ("Serial No. (20" over "Characters)"): one line each.
+inline QStringList NumbersPartedFromTheirUnits(const QWidget& window)
+{
+    static const QRegularExpression unit(QStringLiteral("^[\\p{L}]"));
+    QStringList faults;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QStringList lines = LabelLines(*label);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (!lines[i - 1].isEmpty() && lines[i - 1].back().isDigit() && unit.match(lines[i]).hasMatch())
+                faults << QStringLiteral("\"%1\" shows as \"%2\"").arg(label->text(), lines.join(QStringLiteral(" / ")));
+    }
     return faults;
 }
 

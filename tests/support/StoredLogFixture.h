@@ -134,6 +134,36 @@ protected:
         return seqNo;
     }
 
+    // A trend of the type (1 or 2) stored with 360 samples from `start` (an interval trend's
+    // count holds its one event as well), its sample file then cut to `bytes` bytes (1,010: 50
+    // whole samples and half of one).
+    int64_t AddTrendCutTo(int types, OleDate start, qint64 bytes)
+    {
+        const int64_t seqNo = types == 2 ? AddAlarmTrend(start, 360) : Add({.types = 1, .dates = start});
+        Open().Prepare("UPDATE Log_Head SET Dcount = ? WHERE SeqNo = ?").Bind(1, int64_t{types == 2 ? 360 : 361}).Bind(2, seqNo).Run();
+        if (types == 1) {
+            modTrendFile::SampleBuffer buffer;
+            for (int i = 0; i < 360; ++i)
+                for (int channel = 1; channel <= 3; ++channel)
+                    buffer.Put(i + 1, channel, static_cast<float>(i % 7), start + i / 8640.0);
+            QFile f(SampleFileOf(seqNo));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(buffer.Bytes());
+        }
+        EXPECT_TRUE(QFile(SampleFileOf(seqNo)).resize(bytes));
+        return seqNo;
+    }
+
+    // What the program says of a sample file cut to 50 of the 360 samples its log was stored
+    // with (AddTrendCutTo's 1,010 bytes), in the language of the texts in use.
+    static QString CutShortNotice(const QString& file)
+    {
+        return modMain::MessageLanguage() == QLatin1String("JP")
+                   ? "サンプルファイル " + file + " には、このログを保存したときの 360\u00A0件のうち 50\u00A0件のサンプルしかありません。"
+                                                "ファイルが途中で切れています。"
+                   : "The sample file " + file + " holds only 50 of the 360\u00A0samples its log was stored with: the file was cut short.";
+    }
+
     // Every table's rows as "table:SeqNo" (detail rows as "table:RelNo"), for exact comparisons.
     std::map<QString, std::vector<int64_t>> Rows()
     {

@@ -19,6 +19,9 @@ bool MayBreakBefore(const QString& word, int at)
 {
     const QChar before = word.at(at - 1);
     const QChar after = word.at(at);
+    // A no-break space joins a number to its unit ("20 Characters"): no line ends on either side.
+    if (before == QChar::Nbsp || after == QChar::Nbsp)
+        return false;
     // Brackets and stops stay with the text they enclose or end.
     if (after.category() == QChar::Punctuation_Close || after.category() == QChar::Punctuation_Other)
         return false;

@@ -30,12 +30,16 @@ bool TellCutShort(QWidget* parent, const modTrendFile::SampleFileFill& fill, Cut
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting)
         QApplication::restoreOverrideCursor();
-    const QString title = modMain::LoadMessage(kTextFileErrorTitle);
+    // The notice is titled as the file's trouble; a question as the command it asks about.
+    const int title = use == CutShortUse::Show    ? kTextFileErrorTitle
+                      : use == CutShortUse::Print ? kTextPrintTitle
+                                                  : kTextExportTitle;
+    const QString caption = modMain::LoadMessage(title);
     bool goOn = true;
     if (use == CutShortUse::Show)
-        ui::Current().MessageBox(parent, text, title, ui::Icon::Warning, ui::Buttons::Ok);
+        ui::Current().MessageBox(parent, text, caption, ui::Icon::Warning, ui::Buttons::Ok);
     else
-        goOn = ui::Current().MessageBox(parent, text, title, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+        goOn = ui::Current().MessageBox(parent, text, caption, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
     if (waiting)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     return goOn;

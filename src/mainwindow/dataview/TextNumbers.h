@@ -32,5 +32,9 @@ inline constexpr int kTextBitmapFilter = 5712;     // "Bitmap bmp (*.bmp)|*.bmp|
 inline constexpr int kTextCutShortShown = 20307;   // "The samples it holds are shown."
 inline constexpr int kTextCutShortPrint = 20308;   // "Print the samples it holds?"
 inline constexpr int kTextCutShortExport = 20309;  // "Export the samples it holds?"
+// The titles of the questions before a print and an export: as every question of the program,
+// titled by the command it asks about (the print job's own boxes are titled "Print" too).
+inline constexpr int kTextPrintTitle = 5332;   // "Print"
+inline constexpr int kTextExportTitle = 5330;  // "Export"
 
 }  // namespace dataview

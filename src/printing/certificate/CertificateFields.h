@@ -11,7 +11,7 @@ namespace certificate {
 
 // The seven texts, in the order the store and the page use them.
 enum TextBox { LaboName, LaboAddress, Standard, Traceability, Environmental, Observations, Executor };
-inline constexpr int kTextCount = 7;
+inline constexpr int kTypedTextCount = 7;
 inline constexpr int kGasSlots = 5;
 
 // One gas column of the result table; empty texts for a slot without data.
@@ -34,7 +34,7 @@ struct CertificateFields {
     QString station;
     QString user;
     std::array<GasSlot, kGasSlots> gases;
-    std::array<QString, kTextCount> texts;
+    std::array<QString, kTypedTextCount> texts;
     bool centered = false;  // the seven texts centred, else left-aligned
 };
 

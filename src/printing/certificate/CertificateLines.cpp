@@ -50,7 +50,7 @@ LineRule RuleOf(TextBox box)
 
 int LimitOf(TextBox box)
 {
-    static constexpr int kLimits[kTextCount] = {116, 116, 116, 174, 174, 291, 26};
+    static constexpr int kLimits[kTypedTextCount] = {116, 116, 116, 174, 174, 291, 26};
     return kLimits[box];
 }
 

@@ -10,7 +10,7 @@ namespace certificate {
 namespace {
 
 const QString kCounter = QStringLiteral("CERTIFICATE_COUNT");
-const char* const kTextColumns[kTextCount] = {"LABO_NAME",     "LABO_ADDRESS", "STANDARD", "TRACEABILITY",
+const char* const kTextColumns[kTypedTextCount] = {"LABO_NAME",     "LABO_ADDRESS", "STANDARD", "TRACEABILITY",
                                               "ENVIRONMENTAL", "OBSERVATIONS", "EXECUTOR"};
 const QString kSelect = QStringLiteral(
     "SELECT C_NUMBER, CERTIFICATE, LABO_NAME, LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, "
@@ -18,7 +18,7 @@ const QString kSelect = QStringLiteral(
 
 void ReadTexts(db::Statement& q, ReportTexts& texts)
 {
-    for (int i = 0; i < kTextCount; ++i)
+    for (int i = 0; i < kTypedTextCount; ++i)
         texts[size_t(i)] = q.ColumnText(2 + i);  // a Null text reads as the empty text
 }
 
@@ -92,11 +92,11 @@ StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft&
             FindOwn(conn, key, own);
         if (own.existing) {
             QString sql = QStringLiteral("UPDATE T_CERTIFICATE SET ");
-            for (int i = 0; i < kTextCount; ++i)
+            for (int i = 0; i < kTypedTextCount; ++i)
                 sql += QString::fromLatin1(kTextColumns[i]) + QStringLiteral(" = ?, ");
             sql += QStringLiteral("SerialNo = ?, CalDate = ? WHERE C_NUMBER = ? AND RelNo = ? AND SeqNo = ?");
             db::Statement u = conn.Prepare(sql);
-            for (int i = 0; i < kTextCount; ++i)
+            for (int i = 0; i < kTypedTextCount; ++i)
                 u.BindText(i + 1, texts[size_t(i)], i == Executor ? executorSize : 0);
             u.Bind(8, key.serial).Bind(9, key.calDate).Bind(10, own.number).Bind(11, key.relNo).Bind(12, key.seqNo);
             u.Run();
@@ -127,7 +127,7 @@ StoreResult StoreReport(db::Connection& conn, const ReportKey& key, const Draft&
             columns << QStringLiteral("SerialNo") << QStringLiteral("CalDate");
             db::Statement ins = conn.Prepare(modMain::InsertSql(QStringLiteral("T_CERTIFICATE"), columns));
             ins.Bind(1, key.relNo).Bind(2, key.seqNo).Bind(3, n).Bind(4, databaseGuid);
-            for (int i = 0; i < kTextCount; ++i)
+            for (int i = 0; i < kTypedTextCount; ++i)
                 ins.BindText(5 + i, texts[size_t(i)], i == Executor ? executorSize : 0);
             ins.Bind(12, key.serial).Bind(13, key.calDate);
             ins.Run();

@@ -32,7 +32,7 @@ struct ReportKey {
     QString calDate;  // the database's date text of the calibration
 };
 
-using ReportTexts = std::array<QString, kTextCount>;
+using ReportTexts = std::array<QString, kTypedTextCount>;
 
 // What the editor starts from.
 struct Draft {

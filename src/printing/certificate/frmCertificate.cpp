@@ -56,7 +56,7 @@ constexpr int kMarginTwips = 120;
 // The narrowest page a report is printed on (A4 portrait, less a quarter inch each side).
 constexpr double kReferencePageWidth = 11906 - 2 * 360;
 
-const QString kTextNames[kTextCount] = {QStringLiteral("txtLABO_NAME"), QStringLiteral("txtLABO_ADR"),
+const QString kTextNames[kTypedTextCount] = {QStringLiteral("txtLABO_NAME"), QStringLiteral("txtLABO_ADR"),
                                         QStringLiteral("txtSTD"),       QStringLiteral("txtTRACE"),
                                         QStringLiteral("txtENV"),       QStringLiteral("txtOBSERV"),
                                         QStringLiteral("txtEXEC")};
@@ -312,7 +312,7 @@ void frmCertificate::SetFields(const CertificateFields& f)
         for (const auto& [name, text] : cells)
             set(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), text);
     }
-    for (int i = 0; i < kTextCount - 1; ++i)
+    for (int i = 0; i < kTypedTextCount - 1; ++i)
         texts[size_t(i)]->SetText(f.texts[size_t(i)]);
     // A stored executor longer than the limit is shown whole, as the other texts are.
     txtEXEC->setMaxLength(std::max<int>(LimitOf(Executor), int(f.texts[Executor].size())));
@@ -339,7 +339,7 @@ CertificateFields frmCertificate::Fields() const
         f.gases[size_t(i)] = {cell("lblGas"), cell("lblGasRange"), cell("lblGasCons"), cell("lblGasBefore"),
                               cell("lblGasAfter"), cell("lblResult")};
     }
-    for (int i = 0; i < kTextCount - 1; ++i)
+    for (int i = 0; i < kTypedTextCount - 1; ++i)
         f.texts[size_t(i)] = texts[size_t(i)]->Text();
     f.texts[Executor] = txtEXEC->text();
     f.centered = optCenter->isChecked();
@@ -405,7 +405,7 @@ QString frmCertificate::PrintProblems() const
     const auto widthOf = [&surface](const QString& text) { return surface.TextWidth(text); };
     const double available = ValueLineWidth(kReferencePageWidth);
     QStringList problems;
-    for (int i = 0; i < kTextCount; ++i) {
+    for (int i = 0; i < kTypedTextCount; ++i) {
         const TextBox box = TextBox(i);
         const int section = i < 3 ? (i == Standard ? 5 : i + 1) : (i == Traceability ? 6 : i == Environmental ? 8
                                                                                    : i == Observations ? 9 : 10);

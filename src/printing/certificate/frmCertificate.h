@@ -69,7 +69,7 @@ public:
     QRadioButton* optCenter = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
-    std::array<LimitedTextBox*, kTextCount - 1> texts{};  // the six multi-line texts
+    std::array<LimitedTextBox*, kTypedTextCount - 1> texts{};  // the six multi-line texts
     QLineEdit* txtEXEC = nullptr;
     QLabel* Label(const QString& name) const;
 

@@ -5,6 +5,7 @@
 #include "logs/modTrendFile.h"
 #include "mainwindow/dataview/DataViewController.h"
 #include "platform/grid/GridView.h"
+#include "printing/PrintedPdf.h"
 #include "support/ReasonTexts.h"
 #include "support/RecordingUi.h"
 #include "support/StoredLogFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,26 +39,7 @@ protected:
         StoredLogFixture::TearDown();
     }
 
-    // A trend of the type stored with 360 samples (an interval trend's Dcount counts its one
-    // event as well), its file then cut to `bytes` bytes.
-    int64_t Trend(int types, qint64 bytes)
-    {
-        const OleDate start = kStart + ++logs_ / 24.0;  // each log its own
-        const int64_t seqNo = types == 2 ? AddAlarmTrend(start, 360) : Add({.types = 1, .dates = start});
-        Open().Prepare("UPDATE Log_Head SET Dcount = ? WHERE SeqNo = ?").Bind(1, int64_t{types == 2 ? 360 : 361}).Bind(2, seqNo).Run();
-        if (types == 1) {
-            modTrendFile::SampleBuffer buffer;
-            for (int i = 0; i < 360; ++i)
-                for (int channel = 1; channel <= 3; ++channel)
-                    buffer.Put(i + 1, channel, static_cast<float>(i % 7), start + i / 8640.0);
-            QFile f(SampleFileOf(seqNo));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(buffer.Bytes());
-        }
-        QFile f(SampleFileOf(seqNo));
-        EXPECT_TRUE(f.resize(bytes));
-        return seqNo;
-    }
+    int64_t Trend(int types, qint64 bytes) { return AddTrendCutTo(types, kStart + ++logs_ / 24.0, bytes); }
     void OpenLog(int types, int64_t seqNo)
     {
         w->Browse.Types = types;
@@ -93,10 +76,7 @@ TEST_F(CutShortViewTest, ACutFileShowsWhatItHoldsAndSaysSoAndPrintAndExportAskFi
             if (types == 2) {
                 EXPECT_EQ(page->vfgBrowse->Model().Rows(), 51) << "the titles and the 50 samples";
             }
-            const QString notice =
-                english ? "The sample file " + file + " holds only 50 of the 360 samples its log was stored with: the file was cut short."
-                        : "サンプルファイル " + file + " には、このログを保存したときの 360 件のうち 50 件のサンプルしかありません。"
-                                                     "ファイルが途中で切れています。";
+            const QString notice = CutShortNotice(file);
             ASSERT_EQ(recorder.messages.size(), 1);
             EXPECT_EQ(recorder.messages[0].text,
                       notice + "\n" + (english ? "The samples it holds are shown." : "ファイルにあるサンプルだけを表示します。"));
@@ -132,6 +112,10 @@ TEST_F(CutShortViewTest, ACutFileShowsWhatItHoldsAndSaysSoAndPrintAndExportAskFi
                                                   : "ファイルにあるサンプルだけをエクスポートしますか？")))
                     << i;
                 EXPECT_EQ(recorder.messages[i].buttons, ui::Buttons::YesNo) << i;
+                // A question, titled as the program's other questions are: by what it asks about.
+                EXPECT_EQ(recorder.messages[i].title,
+                          english ? (print ? "Print" : "Export") : (print ? "印刷" : "エクスポート"))
+                    << i;
             }
             page->cmdBrowse[4]->click();
         }
@@ -155,6 +139,40 @@ TEST_F(CutShortViewTest, AWholeFileOpensPrintsAndExportsWithoutAWord)
         EXPECT_EQ(recorder.saveRequests.size(), asked + 1);
         EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.value(0).text.toStdString();
         page->cmdBrowse[4]->click();
+    }
+}
+
+// What the Data View prints of a file cut short says so, in the words the page said it in, as
+// the program prints it to a PDF file; a whole file's page says nothing of it. Both languages,
+// both trends.
+TEST_F(CutShortViewTest, APrintedPageOfACutFileSaysSoAndOneOfAWholeFileDoesNot)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QString pdf;
+    view->hooks.Print = [&](const PrintRequest& request, const PrintSource& source) {
+        ++printed;
+        printtest::PrintToPdf(request, source, pdf);
+    };
+    for (const char* language : {"EN", "JP"}) {
+        const testsupport::InLanguage pinned(language);
+        for (int types : {2, 1}) {
+            for (const bool cut : {true, false}) {
+                pdf = out.filePath(QStringLiteral("dataview_%1_%2_%3.pdf")
+                                       .arg(types == 2 ? "alarm" : "interval", cut ? "cut" : "whole", language));
+                SCOPED_TRACE(pdf.toStdString());
+                const int64_t seqNo = Trend(types, cut ? 1010 : 360 * modTrendFile::kRecordSize);
+                OpenLog(types, seqNo);
+                ASSERT_TRUE(view->Loaded());
+                printed = 0;
+                recorder.answers.push_back(ui::Answer::Yes);  // asked only for the file cut short
+                page->cmdBrowse[0]->click();
+                ASSERT_EQ(printed, 1);
+                EXPECT_EQ(printtest::PdfWords(pdf).contains(printtest::Unblanked(CutShortNotice(SampleFileOf(seqNo)))), cut);
+                recorder.answers.clear();
+                page->cmdBrowse[4]->click();
+            }
+        }
     }
 }
 

@@ -148,6 +148,9 @@ TEST(TextFit, UnbreakablePartsAreWordsAndJapaneseRuns)
     EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("ステーションID (16文字)")),
               (QStringList{QStringLiteral("ステーション"), "ID", "(16", QStringLiteral("文字)")}));
     EXPECT_TRUE(coreui::UnbreakableParts(QString()).isEmpty());
+    // A no-break space joins a count to its unit: the caption is never narrower than both.
+    EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("Serial No. (20\u00A0Characters)")),
+              (QStringList{"Serial", "No.", QStringLiteral("(20\u00A0Characters)")}));
 }
 
 TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)

@@ -6,6 +6,7 @@
 #include "mainwindow/shell/frmMain.h"
 #include "support/FakeInfraredControl.h"
 #include "support/FakeSerialControl.h"
+#include "support/LooksCheck.h"
 #include "support/RecordingUi.h"
 #include "support/TextFit.h"
 
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -503,6 +503,32 @@ TEST_F(MainWindow, PageButtonCaptionsShowInOneSize)
     }
 }
 
+// A count and its unit stay on one line in every caption of every page as it opens ("Serial No.
+// (20 Characters)" on the Set page), in either language, at 14 pt in the smallest window, where
+// the captions wrap most. (The Download page's captions give way to a serial number shown beside
+// them: see StringTable.ANumberStaysOnOneLineWithItsUnit.)
+TEST_F(MainWindow, ACountStaysOnOneLineWithItsUnitInEveryCaption)
+{
+    w->resize(w->minimumSize());
+    for (const char* language : {"EN", "JP"}) {
+        modMain::SetMessageLanguageOverride(language);
+        w->ApplyDisplayFont(support::DisplayFontForTest(14));
+        w->LoadMainCaptions();
+        for (int button : {0, 1, 2, 3, 4}) {
+            w->cmdInst_Click(button);
+            w->Form_Resize();
+            const QStringList faults = support::NumbersPartedFromTheirUnits(*w);
+            EXPECT_TRUE(faults.isEmpty()) << language << ", page " << w->VisiblePage() << "\n"
+                                          << faults.join('\n').toStdString();
+        }
+        const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");
+        if (!out.isEmpty()) {
+            w->cmdInst_Click(4);
+            w->grab().save(QStringLiteral("%1/set_%2_14pt_smallest.png").arg(out, language));
+        }
+    }
+}
+
 // The Set page's automatic-start captions break, as their labels lay them out, only between
 // words in Japanese, at 9 and 14 pt in a large window.
 TEST_F(MainWindow, SetPageCaptionsBreakBetweenJapaneseWords)
@@ -518,17 +544,7 @@ TEST_F(MainWindow, SetPageCaptionsBreakBetweenJapaneseWords)
         SetPage& page = *w->Set();
         page.Arrange();
         for (QLabel* label : {page.lblOption[13], page.lblOption[14]}) {
-            QTextLayout layout(label->text(), label->font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(option);
-            QStringList lines;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(label->contentsRect().width());
-                lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
-            }
-            layout.endLayout();
+            const QStringList lines = support::LabelLines(*label);
             EXPECT_TRUE(lines.join('|').contains(QStringLiteral("自動開始"))) << size << " pt: " << lines.join('|').toStdString();
         }
         const QString out = qEnvironmentVariable("ZL4_SCREENSHOT_DIR");

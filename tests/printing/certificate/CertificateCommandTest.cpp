@@ -53,7 +53,7 @@ protected:
             shownNumber = f.number;
             shownTexts = f.texts;
             if (typed) {
-                for (int i = 0; i < kTextCount - 1; ++i)
+                for (int i = 0; i < kTypedTextCount - 1; ++i)
                     editor.texts[size_t(i)]->SetText((*typed)[size_t(i)]);
                 editor.txtEXEC->setText((*typed)[Executor]);
             }
@@ -76,7 +76,7 @@ protected:
         q.Bind(1, number);
         ReportTexts t;
         if (q.Step()) {
-            for (int i = 0; i < kTextCount; ++i)
+            for (int i = 0; i < kTypedTextCount; ++i)
                 t[size_t(i)] = q.ColumnText(i);
         }
         return t;

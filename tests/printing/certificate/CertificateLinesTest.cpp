@@ -68,7 +68,7 @@ TEST(CertificateLines, ALineWiderThanItsColumnIsRefused)
 
 TEST(CertificateLines, EveryTextAtItsTypingLimitPrintsWhole)
 {
-    for (int i = 0; i < kTextCount; ++i) {
+    for (int i = 0; i < kTypedTextCount; ++i) {
         const TextBox box = TextBox(i);
         EXPECT_EQ(CheckText(Chars(LimitOf(box)), RuleOf(box), nullptr, 0), TextFit::Whole) << i;
     }

@@ -285,7 +285,7 @@ TEST_F(EditorTest, TextsThatDoNotFitThePageAreToldInJapanese)
     editor.texts[Observations]->SetText(QString(300, 'o'));
     editor.texts[LaboName]->SetText(QString(58, 'W'));
     const QString problems = editor.PrintProblems();
-    EXPECT_TRUE(problems.contains(QStringLiteral(": 印刷される成績書には 1 行 59 文字までで 5 行の余地しかありません。")))
+    EXPECT_TRUE(problems.contains(QStringLiteral(": 印刷される成績書には 1 行 59\u00A0文字までで 5 行の余地しかありません。")))
         << problems.toStdString();
     EXPECT_TRUE(problems.contains(QStringLiteral(": 印刷される成績書の欄より広い行があります。"))) << problems.toStdString();
     EXPECT_EQ(testsupport::EnglishReasonIn(problems).toStdString(), "") << problems.toStdString();
