@@ -238,12 +238,12 @@ TEST_F(OwnFiles, OnlyAFileOfItsOwnIsMovedAndOnlyOverAFile)
     // Where it may not replace, any file at the name stops it; nothing to move is the system's
     // words.
     WriteFile(from, "newer bytes");
-    EXPECT_EQ(move(&stop, ownfiles::Replace::No), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(move(&stop, ownfiles::Replace::No), ownfiles::ErrnoText(EEXIST));
     EXPECT_EQ(stop, ownfiles::MoveStop::Target);
     EXPECT_EQ(Read(from), "newer bytes");
     EXPECT_EQ(Read(Own()), "outside bytes");
     Clear();
-    EXPECT_EQ(move(&stop), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(move(&stop), ownfiles::ErrnoText(ENOENT));
     EXPECT_EQ(stop, ownfiles::MoveStop::Source);
     WriteFile(from, "own bytes");
     EXPECT_EQ(move(&stop, ownfiles::Replace::No), QString());
