@@ -179,17 +179,12 @@ TEST(StringTable, ANumberStaysOnOneLineWithItsUnit)
         {"EN", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(s|seconds?|bytes?|[Cc]haracters?)\\b"))},
         {"JP", QRegularExpression(QStringLiteral("(~[1-9]|\\d) +(秒|バイト|文字)"))},
     };
-    // The Download page's identity captions give way to the instrument's serial number of 20
-    // characters, which must show whole beside them even at 14 pt in the smallest window: there
-    // the count parts from its unit rather than the serial number from its box.
-    const QSet<int> givingWay{5026, 5027, 5028};
     int joined = 0;
     for (const auto& l : languages) {
         const QString lang = QString::fromLatin1(l.language);
         for (int n : modMain::MessageNumbers(lang)) {
             const QString stored = modMain::StoredMessage(n, lang);
-            const bool mayBreak = givingWay.contains(n) && lang == QLatin1String("EN");
-            EXPECT_EQ(l.breakable.match(stored).hasMatch(), mayBreak) << l.language << " " << n << ": " << stored.toStdString();
+            EXPECT_FALSE(l.breakable.match(stored).hasMatch()) << l.language << " " << n << ": " << stored.toStdString();
             if (!stored.contains(QStringLiteral("~_")))
                 continue;
             ++joined;

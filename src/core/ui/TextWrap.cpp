@@ -27,6 +27,14 @@ bool MayBreakBefore(const QString& word, int at)
         return false;
     if (before.category() == QChar::Punctuation_Open)
         return false;
+    // A number keeps what follows it on its line: in Japanese a count's unit follows it with no
+    // blank ("20文字").
+    if (before.isDigit())
+        return false;
+    // A bracket may open a line after a stop ("Serial No." / "(20 Characters)"), as the text
+    // layout of the labels lets it.
+    if (after.category() == QChar::Punctuation_Open && before.category() == QChar::Punctuation_Other)
+        return true;
     // Hiragana after kanji ends the word before it (a particle, an inflection: 成功後に), and so
     // does a lone particle after katakana (テストが); a longer run after katakana is a word of
     // its own (ダウンロード / します).
@@ -40,11 +48,13 @@ bool MayBreakBefore(const QString& word, int at)
     return Kind(before) != Kind(after);
 }
 
-// The longest start of a word, ending where a line may break, that fits the width; 0 when none.
-int FittingStart(const QString& word, float width, const std::function<float(const QString&)>& textWidth)
+// The longest start of a word, ending where a line may break, that fits the width after what the
+// line holds already (lead); 0 when none.
+int FittingStart(const QString& lead, const QString& word, float width,
+                 const std::function<float(const QString&)>& textWidth)
 {
     for (int at = int(word.size()) - 1; at > 0; --at)
-        if (MayBreakBefore(word, at) && textWidth(word.left(at)) <= width)
+        if (MayBreakBefore(word, at) && textWidth(lead + word.left(at)) <= width)
             return at;
     return 0;
 }
@@ -57,27 +67,32 @@ QStringList WrapWords(const QString& caption, float width, const std::function<f
     QStringList lines;
     QString line;
     for (QString word : words) {
-        // A word wider than the width is broken where its kind of writing changes (Japanese has
-        // no blanks between words), and only when no such place fits, between characters.
-        while (textWidth(word) > width && word.size() > 1) {
-            int fit = FittingStart(word, width, textWidth);
+        // Lines are filled as the text layout of a label fills them: a word goes on the line
+        // begun when it fits there; else its longest start that ends where a line may break
+        // (where its kind of writing changes: Japanese has no blanks between words; before a
+        // bracket after a stop: "Serial No." / "(20 Characters)"), and the rest on the next
+        // line; else it starts a line of its own, and only a word wider than a whole line with
+        // no such place in it is broken between characters.
+        while (!word.isEmpty()) {
+            const QString lead = line.isEmpty() ? QString() : line + QLatin1Char(' ');
+            if (textWidth(lead + word) <= width || (lead.isEmpty() && word.size() == 1)) {
+                line = lead + word;
+                break;
+            }
+            int fit = FittingStart(lead, word, width, textWidth);
+            if (fit == 0 && !lead.isEmpty()) {
+                lines << line;
+                line.clear();
+                continue;
+            }
             if (fit == 0) {
                 fit = 1;
                 while (fit < word.size() && textWidth(word.left(fit + 1)) <= width)
                     ++fit;
             }
-            if (!line.isEmpty())
-                lines << line;
-            lines << word.left(fit);
+            lines << lead + word.left(fit);
             line.clear();
             word = word.mid(fit);
-        }
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && textWidth(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
         }
     }
     if (!line.isEmpty())

@@ -149,13 +149,14 @@ void DownloadPage::FitIdentity(float available)
     };
     const float shown = fontfit::FramedTextWidth(lblStatus[5], lblStatus[5]->text());
     form.MinFieldWidth = shown;
-    // Before a third line, the group's margins on either side narrow to half.
+    // Before a third line, the group's margins on either side narrow to half, then to a quarter
+    // (a count keeps its unit on its line, "(20 Characters)", so a third line may win nothing).
     struct Step {
         int lines;
         float margin;
     };
     layout::FormColumns cols;
-    for (const Step step : {Step{1, 240}, Step{2, 240}, Step{2, 120}, Step{3, 240}}) {
+    for (const Step step : {Step{1, 240}, Step{2, 240}, Step{2, 120}, Step{2, 60}, Step{3, 240}}) {
         form.MinLabelWidth = narrowest(step.lines);
         form.DesignLabelLeft = step.margin;
         form.DesignWidth = 5055 - 2 * (240 - step.margin);

@@ -140,17 +140,45 @@ TEST(TextFit, FormColumnsWithALabelMinimumWrapTheLabelsBeforeTheFieldGivesWay)
 }
 
 // The pieces a caption is never broken inside: its words, and in Japanese the runs of one kind
-// of writing (brackets and stops kept with their text).
+// of writing (brackets and stops kept with their text, a number with its unit); a bracket may
+// open a line after a stop, as a label's text layout lets it.
 TEST(TextFit, UnbreakablePartsAreWordsAndJapaneseRuns)
 {
     EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("Serial No.(20 Characters)")),
-              (QStringList{"Serial", "No.(20", "Characters)"}));
+              (QStringList{"Serial", "No.", "(20", "Characters)"}));
     EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("ステーションID (16文字)")),
-              (QStringList{QStringLiteral("ステーション"), "ID", "(16", QStringLiteral("文字)")}));
+              (QStringList{QStringLiteral("ステーション"), "ID", QStringLiteral("(16文字)")}));
     EXPECT_TRUE(coreui::UnbreakableParts(QString()).isEmpty());
     // A no-break space joins a count to its unit: the caption is never narrower than both.
     EXPECT_EQ(coreui::UnbreakableParts(QStringLiteral("Serial No. (20\u00A0Characters)")),
               (QStringList{"Serial", "No.", QStringLiteral("(20\u00A0Characters)")}));
+}
+
+// Lines are filled as a label's text layout fills them: a word's start that ends where a line
+// may break goes on the line begun when it fits there, and a count never parts from its unit.
+TEST(TextFit, WrappedLinesAreFilledAsALabelFillsThem)
+{
+    const struct {
+        const char* caption;
+        float width;
+        QStringList lines;
+    } cases[] = {
+        {"Serial No.(20\u00A0Characters)", 15, {"Serial No.", "(20\u00A0Characters)"}},
+        {"Serial No.(20\u00A0Characters)", 25, {"Serial No.(20\u00A0Characters)"}},
+        {"Station ID (16\u00A0Characters)", 15, {"Station ID", "(16\u00A0Characters)"}},
+        // シリアル番号 (20文字): "(20" would fit after the first word, but not without its unit.
+        {"\u30B7\u30EA\u30A2\u30EB\u756A\u53F7 (20\u6587\u5B57)", 10,
+         {"\u30B7\u30EA\u30A2\u30EB\u756A\u53F7", "(20\u6587\u5B57)"}},
+        // 計器 ダウンロード完了: the katakana run fills the first line.
+        {"\u8A08\u5668 \u30C0\u30A6\u30F3\u30ED\u30FC\u30C9\u5B8C\u4E86", 9,
+         {"\u8A08\u5668 \u30C0\u30A6\u30F3\u30ED\u30FC\u30C9", "\u5B8C\u4E86"}},
+        {"ab cdefghij", 4, {"ab", "cdef", "ghij"}},
+    };
+    for (const auto& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_EQ(coreui::WrapWords(caption, c.width, [](const QString& t) { return float(t.size()); }), c.lines);
+    }
 }
 
 TEST(TextFit, PageButtonCaptionsShrinkRatherThanSplitAWord)
@@ -210,8 +238,8 @@ TEST(TextFit, PageButtonCaptionsShareOneSize)
 }
 
 // Japanese captions break only between words: never inside 自動開始, 時間, 必要 or 文字, nor
-// before the particle that ends a word (成功後に, バンプテストが), at any width that holds the
-// word, in the display font at 9 and 14 pt.
+// between a count and its unit (20文字), nor before the particle that ends a word (成功後に,
+// バンプテストが), at any width that holds the word, in the display font at 9 and 14 pt.
 TEST(TextFit, JapaneseCaptionsBreakBetweenWords)
 {
     struct Case {
@@ -222,7 +250,7 @@ TEST(TextFit, JapaneseCaptionsBreakBetweenWords)
                           {QStringLiteral("インターバル時間 (秒)"), QStringLiteral("時間")},
                           {QStringLiteral("バンプテストが必要"), QStringLiteral("必要")},
                           {QStringLiteral("バンプテストが必要"), QStringLiteral("バンプテストが")},
-                          {QStringLiteral("シリアル番号 (20文字)"), QStringLiteral("文字")}};
+                          {QStringLiteral("シリアル番号 (20文字)"), QStringLiteral("(20文字")}};
     for (qreal size : {9.0, 14.0}) {
         QFont font = support::DisplayFontForTest(size);
         font.setFamilies({QStringLiteral("Arial"), QStringLiteral("IPAGothic")});

@@ -428,7 +428,8 @@ TEST_F(MainWindow, TheFontButtonNamesTheFaceDrawnAndShowsItWhole)
 
 // The serial number box on the Download page shows the instrument's 20 characters whole, in
 // either language and at a large display font as at the default one; beside a serial number of
-// digits and capitals the captions take two lines at most, even in the smallest window.
+// digits and capitals the captions take two lines at most, even in the smallest window, and each
+// keeps its count with its unit.
 TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
 {
     for (const QSize window : {QSize(776, 560), QSize(1280, 860)}) {
@@ -447,6 +448,8 @@ TEST_F(MainWindow, TheSerialNumberShowsWholeOnTheDownloadPage)
                 for (const QString& fault : support::TextsThatDoNotFit(page))
                     if (fault.contains(serial))
                         faults << fault;
+                if (serial.startsWith('Z'))
+                    faults << support::NumbersPartedFromTheirUnits(page);
                 for (int i = 2; i <= 4 && serial.startsWith('Z'); ++i) {
                     const QLabel& caption = *page.lblStatus[i];
                     const QFontMetrics fm(caption.font());
@@ -505,8 +508,8 @@ TEST_F(MainWindow, PageButtonCaptionsShowInOneSize)
 
 // A count and its unit stay on one line in every caption of every page as it opens ("Serial No.
 // (20 Characters)" on the Set page), in either language, at 14 pt in the smallest window, where
-// the captions wrap most. (The Download page's captions give way to a serial number shown beside
-// them: see StringTable.ANumberStaysOnOneLineWithItsUnit.)
+// the captions wrap most. (Beside a serial number of 20 characters on the Download page: see
+// TheSerialNumberShowsWholeOnTheDownloadPage.)
 TEST_F(MainWindow, ACountStaysOnOneLineWithItsUnitInEveryCaption)
 {
     w->resize(w->minimumSize());
