@@ -44,8 +44,9 @@ struct ReplacedLine {
 // Applies every setting line of the text to settings (lines end in CR LF, LF or a lone CR); returns
 // the lines whose value gave way to the built-in one, in the order of the text.
 QList<ReplacedLine> ReadSettingsText(const QString& text, Settings& settings);
-// Applies the settings of a file's bytes: UTF-8, or Latin-1 when they are not UTF-8.
-QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings);
+// Applies the settings of a file's bytes: UTF-8, or Latin-1 when they are not UTF-8. *taken, when
+// given, counts the lines whose key the program knows.
+QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings, int* taken = nullptr);
 // The most bytes a settings file may hold to be read. The program writes about 3 KB (a folder path
 // and a font name of the longest kind bring it near 10 KB), and comments a user adds by hand stay
 // far below a megabyte: a larger file is no settings file (a file saved over it by mistake, one

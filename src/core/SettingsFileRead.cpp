@@ -367,17 +367,6 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-QString DecodedSettings(const QByteArray& bytes)
-{
-    // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
-    // rather than losing its non-ASCII characters.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
-
 // Applies the text's setting lines; *taken counts the lines whose key the table knows.
 QList<ReplacedLine> ApplySettingsText(const QString& text, Settings& settings, int* taken)
 {
@@ -474,7 +463,7 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
     if (found)
         *found = through;
     int taken = 0;
-    QList<ReplacedLine> replaced = ApplySettingsText(DecodedSettings(bytes), settings, &taken);
+    QList<ReplacedLine> replaced = ReadSettingsBytes(bytes, settings, &taken);
     // A file elsewhere that holds something, but not one line the program knows, is no settings
     // file (a link pointed at a file of the user's by mistake): nothing of it was taken, and the
     // exit must not replace it with settings.
@@ -486,9 +475,19 @@ QList<ReplacedLine> ReadSettingsFile(const QString& path, Settings& settings, QS
     return replaced;
 }
 
-QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings)
+QList<ReplacedLine> ReadSettingsBytes(const QByteArray& bytes, Settings& settings, int* taken)
 {
-    return ReadSettingsText(DecodedSettings(bytes), settings);
+    // Files are UTF-8; one written by an older program in a Windows code page is read as Latin-1
+    // rather than losing its non-ASCII characters.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    int known = 0;
+    QList<ReplacedLine> replaced = ApplySettingsText(text, settings, &known);
+    if (taken)
+        *taken = known;
+    return replaced;
 }
 
 QString ReplacedLineText(const QString& path, const ReplacedLine& replaced)
